@@ -52,3 +52,15 @@ TEST(Cp950, CountsBytesAndWorksWithQString)
     EXPECT_EQ(cp950::decode(cp950::encode(QStringLiteral("已受理"))), QStringLiteral("已受理"));
     EXPECT_EQ(cp950::decode(cp950::encode(QString::fromUtf8("王𪚥明"))), QStringLiteral("王?明"));
 }
+
+#include "platform/guid.h"
+
+TEST(GuidText, IsThirtyEightUpperCaseCharactersWithBraces)
+{
+    EXPECT_EQ(platform::guidText(QUuid(QStringLiteral("{5a2e7c91-3d4b-4f60-8b1a-2c9d0e7f6a35}"))),
+              QStringLiteral("{5A2E7C91-3D4B-4F60-8B1A-2C9D0E7F6A35}"));
+    const QString a = platform::newGuidText();
+    EXPECT_EQ(a.size(), 38);
+    EXPECT_EQ(a, a.toUpper());
+    EXPECT_NE(a, platform::newGuidText());
+}

@@ -227,13 +227,13 @@ HISECURE_API uint32_t GetSubjectDN(HiSecureCert cert, int32_t format, char *buff
     // Written out by hand: OpenSSL's own printers either escape the UTF-8 bytes (RFC 2253)
     // or put blanks after the separators, and the client splits the name at plain commas.
     const X509_NAME *subject = X509_get_subject_name(asX509(cert));
+    // Each attribute stands alone, also inside a multi-valued item, so that the client's
+    // item rules (leaving out "C=TW" and "serialNumber=") see every one of them.
     std::string dn;
-    int previousSet = -1;
     for (int i = 0; i < X509_NAME_entry_count(subject); ++i) {
         const X509_NAME_ENTRY *entry = X509_NAME_get_entry(subject, i);
         if (i > 0)
-            dn += X509_NAME_ENTRY_set(entry) == previousSet ? "+" : ",";
-        previousSet = X509_NAME_ENTRY_set(entry);
+            dn += ',';
         const ASN1_OBJECT *type = X509_NAME_ENTRY_get_object(entry);
         const int nid = OBJ_obj2nid(type);
         if (nid != NID_undef) {

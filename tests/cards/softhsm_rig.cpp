@@ -59,32 +59,33 @@ struct MadeCertificate {
     std::vector<unsigned char> subject;
 };
 
-MadeCertificate makeCertificate(const TestCertificate &spec)
+MadeCertificate makeCertificate(const TestCertificate &wanted)
 {
     EVP_PKEY *key = EVP_EC_gen("P-256");
     require(key != nullptr, "key generation");
     X509 *cert = X509_new();
     X509_set_version(cert, X509_VERSION_3);
     ASN1_INTEGER *serial = ASN1_INTEGER_new();
-    ASN1_STRING_set(serial, spec.certificateSerial.data(), int(spec.certificateSerial.size()));
+    ASN1_STRING_set(serial, wanted.certificateSerial.data(), int(wanted.certificateSerial.size()));
     X509_set_serialNumber(cert, serial);
     ASN1_INTEGER_free(serial);
 
     X509_NAME *name = X509_get_subject_name(cert);
     X509_NAME_add_entry_by_txt(name, "C", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("TW"), -1, -1, 0);
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8,
-                               reinterpret_cast<const unsigned char *>(spec.commonName.c_str()), -1, -1, 0);
-    if (!spec.serialNumber.empty())
+                               reinterpret_cast<const unsigned char *>(wanted.commonName.c_str()), -1, -1, 0);
+    if (!wanted.serialNumber.empty())
         X509_NAME_add_entry_by_txt(name, "serialNumber", MBSTRING_ASC,
-                                   reinterpret_cast<const unsigned char *>(spec.serialNumber.c_str()), -1, -1, 0);
+                                   reinterpret_cast<const unsigned char *>(wanted.serialNumber.c_str()), -1, -1,
+                                   wanted.serialNumberBesideName ? -1 : 0);
     X509_set_issuer_name(cert, name);
-    ASN1_TIME_set(X509_getm_notBefore(cert), time_t(spec.notBefore.toSecsSinceEpoch()));
-    ASN1_TIME_set(X509_getm_notAfter(cert), time_t(spec.notAfter.toSecsSinceEpoch()));
+    ASN1_TIME_set(X509_getm_notBefore(cert), time_t(wanted.notBefore.toSecsSinceEpoch()));
+    ASN1_TIME_set(X509_getm_notAfter(cert), time_t(wanted.notAfter.toSecsSinceEpoch()));
     X509_set_pubkey(cert, key);
-    if (!spec.policyOid.empty())
-        addPolicy(cert, spec.policyOid);
+    if (!wanted.policyOid.empty())
+        addPolicy(cert, wanted.policyOid);
     addExtension(cert, NID_key_usage,
-                 spec.forSigning ? "critical,digitalSignature,nonRepudiation" : "critical,keyEncipherment");
+                 wanted.forSigning ? "critical,digitalSignature,nonRepudiation" : "critical,keyEncipherment");
     require(X509_sign(cert, key, EVP_sha256()) > 0, "signing");
 
     MadeCertificate made;
@@ -145,8 +146,8 @@ void writeToken(const std::vector<TestCertificate> &certificates)
     requireCk(p11->C_Login(session, CKU_USER, (CK_UTF8CHAR *)SoftHsmCard::kPin, std::strlen(SoftHsmCard::kPin)),
               "user login");
 
-    for (const TestCertificate &spec : certificates) {
-        MadeCertificate made = makeCertificate(spec);
+    for (const TestCertificate &wanted : certificates) {
+        MadeCertificate made = makeCertificate(wanted);
         CK_OBJECT_CLASS certificateClass = CKO_CERTIFICATE;
         CK_CERTIFICATE_TYPE x509 = CKC_X_509;
         CK_BBOOL yes = CK_TRUE;

@@ -12,6 +12,7 @@
 struct TestCertificate {
     std::string commonName = "王小明";
     std::string serialNumber = "1234"; // the subject's serialNumber; empty for none
+    bool serialNumberBesideName = false; // in the name's own (multi-valued) item
     std::string policyOid = "2.16.886.1.100.3.1.1";
     QDateTime notBefore = QDateTime::currentDateTimeUtc().addDays(-1);
     QDateTime notAfter = QDateTime::currentDateTimeUtc().addYears(5);

@@ -9,7 +9,7 @@
 struct CardEnvironment {
     // The folder holding the card libraries; empty means the client's program folder.
     QString programFolder;
-    // The current time (any time spec); empty means the system clock.
+    // The current time (in any time zone); empty means the system clock.
     std::function<QDateTime()> clock;
     // Shows a message to the user (a message box in the client); empty means none is shown.
     std::function<void(const QString &)> showMessage;

@@ -76,8 +76,8 @@ typedef void *HiSecureKey;
 #define HISECURE_SW_FINAL_TRY 0x63C1u /* one try left before the PIN locks */
 #define HISECURE_SW_COUNT_LOW 0x63C2u /* a wrong PIN was entered since the last success */
 
-/* The only subject DN format: UTF-8, items in certificate order, "type=value" joined by a
- * plain "," (multi-valued items by "+"), with no blanks and no escaping:
+/* The only subject DN format: UTF-8, every attribute in certificate order as "type=value",
+ * joined by a plain "," (also within a multi-valued item), with no blanks and no escaping:
  * C=TW,CN=王小明,serialNumber=1234 */
 #define HISECURE_DN_PLAIN 1
 

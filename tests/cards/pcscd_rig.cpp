@@ -71,6 +71,24 @@ int virtualReaderCount()
     return count;
 }
 
+// The port of the virtual reader in the driver's installed configuration, 0 if none.
+int installedVirtualReaderPort()
+{
+    QFile conf(QStringLiteral("/etc/reader.conf.d/vpcd"));
+    if (!conf.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : conf.readAll().split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (!trimmed.startsWith("DEVICENAME"))
+            continue;
+        const QByteArray value = trimmed.mid(trimmed.lastIndexOf(':') + 1);
+        bool ok = false;
+        const int port = value.startsWith("0x") ? value.mid(2).toInt(&ok, 16) : value.toInt(&ok);
+        return ok ? port : 0;
+    }
+    return 0;
+}
+
 } // namespace
 
 bool waitForReader(const std::string &reader, bool present)
@@ -165,7 +183,16 @@ std::unique_ptr<PcscdRig> PcscdRig::start(std::string &whyNot)
         return nullptr;
     }
     if (pcscdAnswers()) {
-        whyNot = "another pcscd already serves this machine's socket";
+        // The machine's own pcscd (started by its init system when the package was
+        // installed) is not ours to stop; it serves the same virtual reader from the
+        // driver's installed configuration, so the tests can use it as it is.
+        const int port = installedVirtualReaderPort();
+        if (port > 0 && virtualReaderCount() == 2) {
+            std::unique_ptr<PcscdRig> rig(new PcscdRig);
+            rig->port_ = port;
+            return rig;
+        }
+        whyNot = "another pcscd already serves this machine's socket, without the virtual reader";
         return nullptr;
     }
 

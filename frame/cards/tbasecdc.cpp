@@ -21,7 +21,8 @@ void bind(void *library, const char *name, Fn &field)
 TBaseCDC::TBaseCDC(const QString &programFolder)
 {
     const QString folder = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
-    const QString path = QDir(folder).filePath(QString::fromLatin1(kSigningLibraryName));
+    // Always a path: dlopen would search the system's folders for a bare name.
+    const QString path = QDir(folder).absoluteFilePath(QString::fromLatin1(kSigningLibraryName));
     hHiSecure = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!hHiSecure)
         throw CardError(QStringLiteral("未安裝憑證管理工具:") + QString::fromLatin1(kSigningLibraryName));

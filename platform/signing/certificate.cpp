@@ -16,6 +16,7 @@
 
 namespace {
 
+using platform::signing::fromCkr;
 using platform::signing::State;
 
 X509 *asX509(HiSecureCert cert)
@@ -123,7 +124,7 @@ HISECURE_API uint32_t GetSignatureCert(PKCS11 *p11, HiSecureCert *cert)
                               {CKA_CERTIFICATE_TYPE, &x509, sizeof x509}};
     CK_RV rv = state->functions->C_FindObjectsInit(state->session, pattern, 2);
     if (rv != CKR_OK)
-        return HISECURE_CKR_BASE | uint32_t(rv & 0xFFFFFF);
+        return fromCkr(rv);
     std::vector<CK_OBJECT_HANDLE> objects;
     for (;;) {
         CK_OBJECT_HANDLE batch[16];
@@ -135,7 +136,7 @@ HISECURE_API uint32_t GetSignatureCert(PKCS11 *p11, HiSecureCert *cert)
     }
     state->functions->C_FindObjectsFinal(state->session);
     if (rv != CKR_OK)
-        return HISECURE_CKR_BASE | uint32_t(rv & 0xFFFFFF);
+        return fromCkr(rv);
 
     X509 *fallback = nullptr;
     for (CK_OBJECT_HANDLE object : objects) {

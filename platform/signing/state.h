@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <p11-kit/pkcs11.h>
+
+#include "platform/signing/hisecure.h"
 
 namespace platform::signing {
 
@@ -16,5 +19,11 @@ struct State {
     bool sessionOpen = false;
     bool loggedIn = false;
 };
+
+// A PKCS#11 result as the library reports it: 0, or the base code with the CKR below it.
+inline uint32_t fromCkr(CK_RV rv)
+{
+    return rv == CKR_OK ? HISECURE_OK : HISECURE_CKR_BASE | uint32_t(rv & 0xFFFFFF);
+}
 
 } // namespace platform::signing

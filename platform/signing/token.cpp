@@ -1,6 +1,8 @@
 // PKCS#11 side of the signing library: loading the module, slots, opening the token, PIN.
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -13,12 +15,8 @@
 
 namespace {
 
+using platform::signing::fromCkr;
 using platform::signing::State;
-
-uint32_t fromCkr(CK_RV rv)
-{
-    return rv == CKR_OK ? HISECURE_OK : HISECURE_CKR_BASE | uint32_t(rv & 0xFFFFFF);
-}
 
 State *stateOf(PKCS11 *p11)
 {

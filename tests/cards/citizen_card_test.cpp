@@ -167,6 +167,12 @@ TEST(CitizenCard, TheCardChecksThePin)
     shown.messages.clear();
     EXPECT_FALSE(login.VerifyUserPIN("654321", true, false));
     EXPECT_TRUE(shown.messages.isEmpty());
+
+    // Without logging out the token stays open for the caller; the next check closes it.
+    EXPECT_TRUE(login.VerifyUserPIN(SoftHsmCard::kPin, false));
+    EXPECT_TRUE(login.tokenOpen());
+    EXPECT_TRUE(login.CheckCardType());
+    EXPECT_FALSE(login.tokenOpen());
 }
 
 TEST(CitizenCard, ACardOutsideItsValidityNeverSeesThePin)

@@ -144,6 +144,8 @@ struct WriterCase {
     bool freexlReads = true;
 };
 
+void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
+
 class XlsWriterCases : public TempDirTest, public ::testing::WithParamInterface<WriterCase> {};
 
 TEST_P(XlsWriterCases, BothIndependentReadersReadBackEveryCell)

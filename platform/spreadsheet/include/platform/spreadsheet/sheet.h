@@ -63,8 +63,9 @@ private:
     Kind kind_;
 };
 
-// The text a user sees for a cell: numbers without a trailing ".0" when they are whole
-// ("12", "3.25"), dates as "yyyy/mm/dd" or "yyyy/mm/dd hh:nn[:ss]", empty cells as "".
+// A cell as text, as an import puts it into a text field: whole numbers without ".0" ("12",
+// "3.25"; a number's display format is not applied), dates as "yyyy/mm/dd" or
+// "yyyy/mm/dd hh:nn[:ss]", empty cells as "".
 std::string cellText(const Cell& cell);
 
 // The number of columns the sheet spans (the heading row or the widest row).

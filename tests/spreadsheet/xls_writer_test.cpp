@@ -163,6 +163,7 @@ TEST_P(XlsWriterCases, BothIndependentReadersReadBackEveryCell)
     const nlohmann::json viaXlrd = readWithXlrd(path);
     ASSERT_FALSE(viaXlrd.empty());
     EXPECT_EQ(viaXlrd["sheets"], 1);
+    EXPECT_EQ(viaXlrd["extsst_problems"], nlohmann::json::array());
     EXPECT_EQ(viaXlrd["name"].get<std::string>(), sheet.name.empty() ? "Sheet1" : sheet.name);
     expectXlrdSees(expected, viaXlrd);
     for (std::size_t c = 0; c < sheet.columnWidths.size(); ++c) {

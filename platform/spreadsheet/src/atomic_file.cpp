@@ -39,6 +39,13 @@ void writeBytes(const std::filesystem::path& path, std::string_view bytes)
         }
         done += static_cast<std::size_t>(n);
     }
+    // On disk before the rename makes it the user's file, so a crash leaves the old file or
+    // the new one, never an empty one.
+    if (::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        fail(path, std::strerror(err));
+    }
     if (::close(fd) != 0)
         fail(path, std::strerror(errno));
 }

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/spreadsheet/sheet.h"
+
 namespace platform::spreadsheet::detail {
 namespace {
 
@@ -17,6 +19,7 @@ constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
 constexpr std::uint32_t kFatSect = 0xFFFFFFFD;
 constexpr std::uint32_t kDifSect = 0xFFFFFFFC;
 constexpr std::uint32_t kNoStream = 0xFFFFFFFF;
+constexpr std::size_t kMaxStreamSize = 0x80000000;
 
 void put16(std::string& out, std::size_t at, std::uint16_t v)
 {
@@ -53,6 +56,9 @@ void putEntry(std::string& out, std::size_t at, const char16_t* name, std::uint8
 
 std::string compoundFile(std::string workbook)
 {
+    // Version 3 files address streams below 2 GB only.
+    if (workbook.size() >= kMaxStreamSize)
+        throw SpreadsheetError(SpreadsheetError::Kind::TooLarge, "資料量超過 XLS 檔可容納的 2 GB, 未存檔");
     if (workbook.size() < kMiniStreamCutoff)
         workbook.resize(kMiniStreamCutoff, '\0');
     const std::size_t streamSectors = sectorsFor(workbook.size());

@@ -268,20 +268,21 @@ private:
         out.header(kBof, 16);
         out.u16(0x0600); out.u16(0x0010); out.u16(0x0DBB); out.u16(0x07CC); out.u32(0); out.u32(6);
 
-        out.header(kDimensions, 14);
-        out.u32(0); out.u32(static_cast<std::uint32_t>(rows));
-        out.u16(0); out.u16(static_cast<std::uint16_t>(columns)); out.u16(0);
-
         for (std::size_t c = 0; c < sheet_.columnWidths.size() && c < columns; ++c) {
             const int px = sheet_.columnWidths[c];
             if (px <= 0)
                 continue;
             // Excel's default font is about 7 pixels per character.
-            const int width = std::min(kMaxColumnWidth, (px * 256 + 3) / 7);
+            const auto width = static_cast<int>(std::min<long long>(kMaxColumnWidth, (px * 256LL + 3) / 7));
             out.header(kColInfo, 12);
             out.u16(static_cast<std::uint16_t>(c)); out.u16(static_cast<std::uint16_t>(c));
             out.u16(static_cast<std::uint16_t>(width)); out.u16(kDefaultXf); out.u16(0); out.u16(0);
         }
+
+        // Column widths come before the dimensions, in the order spreadsheet programs write them.
+        out.header(kDimensions, 14);
+        out.u32(0); out.u32(static_cast<std::uint32_t>(rows));
+        out.u16(0); out.u16(static_cast<std::uint16_t>(columns)); out.u16(0);
 
         for (std::size_t c = 0; c < sheet_.header.size(); ++c)
             textCell(out, 0, static_cast<std::uint16_t>(c), sheet_.header[c]);

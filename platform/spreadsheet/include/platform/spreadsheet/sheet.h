@@ -51,6 +51,7 @@ public:
         CellTooLong,
         InvalidNumber,   // NaN or infinity: no spreadsheet cell holds them
         InvalidDate,
+        TooLarge,        // within the row and column limits, yet over the 2 GB a file can hold
         NotXls,          // the file is not an Excel 97-2003 workbook (an XLSX, an HTML page, ...)
         Unreadable,      // missing file, broken or encrypted workbook
         WriteFailed,

@@ -3,6 +3,7 @@
 #include "platform/image/image.h"
 
 #include <QImage>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -143,6 +144,38 @@ TEST(ImageCodecs, RoundTripFilesOfAnotherTool)
     }
 }
 
+TEST(ImageCodecs, JpegIsTurnedAsTheCameraWasHeld)
+{
+    PictureFiles files;
+    // Four different quarters, so every turn and flip shows.
+    const QStringList quarters = {QStringLiteral("-size"), QStringLiteral("64x48"), QStringLiteral("xc:#3366CC"),
+                                  QStringLiteral("-fill"), QStringLiteral("#FF8000"), QStringLiteral("-draw"),
+                                  QStringLiteral("rectangle 0,0 31,23"), QStringLiteral("-fill"), QStringLiteral("#00A000"),
+                                  QStringLiteral("-draw"), QStringLiteral("rectangle 32,0 63,23"), QStringLiteral("-fill"),
+                                  QStringLiteral("#FFFFFF"), QStringLiteral("-draw"), QStringLiteral("rectangle 0,24 31,47"),
+                                  QStringLiteral("-quality"), QStringLiteral("98")};
+    const QList<QPoint> points = {{6, 6}, {41, 6}, {6, 41}, {41, 41}};
+    QString format = QStringLiteral("%w %h");
+    for (const QPoint p : points)
+        format += QLatin1Char(' ') + pixelFormat(p);
+
+    for (const char *orientation : {"TopLeft", "TopRight", "BottomRight", "BottomLeft", "LeftTop", "RightTop",
+                                    "RightBottom", "LeftBottom"}) {
+        SCOPED_TRACE(orientation);
+        const QByteArray photo = files.make(quarters + QStringList{QStringLiteral("-orient"), QLatin1String(orientation)},
+                                            QStringLiteral("photo.jpg"));
+        const QString expected = files.identify(
+            QStringLiteral("upright.png"),
+            files.make({files.path(QStringLiteral("photo.jpg")), QStringLiteral("-auto-orient")}, QStringLiteral("upright.png")),
+            format);
+        const QImage decoded = decode(photo, Format::Jpeg);
+        QString actual = QStringLiteral("%1 %2").arg(decoded.width()).arg(decoded.height());
+        for (const QPoint p : points)
+            actual += QLatin1Char(' ') + describe(decoded, p);
+        EXPECT_TRUE(near(expected, actual, 12));
+    }
+}
+
 TEST(ImageCodecs, JpegHasNoAlphaSoTransparencyLiesOnWhite)
 {
     QImage transparent(8, 8, QImage::Format_ARGB32);
@@ -279,6 +312,40 @@ TEST(ImageCodecs, RefusesPicturesOverThePixelLimitBeforeDecoding)
             EXPECT_EQ(e.reason(), ImageError::Reason::TooLarge) << e.what();
             EXPECT_TRUE(e.message().contains(QStringLiteral("20000 x 20000"))) << e.what();
         }
+    }
+}
+
+TEST(ImageCodecs, MangledFilesNeverCrashOrEscapeAsOtherErrors)
+{
+    PictureFiles files;
+    const QStringList photo = {QStringLiteral("-size"), QStringLiteral("96x64"), QStringLiteral("plasma:fractal"),
+                               QStringLiteral("-seed"), QStringLiteral("5"), QStringLiteral("-orient"),
+                               QStringLiteral("RightTop")};
+    QRandomGenerator random(42);
+    for (const Format format : {Format::Jpeg, Format::Png, Format::Tiff, Format::Bmp}) {
+        SCOPED_TRACE(suffix(format));
+        const QString name = QStringLiteral("photo.") + QLatin1String(suffix(format));
+        const QByteArray good = files.make(photo, format == Format::Bmp ? QStringLiteral("BMP3:") + name : name);
+        int refused = 0;
+        for (int round = 0; round < 300; ++round) {
+            QByteArray bytes = good;
+            // A few bytes changed, most often near the start where the headers are.
+            const int changes = 1 + int(random.bounded(4));
+            for (int i = 0; i < changes; ++i) {
+                const qsizetype at = random.bounded(2) ? random.bounded(qMin<qsizetype>(bytes.size(), 200))
+                                                       : random.bounded(bytes.size());
+                bytes[at] = char(random.bounded(256));
+            }
+            try {
+                const QImage image = decode(bytes, format);
+                EXPECT_FALSE(image.isNull());
+                EXPECT_LE(qint64(image.width()) * image.height(), kMaxPixels);
+            } catch (const ImageError &e) {
+                ++refused;
+                EXPECT_FALSE(e.message().isEmpty());
+            }
+        }
+        EXPECT_GT(refused, 0); // the mangling did reach the decoder
     }
 }
 

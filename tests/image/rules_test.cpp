@@ -102,6 +102,27 @@ TEST(UploadRules, FilingDialogsReencodeEveryPictureAndCutLargeOnes)
     }
 }
 
+TEST(UploadRules, TransparencySurvivesScalingWhereTheFormatKeepsIt)
+{
+    // A busy picture: ImageMagick 6 refuses TIFFs that compress "too well", as flat colours do.
+    const QStringList clear = {QStringLiteral("-size"), QStringLiteral("3000x100"), QStringLiteral("plasma:fractal"),
+                               QStringLiteral("-alpha"), QStringLiteral("set"), QStringLiteral("-channel"),
+                               QStringLiteral("A"), QStringLiteral("-evaluate"), QStringLiteral("set"),
+                               QStringLiteral("25%"), QStringLiteral("+channel")};
+    for (const char *extension : {"png", "tif"}) {
+        SCOPED_TRACE(extension);
+        PictureFiles files;
+        const QByteArray source = files.make(clear, QStringLiteral("clear.") + QLatin1String(extension));
+        const ReencodedPicture out = reencodeForFiling(source, QLatin1String(extension), true);
+        ASSERT_TRUE(out.error.isEmpty()) << out.error.toStdString();
+        const QImage back = decode(out.bytes, *formatForExtension(out.extension));
+        EXPECT_EQ(back.size(), QSize(2048, 68));
+        EXPECT_NEAR(qAlpha(back.pixel(1000, 30)), 64, 2);
+        EXPECT_EQ(files.identify(QStringLiteral("out.") + out.extension, out.bytes, QStringLiteral("%[opaque]")),
+                  QStringLiteral("false"));
+    }
+}
+
 TEST(UploadRules, FilingDialogsStoreWhatTheyCannotReencodeUnchanged)
 {
     PictureFiles files;

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <QTransform>
+
 #include <jpeglib.h>
 
 namespace platform::image::detail {
@@ -53,6 +55,7 @@ bool readHeader(jpeg_decompress_struct *info, ErrorManager *err, const QByteArra
         return false;
     jpeg_create_decompress(info);
     jpeg_mem_src(info, data(*bytes), static_cast<unsigned long>(bytes->size()));
+    jpeg_save_markers(info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(info, TRUE);
     return true;
 }
@@ -103,6 +106,57 @@ bool readPixels(jpeg_decompress_struct *info, ErrorManager *err, QImage *image, 
     }
     jpeg_finish_decompress(info);
     return true;
+}
+
+// The EXIF orientation (1 to 8) of a camera's APP1 marker, or 1 when there is none.
+int exifOrientation(const jpeg_decompress_struct *info)
+{
+    for (jpeg_saved_marker_ptr m = info->marker_list; m; m = m->next) {
+        if (m->marker != JPEG_APP0 + 1 || m->data_length < 14 || std::memcmp(m->data, "Exif\0\0", 6) != 0)
+            continue;
+        const uchar *tiff = m->data + 6;
+        const size_t size = m->data_length - 6;
+        const bool little = tiff[0] == 'I';
+        auto read = [&](size_t at, int bytes) -> quint32 {
+            quint32 v = 0;
+            for (int i = 0; i < bytes; ++i)
+                v |= quint32(tiff[at + size_t(i)]) << (8 * (little ? i : bytes - 1 - i));
+            return v;
+        };
+        const size_t ifd = read(4, 4);
+        if (ifd + 2 > size)
+            return 1;
+        const size_t count = read(ifd, 2);
+        for (size_t i = 0; i < count && ifd + 2 + 12 * (i + 1) <= size; ++i) {
+            const size_t entry = ifd + 2 + 12 * i;
+            if (read(entry, 2) == 0x0112) {
+                const int value = int(read(entry + 8, 2));
+                return value >= 1 && value <= 8 ? value : 1;
+            }
+        }
+        return 1;
+    }
+    return 1;
+}
+
+// Turns the stored pixels the way the camera says it was held, as every viewer shows them;
+// re-encoding drops the EXIF marker, so this is the last chance to get it right.
+QImage oriented(const QImage &image, int orientation)
+{
+    const bool mirror = orientation == 2 || orientation == 3 || orientation == 7;
+    const bool flip = orientation == 3 || orientation == 4 || orientation == 5;
+    switch (orientation) {
+    case 1:
+        return image;
+    case 8:
+        return image.transformed(QTransform().rotate(270));
+    default: {
+        QImage result = image.mirrored(mirror, flip);
+        if (orientation >= 5)
+            result = result.transformed(QTransform().rotate(90));
+        return result;
+    }
+    }
 }
 
 struct Encoded {
@@ -185,10 +239,11 @@ QImage decodeJpeg(const QByteArray &bytes)
         fail(ImageError::Reason::TooLarge, QStringLiteral("記憶體不足，無法讀取 JPEG 圖檔"));
     }
     const bool ok = readPixels(&info, &err, &image, layout);
+    const int orientation = ok ? exifOrientation(&info) : 1;
     jpeg_destroy_decompress(&info);
     if (!ok)
         failCorrupt("JPEG", QString::fromLocal8Bit(err.message));
-    return image;
+    return oriented(image, orientation);
 }
 
 QByteArray encodeJpeg(const QImage &source, int quality)

@@ -48,13 +48,14 @@ struct PictureInfo {
 // jpg/jpeg, png, tif/tiff, bmp. Anything else has none.
 std::optional<Format> formatForExtension(QString extension);
 
-// Reads the header only. Throws ImageError for an unreadable header.
+// Reads the header only; sizes are as stored. Throws ImageError for an unreadable header.
 PictureInfo probe(const QByteArray &bytes, Format format);
 
 // Decodes a whole picture. Throws ImageError when the data is corrupt or truncated, when it would
 // decode to more than kMaxPixels, and for a TIFF of several pages (one QImage cannot hold them,
 // and dropping pages silently would lose a scan's later sheets).
-// Alpha is kept where the file has it.
+// Alpha is kept where the file has it. A JPEG is turned as its EXIF orientation says (phones
+// store portrait photos lying on their side), so its size may differ from probe()'s.
 QImage decode(const QByteArray &bytes, Format format);
 
 // Encodes with the codec defaults of this layer. JPEG has no alpha: transparent parts are laid

@@ -105,8 +105,8 @@ TEST(UploadRules, FilingDialogsReencodeEveryPictureAndCutLargeOnes)
 TEST(UploadRules, TransparencySurvivesScalingWhereTheFormatKeepsIt)
 {
     // A busy picture: ImageMagick 6 refuses TIFFs that compress "too well", as flat colours do.
-    const QStringList clear = {QStringLiteral("-size"), QStringLiteral("3000x100"), QStringLiteral("plasma:fractal"),
-                               QStringLiteral("-alpha"), QStringLiteral("set"), QStringLiteral("-channel"),
+    const QStringList clear = {QStringLiteral("-size"), QStringLiteral("3000x100"), QStringLiteral("xc:#8040C0"),
+                               QStringLiteral("+noise"), QStringLiteral("Random"), QStringLiteral("-alpha"), QStringLiteral("set"), QStringLiteral("-channel"),
                                QStringLiteral("A"), QStringLiteral("-evaluate"), QStringLiteral("set"),
                                QStringLiteral("25%"), QStringLiteral("+channel")};
     for (const char *extension : {"png", "tif"}) {

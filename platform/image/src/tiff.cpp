@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include <tiffio.h>
 
@@ -129,6 +130,48 @@ PictureInfo readInfo(TIFF *tif, Stream &s)
     return info;
 }
 
+// libtiff's RGBA interface drops the alpha of 16-bit grey pictures, so those are read here,
+// line by line (strips only; tiled ones go through the RGBA interface).
+bool isWideGreyWithAlpha(TIFF *tif, const PictureInfo &info)
+{
+    uint16_t photometric = 0, samples = 0, bits = 0, planar = PLANARCONFIG_CONTIG;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    return info.alpha && samples == 2 && bits == 16 && planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(tif)
+        && (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE);
+}
+
+QImage readWideGreyWithAlpha(TIFF *tif, const PictureInfo &info, Stream &s)
+{
+    uint16_t photometric = PHOTOMETRIC_MINISBLACK;
+    uint16_t *extra = nullptr;
+    uint16_t extraCount = 0;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+    const bool premultiplied = extraCount > 0 && extra && extra[0] == EXTRASAMPLE_ASSOCALPHA;
+    QImage image(info.size, premultiplied ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBA8888);
+    if (image.isNull())
+        fail(ImageError::Reason::TooLarge, QStringLiteral("記憶體不足，無法讀取 TIFF 圖檔"));
+    if (TIFFScanlineSize(tif) < tmsize_t(info.size.width()) * 4)
+        failCorrupt("TIFF", QStringLiteral("bad line size"));
+    std::vector<uint16_t> line(size_t(TIFFScanlineSize(tif) / 2 + 1));
+    for (int y = 0; y < info.size.height(); ++y) {
+        if (TIFFReadScanline(tif, line.data(), uint32_t(y), 0) < 0)
+            failCorrupt("TIFF", s.error);
+        uchar *out = image.scanLine(y);
+        for (int x = 0; x < info.size.width(); ++x) {
+            uchar grey = uchar(line[size_t(2 * x)] >> 8);
+            if (photometric == PHOTOMETRIC_MINISWHITE)
+                grey = uchar(255 - grey);
+            out[4 * x] = out[4 * x + 1] = out[4 * x + 2] = grey;
+            out[4 * x + 3] = uchar(line[size_t(2 * x + 1)] >> 8);
+        }
+    }
+    return image;
+}
+
 } // namespace
 
 PictureInfo probeTiff(const QByteArray &bytes)
@@ -150,6 +193,9 @@ QImage decodeTiff(const QByteArray &bytes)
              QStringLiteral("TIFF 圖檔有 %1 頁，只能逐頁處理單頁的圖檔").arg(info.pages));
     TIFFSetDirectory(tif.get(), 0);
     checkSize(info.size, "TIFF");
+
+    if (isWideGreyWithAlpha(tif.get(), info))
+        return readWideGreyWithAlpha(tif.get(), info, s);
 
     char why[1024] = "";
     if (!TIFFRGBAImageOK(tif.get(), why))

@@ -162,3 +162,13 @@ TEST(TempFilesAtExit, CopiesGoWhenTheProgramEnds)
     }
     EXPECT_TRUE(QDir(root.path()).isEmpty());
 }
+
+TEST(TempFilesDefaultOpener, WithoutADesktopNothingOpensAndNothingStays)
+{
+    QTemporaryDir root;
+    qputenv("TEMP", QFile::encodeName(root.path()));
+    EXPECT_FALSE(OpenBlobAsTempFile(QByteArray("x"), QStringLiteral("a.pdf")));
+    EXPECT_TRUE(TempFileList().isEmpty());
+    DeleteTempFiles();
+    EXPECT_TRUE(QDir(root.path()).isEmpty());
+}

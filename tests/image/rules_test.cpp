@@ -49,6 +49,18 @@ TEST(UploadRules, LongerSideIsCutTo2048ByIntegerDivision)
         EXPECT_EQ(limitedSize(c.in), c.out) << c.in.width() << "x" << c.in.height();
 }
 
+TEST(UploadRules, ExtensionsAreKeptLowerCaseWithShortNames)
+{
+    const struct {
+        const char *in, *out;
+    } cases[] = {
+        {"JPEG", "jpg"}, {"jpeg", "jpg"}, {"Jpg", "jpg"}, {"TIFF", "tif"}, {".tiff", "tif"},
+        {"PNG", "png"},  {"7Z", "7z"},    {"docx", "docx"}, {"", ""},     {"jpeg2", "jpeg2"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(normalizedExtension(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
+}
+
 TEST(UploadRules, SizeLimitsAreMoreThanNotAtLeast)
 {
     const struct {

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QSaveFile>
 #include <QThread>
 #include <QUrl>
@@ -86,8 +87,10 @@ private:
     std::mutex m_mutex;
     QString m_folder;
     QStringList m_paths;
+    // The desktop's services need a GUI application; without one nothing can be shown anyway.
     TempFileOpener m_opener = [](const QString &path) {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        return qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+            && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
     std::chrono::milliseconds m_pause{1000};
 };

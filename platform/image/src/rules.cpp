@@ -49,6 +49,18 @@ QSize limitedSize(QSize size, int maxSide)
     return QSize(int(std::max<qint64>(1, w * maxSide / h)), maxSide);
 }
 
+QString normalizedExtension(const QString &extension)
+{
+    QString ext = extension.toLower();
+    if (ext.startsWith(QLatin1Char('.')))
+        ext.remove(0, 1);
+    if (ext == u"jpeg")
+        return QStringLiteral("jpg");
+    if (ext == u"tiff")
+        return QStringLiteral("tif");
+    return ext;
+}
+
 bool exceedsMebibytes(qint64 bytes, int mebibytes)
 {
     return bytes > qint64(mebibytes) * 1'048'576;

@@ -21,6 +21,10 @@ inline constexpr qint64 kAutoSizeBytes = 1'048'576;
 // side is maxSide or less come back unchanged.
 QSize limitedSize(QSize size, int maxSide = kMaxSide);
 
+// An attachment's extension as the upload lists keep it: lower case, without dot, "jpeg" written
+// "jpg" and "tiff" written "tif".
+QString normalizedExtension(const QString &extension);
+
 // True when a file of `bytes` is over a limit of `mebibytes` MiB ("more than", so exactly the
 // limit passes).
 bool exceedsMebibytes(qint64 bytes, int mebibytes);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/image/image.h"
+
+// One file per library; image.cpp dispatches by format.
+namespace platform::image::detail {
+
+[[noreturn]] void fail(ImageError::Reason reason, const QString &message);
+[[noreturn]] void failCorrupt(const char *format, const QString &detail);
+
+// Refuses a header whose picture would exceed kMaxPixels (or has no pixels at all).
+void checkSize(QSize size, const char *format);
+
+PictureInfo probeJpeg(const QByteArray &bytes);
+QImage decodeJpeg(const QByteArray &bytes);
+QByteArray encodeJpeg(const QImage &image, int quality);
+
+PictureInfo probePng(const QByteArray &bytes);
+QImage decodePng(const QByteArray &bytes);
+QByteArray encodePng(const QImage &image);
+
+PictureInfo probeTiff(const QByteArray &bytes);
+QImage decodeTiff(const QByteArray &bytes);
+QByteArray encodeTiff(const QImage &image);
+
+PictureInfo probeBmp(const QByteArray &bytes);
+QImage decodeBmp(const QByteArray &bytes);
+QByteArray encodeBmp(const QImage &image);
+
+} // namespace platform::image::detail

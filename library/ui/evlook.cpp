@@ -1,0 +1,45 @@
+#include "ui/evlook.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+
+namespace evlook {
+
+QDate FarDate()
+{
+    return QDate(2099, 12, 31);
+}
+
+QDate FirstDate()
+{
+    return QDate(1899, 12, 31);
+}
+
+QFont groupCaptionFont()
+{
+    QFont f(kKaiFont, kGroupCaptionPoints);
+    f.setBold(true);
+    return f;
+}
+
+QFont itemCaptionFont()
+{
+    return QFont(kKaiFont, kItemCaptionPoints);
+}
+
+void builderStartup()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    // The fonts named by window code are Windows fonts; these are the installed look-alikes
+    // (Kai for 標楷體, Ming for the others), so code keeps the names users know.
+    QFont::insertSubstitution(kKaiFont, QStringLiteral("AR PL UKai TW"));
+    QFont::insertSubstitution(kMingFont, QStringLiteral("AR PL UMing TW"));
+    QFont::insertSubstitution(QStringLiteral("新細明體"), QStringLiteral("AR PL UMing TW"));
+    QFont::insertSubstitution(kJhengHeiFont, QStringLiteral("AR PL UMing TW"));
+    QFont::insertSubstitution(QStringLiteral("Microsoft JhengHei"), QStringLiteral("AR PL UMing TW"));
+}
+
+} // namespace evlook

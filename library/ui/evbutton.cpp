@@ -4,6 +4,7 @@
 
 #include "ui/evaction.h"
 #include "ui/everror.h"
+#include "ui/evlayoutitem.h"
 
 TevButton::TevButton(QWidget *parent) : QPushButton(parent)
 {
@@ -59,7 +60,7 @@ QMenu *TevButton::dropDownMenu()
 {
     if (!menu()) {
         setMenu(new QMenu(this));
-        setFixedWidth(width() + 10);
+        setDesignedWidth(this, qMax(designedWidth(this), width()) + 10);
     }
     return menu();
 }

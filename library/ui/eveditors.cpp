@@ -23,7 +23,7 @@ TevTextEdit *TevLayoutGroup::NewTextEdit(TdxLayoutAlignVert aVert, TdxLayoutAlig
 {
     auto *edit = new TevTextEdit(Content());
     if (nWidth > 0)
-        edit->setFixedWidth(nWidth * 8 + 6);
+        setDesignedWidth(edit, nWidth * 8 + 6);
     edit->setFixedHeight(evlook::StandardItemHeight);
     edit->LayoutItem = NewControl(aVert, aHorz, edit, aCaption);
     return edit;
@@ -52,7 +52,7 @@ TevLabel *makeLabel(TevLayoutGroup *group, TdxLayoutAlignVert aVert, TdxLayoutAl
     auto *label = new TevLabel(aCaption, group->Content());
     label->setAttribute(Qt::WA_TranslucentBackground);
     if (nWidth > 0)
-        label->setFixedWidth(nWidth * 8 + 6);
+        setDesignedWidth(label, nWidth * 8 + 6);
     else if (aHorz == ahClient)
         label->setMinimumWidth(0);
     if (nHeight != 0)
@@ -88,7 +88,7 @@ TevLabel *TevLayoutGroup::NewLabelRed(TdxLayoutAlignVert aVert, TdxLayoutAlignHo
 TevCheckBox *TevLayoutGroup::NewCheckBox(const QString &aCaption, TdxLayoutAlignHorz aHorz, TdxLayoutAlignVert aVert)
 {
     auto *box = new TevCheckBox(aCaption, Content());
-    box->setFixedWidth(evconvert::ansiWidth(aCaption) * 8 + 26);
+    setDesignedWidth(box, evconvert::ansiWidth(aCaption) * 8 + 26);
     box->LayoutItem = NewControl(aVert, aHorz, box, QString());
     return box;
 }

@@ -92,8 +92,10 @@ void TevLayoutGroup::AddElement(QWidget *element, TdxLayoutAlignVert aVert, TdxL
 {
     m_packing->addWidget(element, aVert, aHorz);
     element->show();
-    if (qobject_cast<TevLayoutItem *>(element))
+    if (auto *item = qobject_cast<TevLayoutItem *>(element)) {
+        item->ApplyDesignedWidth();
         AlignCaptions();
+    }
 }
 
 static EvGroupLayout *packingOf(const QWidget *w)
@@ -175,7 +177,8 @@ TevButton *TevLayoutGroup::NewButton(TevAction *aAction, TdxLayoutAlignHorz aHor
 {
     const int w = evconvert::captionAnsiWidth(aAction ? aAction->text() : QString());
     auto *button = new TevButton(m_content);
-    button->setFixedSize(qMax(evlook::kDefaultButtonWidth, w * 8 + 10), evlook::kDefaultButtonHeight);
+    button->setFixedHeight(evlook::kDefaultButtonHeight);
+    setDesignedWidth(button, qMax(evlook::kDefaultButtonWidth, w * 8 + 10));
     button->SetAction(aAction);
     button->LayoutItem = NewControl(aVert, aHorz, button, QString());
     return button;

@@ -8,6 +8,24 @@
 #include "ui/evlayoutgroup.h"
 #include "ui/evlook.h"
 
+static const char *const kDesignedWidth = "evDesignedWidth";
+
+void setDesignedWidth(QWidget *control, int width)
+{
+    control->setProperty(kDesignedWidth, width);
+    if (auto *item = qobject_cast<TevLayoutItem *>(control->parentWidget()))
+        item->ApplyDesignedWidth();
+    else
+        control->setFixedWidth(width);
+}
+
+int designedWidth(const QWidget *control)
+{
+    bool ok = false;
+    const int width = control ? control->property(kDesignedWidth).toInt(&ok) : 0;
+    return ok ? width : -1;
+}
+
 TevLayoutItem::TevLayoutItem(QWidget *parent)
     : QWidget(parent), m_caption(new QLabel(this)), m_box(new QBoxLayout(QBoxLayout::LeftToRight, this))
 {
@@ -16,6 +34,8 @@ TevLayoutItem::TevLayoutItem(QWidget *parent)
     m_box->setSpacing(4);
     m_caption->setFont(evlook::itemCaptionFont());
     m_caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The caption keeps its width; extra room goes to the control.
+    m_caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_caption->hide();
     rebuild();
 }
@@ -46,6 +66,20 @@ void TevLayoutItem::SetControl(QWidget *control)
             m_caption->setBuddy(control);
     }
     rebuild();
+    ApplyDesignedWidth();
+}
+
+void TevLayoutItem::ApplyDesignedWidth()
+{
+    const int width = designedWidth(m_control);
+    if (width < 0)
+        return;
+    if (AlignHorz() == ahClient) {
+        m_control->setMinimumWidth(0);
+        m_control->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        m_control->setFixedWidth(width);
+    }
 }
 
 TevLayoutGroup *TevLayoutItem::ParentGroup() const
@@ -96,6 +130,7 @@ void TevLayoutItem::SetAlignHorz(TdxLayoutAlignHorz horz)
 {
     if (auto *l = parentPacking(this))
         l->setItemAlignment(this, l->alignVert(this), horz);
+    ApplyDesignedWidth();
 }
 
 void TevLayoutItem::SetAlignVert(TdxLayoutAlignVert vert)
@@ -135,6 +170,7 @@ void TevLayoutItem::rebuild()
         delete m_box->takeAt(0);
     const bool horizontal = m_layout == clLeft || m_layout == clRight;
     m_box->setDirection(horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_caption->setSizePolicy(horizontal ? QSizePolicy::Fixed : QSizePolicy::Preferred, QSizePolicy::Preferred);
     const bool captionFirst = m_layout == clLeft || m_layout == clTop;
     if (captionFirst)
         m_box->addWidget(m_caption);

@@ -479,8 +479,8 @@ void dumpElement(QWidget *w, EvGroupLayout *packing, int depth, QString &out)
         const QString field = c ? c->property(kFieldNameProperty).toString() : QString();
         if (!field.isEmpty())
             what += QStringLiteral(" field=") + field;
-        if (c && c->maximumWidth() == c->minimumWidth())
-            what += QStringLiteral(" w=%1").arg(c->minimumWidth());
+        if (const int designed = designedWidth(c); designed >= 0)
+            what += QStringLiteral(" w=%1").arg(designed);
         out += indent + QStringLiteral("item \"%1\" %2 %3%4%5\n").arg(item->Caption(), what, align,
                                                                     state(item), c ? state(c) : QString());
     } else {

@@ -6,6 +6,7 @@
 #include "probe/probe.h"
 #include "ui/evaction.h"
 #include "ui/evbutton.h"
+#include "ui/eveditors.h"
 #include "ui/evgrouplayout.h"
 #include "ui/evlayoutcontrol.h"
 #include "ui/evlayoutgroup.h"
@@ -220,6 +221,34 @@ TEST(Buttons, WidthFollowsTheCaptionsCodePage950Bytes)
         ASSERT_NE(b->LayoutItem, nullptr);
         EXPECT_EQ(b->LayoutItem->Control(), b);
         EXPECT_EQ(b->LayoutItem->AlignHorz(), ahRight);
+    }
+}
+
+TEST(DesignedWidth, KeptUnlessTheItemIsClientAligned)
+{
+    const struct {
+        TdxLayoutAlignHorz horz;
+        bool stretched;
+    } cases[] = {{ahLeft, false}, {ahRight, false}, {ahCenter, false}, {ahClient, true}};
+    for (const auto &c : cases) {
+        QWidget window;
+        TevLayOutControl lc(&window);
+        TevTextEdit *edit = lc.Group()->NewTextEdit(avTop, c.horz, QStringLiteral("場所名稱"), 30);
+        window.resize(600, 200);
+        window.show();
+        probe::settle();
+        EXPECT_EQ(designedWidth(edit), 246);
+        if (c.stretched) {
+            EXPECT_GT(edit->width(), 400) << c.horz;
+            // The caption keeps its own width; the control takes the rest of the line.
+            EXPECT_EQ(edit->geometry().right() + 2, edit->LayoutItem->width()) << c.horz;
+        } else {
+            EXPECT_EQ(edit->width(), 246) << c.horz;
+        }
+        // Changing the alignment later applies the rule again.
+        edit->LayoutItem->SetAlignHorz(c.stretched ? ahLeft : ahClient);
+        probe::settle();
+        EXPECT_EQ(edit->width() == 246, c.stretched) << c.horz;
     }
 }
 

@@ -9,6 +9,11 @@
 class QLabel;
 class QBoxLayout;
 
+// The width a factory designed for a control. The control keeps it exactly unless its item is
+// client-aligned horizontally; then it stretches with the item.
+void setDesignedWidth(QWidget *control, int width);
+int designedWidth(const QWidget *control); // -1 when none
+
 // One control with its caption. The caption stands left, top, right or bottom of the control;
 // items with a left caption in a vertical group share one caption width unless told otherwise.
 class TevLayoutItem : public QWidget
@@ -43,6 +48,8 @@ public:
     // Width of the caption as it would be shown alone; the group widens it to the common width.
     int NaturalCaptionWidth() const;
     void SetCaptionWidth(int width);
+    // Applies the control's designed width for the item's current alignment.
+    void ApplyDesignedWidth();
 
 private:
     void rebuild();

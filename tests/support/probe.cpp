@@ -382,6 +382,11 @@ ModalGuard::ModalGuard(std::function<void(QDialog *)> step, int timeoutMs) : m_s
             return;
         if (!s->ran) {
             auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            // A user meets the dialog active, with its focus in place; headless platforms may need a nudge.
+            if (modal && modal->isVisible() && !modal->isActiveWindow() && s->clock.elapsed() < s->timeoutMs / 2) {
+                modal->activateWindow();
+                return;
+            }
             if (modal && modal->isVisible()) {
                 s->ran = true;
                 s->dialog = modal;

@@ -1,4 +1,6 @@
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QTest>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -123,6 +125,31 @@ TEST(DialogKeys, EnterMovesOnAndEscapeClosesOnlyWithEscAsCancel)
             EXPECT_EQ(d->edMemo->toPlainText(), QStringLiteral("\n")) << c.name;
         }
     }
+}
+
+TEST(DialogKeys, EnterInAnOpenDropDownPicksAndAClosedOneMovesOn)
+{
+    auto d = EvNew<TAskConfirmDialog>();
+    auto *combo = new QComboBox;
+    combo->addItems({QStringLiteral("上半年"), QStringLiteral("下半年"), QStringLiteral("全年度")});
+    d->lcDialog->Group()->NewControl(avTop, ahLeft, combo, QStringLiteral("期別"));
+    TevTextEdit *next = d->lcDialog->Group()->NewTextEdit(avTop, ahLeft, QStringLiteral("備註"), 10);
+    showActive(d.get());
+    combo->setFocus();
+    combo->showPopup();
+    probe::settle();
+    ASSERT_TRUE(combo->view()->isVisible());
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    probe::settle();
+    EXPECT_EQ(combo->currentText(), QStringLiteral("下半年"));
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), combo);
+
+    probe::key(combo, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    EXPECT_TRUE(d->isVisible());
 }
 
 TEST(DialogKeys, ConfirmDialogPressesOnlyTheFocusedButton)

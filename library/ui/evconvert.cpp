@@ -102,6 +102,16 @@ QString qtDateTimeFormat(const QString &displayFormat)
     return out;
 }
 
+QString formatDateTime(const QDateTime &value, const QString &displayFormat)
+{
+    return value.isValid() ? value.toString(qtDateTimeFormat(displayFormat)) : QString();
+}
+
+QString formatDate(const QDate &value, const QString &displayFormat)
+{
+    return value.isValid() ? value.startOfDay().toString(qtDateTimeFormat(displayFormat)) : QString();
+}
+
 NumberFormat parseNumberFormat(const QString &displayFormat)
 {
     NumberFormat nf;

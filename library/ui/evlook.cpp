@@ -1,7 +1,7 @@
 #include "ui/evlook.h"
 
 #include <QApplication>
-#include <QFontDatabase>
+#include <QPalette>
 
 namespace evlook {
 
@@ -13,6 +13,11 @@ QDate FarDate()
 QDate FirstDate()
 {
     return QDate(1899, 12, 31);
+}
+
+QColor readOnlyColor()
+{
+    return QApplication::palette().color(QPalette::ToolTipBase);
 }
 
 QFont groupCaptionFont()

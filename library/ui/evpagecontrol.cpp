@@ -50,8 +50,9 @@ TevLayOutControl *TevPageControl::NewLayOutControl(const QString &aCaption)
 
 void TevPageControl::pageChanged(int index)
 {
+    // A failing change handler (a list that cannot be read) is shown; the rule still applies.
     if (OnChange)
-        OnChange();
+        everror::guard([this] { OnChange(); });
     if (m_maxActiveCloseIndex < 0)
         return;
     SetCloseButtons(index >= m_maxActiveCloseIndex ? cbmActiveTab : cbmNone);

@@ -67,8 +67,10 @@ TEST(DisplayFormats, DateTimeNotationBecomesQt)
         EXPECT_EQ(evconvert::qtDateTimeFormat(QString::fromUtf8(c.display)), QString::fromUtf8(c.qt)) << c.display;
 
     const QDateTime at(QDate(2024, 3, 5), QTime(14, 7, 9));
-    EXPECT_EQ(at.toString(evconvert::qtDateTimeFormat(QStringLiteral("yyyy/mm/dd hh:nn"))),
-              QStringLiteral("2024/03/05 14:07"));
+    EXPECT_EQ(evconvert::formatDateTime(at, QStringLiteral("yyyy/mm/dd hh:nn")), QStringLiteral("2024/03/05 14:07"));
+    EXPECT_EQ(evconvert::formatDateTime(at, QStringLiteral("hh:nn:ss")), QStringLiteral("14:07:09"));
+    EXPECT_EQ(evconvert::formatDate(QDate(2099, 12, 31)), QStringLiteral("2099/12/31"));
+    EXPECT_EQ(evconvert::formatDate(QDate()), QString());
 }
 
 struct NumberCase {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QDateTime>
 #include <QString>
 
 // Conversions from the notations in which window code writes colours, widths and formats.
@@ -20,6 +21,10 @@ int captionAnsiWidth(const QString &caption);
 // "m"/"mm" right after an hour part means minutes, as does "n"/"nn"; "am/pm" and "ampm" become "AP";
 // quoted text stays literal.
 QString qtDateTimeFormat(const QString &displayFormat);
+
+// Shows a date-time by a display format ("yyyy/mm/dd hh:nn"); an invalid value shows empty.
+QString formatDateTime(const QDateTime &value, const QString &displayFormat);
+QString formatDate(const QDate &value, const QString &displayFormat = QStringLiteral("yyyy/mm/dd"));
 
 // A numeric display format ("##,###,##0", "0.00", "##0"), read once.
 struct NumberFormat {

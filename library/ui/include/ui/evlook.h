@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDate>
 #include <QFont>
 #include <QString>
@@ -42,6 +43,9 @@ inline const QString kTimeFormat = QStringLiteral("hh:nn:ss");
 // Upper and lower bounds of every date editor.
 QDate FarDate();
 QDate FirstDate();
+
+// Background of read-only grid columns: the system's tool-tip background.
+QColor readOnlyColor();
 
 QFont groupCaptionFont();
 QFont itemCaptionFont();

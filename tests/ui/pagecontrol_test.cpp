@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "probe/probe.h"
+#include "ui/everror.h"
 #include "ui/evlayoutcontrol.h"
 #include "ui/evpagecontrol.h"
 
@@ -92,6 +93,18 @@ TEST(PageControl, ChangeHandlerRunsBeforeTheRuleAndCanCloseDecides)
     probe::settle();
     EXPECT_EQ(p.pages->count(), 2);
     EXPECT_EQ(p.pages->tabText(1), QStringLiteral("案件一"));
+}
+
+TEST(PageControl, AFailingChangeHandlerIsShownAndTheRuleStillApplies)
+{
+    Pages p(1);
+    QStringList shown;
+    auto previous = everror::setHandler([&](std::exception_ptr e) { shown << everror::messageOf(e); });
+    p.pages->OnChange = [] { throw EvException(QStringLiteral("無法讀取案件列表")); };
+    EXPECT_NO_THROW(p.pages->setCurrentIndex(1));
+    everror::setHandler(std::move(previous));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("無法讀取案件列表")});
+    EXPECT_EQ(p.buttons(), QStringLiteral("-x-"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -222,6 +223,40 @@ TEST(Buttons, WidthFollowsTheCaptionsCodePage950Bytes)
         EXPECT_EQ(b->LayoutItem->Control(), b);
         EXPECT_EQ(b->LayoutItem->AlignHorz(), ahRight);
     }
+}
+
+TEST(Buttons, DropDownMenuGrowsTheButtonOnce)
+{
+    QWidget window;
+    TevLayOutControl lc(&window);
+    TevButton *b = lc.ButtonGroup()->NewButton(lc.NewAction(QStringLiteral("列印")), ahLeft, avTop);
+    const int width = b->width();
+    b->AddDropDownButton(lc.NewAction(QStringLiteral("預覽")));
+    b->AddDropDownSeparator();
+    b->AddDropDownButton(lc.NewAction(QStringLiteral("存成PDF")));
+    ASSERT_NE(b->menu(), nullptr);
+    EXPECT_EQ(b->width(), width + 10);
+    QStringList entries;
+    for (QAction *a : b->menu()->actions())
+        entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("預覽"), QStringLiteral("-"), QStringLiteral("存成PDF")}));
+    b->HintMessage(QStringLiteral("列印受理單"));
+    EXPECT_EQ(b->toolTip(), QStringLiteral("列印受理單"));
+}
+
+TEST(Probe, FindsDataAwareEditorsByFieldName)
+{
+    QWidget window;
+    TevLayOutControl lc(&window);
+    TevTextEdit *name = lc.Group()->NewTextEdit(avTop, ahLeft, QStringLiteral("場所名稱"), 20);
+    markFieldEditor(name, QStringLiteral("CGMNAME"));
+    TevTextEdit *other = lc.Group()->NewTextEdit(avTop, ahLeft, QStringLiteral("地址"), 20);
+    markFieldEditor(other, QStringLiteral("CGMADDR"));
+    EXPECT_EQ(probe::fieldEditor(&window, QStringLiteral("CGMNAME")), name);
+    EXPECT_EQ(probe::fieldEditor(&window, QStringLiteral("cgmaddr")), other);
+    EXPECT_EQ(name->objectName(), QStringLiteral("edCGMNAME"));
+    EXPECT_THROW(probe::fieldEditor(&window, QStringLiteral("CGMTEL")), probe::Error);
+    EXPECT_NE(probe::dump(&window).indexOf(QStringLiteral("field=CGMNAME")), -1);
 }
 
 TEST(DesignedWidth, KeptUnlessTheItemIsClientAligned)

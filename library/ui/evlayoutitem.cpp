@@ -1,9 +1,15 @@
 #include "ui/evlayoutitem.h"
 
 #include <QBoxLayout>
+#include <QAbstractSpinBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QMouseEvent>
 
+#include "ui/evconvert.h"
 #include "ui/evgrouplayout.h"
 #include "ui/evlayoutgroup.h"
 #include "ui/evlook.h"
@@ -24,6 +30,24 @@ int designedWidth(const QWidget *control)
     bool ok = false;
     const int width = control ? control->property(kDesignedWidth).toInt(&ok) : 0;
     return ok ? width : -1;
+}
+
+// Text editors lose their own frame; the item draws the look's thin blue border around them.
+static bool takeOverFrame(QWidget *control)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(control)) {
+        line->setFrame(false);
+        return true;
+    }
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(control)) {
+        spin->setFrame(false);
+        return true;
+    }
+    if (qobject_cast<QPlainTextEdit *>(control) || qobject_cast<QTextEdit *>(control)) {
+        static_cast<QFrame *>(control)->setFrameShape(QFrame::NoFrame);
+        return true;
+    }
+    return false;
 }
 
 TevLayoutItem::TevLayoutItem(QWidget *parent)
@@ -59,6 +83,7 @@ void TevLayoutItem::SetControl(QWidget *control)
     if (m_control)
         m_box->removeWidget(m_control);
     m_control = control;
+    m_bordered = control && takeOverFrame(control);
     if (control) {
         control->setParent(this);
         control->show();
@@ -162,6 +187,16 @@ int TevLayoutItem::NaturalCaptionWidth() const
 void TevLayoutItem::SetCaptionWidth(int width)
 {
     m_caption->setMinimumWidth(width);
+}
+
+void TevLayoutItem::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!m_bordered || !m_control || m_control->isHidden())
+        return;
+    QPainter p(this);
+    p.setPen(evconvert::colorFromBgr(evlook::kControlBorderColor));
+    p.drawRect(m_control->geometry().adjusted(-1, -1, 0, 0));
 }
 
 void TevLayoutItem::rebuild()

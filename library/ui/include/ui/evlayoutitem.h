@@ -51,6 +51,9 @@ public:
     // Applies the control's designed width for the item's current alignment.
     void ApplyDesignedWidth();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void rebuild();
     void captionChanged();
@@ -60,6 +63,7 @@ private:
     QBoxLayout *m_box;
     TdxCaptionLayout m_layout = clLeft;
     bool m_autoAligned = true;
+    bool m_bordered = false; // the item draws the control's border in the look's colour
 };
 
 // A bar between two items of a group; dragging it resizes the item before it.

@@ -20,6 +20,16 @@ QColor readOnlyColor()
     return QApplication::palette().color(QPalette::ToolTipBase);
 }
 
+QFont fontByHeight(const QString &face, int height)
+{
+    QFont f(face);
+    if (height < 0)
+        f.setPixelSize(-height);
+    else if (height > 0)
+        f.setPointSize(height);
+    return f;
+}
+
 QFont groupCaptionFont()
 {
     QFont f(kKaiFont, kGroupCaptionPoints);

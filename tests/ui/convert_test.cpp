@@ -114,10 +114,14 @@ TEST(Fonts, WindowsFaceNamesResolveToInstalledChineseFonts)
     };
     for (const auto &c : cases)
         EXPECT_EQ(QFontInfo(QFont(c.face, 12)).family(), c.family) << c.face.toStdString();
-    // Heights written negative are pixel sizes.
-    QFont f(evlook::kKaiFont);
-    f.setPixelSize(16);
-    EXPECT_EQ(QFontInfo(f).pixelSize(), 16);
+    // Heights written negative are pixel sizes, positive ones points.
+    for (int height : {-16, -15, -12}) {
+        const QFont f = evlook::fontByHeight(evlook::kKaiFont, height);
+        EXPECT_EQ(f.pixelSize(), -height);
+        EXPECT_EQ(QFontInfo(f).pixelSize(), -height);
+        EXPECT_EQ(QFontInfo(f).family(), QStringLiteral("AR PL UKai TW"));
+    }
+    EXPECT_EQ(evlook::fontByHeight(evlook::kKaiFont, 12).pointSize(), 12);
 }
 
 } // namespace

@@ -47,6 +47,10 @@ QDate FirstDate();
 // Background of read-only grid columns: the system's tool-tip background.
 QColor readOnlyColor();
 
+// A font given as face and height the way window code writes it: a negative height is the
+// character height in pixels (-16 is a 16-pixel font), a positive one is in points.
+QFont fontByHeight(const QString &face, int height);
+
 QFont groupCaptionFont();
 QFont itemCaptionFont();
 

@@ -10,7 +10,6 @@
 
 namespace probe {
 
-
 struct DialogScript::State {
     struct Step {
         enum Kind { Answer, Message, File } kind;

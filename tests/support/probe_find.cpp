@@ -12,8 +12,6 @@
 
 namespace probe {
 
-
-
 QString normalized(const QString &caption)
 {
     QString out;
@@ -126,7 +124,6 @@ QWidget *controlOf(TevLayoutItem *item)
 {
     return item ? item->Control() : nullptr;
 }
-
 
 namespace {
 

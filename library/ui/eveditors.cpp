@@ -1,0 +1,94 @@
+#include "ui/eveditors.h"
+
+#include "ui/evconvert.h"
+#include "ui/evlayoutgroup.h"
+#include "ui/evlayoutitem.h"
+#include "ui/evlook.h"
+
+void markFieldEditor(QWidget *editor, const QString &fieldName)
+{
+    editor->setProperty(kFieldNameProperty, fieldName);
+    editor->setObjectName(QStringLiteral("ed") + fieldName);
+}
+
+void TevLabel::SetTextColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color);
+    setPalette(p);
+}
+
+TevTextEdit *TevLayoutGroup::NewTextEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
+                                         int nWidth)
+{
+    auto *edit = new TevTextEdit(Content());
+    if (nWidth > 0)
+        setDesignedWidth(edit, nWidth * 8 + 6);
+    edit->setFixedHeight(evlook::StandardItemHeight);
+    edit->LayoutItem = NewControl(aVert, aHorz, edit, aCaption);
+    return edit;
+}
+
+TevMemoEdit *TevLayoutGroup::NewMemoEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption)
+{
+    // A captioned memo stands alone, filling a captioned sub-group.
+    TevLayoutGroup *host = aCaption.isEmpty() ? this : NewSubGroup(aVert, aHorz, aCaption, false);
+    auto *memo = new TevMemoEdit(host->Content());
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setTabChangesFocus(false);
+    memo->setMinimumSize(40, evlook::StandardItemHeight);
+    if (aCaption.isEmpty())
+        memo->LayoutItem = host->NewControl(aVert, aHorz, memo, QString());
+    else
+        memo->LayoutItem = host->NewControl(avClient, ahClient, memo, QString());
+    return memo;
+}
+
+namespace {
+
+TevLabel *makeLabel(TevLayoutGroup *group, TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
+                    const QString &aCaption, int nWidth, int nHeight)
+{
+    auto *label = new TevLabel(aCaption, group->Content());
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    if (nWidth > 0)
+        setDesignedWidth(label, nWidth * 8 + 6);
+    else if (aHorz == ahClient)
+        label->setMinimumWidth(0);
+    if (nHeight != 0)
+        label->setFixedHeight(nHeight);
+    label->LayoutItem = group->NewControl(aVert, aHorz, label, QString());
+    return label;
+}
+
+} // namespace
+
+TevLabel *TevLayoutGroup::NewLabel(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
+                                   int nWidth, int nHeight)
+{
+    return makeLabel(this, aVert, aHorz, aCaption, nWidth, nHeight);
+}
+
+TevLabel *TevLayoutGroup::NewLabelBlue(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
+                                       int nWidth, int nHeight)
+{
+    TevLabel *label = makeLabel(this, aVert, aHorz, aCaption, nWidth, nHeight);
+    label->SetTextColor(evconvert::colorFromBgr(evlook::kBlueText));
+    return label;
+}
+
+TevLabel *TevLayoutGroup::NewLabelRed(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
+                                      int nWidth, int nHeight)
+{
+    TevLabel *label = makeLabel(this, aVert, aHorz, aCaption, nWidth, nHeight);
+    label->SetTextColor(evconvert::colorFromBgr(evlook::kRedText));
+    return label;
+}
+
+TevCheckBox *TevLayoutGroup::NewCheckBox(const QString &aCaption, TdxLayoutAlignHorz aHorz, TdxLayoutAlignVert aVert)
+{
+    auto *box = new TevCheckBox(aCaption, Content());
+    setDesignedWidth(box, evconvert::ansiWidth(aCaption) * 8 + 26);
+    box->LayoutItem = NewControl(aVert, aHorz, box, QString());
+    return box;
+}

@@ -1,0 +1,70 @@
+#include "ui/evlayoutcontrol.h"
+
+#include <QVBoxLayout>
+
+#include "ui/evgrouplayout.h"
+#include "ui/evlayoutgroup.h"
+#include "ui/evlook.h"
+
+TevLayOutControl::TevLayOutControl(QWidget *aWinColtrol, const QString &aCaption)
+    : QScrollArea(aWinColtrol), m_items(new TevLayoutGroup)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    m_items->Packing()->setContentsMargins(evlook::kRootItemsAreaOffsetHorz, evlook::kRootItemsAreaOffsetVert,
+                                           evlook::kRootItemsAreaOffsetHorz, evlook::kRootItemsAreaOffsetVert);
+    setWidget(m_items);
+    if (aWinColtrol) {
+        QLayout *host = aWinColtrol->layout();
+        if (!host) {
+            host = new QVBoxLayout(aWinColtrol);
+            host->setContentsMargins(0, 0, 0, 0);
+        }
+        host->addWidget(this);
+    }
+    if (!aCaption.isEmpty())
+        Group()->SetCaption(aCaption);
+}
+
+TevLayoutGroup *TevLayOutControl::Group()
+{
+    if (!m_group)
+        m_group = NewGroup(avClient, ahClient, QString());
+    return m_group;
+}
+
+TevLayoutGroup *TevLayOutControl::HeriGroup()
+{
+    if (!m_group)
+        m_group = NewHoriGroup(avClient, ahClient, QString());
+    return m_group;
+}
+
+TevLayoutGroup *TevLayOutControl::ButtonGroup()
+{
+    if (!m_buttonGroup) {
+        m_buttonGroup = Group()->NewSubHoriGroup(avTop, ahClient, QString(), false);
+        Group()->Packing()->moveWidget(m_buttonGroup, 0);
+    }
+    return m_buttonGroup;
+}
+
+TevAction *TevLayOutControl::NewAction(const QString &aCaption, TevAction::ExecuteHandler aExec,
+                                       TevAction::UpdateHandler aUpd)
+{
+    return new TevAction(this, aCaption, std::move(aExec), std::move(aUpd));
+}
+
+TevLayoutGroup *TevLayOutControl::NewGroup(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
+                                           const QString &aCaption)
+{
+    return m_items->NewSubGroup(aVert, aHorz, aCaption, false);
+}
+
+TevLayoutGroup *TevLayOutControl::NewHoriGroup(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
+                                               const QString &aCaption)
+{
+    TevLayoutGroup *group = NewGroup(aVert, aHorz, aCaption);
+    group->SetHorizontal(true);
+    return group;
+}

@@ -1,0 +1,265 @@
+#include "ui/evlayoutitem.h"
+
+#include <QBoxLayout>
+#include <QAbstractSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QMouseEvent>
+
+#include "ui/evconvert.h"
+#include "ui/evgrouplayout.h"
+#include "ui/evlayoutgroup.h"
+#include "ui/evlook.h"
+
+static const char *const kDesignedWidth = "evDesignedWidth";
+
+void setDesignedWidth(QWidget *control, int width)
+{
+    control->setProperty(kDesignedWidth, width);
+    if (auto *item = qobject_cast<TevLayoutItem *>(control->parentWidget()))
+        item->ApplyDesignedWidth();
+    else
+        control->setFixedWidth(width);
+}
+
+int designedWidth(const QWidget *control)
+{
+    bool ok = false;
+    const int width = control ? control->property(kDesignedWidth).toInt(&ok) : 0;
+    return ok ? width : -1;
+}
+
+// Text editors lose their own frame; the item draws the look's thin blue border around them.
+static bool takeOverFrame(QWidget *control)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(control)) {
+        line->setFrame(false);
+        return true;
+    }
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(control)) {
+        spin->setFrame(false);
+        return true;
+    }
+    if (qobject_cast<QPlainTextEdit *>(control) || qobject_cast<QTextEdit *>(control)) {
+        static_cast<QFrame *>(control)->setFrameShape(QFrame::NoFrame);
+        return true;
+    }
+    return false;
+}
+
+TevLayoutItem::TevLayoutItem(QWidget *parent)
+    : QWidget(parent), m_caption(new QLabel(this)), m_box(new QBoxLayout(QBoxLayout::LeftToRight, this))
+{
+    m_box->setContentsMargins(evlook::kControlOffsetHorz, evlook::kControlOffsetVert, evlook::kControlOffsetHorz,
+                              evlook::kControlOffsetVert);
+    m_box->setSpacing(4);
+    m_caption->setFont(evlook::itemCaptionFont());
+    m_caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The caption keeps its width; extra room goes to the control.
+    m_caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    m_caption->hide();
+    rebuild();
+}
+
+QString TevLayoutItem::Caption() const
+{
+    return m_caption->text();
+}
+
+void TevLayoutItem::SetCaption(const QString &caption)
+{
+    m_caption->setText(caption);
+    m_caption->setVisible(!caption.isEmpty());
+    captionChanged();
+}
+
+void TevLayoutItem::SetControl(QWidget *control)
+{
+    if (m_control == control)
+        return;
+    if (m_control)
+        m_box->removeWidget(m_control);
+    m_control = control;
+    m_bordered = control && takeOverFrame(control);
+    if (control) {
+        control->setParent(this);
+        control->show();
+        if (control->focusPolicy() != Qt::NoFocus)
+            m_caption->setBuddy(control);
+    }
+    rebuild();
+    ApplyDesignedWidth();
+}
+
+void TevLayoutItem::ApplyDesignedWidth()
+{
+    const int width = designedWidth(m_control);
+    if (width < 0)
+        return;
+    if (AlignHorz() == ahClient) {
+        m_control->setMinimumWidth(0);
+        m_control->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        m_control->setFixedWidth(width);
+    }
+}
+
+TevLayoutGroup *TevLayoutItem::ParentGroup() const
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (auto *g = qobject_cast<TevLayoutGroup *>(w))
+            return g;
+    return nullptr;
+}
+
+void TevLayoutItem::CaptionAlignHorz(const QString &aCaption, TdxLayoutAlignHorz aAlignHoz)
+{
+    SetCaption(aCaption);
+    SetAlignHorz(aAlignHoz);
+}
+
+void TevLayoutItem::CaptionLayout(const QString &aCaption, TdxCaptionLayout aLayout)
+{
+    SetCaption(aCaption);
+    Layout(aLayout);
+}
+
+void TevLayoutItem::Layout(TdxCaptionLayout aLayout)
+{
+    m_layout = aLayout;
+    rebuild();
+    captionChanged();
+}
+
+static EvGroupLayout *parentPacking(const QWidget *w)
+{
+    return w->parentWidget() ? qobject_cast<EvGroupLayout *>(w->parentWidget()->layout()) : nullptr;
+}
+
+TdxLayoutAlignHorz TevLayoutItem::AlignHorz() const
+{
+    auto *l = parentPacking(this);
+    return l ? l->alignHorz(const_cast<TevLayoutItem *>(this)) : ahLeft;
+}
+
+TdxLayoutAlignVert TevLayoutItem::AlignVert() const
+{
+    auto *l = parentPacking(this);
+    return l ? l->alignVert(const_cast<TevLayoutItem *>(this)) : avTop;
+}
+
+void TevLayoutItem::SetAlignHorz(TdxLayoutAlignHorz horz)
+{
+    if (auto *l = parentPacking(this))
+        l->setItemAlignment(this, l->alignVert(this), horz);
+    ApplyDesignedWidth();
+}
+
+void TevLayoutItem::SetAlignVert(TdxLayoutAlignVert vert)
+{
+    if (auto *l = parentPacking(this))
+        l->setItemAlignment(this, vert, l->alignHorz(this));
+}
+
+void TevLayoutItem::SetCaptionTextAlignment(Qt::Alignment alignment)
+{
+    m_caption->setAlignment(alignment);
+}
+
+void TevLayoutItem::SetAutoAligned(bool on)
+{
+    m_autoAligned = on;
+    if (!on)
+        m_caption->setMinimumWidth(0);
+    captionChanged();
+}
+
+int TevLayoutItem::NaturalCaptionWidth() const
+{
+    if (Caption().isEmpty())
+        return 0;
+    return m_caption->fontMetrics().horizontalAdvance(m_caption->text().remove(QLatin1Char('&'))) + 2;
+}
+
+void TevLayoutItem::SetCaptionWidth(int width)
+{
+    m_caption->setMinimumWidth(width);
+}
+
+void TevLayoutItem::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!m_bordered || !m_control || m_control->isHidden())
+        return;
+    QPainter p(this);
+    p.setPen(evconvert::colorFromBgr(evlook::kControlBorderColor));
+    p.drawRect(m_control->geometry().adjusted(-1, -1, 0, 0));
+}
+
+void TevLayoutItem::rebuild()
+{
+    while (m_box->count())
+        delete m_box->takeAt(0);
+    const bool horizontal = m_layout == clLeft || m_layout == clRight;
+    m_box->setDirection(horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_caption->setSizePolicy(horizontal ? QSizePolicy::Fixed : QSizePolicy::Preferred, QSizePolicy::Preferred);
+    const bool captionFirst = m_layout == clLeft || m_layout == clTop;
+    if (captionFirst)
+        m_box->addWidget(m_caption);
+    if (m_control)
+        m_box->addWidget(m_control, 1);
+    if (!captionFirst)
+        m_box->addWidget(m_caption);
+}
+
+void TevLayoutItem::captionChanged()
+{
+    if (auto *g = ParentGroup())
+        g->AlignCaptions();
+}
+
+TevSplitterItem::TevSplitterItem(QWidget *parent) : QFrame(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setFixedSize(7, 7);
+    setCursor(Qt::SplitHCursor);
+}
+
+void TevSplitterItem::mousePressEvent(QMouseEvent *event)
+{
+    auto *l = parentPacking(this);
+    m_target = nullptr;
+    if (!l || event->button() != Qt::LeftButton)
+        return;
+    // The item just before the bar in packing order is the one the bar resizes.
+    for (int i = l->indexOfWidget(this) - 1; i >= 0; --i) {
+        QWidget *w = l->itemAt(i)->widget();
+        if (w && !w->isHidden()) {
+            m_target = w;
+            break;
+        }
+    }
+    if (!m_target)
+        return;
+    const bool horizontal = l->orientation() == Qt::Horizontal;
+    m_startExtent = horizontal ? m_target->width() : m_target->height();
+    m_startPos = horizontal ? event->globalPosition().toPoint().x() : event->globalPosition().toPoint().y();
+}
+
+void TevSplitterItem::mouseMoveEvent(QMouseEvent *event)
+{
+    auto *l = parentPacking(this);
+    if (!l || !m_target)
+        return;
+    const bool horizontal = l->orientation() == Qt::Horizontal;
+    const int pos = horizontal ? event->globalPosition().toPoint().x() : event->globalPosition().toPoint().y();
+    l->setExtent(m_target, qMax(0, m_startExtent + pos - m_startPos));
+}
+
+void TevSplitterItem::mouseReleaseEvent(QMouseEvent *)
+{
+    m_target = nullptr;
+}

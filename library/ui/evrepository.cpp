@@ -1,0 +1,103 @@
+#include "ui/evrepository.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+
+namespace evrepository {
+
+QStringList commaText(const QString &text)
+{
+    QStringList out;
+    const qsizetype n = text.size();
+    auto blank = [&](qsizetype i) { return i < n && text.at(i).unicode() <= ' '; };
+    qsizetype i = 0;
+    while (blank(i))
+        ++i;
+    while (i < n) {
+        QString item;
+        if (text.at(i) == QLatin1Char('"')) {
+            ++i;
+            while (i < n) {
+                if (text.at(i) == QLatin1Char('"')) {
+                    if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
+                        item += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += text.at(i++);
+            }
+        } else {
+            const qsizetype start = i;
+            while (i < n && text.at(i).unicode() > ' ' && text.at(i) != QLatin1Char(','))
+                ++i;
+            item = text.mid(start, i - start);
+        }
+        out << item;
+        while (blank(i))
+            ++i;
+        if (i < n && text.at(i) == QLatin1Char(',')) {
+            if (i + 1 == n)
+                out << QString();
+            ++i;
+            while (blank(i))
+                ++i;
+        }
+    }
+    return out;
+}
+
+} // namespace evrepository
+
+TevEditRepositoryComboBoxItem::TevEditRepositoryComboBoxItem(QObject *owner, const QStringList &items, bool allowClear)
+    : QObject(owner), m_items(items), m_allowClear(allowClear)
+{
+}
+
+void TevEditRepositoryComboBoxItem::ApplyTo(QComboBox *combo) const
+{
+    combo->clear();
+    combo->setEditable(false);
+    combo->addItems(m_items);
+    combo->setCurrentIndex(-1);
+    combo->setMaxVisibleItems(DropDownRows());
+    combo->removeEventFilter(const_cast<TevEditRepositoryComboBoxItem *>(this));
+    if (m_allowClear)
+        combo->installEventFilter(const_cast<TevEditRepositoryComboBoxItem *>(this));
+}
+
+bool TevEditRepositoryComboBoxItem::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Backspace) {
+        if (auto *combo = qobject_cast<QComboBox *>(watched)) {
+            combo->setCurrentIndex(-1);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+TevEditRepositoryComboBoxItem *NewComboRepositoryItem(QObject *AOwner, const QString &commaItems, bool AllowClear)
+{
+    return new TevEditRepositoryComboBoxItem(AOwner, evrepository::commaText(commaItems), AllowClear);
+}
+
+TevEditRepositoryComboBoxItem *NewComboRepositoryItem(QObject *AOwner, const QStringList &items, bool AllowClear)
+{
+    return new TevEditRepositoryComboBoxItem(AOwner, items, AllowClear);
+}
+
+Qt::CheckState TevCheckBoxOneZero::stateOf(const QVariant &value) const
+{
+    if (!value.isValid() || value.isNull())
+        return Qt::Unchecked;
+    return value.toInt() == checkedValue.toInt() ? Qt::Checked : Qt::Unchecked;
+}
+
+const TevCheckBoxOneZero &CheckBoxOneZeroItem()
+{
+    static const TevCheckBoxOneZero item;
+    return item;
+}

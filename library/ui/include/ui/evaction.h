@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QAction>
+#include <functional>
+
+// An action with an update handler. Qt has none, so every live action's update handler runs
+// whenever the user-interface thread's event loop is about to wait (also inside a modal dialog),
+// as the windows' enable rules expect. Tests call updateAll() to run them at once.
+class TevAction : public QAction
+{
+    Q_OBJECT
+public:
+    using ExecuteHandler = std::function<void()>;
+    using UpdateHandler = std::function<void(TevAction &)>;
+
+    TevAction(QObject *owner, const QString &caption, ExecuteHandler onExecute = {}, UpdateHandler onUpdate = {});
+    ~TevAction() override;
+
+    ExecuteHandler OnExecute;
+    UpdateHandler OnUpdate;
+
+    // Runs the execute handler; exceptions pass to the caller (a button or the error display).
+    void Execute();
+    // Runs the update handler now.
+    void Update();
+
+    static void updateAll();
+
+private:
+    bool m_inUpdate = false;
+};

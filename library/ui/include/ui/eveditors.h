@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "ui/evtypes.h"
+
+// Editors made by the group factories. Each knows the item that holds it (callers hide, enable or
+// align the item through it).
+//
+// Convention for data-aware editors: the factory that binds an editor to a field sets the dynamic
+// property kFieldNameProperty to the field name (and the object name to "ed" + field name), so that
+// code and tests can find an editor by its field. An editor that buffers its value until it is
+// posted implements EvPostable; dialogs post it when Enter moves on.
+inline constexpr const char *kFieldNameProperty = "evFieldName";
+
+class EvPostable
+{
+public:
+    virtual ~EvPostable() = default;
+    // Writes an edited value to its field; does nothing when unmodified.
+    virtual void PostEditValue() = 0;
+};
+
+// Marks an editor as bound to a field (see kFieldNameProperty).
+void markFieldEditor(QWidget *editor, const QString &fieldName);
+
+class TevTextEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+    TevLayoutItem *LayoutItem = nullptr;
+};
+
+class TevMemoEdit : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    TevLayoutItem *LayoutItem = nullptr;
+};
+
+class TevLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    TevLayoutItem *LayoutItem = nullptr;
+    void SetTextColor(const QColor &color);
+};
+
+class TevCheckBox : public QCheckBox
+{
+    Q_OBJECT
+public:
+    using QCheckBox::QCheckBox;
+    TevLayoutItem *LayoutItem = nullptr;
+};

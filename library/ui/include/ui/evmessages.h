@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+// Questions, messages and file choices shown to the user. Every window calls the plain functions
+// below; they go through one replaceable service, so that tests answer them without a screen while
+// the application shows the real dialogs.
+class EvMessages
+{
+public:
+    virtual ~EvMessages() = default;
+
+    virtual bool AskYesNo(const QString &message, bool focusOnConfirm, const QString &caption,
+                          const QString &confirmText, const QString &cancelText) = 0;
+    virtual bool ShowMessageDialog(const QString &message) = 0;
+    virtual bool AskDelete() = 0;
+    // Open-file dialog for one extension ("xls"); empty when cancelled.
+    virtual QString SelectFileByExt(const QString &ext) = 0;
+    // Save-file dialog; filter in the "description|pattern" notation ("xls files (*.xls)|*.xls");
+    // empty when cancelled.
+    virtual QString SaveFileName(const QString &defaultExt, const QString &filter) = 0;
+
+    static EvMessages &current();
+    // Installs a service; nullptr restores the real dialogs. Returns the one it replaces.
+    static std::unique_ptr<EvMessages> install(std::unique_ptr<EvMessages> service);
+};
+
+// The real dialogs.
+class EvDialogMessages : public EvMessages
+{
+public:
+    bool AskYesNo(const QString &message, bool focusOnConfirm, const QString &caption, const QString &confirmText,
+                  const QString &cancelText) override;
+    bool ShowMessageDialog(const QString &message) override;
+    bool AskDelete() override;
+    QString SelectFileByExt(const QString &ext) override;
+    QString SaveFileName(const QString &defaultExt, const QString &filter) override;
+};
+
+inline const QString kConfirmCaption = QStringLiteral("請確認");
+inline const QString kSecondConfirm = QStringLiteral("再次確認");
+inline const QString kDeleteQuestion = QStringLiteral("刪除本筆資料 ?");
+
+bool AskYesNo(const QString &message, bool focusOnConfirm = true, const QString &caption = kConfirmCaption,
+              const QString &confirmText = QString(), const QString &cancelText = QString());
+// For irreversible steps: asks twice, the second time with "再次確認" before the message.
+bool AskYesNoTwice(const QString &message);
+bool AskDelete();
+bool ShowMessageDialog(const QString &message);
+QString SelectFileByExt(const QString &ext);
+QString SaveFileName(const QString &defaultExt, const QString &filter);
+
+namespace evmessages {
+// "xls" -> "xlsS檔(*.xls)|*.xls"
+QString selectFileFilter(const QString &ext);
+// "description|pattern|..." -> Qt's "description (pattern);;..."
+QString qtFileFilter(const QString &filter);
+} // namespace evmessages

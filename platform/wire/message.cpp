@@ -1,0 +1,282 @@
+#include "platform/wire/message.h"
+
+#include <nlohmann/json.hpp>
+
+#include <limits>
+
+namespace platform::wire {
+namespace {
+
+using json = nlohmann::json;
+
+// Keys of the CBOR maps; docs/protocol.md lists them.
+constexpr const char *kVersion = "v";
+constexpr const char *kLibrary = "lib";
+constexpr const char *kService = "svc";
+constexpr const char *kOperation = "op";
+constexpr const char *kClient = "cid";
+constexpr const char *kParams = "params";
+constexpr const char *kOk = "ok";
+constexpr const char *kOut = "out";
+constexpr const char *kError = "error";
+constexpr const char *kClass = "class";
+constexpr const char *kMessage = "message";
+
+// nlohmann's CBOR reader recurses once per nesting level; a body of a million nested
+// arrays would overflow the stack. This parser builds the same tree but stops at a depth
+// no message of ours comes near.
+class BoundedDomParser : public nlohmann::json_sax<json> {
+public:
+    explicit BoundedDomParser(json &root) : dom_(root, false) {}
+
+    bool null() override { return dom_.null(); }
+    bool boolean(bool v) override { return dom_.boolean(v); }
+    bool number_integer(number_integer_t v) override { return dom_.number_integer(v); }
+    bool number_unsigned(number_unsigned_t v) override { return dom_.number_unsigned(v); }
+    bool number_float(number_float_t v, const string_t &s) override { return dom_.number_float(v, s); }
+    bool string(string_t &v) override { return dom_.string(v); }
+    bool binary(binary_t &v) override { return dom_.binary(v); }
+    bool start_object(std::size_t n) override { return enter() && dom_.start_object(n); }
+    bool key(string_t &k) override { return dom_.key(k); }
+    bool end_object() override { --depth_; return dom_.end_object(); }
+    bool start_array(std::size_t n) override { return enter() && dom_.start_array(n); }
+    bool end_array() override { --depth_; return dom_.end_array(); }
+    bool parse_error(std::size_t position, const std::string &, const nlohmann::detail::exception &e) override
+    {
+        error_ = "at byte " + std::to_string(position) + ": " + e.what();
+        return false;
+    }
+
+    bool tooDeep() const { return tooDeep_; }
+    const std::string &error() const { return error_; }
+
+private:
+    static constexpr int kMaxDepth = 32;
+    bool enter()
+    {
+        if (++depth_ > kMaxDepth) {
+            tooDeep_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<json> dom_;
+    int depth_ = 0;
+    bool tooDeep_ = false;
+    std::string error_;
+};
+
+json parseCbor(std::span<const std::uint8_t> body)
+{
+    if (body.empty())
+        throw DecodeError("empty body");
+    json root;
+    BoundedDomParser parser(root);
+    bool ok = false;
+    try {
+        ok = json::sax_parse(body.begin(), body.end(), &parser, json::input_format_t::cbor, true);
+    } catch (const json::exception &e) {
+        throw DecodeError(std::string("not CBOR: ") + e.what());
+    }
+    if (parser.tooDeep())
+        throw DecodeError("nested too deeply");
+    if (!ok)
+        throw DecodeError("not CBOR " + parser.error());
+    return root;
+}
+
+const json &member(const json &map, const char *key, json::value_t kind, const char *what)
+{
+    const auto it = map.find(key);
+    if (it == map.end())
+        throw DecodeError(std::string(what) + " lacks \"" + key + "\"");
+    const bool isNumber = kind == json::value_t::number_integer;
+    if (isNumber ? !it->is_number_integer() : it->type() != kind)
+        throw DecodeError(std::string(what) + ": \"" + key + "\" has the wrong type");
+    return *it;
+}
+
+std::string text(const json &map, const char *key, const char *what)
+{
+    return member(map, key, json::value_t::string, what).get<std::string>();
+}
+
+void checkVersion(const json &root, const char *what)
+{
+    if (!root.is_object())
+        throw DecodeError(std::string(what) + " is not a map");
+    const json &v = member(root, kVersion, json::value_t::number_integer, what);
+    if (v.is_number_unsigned() ? v.get<std::uint64_t>() != std::uint64_t(kProtocolVersion)
+                               : v.get<std::int64_t>() != kProtocolVersion)
+        throw DecodeError(std::string(what) + ": unsupported protocol version " + v.dump());
+}
+
+json encodeParams(const Params &params)
+{
+    json list = json::array();
+    for (const Param &p : params) {
+        json value;
+        switch (p.value.type()) {
+        case Type::Ansi: value = json::binary(p.value.ansiBytes()); break;
+        case Type::Binary: value = json::binary(p.value.binaryBytes()); break;
+        case Type::Unicode: value = p.value.unicodeText(); break;
+        case Type::Integer: value = p.value.integerValue(); break;
+        case Type::Boolean: value = p.value.booleanValue(); break;
+        }
+        list.push_back(json::array({p.name, typeName(p.value.type()), std::move(value)}));
+    }
+    return list;
+}
+
+Value decodeValue(json &v, std::string_view type, const std::string &name)
+{
+    const auto wrong = [&] { return DecodeError("parameter \"" + name + "\" does not hold a " + std::string(type)); };
+    if (type == typeName(Type::Ansi) || type == typeName(Type::Binary)) {
+        if (!v.is_binary())
+            throw wrong();
+        Bytes bytes = std::move(static_cast<Bytes &>(v.get_ref<json::binary_t &>()));
+        return type == typeName(Type::Ansi) ? Value::ansi(std::move(bytes)) : Value::binary(std::move(bytes));
+    }
+    if (type == typeName(Type::Unicode)) {
+        if (!v.is_string())
+            throw wrong();
+        return Value::unicode(std::move(v.get_ref<std::string &>()));
+    }
+    if (type == typeName(Type::Integer)) {
+        if (!v.is_number_integer())
+            throw wrong();
+        constexpr auto lo = std::numeric_limits<std::int32_t>::min();
+        constexpr auto hi = std::numeric_limits<std::int32_t>::max();
+        const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::uint64_t(hi)
+                                                 : v.get<std::int64_t>() >= lo && v.get<std::int64_t>() <= hi;
+        if (!fits)
+            throw DecodeError("parameter \"" + name + "\" is outside the 32-bit integer range");
+        return Value::integer(std::int32_t(v.get<std::int64_t>()));
+    }
+    if (type == typeName(Type::Boolean)) {
+        if (!v.is_boolean())
+            throw wrong();
+        return Value::boolean(v.get<bool>());
+    }
+    throw DecodeError("parameter \"" + name + "\" has the unknown type \"" + std::string(type) + "\"");
+}
+
+Params decodeParams(json &list, const char *what)
+{
+    if (!list.is_array())
+        throw DecodeError(std::string(what) + ": parameters are not a list");
+    Params params;
+    params.reserve(list.size());
+    for (json &entry : list) {
+        if (!entry.is_array() || entry.size() != 3 || !entry[0].is_string() || !entry[1].is_string())
+            throw DecodeError(std::string(what) + ": a parameter is not [name, type, value]");
+        std::string name = entry[0].get<std::string>();
+        Value value = decodeValue(entry[2], entry[1].get_ref<const std::string &>(), name);
+        params.push_back(Param{std::move(name), std::move(value)});
+    }
+    return params;
+}
+
+} // namespace
+
+std::string_view typeName(Type type)
+{
+    switch (type) {
+    case Type::Ansi: return "ansi";
+    case Type::Unicode: return "unicode";
+    case Type::Integer: return "integer";
+    case Type::Boolean: return "boolean";
+    case Type::Binary: return "binary";
+    }
+    return "?";
+}
+
+void Value::expect(Type type) const
+{
+    if (type_ != type)
+        throw ParameterError("expected " + std::string(typeName(type)) + ", found " + std::string(typeName(type_)));
+}
+
+const Bytes &Value::ansiBytes() const { expect(Type::Ansi); return std::get<Bytes>(data_); }
+const std::string &Value::unicodeText() const { expect(Type::Unicode); return std::get<std::string>(data_); }
+std::int32_t Value::integerValue() const { expect(Type::Integer); return std::int32_t(std::get<std::int64_t>(data_)); }
+bool Value::booleanValue() const { expect(Type::Boolean); return std::get<bool>(data_); }
+const Bytes &Value::binaryBytes() const { expect(Type::Binary); return std::get<Bytes>(data_); }
+Bytes Value::takeBinary() { expect(Type::Binary); return std::move(std::get<Bytes>(data_)); }
+
+const Value *findParam(const Params &params, std::string_view name)
+{
+    for (const Param &p : params)
+        if (p.name == name)
+            return &p.value;
+    return nullptr;
+}
+
+const Value &requireParam(const Params &params, std::string_view name, Type type)
+{
+    const Value *v = findParam(params, name);
+    if (!v)
+        throw ParameterError("parameter \"" + std::string(name) + "\" is missing");
+    if (v->type() != type)
+        throw ParameterError("parameter \"" + std::string(name) + "\" is not of type " + std::string(typeName(type)));
+    return *v;
+}
+
+Bytes encode(const Request &request)
+{
+    const json root = {
+        {kVersion, kProtocolVersion},
+        {kLibrary, request.library},
+        {kService, request.service},
+        {kOperation, request.operation},
+        {kClient, request.clientId},
+        {kParams, encodeParams(request.params)},
+    };
+    return json::to_cbor(root);
+}
+
+Bytes encode(const Response &response)
+{
+    json root = {{kVersion, kProtocolVersion}, {kOk, !response.fault}};
+    if (response.fault)
+        root[kError] = {{kClass, response.fault->className},
+                        {kLibrary, response.fault->library},
+                        {kMessage, response.fault->message}};
+    else
+        root[kOut] = encodeParams(response.out);
+    return json::to_cbor(root);
+}
+
+Request decodeRequest(std::span<const std::uint8_t> body)
+{
+    json root = parseCbor(body);
+    constexpr const char *what = "request";
+    checkVersion(root, what);
+    Request r;
+    r.library = text(root, kLibrary, what);
+    r.service = text(root, kService, what);
+    r.operation = text(root, kOperation, what);
+    r.clientId = text(root, kClient, what);
+    member(root, kParams, json::value_t::array, what);
+    r.params = decodeParams(root[kParams], what);
+    return r;
+}
+
+Response decodeResponse(std::span<const std::uint8_t> body)
+{
+    json root = parseCbor(body);
+    constexpr const char *what = "answer";
+    checkVersion(root, what);
+    Response r;
+    if (member(root, kOk, json::value_t::boolean, what).get<bool>()) {
+        member(root, kOut, json::value_t::array, what);
+        r.out = decodeParams(root[kOut], what);
+        return r;
+    }
+    const json &error = member(root, kError, json::value_t::object, what);
+    r.fault = Fault{text(error, kClass, "error"), text(error, kLibrary, "error"), text(error, kMessage, "error")};
+    return r;
+}
+
+} // namespace platform::wire

@@ -85,8 +85,15 @@ void Server::bind()
 {
     httplib::Server &http = *http_;
     http.set_payload_max_length(options_.maxBodyBytes);
-    http.set_keep_alive_max_count(100000); // one client keeps one connection for its session
-    http.set_keep_alive_timeout(30);
+    // Each client keeps its connection open between calls, and an open connection holds a
+    // worker until it has been idle for the keep-alive time: hence a pool larger than the
+    // library's default of one worker per core.
+    http.new_task_queue = [threads = options_.threads] { return new httplib::ThreadPool(threads); };
+    http.set_keep_alive_max_count(100000);
+    http.set_keep_alive_timeout(5);
+    // Headers and body go out in separate writes; without this, small answers wait for
+    // the client's delayed acknowledgement.
+    http.set_tcp_nodelay(true);
 
     const auto serve = [this](Endpoint endpoint) {
         return [this, endpoint](const httplib::Request &req, httplib::Response &res) {

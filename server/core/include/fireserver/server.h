@@ -35,6 +35,7 @@ struct Options {
     int port = 0; // 0: any free port
     std::size_t maxBodyBytes = 64u << 20;
     std::int32_t maxChunkBytes = 1 << 20; // the most UpdateChunk answers at once
+    std::size_t threads = 32;             // workers; each open client connection takes one
 };
 
 // Knobs that tests turn to make the server behave as a real one may: lose its sessions,

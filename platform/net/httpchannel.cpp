@@ -12,6 +12,7 @@ namespace {
 
 // State of one post(): the answer being received and the progress reported so far.
 struct Transfer {
+    CURL *curl = nullptr;
     const HttpChannel::ProgressHandler *progress = nullptr;
     wire::Bytes answer;
     std::exception_ptr handlerError;
@@ -56,7 +57,16 @@ std::size_t writeAnswer(char *data, std::size_t size, std::size_t count, void *u
 {
     auto *transfer = static_cast<Transfer *>(user);
     const std::size_t n = size * count;
-    transfer->answer.insert(transfer->answer.end(), data, data + n);
+    wire::Bytes &answer = transfer->answer;
+    if (answer.empty()) {
+        // Size the buffer once from Content-Length instead of growing it piece by piece.
+        curl_off_t expected = -1;
+        curl_easy_getinfo(transfer->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+        if (expected > 0 && expected < (curl_off_t(1) << 31))
+            answer.reserve(std::size_t(expected));
+    }
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(data);
+    answer.insert(answer.end(), bytes, bytes + n);
     return n;
 }
 
@@ -105,6 +115,7 @@ wire::Bytes HttpChannel::post(const wire::Bytes &body)
     CURL *curl = static_cast<CURL *>(curl_);
 
     Transfer transfer;
+    transfer.curl = curl;
     transfer.progress = &progress_;
     char errorText[CURL_ERROR_SIZE] = {};
 

@@ -22,68 +22,124 @@ constexpr const char *kError = "error";
 constexpr const char *kClass = "class";
 constexpr const char *kMessage = "message";
 
-// nlohmann's CBOR reader recurses once per nesting level; a body of a million nested
-// arrays would overflow the stack. This parser builds the same tree but stops at a depth
-// no message of ours comes near.
-class BoundedDomParser : public nlohmann::json_sax<json> {
+// Reads the CBOR subset this protocol uses (definite lengths; integers, byte and text
+// strings, arrays, maps with text keys, booleans, null) into a json tree. nlohmann's own
+// reader copies byte strings one byte at a time, which made a 100 KB answer cost a
+// quarter of a millisecond, and recurses without bound on nested arrays.
+class CborReader {
 public:
-    explicit BoundedDomParser(json &root) : dom_(root, false) {}
+    explicit CborReader(std::span<const std::uint8_t> body) : p_(body.data()), end_(body.data() + body.size()) {}
 
-    bool null() override { return dom_.null(); }
-    bool boolean(bool v) override { return dom_.boolean(v); }
-    bool number_integer(number_integer_t v) override { return dom_.number_integer(v); }
-    bool number_unsigned(number_unsigned_t v) override { return dom_.number_unsigned(v); }
-    bool number_float(number_float_t v, const string_t &s) override { return dom_.number_float(v, s); }
-    bool string(string_t &v) override { return dom_.string(v); }
-    bool binary(binary_t &v) override { return dom_.binary(v); }
-    bool start_object(std::size_t n) override { return enter() && dom_.start_object(n); }
-    bool key(string_t &k) override { return dom_.key(k); }
-    bool end_object() override { --depth_; return dom_.end_object(); }
-    bool start_array(std::size_t n) override { return enter() && dom_.start_array(n); }
-    bool end_array() override { --depth_; return dom_.end_array(); }
-    bool parse_error(std::size_t position, const std::string &, const nlohmann::detail::exception &e) override
+    json readDocument()
     {
-        error_ = "at byte " + std::to_string(position) + ": " + e.what();
-        return false;
+        json root = read(0);
+        if (p_ != end_)
+            fail("trailing bytes after the message");
+        return root;
     }
-
-    bool tooDeep() const { return tooDeep_; }
-    const std::string &error() const { return error_; }
 
 private:
     static constexpr int kMaxDepth = 32;
-    bool enter()
+
+    [[noreturn]] void fail(const std::string &why) const
     {
-        if (++depth_ > kMaxDepth) {
-            tooDeep_ = true;
-            return false;
-        }
-        return true;
+        throw DecodeError("not a CBOR message of this protocol: " + why);
     }
 
-    nlohmann::detail::json_sax_dom_parser<json> dom_;
-    int depth_ = 0;
-    bool tooDeep_ = false;
-    std::string error_;
+    std::size_t left() const { return std::size_t(end_ - p_); }
+
+    std::uint64_t argument(std::uint8_t info)
+    {
+        if (info < 24)
+            return info;
+        if (info > 27)
+            fail(info == 31 ? "indefinite lengths are not used" : "reserved additional information");
+        const std::size_t n = std::size_t(1) << (info - 24);
+        if (left() < n)
+            fail("truncated");
+        std::uint64_t v = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            v = (v << 8) | *p_++;
+        return v;
+    }
+
+    std::size_t length(std::uint64_t n)
+    {
+        if (n > left())
+            fail("truncated");
+        return std::size_t(n);
+    }
+
+    json read(int depth)
+    {
+        if (depth > kMaxDepth)
+            throw DecodeError("nested too deeply");
+        if (p_ == end_)
+            fail("truncated");
+        const std::uint8_t head = *p_++;
+        const std::uint8_t major = head >> 5;
+        const std::uint8_t info = head & 0x1f;
+        if (major == 7) {
+            switch (info) {
+            case 20: return false;
+            case 21: return true;
+            case 22: return nullptr;
+            default: fail("floating-point and simple values are not used");
+            }
+        }
+        const std::uint64_t arg = argument(info);
+        switch (major) {
+        case 0:
+            return arg;
+        case 1:
+            if (arg > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+                fail("negative integer out of range");
+            return -1 - std::int64_t(arg);
+        case 2: {
+            const std::size_t n = length(arg);
+            json v = json::binary(json::binary_t::container_type(p_, p_ + n));
+            p_ += n;
+            return v;
+        }
+        case 3: {
+            const std::size_t n = length(arg);
+            std::string text(reinterpret_cast<const char *>(p_), n);
+            p_ += n;
+            return text;
+        }
+        case 4: {
+            json list = json::array();
+            const std::size_t n = length(arg); // every item takes at least one byte
+            list.get_ref<json::array_t &>().reserve(n);
+            for (std::size_t i = 0; i < n; ++i)
+                list.push_back(read(depth + 1));
+            return list;
+        }
+        case 5: {
+            json map = json::object();
+            const std::size_t n = length(arg);
+            for (std::size_t i = 0; i < n; ++i) {
+                json key = read(depth + 1);
+                if (!key.is_string())
+                    fail("a map key is not text");
+                map[key.get_ref<const std::string &>()] = read(depth + 1);
+            }
+            return map;
+        }
+        default:
+            fail("tags are not used");
+        }
+    }
+
+    const std::uint8_t *p_;
+    const std::uint8_t *end_;
 };
 
 json parseCbor(std::span<const std::uint8_t> body)
 {
     if (body.empty())
         throw DecodeError("empty body");
-    json root;
-    BoundedDomParser parser(root);
-    bool ok = false;
-    try {
-        ok = json::sax_parse(body.begin(), body.end(), &parser, json::input_format_t::cbor, true);
-    } catch (const json::exception &e) {
-        throw DecodeError(std::string("not CBOR: ") + e.what());
-    }
-    if (parser.tooDeep())
-        throw DecodeError("nested too deeply");
-    if (!ok)
-        throw DecodeError("not CBOR " + parser.error());
-    return root;
+    return CborReader(body).readDocument();
 }
 
 const json &member(const json &map, const char *key, json::value_t kind, const char *what)
@@ -112,14 +168,15 @@ void checkVersion(const json &root, const char *what)
         throw DecodeError(std::string(what) + ": unsupported protocol version " + v.dump());
 }
 
-json encodeParams(const Params &params)
+// Takes the parameters by value so that an answer's large byte strings are moved, not copied.
+json encodeParams(Params params)
 {
     json list = json::array();
-    for (const Param &p : params) {
+    for (Param &p : params) {
         json value;
         switch (p.value.type()) {
-        case Type::Ansi: value = json::binary(p.value.ansiBytes()); break;
-        case Type::Binary: value = json::binary(p.value.binaryBytes()); break;
+        case Type::Ansi:
+        case Type::Binary: value = json::binary(p.value.takeBytes()); break;
         case Type::Unicode: value = p.value.unicodeText(); break;
         case Type::Integer: value = p.value.integerValue(); break;
         case Type::Boolean: value = p.value.booleanValue(); break;
@@ -205,6 +262,13 @@ bool Value::booleanValue() const { expect(Type::Boolean); return std::get<bool>(
 const Bytes &Value::binaryBytes() const { expect(Type::Binary); return std::get<Bytes>(data_); }
 Bytes Value::takeBinary() { expect(Type::Binary); return std::move(std::get<Bytes>(data_)); }
 
+Bytes Value::takeBytes()
+{
+    if (type_ != Type::Ansi)
+        expect(Type::Binary);
+    return std::move(std::get<Bytes>(data_));
+}
+
 const Value *findParam(const Params &params, std::string_view name)
 {
     for (const Param &p : params)
@@ -236,7 +300,9 @@ Bytes encode(const Request &request)
     return json::to_cbor(root);
 }
 
-Bytes encode(const Response &response)
+namespace {
+
+json responseTree(Response &&response)
 {
     json root = {{kVersion, kProtocolVersion}, {kOk, !response.fault}};
     if (response.fault)
@@ -244,8 +310,22 @@ Bytes encode(const Response &response)
                         {kLibrary, response.fault->library},
                         {kMessage, response.fault->message}};
     else
-        root[kOut] = encodeParams(response.out);
-    return json::to_cbor(root);
+        root[kOut] = encodeParams(std::move(response.out));
+    return root;
+}
+
+} // namespace
+
+Bytes encode(const Response &response)
+{
+    return json::to_cbor(responseTree(Response(response)));
+}
+
+std::string encodeBody(Response &&response)
+{
+    std::string body;
+    json::to_cbor(responseTree(std::move(response)), body);
+    return body;
 }
 
 Request decodeRequest(std::span<const std::uint8_t> body)

@@ -25,28 +25,42 @@ Database::Database(const std::string &path)
 
 Database::~Database()
 {
+    for (auto &entry : statements_)
+        sqlite3_finalize(entry.second);
     sqlite3_close(db_);
+}
+
+sqlite3_stmt *Database::prepared(std::string_view sql)
+{
+    const auto it = statements_.find(sql);
+    if (it != statements_.end())
+        return it->second;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+        fail(db_, "cannot prepare \"" + std::string(sql) + "\"");
+    statements_.emplace(std::string(sql), stmt);
+    return stmt;
 }
 
 void Database::Locked::exec(std::string_view sql) const
 {
     char *error = nullptr;
-    if (sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(handle(), std::string(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : "unknown error";
         sqlite3_free(error);
         throw DatabaseError("SQL failed: " + message);
     }
 }
 
-Statement::Statement(const Database::Locked &db, std::string_view sql) : db_(db.handle())
+Statement::Statement(const Database::Locked &db, std::string_view sql)
+    : db_(db.handle()), stmt_(db.db_->prepared(sql))
 {
-    if (sqlite3_prepare_v2(db_, sql.data(), int(sql.size()), &stmt_, nullptr) != SQLITE_OK)
-        fail(db_, "cannot prepare \"" + std::string(sql) + "\"");
 }
 
 Statement::~Statement()
 {
-    sqlite3_finalize(stmt_);
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
 }
 
 Statement &Statement::bind(int index, std::string_view text)

@@ -21,11 +21,11 @@ constexpr const char *kTutorialPage = R"(<!DOCTYPE html>
 </ol></body></html>
 )";
 
-platform::wire::Bytes faultAnswer(platform::wire::Fault fault)
+std::string faultAnswer(platform::wire::Fault fault)
 {
     platform::wire::Response response;
     response.fault = std::move(fault);
-    return platform::wire::encode(response);
+    return platform::wire::encodeBody(std::move(response));
 }
 
 } // namespace
@@ -55,7 +55,7 @@ Server::~Server()
     stop();
 }
 
-platform::wire::Bytes Server::handle(Endpoint endpoint, std::string_view body)
+std::string Server::handle(Endpoint endpoint, std::string_view body)
 {
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t *>(body.data()), body.size());
     const platform::wire::Request request = platform::wire::decodeRequest(bytes);
@@ -65,7 +65,9 @@ platform::wire::Bytes Server::handle(Endpoint endpoint, std::string_view body)
         return faultAnswer({"EUnknownOperation", request.library,
                             "未知的服務作業: " + request.library + "." + request.service + "." + request.operation});
 
-    const std::optional<Session> session = sessions_.find(request.clientId);
+    std::optional<Session> session;
+    if (operation->access == Access::Session)
+        session = sessions_.find(request.clientId);
     if (operation->access == Access::Session && !session)
         return faultAnswer({std::string(kNotLoginClass), std::string(kNotLoginLibrary), std::string(kNotLoginMessage)});
 
@@ -73,7 +75,7 @@ platform::wire::Bytes Server::handle(Endpoint endpoint, std::string_view body)
     try {
         platform::wire::Response response;
         response.out = operation->handler(call);
-        return platform::wire::encode(response);
+        return platform::wire::encodeBody(std::move(response));
     } catch (const ServiceFault &e) {
         return faultAnswer(e.fault());
     } catch (const std::exception &e) {
@@ -98,8 +100,8 @@ void Server::bind()
     const auto serve = [this](Endpoint endpoint) {
         return [this, endpoint](const httplib::Request &req, httplib::Response &res) {
             try {
-                platform::wire::Bytes answer = handle(endpoint, req.body);
-                res.set_content(reinterpret_cast<const char *>(answer.data()), answer.size(), kCbor);
+                res.body = handle(endpoint, req.body);
+                res.set_header("Content-Type", kCbor);
             } catch (const platform::wire::DecodeError &e) {
                 res.status = 400;
                 res.set_content(std::string("The request cannot be decoded: ") + e.what() + "\n", "text/plain");

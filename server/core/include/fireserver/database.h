@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -29,24 +30,32 @@ public:
 
     class Locked {
     public:
-        sqlite3 *handle() const { return db_; }
+        sqlite3 *handle() const { return db_->db_; }
         void exec(std::string_view sql) const;
 
     private:
         friend class Database;
-        Locked(std::mutex &m, sqlite3 *db) : lock_(m), db_(db) {}
+        friend class Statement;
+        explicit Locked(Database &db) : lock_(db.mutex_), db_(&db) {}
         std::unique_lock<std::mutex> lock_;
-        sqlite3 *db_;
+        Database *db_;
     };
 
-    Locked lock() { return Locked(mutex_, db_); }
+    Locked lock() { return Locked(*this); }
 
 private:
+    friend class Statement;
+    // Prepared statements are kept for reuse: preparing costs more than running the
+    // small queries of a call. Only touched under the lock.
+    sqlite3_stmt *prepared(std::string_view sql);
+
     std::mutex mutex_;
     sqlite3 *db_ = nullptr;
+    std::map<std::string, sqlite3_stmt *, std::less<>> statements_;
 };
 
-// A prepared statement; bind indexes count from 1, columns from 0.
+// A prepared statement, taken from the database's cache and reset when done; use it only
+// while the lock it was made with is held. Bind indexes count from 1, columns from 0.
 class Statement {
 public:
     Statement(const Database::Locked &db, std::string_view sql);

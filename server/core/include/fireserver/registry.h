@@ -36,8 +36,9 @@ private:
     platform::wire::Fault fault_;
 };
 
-// What an operation gets: the decoded request, the caller's session (always set for
-// Access::Session) and the server, for its database and sessions.
+// What an operation gets: the decoded request, the caller's session (looked up, and
+// always set, for Access::Session operations only) and the server, for its database and
+// sessions.
 struct Call {
     const platform::wire::Request &request;
     const std::optional<Session> &session;

@@ -55,6 +55,7 @@ public:
     bool booleanValue() const;
     const Bytes &binaryBytes() const;
     Bytes takeBinary(); // moves the bytes out of a Binary value
+    Bytes takeBytes();  // moves the bytes out of an Ansi or Binary value
 
     bool operator==(const Value &) const = default;
 
@@ -105,6 +106,8 @@ struct Response {
 
 Bytes encode(const Request &request);
 Bytes encode(const Response &response);
+// The answer as an HTTP body; moves the byte strings out of `response` instead of copying.
+std::string encodeBody(Response &&response);
 
 // Both throw DecodeError for anything that is not a message of this protocol version;
 // they never read past the span and bound the nesting depth, so hostile input is safe.

@@ -12,14 +12,17 @@ namespace {
 
 // State of one post(): the answer being received and the progress reported so far.
 struct Transfer {
+    explicit Transfer(wire::Bytes &buffer) : answer(buffer) {}
+
+    wire::Bytes &answer;
     CURL *curl = nullptr;
     const HttpChannel::ProgressHandler *progress = nullptr;
-    wire::Bytes answer;
     std::exception_ptr handlerError;
     qint64 lastSent = -1;
     qint64 lastReceived = -1;
     bool sendingDone = false;
     bool receiving = false;
+    bool sized = false;
 
     void report(ProgressType type, ProgressDirection direction, qint64 transferred, qint64 total)
     {
@@ -58,7 +61,8 @@ std::size_t writeAnswer(char *data, std::size_t size, std::size_t count, void *u
     auto *transfer = static_cast<Transfer *>(user);
     const std::size_t n = size * count;
     wire::Bytes &answer = transfer->answer;
-    if (answer.empty()) {
+    if (answer.empty() && !transfer->sized) {
+        transfer->sized = true;
         // Size the buffer once from Content-Length instead of growing it piece by piece.
         curl_off_t expected = -1;
         curl_easy_getinfo(transfer->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
@@ -96,7 +100,7 @@ HttpChannel::~HttpChannel()
         curl_easy_cleanup(static_cast<CURL *>(curl_));
 }
 
-wire::Bytes HttpChannel::post(const wire::Bytes &body)
+const wire::Bytes &HttpChannel::post(const wire::Bytes &body)
 {
     const std::string url = url_.toStdString();
     // A progress handler that calls through this channel would corrupt the running transfer.
@@ -114,7 +118,8 @@ wire::Bytes HttpChannel::post(const wire::Bytes &body)
         throw TransportError(url, "libcurl could not be initialised");
     CURL *curl = static_cast<CURL *>(curl_);
 
-    Transfer transfer;
+    answer_.clear();
+    Transfer transfer(answer_);
     transfer.curl = curl;
     transfer.progress = &progress_;
     char errorText[CURL_ERROR_SIZE] = {};
@@ -165,7 +170,7 @@ wire::Bytes HttpChannel::post(const wire::Bytes &body)
     transfer.report(ProgressType::Done, ProgressDirection::Receiving, size, size);
     if (transfer.handlerError)
         std::rethrow_exception(transfer.handlerError);
-    return std::move(transfer.answer);
+    return answer_;
 }
 
 } // namespace platform

@@ -20,7 +20,10 @@ Database::Database(const std::string &path)
         throw DatabaseError("cannot open database " + path + ": " + message);
     }
     sqlite3_busy_timeout(db_, 5000);
-    lock().exec("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;");
+    // Large pages: a file piece is read from the middle of a blob, and SQLite walks the
+    // blob's chain of overflow pages to get there; fewer, larger pages make that walk short.
+    // It only takes effect on a new database.
+    lock().exec("PRAGMA page_size=65536; PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;");
 }
 
 Database::~Database()

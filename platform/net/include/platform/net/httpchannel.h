@@ -40,9 +40,10 @@ public:
     void setConnectTimeout(std::chrono::milliseconds timeout) { connectTimeout_ = timeout; }
     void setStallTimeout(std::chrono::seconds timeout) { stallTimeout_ = timeout; }
 
-    // Sends the body and returns the answer's body. Throws TransportError when the server
-    // cannot be reached, the transfer stalls or the status is not 200.
-    wire::Bytes post(const wire::Bytes &body);
+    // Sends the body and returns the answer's body, which stays valid until the next post().
+    // Throws TransportError when the server cannot be reached, the transfer stalls or the
+    // status is not 200.
+    const wire::Bytes &post(const wire::Bytes &body);
 
 private:
     QString url_;
@@ -50,6 +51,7 @@ private:
     std::chrono::milliseconds connectTimeout_ = kDefaultConnectTimeout;
     std::chrono::seconds stallTimeout_ = kDefaultStallTimeout;
     void *curl_ = nullptr; // CURL*, reused so that calls share one connection
+    wire::Bytes answer_;   // reused: answers of file pieces are large
     bool busy_ = false;
 };
 

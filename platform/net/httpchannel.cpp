@@ -18,6 +18,7 @@ struct Transfer {
     CURL *curl = nullptr;
     const HttpChannel::ProgressHandler *progress = nullptr;
     std::exception_ptr handlerError;
+    qint64 bodySize = 0;
     qint64 lastSent = -1;
     qint64 lastReceived = -1;
     bool sendingDone = false;
@@ -35,15 +36,17 @@ struct Transfer {
         }
     }
 
-    void onProgress(qint64 dlTotal, qint64 dlNow, qint64 ulTotal, qint64 ulNow)
+    // libcurl reports both directions at once and calls this before it knows the upload
+    // size; the body's size is known here, so sending is measured against it.
+    void onProgress(qint64 dlTotal, qint64 dlNow, qint64 ulNow)
     {
-        if (!sendingDone && ulNow != lastSent) {
+        if (!sendingDone && ulNow > 0 && ulNow != lastSent) {
             lastSent = ulNow;
-            report(ProgressType::InProgress, ProgressDirection::Sending, ulNow, ulTotal);
+            report(ProgressType::InProgress, ProgressDirection::Sending, ulNow, bodySize);
         }
-        if (!sendingDone && (ulNow >= ulTotal || dlNow > 0 || dlTotal > 0)) {
+        if (!sendingDone && (ulNow >= bodySize || dlNow > 0 || dlTotal > 0)) {
             sendingDone = true;
-            report(ProgressType::Done, ProgressDirection::Sending, ulTotal, ulTotal);
+            report(ProgressType::Done, ProgressDirection::Sending, bodySize, bodySize);
         }
         if (!receiving && (dlTotal > 0 || dlNow > 0)) {
             receiving = true;
@@ -74,10 +77,10 @@ std::size_t writeAnswer(char *data, std::size_t size, std::size_t count, void *u
     return n;
 }
 
-int onTransferInfo(void *user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow)
+int onTransferInfo(void *user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t ulNow)
 {
     auto *transfer = static_cast<Transfer *>(user);
-    transfer->onProgress(dlTotal, dlNow, ulTotal, ulNow);
+    transfer->onProgress(dlTotal, dlNow, ulNow);
     return transfer->handlerError ? 1 : 0; // non-zero stops the transfer
 }
 
@@ -121,6 +124,7 @@ const wire::Bytes &HttpChannel::post(const wire::Bytes &body)
     answer_.clear();
     Transfer transfer(answer_);
     transfer.curl = curl;
+    transfer.bodySize = qint64(body.size());
     transfer.progress = &progress_;
     char errorText[CURL_ERROR_SIZE] = {};
 

@@ -146,6 +146,8 @@ TEST_F(RoadTest, ReceivingProgressRunsFromStartToDoneWithTheAnswerSize)
     ASSERT_GE(sending.size(), 2u);
     EXPECT_EQ(sending.front().type, ProgressType::Start);
     EXPECT_EQ(sending.back().type, ProgressType::Done);
+    EXPECT_EQ(sending.back().transferred, sending.front().total);
+    EXPECT_GT(sending.front().total, 0);
     // Sending ends before receiving starts: the status bar shows one direction at a time.
     EXPECT_LT(&*std::find_if(events.begin(), events.end(),
                              [](const Event &e) { return e.direction == ProgressDirection::Sending && e.type == ProgressType::Done; }),

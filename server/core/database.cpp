@@ -29,20 +29,21 @@ Database::Database(const std::string &path)
 Database::~Database()
 {
     for (auto &entry : statements_)
-        sqlite3_finalize(entry.second);
+        sqlite3_finalize(entry.second.stmt);
     sqlite3_close(db_);
 }
 
-sqlite3_stmt *Database::prepared(std::string_view sql)
+Database::Cached *Database::cached(std::string_view sql)
 {
-    const auto it = statements_.find(sql);
-    if (it != statements_.end())
-        return it->second;
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v3(db_, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
-        fail(db_, "cannot prepare \"" + std::string(sql) + "\"");
-    statements_.emplace(std::string(sql), stmt);
-    return stmt;
+    auto it = statements_.find(sql);
+    if (it == statements_.end()) {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v3(db_, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+            SQLITE_OK)
+            fail(db_, "cannot prepare \"" + std::string(sql) + "\"");
+        it = statements_.emplace(std::string(sql), Cached{stmt, false}).first;
+    }
+    return it->second.inUse ? nullptr : &it->second;
 }
 
 void Database::Locked::exec(std::string_view sql) const
@@ -55,15 +56,26 @@ void Database::Locked::exec(std::string_view sql) const
     }
 }
 
-Statement::Statement(const Database::Locked &db, std::string_view sql)
-    : db_(db.handle()), stmt_(db.db_->prepared(sql))
+Statement::Statement(const Database::Locked &db, std::string_view sql) : db_(db.handle())
 {
+    if (Database::Cached *entry = db.db_->cached(sql)) {
+        entry->inUse = true;
+        inUse_ = &entry->inUse;
+        stmt_ = entry->stmt;
+    } else if (sqlite3_prepare_v2(db_, sql.data(), int(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
+        fail(db_, "cannot prepare \"" + std::string(sql) + "\"");
+    }
 }
 
 Statement::~Statement()
 {
+    if (!inUse_) {
+        sqlite3_finalize(stmt_);
+        return;
+    }
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
+    *inUse_ = false;
 }
 
 Statement &Statement::bind(int index, std::string_view text)

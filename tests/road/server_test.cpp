@@ -96,3 +96,22 @@ TEST_F(RoadTest, ManyClientsAtOnceKeepTheirOwnSessions)
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(server.sessions().all().size(), std::size_t(kClients));
 }
+
+TEST(ServerDatabase, StatementsOfTheSameTextMayBeOpenAtOnce)
+{
+    fireserver::Database db(":memory:");
+    const auto locked = db.lock();
+    locked.exec("CREATE TABLE t(a INTEGER); INSERT INTO t VALUES (1), (2);");
+    constexpr const char *sql = "SELECT a FROM t ORDER BY a";
+    for (int round = 0; round < 2; ++round) { // the second round reuses the cached statement
+        std::vector<std::pair<std::int64_t, std::int64_t>> pairs;
+        fireserver::Statement outer(locked, sql);
+        while (outer.step()) {
+            fireserver::Statement inner(locked, sql);
+            while (inner.step())
+                pairs.emplace_back(outer.integer(0), inner.integer(0));
+        }
+        const std::vector<std::pair<std::int64_t, std::int64_t>> expected{{1, 1}, {1, 2}, {2, 1}, {2, 2}};
+        EXPECT_EQ(pairs, expected) << "round " << round;
+    }
+}

@@ -45,17 +45,23 @@ public:
 
 private:
     friend class Statement;
+    struct Cached {
+        sqlite3_stmt *stmt = nullptr;
+        bool inUse = false;
+    };
     // Prepared statements are kept for reuse: preparing costs more than running the
-    // small queries of a call. Only touched under the lock.
-    sqlite3_stmt *prepared(std::string_view sql);
+    // small queries of a call. Only touched under the lock. Returns nullptr when the
+    // cached statement of that text is in use by another Statement.
+    Cached *cached(std::string_view sql);
 
     std::mutex mutex_;
     sqlite3 *db_ = nullptr;
-    std::map<std::string, sqlite3_stmt *, std::less<>> statements_;
+    std::map<std::string, Cached, std::less<>> statements_;
 };
 
-// A prepared statement, taken from the database's cache and reset when done; use it only
-// while the lock it was made with is held. Bind indexes count from 1, columns from 0.
+// A prepared statement, taken from the database's cache and reset when done (a second
+// statement of the same text alive at once gets its own); use it only while the lock it
+// was made with is held. Bind indexes count from 1, columns from 0.
 class Statement {
 public:
     Statement(const Database::Locked &db, std::string_view sql);
@@ -77,6 +83,7 @@ public:
 private:
     sqlite3 *db_;
     sqlite3_stmt *stmt_ = nullptr;
+    bool *inUse_ = nullptr; // the cache entry's flag, or nullptr for a statement of its own
 };
 
 } // namespace fireserver

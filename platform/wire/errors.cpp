@@ -26,7 +26,7 @@ ServerException::ServerException(wire::Fault fault)
 }
 
 TransportError::TransportError(std::string url, std::string cause)
-    : RemoteError("伺服器連線失敗 (" + url + "): " + cause), url_(std::move(url)), cause_(std::move(cause))
+    : RemoteError("伺服器通訊失敗 (" + url + "): " + cause), url_(std::move(url)), cause_(std::move(cause))
 {
 }
 

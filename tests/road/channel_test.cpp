@@ -33,6 +33,7 @@ public:
             res.set_content("late", "text/plain");
         });
         http_.set_keep_alive_timeout(1);
+        http_.set_read_timeout(1);
         port_ = http_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { http_.listen_after_bind(); });
     }

@@ -64,6 +64,8 @@ TEST(WireMessage, MalformedBodiesAreRefusedWithAReason)
         j.erase(key);
         return cbor(j);
     };
+    const Bytes whole = cbor(good);
+    const Bytes truncated(whole.begin(), whole.end() - 3);
     Bytes deep(100000, 0x81); // an array in an array in an array ...
     deep.push_back(0x00);
 
@@ -74,7 +76,7 @@ TEST(WireMessage, MalformedBodiesAreRefusedWithAReason)
     } cases[] = {
         {"empty", {}, "empty"},
         {"not CBOR", Bytes{'h', 'e', 'l', 'l', 'o'}, "CBOR"},
-        {"truncated", Bytes(cbor(good).begin(), cbor(good).end() - 3), "CBOR"},
+        {"truncated", truncated, "truncated"},
         {"not a map", cbor(json::array({1, 2})), "not a map"},
         {"other version", with("v", 2), "version"},
         {"no operation", without("op"), "\"op\""},

@@ -24,7 +24,8 @@ public:
         std::function<void(ProgressType type, ProgressDirection direction, qint64 transferred, qint64 total)>;
 
     static constexpr std::chrono::seconds kDefaultConnectTimeout{15};
-    // A transfer slower than 1 byte per second for this long is given up.
+    // A transfer slower than 1 byte per second for this long is given up. libcurl averages
+    // the speed over a few seconds, so bytes just sent can delay that by up to about 5 s.
     static constexpr std::chrono::seconds kDefaultStallTimeout{60};
 
     explicit HttpChannel(QString targetUrl = {});

@@ -1,3 +1,4 @@
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -5,11 +6,20 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const QString server = qEnvironmentVariable("FIRE_SERVER_URL", QStringLiteral("http://127.0.0.1:8080"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("霽嶺市防火管理申報系統"));
+    parser.addHelpOption();
+    const QCommandLineOption serverOption(
+        QStringLiteral("server"), QStringLiteral("Base address of the application server (scheme, host and port)."),
+        QStringLiteral("url"), qEnvironmentVariable("FIRE_SERVER_URL", QStringLiteral("http://127.0.0.1:8080")));
+    parser.addOption(serverOption);
+    parser.addPositionalArgument(QStringLiteral("code"), QStringLiteral("Test access code (optional)."));
+    parser.process(app);
+
+    const QString server = parser.value(serverOption);
+    const QStringList rest = parser.positionalArguments();
     QTextStream out(stdout);
     out << "fire-client: would start against " << server
-        << (args.size() > 1 ? QStringLiteral(" with test access code %1").arg(args.at(1)) : QString())
-        << "\n";
+        << (rest.isEmpty() ? QString() : QStringLiteral(" with test access code %1").arg(rest.first())) << "\n";
     return 0;
 }

@@ -1,0 +1,52 @@
+#include "platform/net/binmessage.h"
+
+#include "platform/guid.h"
+#include "platform/net/httpchannel.h"
+
+namespace platform {
+
+BinMessage::BinMessage() : clientId_(QUuid::createUuid()) {}
+
+BinMessage::BinMessage(const QUuid &clientId) : clientId_(clientId) {}
+
+QString BinMessage::clientIdText() const
+{
+    return guidText(clientId_);
+}
+
+wire::Params BinMessage::invoke(HttpChannel &channel, std::string library, std::string service, std::string operation,
+                                wire::Params params)
+{
+    wire::Request request{std::move(library), std::move(service), std::move(operation),
+                          clientIdText().toStdString(), std::move(params)};
+    const wire::Bytes body = wire::encode(request);
+    const wire::Bytes &answer = channel.post(body);
+
+    wire::Response response;
+    try {
+        response = wire::decodeResponse(answer);
+    } catch (const wire::DecodeError &e) {
+        throw TransportError(channel.targetUrl().toStdString(), std::string("the answer cannot be decoded: ") + e.what());
+    }
+    if (!response.fault)
+        return std::move(response.out);
+
+    // The transfer is over and nothing of it is kept here, so the handler may call again
+    // on this message. A server error met while the handler runs is raised as it is,
+    // without offering it to the handler a second time.
+    const std::unique_ptr<ServerException> error = makeServerException(std::move(*response.fault));
+    bool raise = true;
+    if (onServerException_ && !inHandler_) {
+        inHandler_ = true;
+        struct Reset {
+            bool &flag;
+            ~Reset() { flag = false; }
+        } reset{inHandler_};
+        onServerException_(*error, raise);
+    }
+    if (raise)
+        error->raise();
+    throw CallAborted();
+}
+
+} // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "platform/wire/message.h"
+
+namespace platform {
+
+enum class ProgressType { Unknown, Start, InProgress, Done };
+enum class ProgressDirection { Sending, Receiving };
+
+// The HTTP transport of remote calls: one POST per call to the target address, on the
+// calling thread. Keeps its connection open between calls. Not for use from two threads.
+class HttpChannel {
+public:
+    // Called during a call, on the calling thread: for each direction one Start (with the
+    // total when known), InProgress as bytes move, one Done. May throw: the transfer is
+    // then stopped and the exception leaves post().
+    using ProgressHandler =
+        std::function<void(ProgressType type, ProgressDirection direction, qint64 transferred, qint64 total)>;
+
+    static constexpr std::chrono::seconds kDefaultConnectTimeout{15};
+    // A transfer slower than 1 byte per second for this long is given up. libcurl averages
+    // the speed over a few seconds, so bytes just sent can delay that by up to about 5 s.
+    static constexpr std::chrono::seconds kDefaultStallTimeout{60};
+
+    explicit HttpChannel(QString targetUrl = {});
+    ~HttpChannel();
+    HttpChannel(const HttpChannel &) = delete;
+    HttpChannel &operator=(const HttpChannel &) = delete;
+
+    QString targetUrl() const { return url_; }
+    void setTargetUrl(const QString &url) { url_ = url; }
+
+    void setProgressHandler(ProgressHandler handler) { progress_ = std::move(handler); }
+
+    void setConnectTimeout(std::chrono::milliseconds timeout) { connectTimeout_ = timeout; }
+    void setStallTimeout(std::chrono::seconds timeout) { stallTimeout_ = timeout; }
+
+    // Sends the body and returns the answer's body, which stays valid until the next post().
+    // Throws TransportError when the server cannot be reached, the transfer stalls or the
+    // status is not 200.
+    const wire::Bytes &post(const wire::Bytes &body);
+
+private:
+    QString url_;
+    ProgressHandler progress_;
+    std::chrono::milliseconds connectTimeout_ = kDefaultConnectTimeout;
+    std::chrono::seconds stallTimeout_ = kDefaultStallTimeout;
+    void *curl_ = nullptr; // CURL*, reused so that calls share one connection
+    wire::Bytes answer_;   // reused: answers of file pieces are large
+    bool busy_ = false;
+};
+
+} // namespace platform

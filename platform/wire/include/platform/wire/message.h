@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// The messages of a remote call: one request (library, service or data module, operation,
+// the session's client identifier and typed parameters in order) and one answer (the out
+// values, "Result" first, or an error). Both travel as CBOR; docs/protocol.md is the
+// reference for the layout.
+namespace platform::wire {
+
+inline constexpr int kProtocolVersion = 1;
+
+using Bytes = std::vector<std::uint8_t>;
+
+enum class Type { Ansi, Unicode, Integer, Boolean, Binary };
+
+std::string_view typeName(Type type);
+
+// A body that is not a well-formed message of this protocol.
+class DecodeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A parameter read as the wrong type or missing: a caller's or peer's mistake.
+class ParameterError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One typed value. Ansi holds code-page-950 bytes, Unicode holds UTF-8 text,
+// Integer is a 32-bit signed number.
+class Value {
+public:
+    static Value ansi(Bytes bytes) { return Value(Type::Ansi, std::move(bytes)); }
+    static Value ansi(std::string_view bytes) { return ansi(Bytes(bytes.begin(), bytes.end())); }
+    static Value unicode(std::string utf8) { return Value(Type::Unicode, std::move(utf8)); }
+    static Value integer(std::int32_t n) { return Value(Type::Integer, std::int64_t(n)); }
+    static Value boolean(bool b) { return Value(Type::Boolean, b); }
+    static Value binary(Bytes bytes) { return Value(Type::Binary, std::move(bytes)); }
+
+    Type type() const { return type_; }
+
+    // Each accessor checks the type and throws ParameterError on a mismatch.
+    const Bytes &ansiBytes() const;
+    const std::string &unicodeText() const;
+    std::int32_t integerValue() const;
+    bool booleanValue() const;
+    const Bytes &binaryBytes() const;
+    Bytes takeBinary(); // moves the bytes out of a Binary value
+    Bytes takeBytes();  // moves the bytes out of an Ansi or Binary value
+
+    bool operator==(const Value &) const = default;
+
+private:
+    using Data = std::variant<Bytes, std::string, std::int64_t, bool>;
+    Value(Type type, Data data) : type_(type), data_(std::move(data)) {}
+    void expect(Type type) const;
+
+    Type type_;
+    Data data_;
+};
+
+struct Param {
+    std::string name;
+    Value value;
+    bool operator==(const Param &) const = default;
+};
+
+using Params = std::vector<Param>;
+
+// First parameter of that name, or nullptr.
+const Value *findParam(const Params &params, std::string_view name);
+// First parameter of that name and type; ParameterError when it is missing or typed otherwise.
+const Value &requireParam(const Params &params, std::string_view name, Type type);
+
+struct Request {
+    std::string library;   // "QorLibrary", "UpdateLibrary", ...
+    std::string service;   // service or data-module name
+    std::string operation; // "Login", "UpdateChunk", ...
+    std::string clientId;  // the session: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"
+    Params params;
+    bool operator==(const Request &) const = default;
+};
+
+struct Fault {
+    std::string className; // e.g. "ENotLogin"
+    std::string library;   // e.g. "QorLibrary"; may be empty
+    std::string message;   // the server's own text, UTF-8
+    bool operator==(const Fault &) const = default;
+};
+
+// Either out values ("Result", then var parameters) or a fault.
+struct Response {
+    Params out;
+    std::optional<Fault> fault;
+    bool operator==(const Response &) const = default;
+};
+
+Bytes encode(const Request &request);
+Bytes encode(const Response &response);
+// The answer as an HTTP body; moves the byte strings out of `response` instead of copying.
+std::string encodeBody(Response &&response);
+
+// Both throw DecodeError for anything that is not a message of this protocol version;
+// they never read past the span and bound the nesting depth, so hostile input is safe.
+Request decodeRequest(std::span<const std::uint8_t> body);
+Response decodeResponse(std::span<const std::uint8_t> body);
+
+} // namespace platform::wire

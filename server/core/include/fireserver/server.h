@@ -1,0 +1,106 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "fireserver/database.h"
+#include "fireserver/registry.h"
+#include "fireserver/sessions.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace fireserver {
+
+inline constexpr std::string_view kBusinessPath = "/VeltraQorSvrISAPI.dll/bin";
+inline constexpr std::string_view kUpdatePath = "/UpdateISAPI.dll/bin";
+inline constexpr std::string_view kUpdateSslPath = "/UpdateSSLAPI.dll/Bin";
+inline constexpr std::string_view kTutorialPath = "/Qor";
+
+inline constexpr std::string_view kNotLoginClass = "ENotLogin";
+inline constexpr std::string_view kNotLoginLibrary = "QorLibrary";
+inline constexpr std::string_view kNotLoginMessage = "使用者未登入";
+
+struct Options {
+    std::string database = ":memory:";
+    std::string bind = "127.0.0.1";
+    int port = 0; // 0: any free port
+    std::size_t maxBodyBytes = 64u << 20;
+    std::int32_t maxChunkBytes = 1 << 20; // the most UpdateChunk answers at once
+    std::size_t threads = 32;             // workers; each open client connection takes one
+};
+
+// Knobs that tests turn to make the server behave as a real one may: lose its sessions,
+// refuse a user, answer an exactly fitting last piece with one more empty piece.
+class TestControls {
+public:
+    void refuseLogin(const std::string &userId);
+    bool isRefused(const std::string &userId) const;
+    void setExtraEmptyChunk(bool on) { extraEmptyChunk_ = on; }
+    bool extraEmptyChunk() const { return extraEmptyChunk_; }
+
+private:
+    mutable std::mutex mutex_;
+    std::set<std::string> refused_;
+    std::atomic<bool> extraEmptyChunk_{false};
+};
+
+// The reference server: the services over HTTP, with their store. Construct, let later
+// modules add to registry(), then start().
+class Server {
+public:
+    explicit Server(Options options = {});
+    ~Server();
+    Server(const Server &) = delete;
+    Server &operator=(const Server &) = delete;
+
+    // Binds and serves on a thread of its own; returns the port. Throws when it cannot bind.
+    int start();
+    // Serves on the calling thread until stop() is called from elsewhere.
+    void run();
+    void stop();
+
+    int port() const { return port_; }
+    std::string baseUrl() const; // "http://host:port"
+
+    const Options &options() const { return options_; }
+    Registry &registry() { return registry_; }
+    SessionStore &sessions() { return sessions_; }
+    Database &database() { return database_; }
+    TestControls &controls() { return controls_; }
+
+    // Test controls that change stored data.
+    void dropSessions() { sessions_.clear(); }
+    void putFile(const std::string &name, const std::string &version, std::string_view content);
+    void putPrintableCase(const std::string &ccmid, const std::string &title);
+
+    // One request body posted to an endpoint, as the HTTP layer hands it over: the encoded
+    // answer. Throws platform::wire::DecodeError for a body that is not a request.
+    std::string handle(Endpoint endpoint, std::string_view body);
+
+private:
+    void bind();
+
+    Options options_;
+    Database database_;
+    SessionStore sessions_;
+    Registry registry_;
+    TestControls controls_;
+    std::unique_ptr<httplib::Server> http_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+void registerQorService(Server &server);
+void registerUpdateService(Server &server);
+void seedDemoData(Server &server);
+
+} // namespace fireserver

@@ -1,0 +1,180 @@
+#include "fireserver/server.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <limits>
+
+#include "platform/text/cp950.h"
+
+namespace fireserver {
+namespace {
+
+using platform::wire::Bytes;
+using platform::wire::Param;
+using platform::wire::Params;
+using platform::wire::Type;
+using platform::wire::Value;
+
+constexpr const char *kLibrary = "UpdateLibrary";
+constexpr const char *kService = "UpdateService";
+constexpr const char *kErrorClass = "EUpdateError";
+
+using Version = std::array<std::uint32_t, 4>;
+
+// "a.b.c.d": four decimal integers; further parts are allowed and ignored.
+std::optional<Version> parseVersion(std::string_view text)
+{
+    Version v{};
+    std::size_t part = 0;
+    while (part < 4) {
+        const std::size_t dot = text.find('.');
+        const std::string_view piece = text.substr(0, dot);
+        const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), v[part]);
+        if (piece.empty() || ec != std::errc() || end != piece.data() + piece.size())
+            return std::nullopt;
+        ++part;
+        if (dot == std::string_view::npos)
+            break;
+        text.remove_prefix(dot + 1);
+    }
+    if (part < 4)
+        return std::nullopt;
+    return v;
+}
+
+Version requireVersion(const std::string &text)
+{
+    const auto v = parseVersion(text);
+    if (!v)
+        throw ServiceFault(kErrorClass, kLibrary, "版本格式不正確: \"" + text + "\"");
+    return *v;
+}
+
+std::string fileName(Call &call)
+{
+    const Bytes &bytes = call.param("FileName", Type::Ansi).ansiBytes();
+    return platform::cp950::toUtf8(std::string(bytes.begin(), bytes.end()));
+}
+
+struct StoredFile {
+    std::int64_t rowid;
+    std::int64_t size;
+    std::string version;
+};
+
+std::optional<StoredFile> lookup(const Database::Locked &db, const std::string &name)
+{
+    Statement s(db, "SELECT rowid, length(content), version FROM update_files WHERE name = ?");
+    s.bind(1, name);
+    if (!s.step())
+        return std::nullopt;
+    return StoredFile{s.integer(0), s.integer(1), s.text(2)};
+}
+
+Bytes readPiece(const Database::Locked &db, std::int64_t rowid, int offset, int length)
+{
+    Bytes piece(static_cast<std::size_t>(length));
+    if (length == 0)
+        return piece;
+    sqlite3_blob *blob = nullptr;
+    if (sqlite3_blob_open(db.handle(), "main", "update_files", "content", rowid, 0, &blob) != SQLITE_OK ||
+        sqlite3_blob_read(blob, piece.data(), length, offset) != SQLITE_OK) {
+        const std::string error = sqlite3_errmsg(db.handle());
+        sqlite3_blob_close(blob);
+        throw DatabaseError("cannot read the file: " + error);
+    }
+    sqlite3_blob_close(blob);
+    return piece;
+}
+
+Params updateCheck(Call &call)
+{
+    const std::string name = fileName(call);
+    const Bytes &versionBytes = call.param("Version", Type::Ansi).ansiBytes();
+    const std::string clientVersion(versionBytes.begin(), versionBytes.end());
+    std::optional<StoredFile> file;
+    {
+        auto db = call.server.database().lock();
+        file = lookup(db, name);
+    }
+    bool newer = false;
+    if (file)
+        newer = clientVersion.empty() || requireVersion(file->version) > requireVersion(clientVersion);
+    return {Param{"Result", Value::boolean(newer)}};
+}
+
+Params updateSize(Call &call)
+{
+    const std::string name = fileName(call);
+    auto db = call.server.database().lock();
+    const auto file = lookup(db, name);
+    return {Param{"Result", Value::integer(file ? std::int32_t(file->size) : 0)}};
+}
+
+Params updateChunk(Call &call)
+{
+    const std::string name = fileName(call);
+    const std::int32_t start = call.param("StartPos", Type::Integer).integerValue();
+    const std::int32_t count = call.param("Count", Type::Integer).integerValue();
+    if (count <= 0)
+        throw ServiceFault(kErrorClass, kLibrary, "Count 必須大於 0: " + std::to_string(count));
+    if (start < 0)
+        throw ServiceFault(kErrorClass, kLibrary, "StartPos 不可小於 0: " + std::to_string(start));
+
+    const auto answer = [](Bytes piece, std::int32_t next) {
+        return Params{Param{"Result", Value::binary(std::move(piece))}, Param{"StartPos", Value::integer(next)}};
+    };
+    auto db = call.server.database().lock();
+    const auto file = lookup(db, name);
+    if (!file || start >= file->size)
+        return answer({}, 0);
+
+    const std::int32_t size = std::int32_t(file->size);
+    const std::int32_t wanted = std::min(count, call.server.options().maxChunkBytes);
+    const std::int32_t length = std::min(wanted, size - start);
+    std::int32_t next = start + length;
+    if (next >= size)
+        next = (call.server.controls().extraEmptyChunk() && length == wanted) ? size : 0;
+    return answer(readPiece(db, file->rowid, start, length), next);
+}
+
+Params updateClient(Call &call)
+{
+    const std::string name = fileName(call);
+    auto db = call.server.database().lock();
+    Statement s(db, "SELECT content FROM update_files WHERE name = ?");
+    s.bind(1, name);
+    Bytes content = s.step() ? s.blob(0) : Bytes();
+    return {Param{"Result", Value::binary(std::move(content))}};
+}
+
+} // namespace
+
+void Server::putFile(const std::string &name, const std::string &version, std::string_view content)
+{
+    if (!parseVersion(version))
+        throw std::invalid_argument("version \"" + version + "\" is not of the form a.b.c.d");
+    if (content.size() > std::size_t(std::numeric_limits<std::int32_t>::max()))
+        throw std::invalid_argument("file \"" + name + "\" is larger than the service can announce");
+    auto db = database_.lock();
+    Statement(db, "INSERT OR REPLACE INTO update_files(name, version, content) VALUES(?, ?, ?)")
+        .bind(1, name)
+        .bind(2, version)
+        .bindBlob(3, std::span(reinterpret_cast<const std::uint8_t *>(content.data()), content.size()))
+        .run();
+}
+
+void registerUpdateService(Server &server)
+{
+    server.database().lock().exec("CREATE TABLE IF NOT EXISTS update_files ("
+                                  " name TEXT PRIMARY KEY COLLATE NOCASE, version TEXT NOT NULL,"
+                                  " content BLOB NOT NULL)");
+    Registry &r = server.registry();
+    r.add(Endpoint::Update, kLibrary, kService, "UpdateCheck", Access::Public, updateCheck);
+    r.add(Endpoint::Update, kLibrary, kService, "UpdateSize", Access::Public, updateSize);
+    r.add(Endpoint::Update, kLibrary, kService, "UpdateChunk", Access::Public, updateChunk);
+    r.add(Endpoint::Update, kLibrary, kService, "UpdateClient", Access::Public, updateClient);
+}
+
+} // namespace fireserver

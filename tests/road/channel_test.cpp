@@ -1,0 +1,213 @@
+#include "roadfixture.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "platform/wire/errors.h"
+
+using platform::ProgressDirection;
+using platform::ProgressType;
+
+namespace {
+
+// A misbehaving server on loopback: answers garbage, or stalls until released.
+class OddServer {
+public:
+    OddServer()
+    {
+        http_.Post("/garbage", [](const httplib::Request &, httplib::Response &res) {
+            res.set_content("<html>Service Unavailable</html>", "text/html");
+        });
+        http_.Post("/stall", [this](const httplib::Request &, httplib::Response &res) {
+            std::unique_lock lock(mutex_);
+            released_.wait_for(lock, std::chrono::seconds(30), [this] { return release_; });
+            res.set_content("late", "text/plain");
+        });
+        http_.set_keep_alive_timeout(1);
+        http_.set_read_timeout(1);
+        port_ = http_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { http_.listen_after_bind(); });
+    }
+    ~OddServer()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            release_ = true;
+        }
+        released_.notify_all();
+        http_.stop();
+        thread_.join();
+    }
+    std::string url(const char *path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+private:
+    httplib::Server http_;
+    std::thread thread_;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool release_ = false;
+};
+
+// A port nobody listens on: bound without listening, then closed again.
+int closedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+} // namespace
+
+TEST_F(RoadTest, TransportFailuresNameTheAddressAndTheCause)
+{
+    OddServer odd;
+    struct Case {
+        const char *name;
+        std::string url;
+        const char *cause;
+    } cases[] = {
+        {"closed port", "http://127.0.0.1:" + std::to_string(closedPort()) + "/VeltraQorSvrISAPI.dll/bin", "onnect"},
+        {"unknown path", base() + "/VeltraQorSvrISAPI.dll/Bin", "HTTP status 404"},
+        {"answer not a message", odd.url("/garbage"), "cannot be decoded"},
+    };
+    for (const Case &k : cases) {
+        platform::BinMessage message;
+        platform::HttpChannel channel(QString::fromStdString(k.url));
+        try {
+            CoQorService::Create(message, channel)->LogOut();
+            ADD_FAILURE() << k.name << ": no exception";
+        } catch (const platform::TransportError &e) {
+            EXPECT_EQ(e.url(), k.url) << k.name;
+            EXPECT_NE(e.cause().find(k.cause), std::string::npos) << k.name << ": " << e.cause();
+            EXPECT_NE(std::string(e.what()).find(k.url), std::string::npos) << k.name << ": " << e.what();
+        }
+    }
+}
+
+TEST_F(RoadTest, AStalledServerIsGivenUp)
+{
+    OddServer odd;
+    platform::BinMessage message;
+    platform::HttpChannel channel(QString::fromStdString(odd.url("/stall")));
+    channel.setStallTimeout(std::chrono::seconds(1));
+    try {
+        CoQorService::Create(message, channel)->LogOut();
+        FAIL() << "no exception";
+    } catch (const platform::TransportError &e) {
+        EXPECT_NE(e.cause().find("slow"), std::string::npos) << e.cause();
+    }
+}
+
+TEST_F(RoadTest, ReceivingProgressRunsFromStartToDoneWithTheAnswerSize)
+{
+    server.putFile("f.bin", "1.0.0.0", std::string(250000, 'x'));
+    auto c = client();
+    struct Event {
+        ProgressType type;
+        ProgressDirection direction;
+        qint64 transferred, total;
+    };
+    std::vector<Event> events;
+    c->updateChannel.setProgressHandler([&](ProgressType t, ProgressDirection d, qint64 n, qint64 total) {
+        events.push_back({t, d, n, total});
+    });
+    int pos = 0;
+    c->update->UpdateChunk(QStringLiteral("f.bin"), pos, 250000);
+
+    std::vector<Event> receiving, sending;
+    for (const Event &e : events)
+        (e.direction == ProgressDirection::Receiving ? receiving : sending).push_back(e);
+    ASSERT_GE(receiving.size(), 2u);
+    EXPECT_EQ(receiving.front().type, ProgressType::Start);
+    EXPECT_GT(receiving.front().total, 250000);
+    EXPECT_EQ(receiving.back().type, ProgressType::Done);
+    EXPECT_EQ(receiving.back().transferred, receiving.front().total);
+    qint64 last = 0;
+    for (std::size_t i = 1; i + 1 < receiving.size(); ++i) {
+        EXPECT_EQ(receiving[i].type, ProgressType::InProgress);
+        EXPECT_GE(receiving[i].transferred, last);
+        last = receiving[i].transferred;
+    }
+    ASSERT_GE(sending.size(), 2u);
+    EXPECT_EQ(sending.front().type, ProgressType::Start);
+    EXPECT_EQ(sending.back().type, ProgressType::Done);
+    EXPECT_EQ(sending.back().transferred, sending.front().total);
+    EXPECT_GT(sending.front().total, 0);
+    // Sending ends before receiving starts: the status bar shows one direction at a time.
+    EXPECT_LT(&*std::find_if(events.begin(), events.end(),
+                             [](const Event &e) { return e.direction == ProgressDirection::Sending && e.type == ProgressType::Done; }),
+              &*std::find_if(events.begin(), events.end(),
+                             [](const Event &e) { return e.direction == ProgressDirection::Receiving; }));
+}
+
+TEST_F(RoadTest, AFailingProgressHandlerEndsTheCallWithItsException)
+{
+    auto c = client();
+    c->channel.setProgressHandler([](ProgressType, ProgressDirection, qint64, qint64) {
+        throw std::runtime_error("cancelled by the user");
+    });
+    EXPECT_THROW(c->qor->LogOut(), std::runtime_error);
+    // A handler that calls through the same channel while it transfers is refused.
+    c->channel.setProgressHandler([&](ProgressType t, ProgressDirection, qint64, qint64) {
+        if (t == ProgressType::InProgress)
+            c->qor->LogOut();
+    });
+    EXPECT_THROW(c->qor->LogOut(), platform::TransportError);
+    c->channel.setProgressHandler({});
+    EXPECT_NO_THROW(c->qor->LogOut()) << "the channel works again";
+}
+
+TEST_F(RoadTest, ServerExceptionHandlerMayLogInAgainOnTheSameMessage)
+{
+    server.putPrintableCase("{0B6F4C22-8E1D-4A7B-9C35-D2E4F6A8B013}", "Demo");
+    const QString ccmid = QStringLiteral("{0B6F4C22-8E1D-4A7B-9C35-D2E4F6A8B013}");
+    auto c = client();
+
+    struct Case {
+        const char *name;
+        bool loginAgain;    // the handler logs in again, as the main window does
+        bool keepRaising;   // the handler's answer
+        bool expectAborted; // the call ends with CallAborted instead of ENotLogin
+    } cases[] = {
+        {"re-login failed", false, true, false},
+        {"re-login succeeded", true, false, true},
+    };
+    for (const Case &k : cases) {
+        server.dropSessions();
+        int offered = 0;
+        c->message.setServerExceptionHandler([&](const platform::ServerException &e, bool &raise) {
+            ++offered;
+            EXPECT_NE(dynamic_cast<const ENotLogin *>(&e), nullptr) << k.name;
+            EXPECT_STREQ(e.what(), kNotLoginText);
+            // Still not logged in: the nested error is raised, not offered again.
+            EXPECT_THROW(c->qor->PreViewCCM(ccmid), ENotLogin) << k.name;
+            if (k.loginAgain)
+                c->qor->Login(QStringLiteral("1234王小明"), QStringLiteral("王小明"));
+            raise = k.keepRaising;
+        });
+        if (k.expectAborted)
+            EXPECT_THROW(c->qor->PrintCCM(ccmid), platform::CallAborted) << k.name;
+        else
+            EXPECT_THROW(c->qor->PrintCCM(ccmid), ENotLogin) << k.name;
+        EXPECT_EQ(offered, 1) << k.name;
+        EXPECT_EQ(bool(server.sessions().find(c->message.clientIdText().toStdString())), k.loginAgain) << k.name;
+    }
+    c->message.setServerExceptionHandler({});
+    EXPECT_FALSE(c->qor->PrintCCM(ccmid).isEmpty()) << "the restored session serves the next call";
+}

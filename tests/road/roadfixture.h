@@ -1,0 +1,45 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <memory>
+
+#include "fireserver/server.h"
+#include "frame/services/QorLibrary_Intf.h"
+#include "frame/services/UpdateLibrary_Intf.h"
+#include "platform/net/binmessage.h"
+#include "platform/net/httpchannel.h"
+
+// One client session as the main window holds it: a message, a channel to the business
+// endpoint and the business proxy on them, plus an update proxy on a channel of its own.
+struct TestClient {
+    platform::BinMessage message;
+    platform::HttpChannel channel;
+    std::shared_ptr<IQorService> qor;
+    platform::BinMessage updateMessage;
+    platform::HttpChannel updateChannel;
+    std::shared_ptr<IUpdateService> update;
+
+    explicit TestClient(const std::string &baseUrl)
+        : channel(QString::fromStdString(baseUrl + std::string(fireserver::kBusinessPath))),
+          qor(CoQorService::Create(message, channel)),
+          updateChannel(QString::fromStdString(baseUrl + std::string(fireserver::kUpdatePath))),
+          update(CoUpdateService::Create(updateMessage, updateChannel))
+    {
+    }
+};
+
+// The reference server, in process on a free loopback port, with an in-memory store.
+class RoadTest : public ::testing::Test {
+protected:
+    RoadTest() { server.start(); }
+
+    std::string base() const { return server.baseUrl(); }
+    std::unique_ptr<TestClient> client() { return std::make_unique<TestClient>(base()); }
+
+    fireserver::Server server;
+};
+
+inline const char *const kNotLoginText = "An exception was raised on the server: 使用者未登入";

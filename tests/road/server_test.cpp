@@ -1,0 +1,117 @@
+#include "roadfixture.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+std::string str(const platform::wire::Bytes &b)
+{
+    return std::string(b.begin(), b.end());
+}
+
+} // namespace
+
+TEST_F(RoadTest, BadRequestsGetClearAnswersAndTheServerKeepsServing)
+{
+    using nlohmann::json;
+    const std::string business(fireserver::kBusinessPath);
+    std::string deep(200000, '\x81');
+    deep += '\x00';
+
+    struct Case {
+        const char *name;
+        std::string path;
+        std::string body;
+        int status;
+        const char *text;
+    } cases[] = {
+        {"garbage", business, "GET / HTTP/1.1 garbage", 400, "cannot be decoded"},
+        {"empty body", business, "", 400, "cannot be decoded"},
+        {"a CBOR number", business, str(json::to_cbor(42)), 400, "not a map"},
+        {"nested arrays", business, deep, 400, "deeply"},
+        {"other version", business, str(json::to_cbor({{"v", 9}})), 400, "version"},
+        {"unknown path", "/VeltraQorSvrISAPI.dll/xyz", "x", 404, "No such address"},
+        {"over the size limit", business, std::string(server.options().maxBodyBytes + 1, 'x'), 413, "too large"},
+    };
+    httplib::Client http("127.0.0.1", server.port());
+    for (const Case &k : cases) {
+        const auto res = http.Post(k.path, k.body, "application/cbor");
+        ASSERT_TRUE(res) << k.name << ": " << httplib::to_string(res.error());
+        EXPECT_EQ(res->status, k.status) << k.name;
+        EXPECT_NE(res->body.find(k.text), std::string::npos) << k.name << ": " << res->body;
+    }
+    auto c = client();
+    EXPECT_NO_THROW(c->qor->Login(QStringLiteral("1234王小明"), QStringLiteral("王小明")));
+}
+
+TEST_F(RoadTest, TutorialPageIsServed)
+{
+    httplib::Client http("127.0.0.1", server.port());
+    const auto res = http.Get(std::string(fireserver::kTutorialPath));
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_NE(res->body.find("使用教學"), std::string::npos);
+}
+
+TEST_F(RoadTest, ManyClientsAtOnceKeepTheirOwnSessions)
+{
+    server.putPrintableCase("{0B6F4C22-8E1D-4A7B-9C35-D2E4F6A8B013}", "Demo");
+    server.putFile("f.bin", "1.0.0.0", std::string(300000, 'y'));
+    constexpr int kClients = 8;
+    constexpr int kRounds = 25;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kClients; ++i) {
+        threads.emplace_back([&, i] {
+            TestClient c(base());
+            const QString id = QStringLiteral("user%1").arg(i);
+            try {
+                for (int r = 0; r < kRounds; ++r) {
+                    c.qor->Login(id, id);
+                    if (c.qor->PrintCCM(QStringLiteral("{0B6F4C22-8E1D-4A7B-9C35-D2E4F6A8B013}")).isEmpty())
+                        ++failures;
+                    int pos = 100000;
+                    if (c.update->UpdateChunk(QStringLiteral("f.bin"), pos, 102400).size() != 102400 || pos != 202400)
+                        ++failures;
+                    c.qor->LogOut();
+                    try {
+                        c.qor->PreViewCCM(QStringLiteral("{0B6F4C22-8E1D-4A7B-9C35-D2E4F6A8B013}"));
+                        ++failures;
+                    } catch (const ENotLogin &) {
+                    }
+                }
+                c.qor->Login(id, id);
+            } catch (const std::exception &e) {
+                ++failures;
+                ADD_FAILURE() << e.what();
+            }
+        });
+    }
+    for (auto &t : threads)
+        t.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(server.sessions().all().size(), std::size_t(kClients));
+}
+
+TEST(ServerDatabase, StatementsOfTheSameTextMayBeOpenAtOnce)
+{
+    fireserver::Database db(":memory:");
+    const auto locked = db.lock();
+    locked.exec("CREATE TABLE t(a INTEGER); INSERT INTO t VALUES (1), (2);");
+    constexpr const char *sql = "SELECT a FROM t ORDER BY a";
+    for (int round = 0; round < 2; ++round) { // the second round reuses the cached statement
+        std::vector<std::pair<std::int64_t, std::int64_t>> pairs;
+        fireserver::Statement outer(locked, sql);
+        while (outer.step()) {
+            fireserver::Statement inner(locked, sql);
+            while (inner.step())
+                pairs.emplace_back(outer.integer(0), inner.integer(0));
+        }
+        const std::vector<std::pair<std::int64_t, std::int64_t>> expected{{1, 1}, {1, 2}, {2, 1}, {2, 2}};
+        EXPECT_EQ(pairs, expected) << "round " << round;
+    }
+}

@@ -1,0 +1,281 @@
+#include "roadfixture.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/wire/errors.h"
+
+namespace {
+
+const QString kKnownCase = QStringLiteral("{0B6F4C22-8E1D-4A7B-9C35-D2E4F6A8B013}");
+const QString kUnknownCase = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
+
+using Document = QByteArray (IQorService::*)(const QString &);
+
+struct DocumentCase {
+    const char *name;
+    Document operation;
+};
+
+const DocumentCase kDocuments[] = {
+    {"PrintCCM", &IQorService::PrintCCM},
+    {"PreViewCCM", &IQorService::PreViewCCM},
+    {"PrintAcceptCCM", &IQorService::PrintAcceptCCM},
+};
+
+std::string text(const QByteArray &bytes)
+{
+    return bytes.toStdString();
+}
+
+} // namespace
+
+TEST_F(RoadTest, BusinessServiceRoundTripsEveryOperation)
+{
+    server.putPrintableCase(kKnownCase.toStdString(), "Demo");
+    auto c = client();
+    c->qor->Login(QStringLiteral("1234王小明"), QStringLiteral("王小明"));
+
+    const auto session = server.sessions().find(c->message.clientIdText().toStdString());
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->userId, "1234王小明");
+    EXPECT_EQ(session->userName, "王小明");
+
+    for (const DocumentCase &d : kDocuments) {
+        const QByteArray pdf = (c->qor.get()->*d.operation)(kKnownCase);
+        EXPECT_TRUE(pdf.startsWith("%PDF-1.4\n")) << d.name;
+        EXPECT_TRUE(pdf.endsWith("%%EOF\n")) << d.name;
+        EXPECT_NE(text(pdf).find("startxref"), std::string::npos) << d.name;
+        EXPECT_TRUE((c->qor.get()->*d.operation)(kUnknownCase).isEmpty()) << d.name;
+    }
+
+    c->qor->LogOut();
+    EXPECT_FALSE(server.sessions().find(c->message.clientIdText().toStdString()));
+    EXPECT_NO_THROW(c->qor->LogOut()) << "logging out twice is no error";
+}
+
+TEST_F(RoadTest, CallsWithoutLoginRaiseENotLoginWithTheServerText)
+{
+    server.putPrintableCase(kKnownCase.toStdString(), "Demo");
+    auto c = client();
+    const auto expectNotLogin = [&](const char *when) {
+        for (const DocumentCase &d : kDocuments) {
+            try {
+                (c->qor.get()->*d.operation)(kKnownCase);
+                ADD_FAILURE() << d.name << " " << when << ": no exception";
+            } catch (const ENotLogin &e) {
+                EXPECT_STREQ(e.what(), kNotLoginText) << d.name << " " << when;
+                EXPECT_EQ(e.className(), "ENotLogin");
+                EXPECT_EQ(e.library(), "QorLibrary");
+            }
+        }
+    };
+    expectNotLogin("before login");
+    c->qor->Login(QStringLiteral("1234王小明"), QStringLiteral("王小明"));
+    for (const DocumentCase &d : kDocuments)
+        EXPECT_FALSE((c->qor.get()->*d.operation)(kKnownCase).isEmpty()) << d.name;
+    c->qor->LogOut();
+    expectNotLogin("after logout");
+    c->qor->Login(QStringLiteral("5678李大同"), QStringLiteral("李大同"));
+    server.dropSessions();
+    expectNotLogin("after the server lost its sessions");
+}
+
+TEST_F(RoadTest, SessionsAreBoundToTheClientIdentifierOnly)
+{
+    server.putPrintableCase(kKnownCase.toStdString(), "Demo");
+    auto first = client();
+    auto second = client();
+    ASSERT_NE(first->message.clientIdText(), second->message.clientIdText());
+    first->qor->Login(QStringLiteral("1234王小明"), QStringLiteral("王小明"));
+
+    EXPECT_FALSE(first->qor->PrintCCM(kKnownCase).isEmpty());
+    EXPECT_THROW(second->qor->PrintCCM(kKnownCase), ENotLogin);
+
+    // A third client started with the first one's identifier (the test access code does
+    // that) is in the same session, even over another connection.
+    auto third = client();
+    third->message.setClientId(first->message.clientId());
+    EXPECT_FALSE(third->qor->PrintCCM(kKnownCase).isEmpty());
+
+    // The server compares identifiers without regard to case.
+    const std::string lower = QString(first->message.clientIdText()).toLower().toStdString();
+    ASSERT_TRUE(server.sessions().find(lower));
+    EXPECT_EQ(server.sessions().find(lower)->clientId, first->message.clientIdText().toStdString());
+
+    second->qor->Login(QStringLiteral("5678李大同"), QStringLiteral("李大同"));
+    EXPECT_EQ(server.sessions().all().size(), 2u);
+    EXPECT_EQ(server.sessions().find(second->message.clientIdText().toStdString())->userName, "李大同");
+}
+
+TEST_F(RoadTest, UserIdTravelsInCodePage950AndUserNameKeepsEveryCharacter)
+{
+    struct Case {
+        const char *userId;
+        const char *userName;
+        const char *storedId;
+    } cases[] = {
+        {"1234王小明", "王小明", "1234王小明"},
+        {"1234陳喆", "陳喆", "1234陳?"},     // 喆 is not in code page 950
+        {"A€碁", "A€碁", "A€碁"},             // in Windows code page 950, though not in ICU's
+        {"", "", ""},                         // the health-card test login
+    };
+    for (const Case &k : cases) {
+        auto c = client();
+        c->qor->Login(QString::fromUtf8(k.userId), QString::fromUtf8(k.userName));
+        const auto session = server.sessions().find(c->message.clientIdText().toStdString());
+        ASSERT_TRUE(session) << k.userId;
+        EXPECT_EQ(session->userId, k.storedId);
+        EXPECT_EQ(session->userName, k.userName);
+    }
+}
+
+TEST_F(RoadTest, RefusedLoginIsAServerErrorAndBindsNothing)
+{
+    server.controls().refuseLogin("1234王小明");
+    auto c = client();
+    try {
+        c->qor->Login(QStringLiteral("1234王小明"), QStringLiteral("王小明"));
+        FAIL() << "login accepted";
+    } catch (const ENotLogin &) {
+        FAIL() << "a refusal is not a lost session";
+    } catch (const platform::ServerException &e) {
+        EXPECT_EQ(std::string(e.what()).rfind("An exception was raised on the server: ", 0), 0u) << e.what();
+    }
+    EXPECT_TRUE(server.sessions().all().empty());
+}
+
+TEST_F(RoadTest, UpdateCheckComparesFourNumericParts)
+{
+    server.putFile("HiSecure.dll", "1.0.2.14", "library");
+    struct Case {
+        const char *file;
+        const char *localVersion;
+        bool newer;
+    } cases[] = {
+        {"HiSecure.dll", "", true},
+        {"HiSecure.dll", "1.0.2.14", false},
+        {"HiSecure.dll", "1.0.2.9", true},   // numbers, not text
+        {"HiSecure.dll", "1.0.10.0", false},
+        {"HiSecure.dll", "2.0.0.0", false},
+        {"hisecure.DLL", "1.0.2.9", true},   // file names as on Windows: any case
+        {"Missing.dll", "", false},
+        {"Missing.dll", "1.0.0.0", false},
+    };
+    auto c = client();
+    for (const Case &k : cases)
+        EXPECT_EQ(c->update->UpdateCheck(QString::fromUtf8(k.file), QString::fromUtf8(k.localVersion)), k.newer)
+            << k.file << " " << k.localVersion;
+
+    for (const char *bad : {"1.0", "1.0.2.x", "a.b.c.d", "1..2.3"}) {
+        try {
+            c->update->UpdateCheck(QStringLiteral("HiSecure.dll"), QString::fromUtf8(bad));
+            ADD_FAILURE() << bad << ": accepted";
+        } catch (const platform::ServerException &e) {
+            EXPECT_EQ(e.className(), "EUpdateError") << bad;
+        }
+    }
+}
+
+TEST_F(RoadTest, UpdateSizeAndUpdateClientServeTheStoredFile)
+{
+    std::string content(250000, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i)
+        content[i] = char(i * 131 % 251);
+    server.putFile("UpdateCln.exe", "1.0.0.1", content);
+    server.putFile("Empty.dll", "1.0.0.1", "");
+    auto c = client();
+    EXPECT_EQ(c->update->UpdateSize(QStringLiteral("UpdateCln.exe")), 250000);
+    EXPECT_EQ(c->update->UpdateSize(QStringLiteral("Empty.dll")), 0);
+    EXPECT_EQ(c->update->UpdateSize(QStringLiteral("Missing.dll")), 0);
+    EXPECT_EQ(text(c->update->UpdateClient(QStringLiteral("UpdateCln.exe"))), content);
+    EXPECT_TRUE(c->update->UpdateClient(QStringLiteral("Missing.dll")).isEmpty());
+}
+
+TEST_F(RoadTest, UpdateChunkDeliversPiecesUntilStartPosComesBackAsZero)
+{
+    struct Case {
+        const char *name;
+        int size;
+        int count;
+        bool extraEmptyPiece;
+        std::vector<int> positions; // StartPos after each call
+        std::vector<int> sizes;     // size of each piece
+    } cases[] = {
+        {"three pieces", 250000, 102400, false, {102400, 204800, 0}, {102400, 102400, 45200}},
+        {"extra piece only for an exact fit", 250000, 102400, true, {102400, 204800, 0}, {102400, 102400, 45200}},
+        {"exact fit", 204800, 102400, false, {102400, 0}, {102400, 102400}},
+        {"exact fit, then an empty piece", 204800, 102400, true, {102400, 204800, 0}, {102400, 102400, 0}},
+        {"one small file", 10, 102400, false, {0}, {10}},
+        {"empty file", 0, 102400, false, {0}, {0}},
+        {"pieces capped by the server", 3 << 20, 5 << 20, false, {1 << 20, 2 << 20, 0}, {1 << 20, 1 << 20, 1 << 20}},
+    };
+    auto c = client();
+    for (const Case &k : cases) {
+        std::string content(std::size_t(k.size), '\0');
+        for (std::size_t i = 0; i < content.size(); ++i)
+            content[i] = char((i * 7 + i / 251) % 256);
+        server.putFile("f.bin", "1.0.0.0", content);
+        server.controls().setExtraEmptyChunk(k.extraEmptyPiece);
+
+        std::vector<int> positions, sizes;
+        QByteArray all;
+        int pos = 0;
+        do {
+            const QByteArray piece = c->update->UpdateChunk(QStringLiteral("f.bin"), pos, k.count);
+            positions.push_back(pos);
+            sizes.push_back(int(piece.size()));
+            all += piece;
+        } while (pos != 0 && positions.size() < 10);
+        EXPECT_EQ(positions, k.positions) << k.name;
+        EXPECT_EQ(sizes, k.sizes) << k.name;
+        EXPECT_EQ(text(all), content) << k.name;
+    }
+}
+
+TEST_F(RoadTest, UpdateChunkAnswersUnknownFilesEmptyAndRefusesBadPositions)
+{
+    server.putFile("f.bin", "1.0.0.0", std::string(1000, 'x'));
+    auto c = client();
+
+    int pos = 0;
+    EXPECT_TRUE(c->update->UpdateChunk(QStringLiteral("Missing.dll"), pos, 102400).isEmpty());
+    EXPECT_EQ(pos, 0);
+    pos = 5000; // past the end
+    EXPECT_TRUE(c->update->UpdateChunk(QStringLiteral("f.bin"), pos, 102400).isEmpty());
+    EXPECT_EQ(pos, 0);
+
+    struct Case {
+        int start;
+        int count;
+    } bad[] = {{0, 0}, {0, -1}, {-1, 100}};
+    for (const Case &k : bad) {
+        int p = k.start;
+        try {
+            c->update->UpdateChunk(QStringLiteral("f.bin"), p, k.count);
+            ADD_FAILURE() << k.start << "/" << k.count << ": accepted";
+        } catch (const platform::ServerException &e) {
+            EXPECT_EQ(e.className(), "EUpdateError");
+            EXPECT_EQ(p, k.start) << "StartPos is left alone on an error";
+        }
+    }
+}
+
+TEST_F(RoadTest, UpdateServiceAnswersOnBothAddressesWithoutLoginButNotOnTheBusinessOne)
+{
+    server.putFile("f.bin", "1.0.0.0", "abc");
+    for (std::string_view path : {fireserver::kUpdatePath, fireserver::kUpdateSslPath}) {
+        platform::BinMessage message;
+        platform::HttpChannel channel(QString::fromStdString(base() + std::string(path)));
+        EXPECT_EQ(CoUpdateService::Create(message, channel)->UpdateSize(QStringLiteral("f.bin")), 3) << path;
+    }
+    platform::BinMessage message;
+    platform::HttpChannel channel(QString::fromStdString(base() + std::string(fireserver::kBusinessPath)));
+    try {
+        CoUpdateService::Create(message, channel)->UpdateSize(QStringLiteral("f.bin"));
+        FAIL() << "the business endpoint served the update service";
+    } catch (const platform::ServerException &e) {
+        EXPECT_EQ(e.className(), "EUnknownOperation");
+    }
+}

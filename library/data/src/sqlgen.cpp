@@ -152,9 +152,14 @@ bool IsRegexMatch(const QString &aText, const QString &aPattern)
     return rc >= 0;
 }
 
+QString EmailCheckPattern()
+{
+    return QString::fromUtf16(EmailPattern);
+}
+
 bool IsValidEmail(const QString &aText)
 {
-    static const QString pattern = QString::fromUtf16(EmailPattern);
+    static const QString pattern = EmailCheckPattern();
     return IsRegexMatch(aText, pattern);
 }
 

@@ -30,6 +30,8 @@ QString IntToZeroPadStr(qint64 aValue, int nWidth);
 QString ToVerticalText(const QString &aText);
 bool IsRegexMatch(const QString &aText, const QString &aPattern);
 bool IsValidEmail(const QString &aText);
+// The fixed pattern IsValidEmail matches against.
+QString EmailCheckPattern();
 
 struct TLocalDateTimeRec
 {

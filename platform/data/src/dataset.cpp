@@ -214,10 +214,7 @@ void DataSet::loadRows(const OpenResult &result)
     const Layout &layout = *m_layout;
     std::function<RowPtr(const RowData &, const Layout &)> build = [&](const RowData &data, const Layout &lay) {
         auto row = std::make_shared<Row>();
-        Values values(lay.columns.size());
-        for (std::size_t i = 0; i < values.size() && i < data.values.size(); ++i)
-            values[i] = detail::fromWire(data.values[i], lay.columns[i].type);
-        row->values = detail::pack(lay, values);
+        row->values = detail::packWire(lay, data.values);
         row->token = data.token;
         row->recId = ++root().m_recIds;
         row->nested.resize(lay.nestedLayouts.size());

@@ -113,7 +113,12 @@ Field &Field::setPrecision(int precision) { m_precision = precision; return *thi
 Field &Field::setScale(int scale) { m_scale = scale; return *this; }
 Field &Field::setDisplayLabel(const QString &label) { m_label = label; return *this; }
 Field &Field::setDisplayWidth(int width) { m_displayWidth = width; return *this; }
-Field &Field::setDisplayFormat(const QString &format) { m_displayFormat = format; return *this; }
+Field &Field::setDisplayFormat(const QString &format)
+{
+    m_displayFormat = format;
+    m_qtDateFormat = toQtDateTimeFormat(format);
+    return *this;
+}
 Field &Field::setEditFormat(const QString &format) { m_editFormat = format; return *this; }
 Field &Field::setVisible(bool visible) { m_visible = visible; return *this; }
 Field &Field::setRequired(bool required) { m_required = required; return *this; }
@@ -289,7 +294,7 @@ QString Field::displayText() const
     case FieldType::DateTime:
     case FieldType::TimeStamp:
         return m_displayFormat.isEmpty() ? defaultDateTimeText(v.toDateTime())
-                                         : v.toDateTime().toString(toQtDateTimeFormat(m_displayFormat));
+                                         : v.toDateTime().toString(m_qtDateFormat);
     case FieldType::Bcd:
         return m_displayFormat.isEmpty() ? v.toString() : decimal::format(v.toString(), m_displayFormat);
     case FieldType::Integer:

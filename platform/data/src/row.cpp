@@ -117,6 +117,109 @@ QByteArray pack(const Layout &layout, const Values &values)
     return out;
 }
 
+namespace {
+
+// Decimals from a provider are normally canonical already; only odd ones take the slow path.
+bool looksCanonical(const QString &t)
+{
+    const qsizetype n = t.size();
+    if (n == 0)
+        return false;
+    qsizetype i = t[0] == u'-' ? 1 : 0;
+    if (i == n)
+        return false;
+    if (t[i] == u'0' && i + 1 < n && t[i + 1] != u'.')
+        return false;
+    bool dot = false;
+    for (; i < n; ++i) {
+        const QChar c = t[i];
+        if (c == u'.') {
+            if (dot)
+                return false;
+            dot = true;
+        } else if (c < u'0' || c > u'9') {
+            return false;
+        }
+    }
+    if (dot && (t.back() == u'0' || t.back() == u'.'))
+        return false;
+    return !(t == QLatin1String("-0"));
+}
+
+} // namespace
+
+QByteArray packWire(const Layout &layout, const std::vector<WireValue> &values)
+{
+    const int n = int(layout.columns.size());
+    QByteArray out;
+    qsizetype estimate = qsizetype(n + 1) * 4;
+    for (int i = 0; i < n && i < int(values.size()); ++i) {
+        if (auto s = std::get_if<QString>(&values[std::size_t(i)]))
+            estimate += s->size() * 2;
+        else
+            estimate += 8;
+    }
+    out.reserve(estimate);
+    out.resize(qsizetype(n + 1) * 4);
+    auto putOffset = [&out](int i, quint32 v) { std::memcpy(out.data() + std::size_t(i) * 4, &v, 4); };
+    for (int i = 0; i < n; ++i) {
+        const ColumnDef &column = layout.columns[std::size_t(i)];
+        const WireValue *v = i < int(values.size()) ? &values[std::size_t(i)] : nullptr;
+        const quint32 start = quint32(out.size());
+        const auto *text = v ? std::get_if<QString>(v) : nullptr;
+        const auto *dec = v ? std::get_if<Decimal>(v) : nullptr;
+        const bool textColumn = column.type == FieldType::String || column.type == FieldType::WideString
+                                || column.type == FieldType::Memo;
+        if (text && textColumn) {
+            if (text->isEmpty()) {
+                putOffset(i, start | NullBit);
+            } else {
+                putOffset(i, start);
+                out.append(reinterpret_cast<const char *>(text->utf16()), text->size() * 2);
+            }
+            continue;
+        }
+        if (dec && column.type == FieldType::Bcd && looksCanonical(dec->text)) {
+            putOffset(i, start);
+            out.append(dec->text.toLatin1());
+            continue;
+        }
+        if (v && std::holds_alternative<std::monostate>(*v)) {
+            putOffset(i, start | NullBit);
+            continue;
+        }
+        if (auto dt = v ? std::get_if<QDateTime>(v) : nullptr;
+            dt && dt->isValid() && (column.type == FieldType::TimeStamp || column.type == FieldType::DateTime)) {
+            putOffset(i, start);
+            const qint64 x = encodeTime(*dt);
+            out.append(reinterpret_cast<const char *>(&x), 8);
+            continue;
+        }
+        if (auto bytes = v ? std::get_if<QByteArray>(v) : nullptr;
+            bytes && !bytes->isEmpty() && (column.type == FieldType::Blob || column.type == FieldType::Graphic)) {
+            putOffset(i, start);
+            out.append(*bytes);
+            continue;
+        }
+        // Anything else: through the general conversion.
+        const QVariant value = v ? fromWire(*v, column.type) : QVariant();
+        Values one(static_cast<std::size_t>(n));
+        one[std::size_t(i)] = value;
+        const QByteArray single = pack(layout, one);
+        const char *base = single.constData();
+        const quint32 raw = offsetAt(base, i);
+        if (raw & NullBit) {
+            putOffset(i, start | NullBit);
+            continue;
+        }
+        const quint32 end = offsetAt(base, i + 1) & ~NullBit;
+        putOffset(i, start);
+        out.append(base + raw, qsizetype(end - raw));
+    }
+    putOffset(n, quint32(out.size()));
+    return out;
+}
+
 bool isNullAt(const QByteArray &packed, int column)
 {
     return packed.isEmpty() || (offsetAt(packed.constData(), column) & NullBit) != 0;

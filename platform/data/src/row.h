@@ -47,6 +47,8 @@ struct Layout
 using Values = std::vector<QVariant>;
 
 QByteArray pack(const Layout &layout, const Values &values);
+// Packs a provider row straight from its wire values (the load path).
+QByteArray packWire(const Layout &layout, const std::vector<WireValue> &values);
 QVariant unpackOne(const Layout &layout, const QByteArray &packed, int column);
 Values unpack(const Layout &layout, const QByteArray &packed);
 bool isNullAt(const QByteArray &packed, int column);

@@ -112,6 +112,7 @@ private:
     QString m_label;
     int m_displayWidth = -1;
     QString m_displayFormat;
+    QString m_qtDateFormat; // m_displayFormat in Qt's notation
     QString m_editFormat;
     bool m_visible = true;
     bool m_required = false;

@@ -450,3 +450,59 @@ TEST_F(ChangeLog, CancelOfARefusedDeleteBringsBackItsNestedRows)
     cases.first();
     EXPECT_EQ(staff.recordCount(), 2);
 }
+
+TEST_F(ChangeLog, NestedEditsArePostedBeforeTheMasterMoves)
+{
+    cases.first();
+    staff.edit();
+    m("MANNAME").setValue(QStringLiteral("kept"));
+    cases.next();
+    EXPECT_EQ(cases.changeCount(), 1);
+    cases.first();
+    EXPECT_EQ(m("MANNAME").asString(), QStringLiteral("kept"));
+
+    // A nested row that cannot be posted stops the master where it is.
+    staff.append();
+    m("MANNAME").setValue(QStringLiteral("no id"));
+    EXPECT_THROW(cases.next(), DataError);
+    EXPECT_EQ(f("CASEID").asString(), QStringLiteral("C1"));
+    staff.cancel();
+}
+
+TEST(ChangeLogAnswers, MalformedAnswersFailCleanly)
+{
+    FakeProvider provider;
+    OpenResult answer = caseTable();
+    answer.columns.erase(answer.columns.begin() + 1); // no NAME column
+    provider.tables[QStringLiteral("pCase")] = answer;
+    DataSet cases;
+    defineCaseSet(cases, provider);
+    try {
+        cases.open();
+        FAIL() << "a persistent field the provider lacks";
+    } catch (const DataError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Field 'NAME' not found"));
+    }
+    EXPECT_FALSE(cases.active());
+
+    // Short rows and nested rows under a column that is not nested read as nulls.
+    OpenResult shortRows = caseTable();
+    shortRows.rows[0].values.resize(2);
+    shortRows.rows[0].nested = {{1, {RowData{}}}, {99, {RowData{}}}};
+    provider.tables[QStringLiteral("pCase")] = shortRows;
+    cases.open();
+    EXPECT_EQ(cases.fieldByName(QStringLiteral("NAME")).asString(), QString::fromUtf8("甲案"));
+    EXPECT_TRUE(cases.fieldByName(QStringLiteral("AREA")).isNull());
+    EXPECT_EQ(cases.recordCount(), 3);
+}
+
+TEST_F(ChangeLog, AFailingApplyKeepsEveryChange)
+{
+    setName("C1", "a2");
+    provider.onApply = [](const ApplyRequest &) -> ApplyResult { throw DataError(QStringLiteral("connection lost")); };
+    EXPECT_THROW(cases.applyUpdates(0), DataError);
+    EXPECT_EQ(cases.changeCount(), 1);
+    provider.onApply = nullptr;
+    cases.applyUpdates(0);
+    EXPECT_EQ(cases.changeCount(), 0);
+}

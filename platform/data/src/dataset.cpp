@@ -343,6 +343,9 @@ void DataSet::requireActive() const
 
 void DataSet::checkBrowseMode()
 {
+    // Nested editors are settled before their master moves away from their rows.
+    for (DataSet *child : m_children)
+        child->checkBrowseMode();
     if (!inEditOrInsert())
         return;
     if (m_modified || m_state == DataSetState::Edit)

@@ -100,9 +100,8 @@ Field::Field(DataSet &owner, QString name, FieldType type, int size, FieldKind k
 
 int Field::index() const
 {
-    const auto fs = m_owner->fields();
-    for (int i = 0; i < int(fs.size()); ++i) {
-        if (fs[std::size_t(i)] == this)
+    for (int i = 0; i < m_owner->fieldCount(); ++i) {
+        if (m_owner->field(i) == this)
             return i;
     }
     return -1;

@@ -235,6 +235,10 @@ TEST_F(Engine, LocateComparesByFieldType)
         EXPECT_EQ(f("CASEID").asString(), QString::fromLatin1(c.at)) << c.field;
     }
     EXPECT_TRUE(cases.locate(QStringLiteral("KIND;NAME"), QVariantList{1, str("甲案")}));
+    EXPECT_TRUE(cases.locate(QStringLiteral("CASEID"), QStringLiteral("c3"), loCaseInsensitive));
+    EXPECT_EQ(f("CASEID").asString(), QStringLiteral("C3"));
+    EXPECT_TRUE(cases.locate(QStringLiteral("NAME"), str("乙"), loPartialKey));
+    EXPECT_EQ(f("CASEID").asString(), QStringLiteral("C2"));
 }
 
 TEST_F(Engine, DeleteLoopEmptiesTheSet)

@@ -21,7 +21,7 @@ TEST(MemDataSet, UploadFileListTable)
     auto *ext = table.AddSField(QStringLiteral("FILE_EXT"), str("副檔名"), 4);
     auto *blob = table.AddLField(QStringLiteral("BLOBFILE"), str("檔案"));
     EXPECT_EQ(name->displayWidth(), 60);
-    table.Open();
+    table.open(); // a local table opens empty, without a provider
     for (const char *file : {"報告書", "平面圖"}) {
         table.append();
         name->setValue(str(file));

@@ -6,6 +6,7 @@ using platform::data::FieldType;
 TMemDataSet::TMemDataSet(QObject *AOwner)
     : QObject(AOwner), FParams(std::make_unique<platform::data::Params>())
 {
+    setLocal(true);
     Field *recId = addField(QStringLiteral("RecId"), FieldType::Integer, 0, FieldKind::Calculated);
     recId->setVisible(false).setCompute([](const platform::data::DataSet &set) { return QVariant(set.recId()); });
     if (field(0)->fieldName().toUpper() == QLatin1String("RECID"))

@@ -16,7 +16,7 @@ using detail::RowStatus;
 
 struct DataSet::ApplyEntry
 {
-    Row *row = nullptr;
+    RowPtr row; // kept alive: merging or reverting one row may free the list of another
     RowList *list = nullptr;
     const Layout *layout = nullptr;
     std::vector<Field *> fields; // storage fields of the set the row belongs to
@@ -128,7 +128,7 @@ int DataSet::applyUpdates(int maxErrors)
             case RowStatus::Deleted: d.op = DeltaOp::Delete; break;
             case RowStatus::Unchanged: d.op = DeltaOp::None; break;
             }
-            entries.push_back({&row, &list, &layout, fields, owner, d.op});
+            entries.push_back({rowPtr, &list, &layout, fields, owner, d.op});
             d.token = row.token;
             const bool hasOriginal = !row.original.isEmpty();
             for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -262,7 +262,7 @@ int DataSet::applyUpdates(int maxErrors)
             ApplyEntry &entry = entries[id];
             if (refused.count(int(id)) || entry.op == DeltaOp::None)
                 continue;
-            Row *row = entry.row;
+            Row *row = entry.row.get();
             if (entry.op == DeltaOp::Delete) {
                 row->status = RowStatus::Unchanged; // counted again below
                 detail::RowList &list = *entry.list;
@@ -287,13 +287,13 @@ int DataSet::applyUpdates(int maxErrors)
         case ReconcileAction::Correct:
             break;
         case ReconcileAction::Cancel:
-            revertRow(*entry.list, entry.row, entry.op != DeltaOp::Update);
+            revertRow(*entry.list, entry.row.get(), entry.op != DeltaOp::Update);
             break;
         case ReconcileAction::Refresh:
         case ReconcileAction::Merge: {
             if (!error.hasCurrent) {
                 if (action == ReconcileAction::Refresh)
-                    revertRow(*entry.list, entry.row, entry.op != DeltaOp::Update);
+                    revertRow(*entry.list, entry.row.get(), entry.op != DeltaOp::Update);
                 break;
             }
             const Layout &layout = *entry.layout;

@@ -371,7 +371,7 @@ void DataSet::open()
         if (f->m_kind == FieldKind::Lookup && f->m_lookupSet && !f->m_lookupSet->active())
             f->m_lookupSet->open();
     }
-    if (m_linkMaster && (!m_linkMaster->active() || m_linkMaster->isEmpty())) {
+    if (m_local || (m_linkMaster && (!m_linkMaster->active() || m_linkMaster->isEmpty()))) {
         createDataSet();
         return;
     }
@@ -538,7 +538,7 @@ void DataSet::moveTo(int index)
     afterMove();
 }
 
-bool DataSet::locate(const QString &keyFields, const QVariant &values)
+bool DataSet::locate(const QString &keyFields, const QVariant &values, LocateOptions options)
 {
     requireActive();
     const QStringList names = keyFields.split(u';', Qt::SkipEmptyParts);
@@ -555,8 +555,18 @@ bool DataSet::locate(const QString &keyFields, const QVariant &values)
         bool match = true;
         {
             RowReader reader(*this, r);
-            for (std::size_t k = 0; k < keys.size() && match; ++k)
-                match = sameValue(keys[k]->value(), wanted[qsizetype(k)], keys[k]->m_type);
+            for (std::size_t k = 0; k < keys.size() && match; ++k) {
+                const Field *key = keys[k];
+                const bool text = key->m_type == FieldType::String || key->m_type == FieldType::WideString
+                                  || key->m_type == FieldType::Memo;
+                if (text && options != 0 && !wanted[qsizetype(k)].isNull()) {
+                    const Qt::CaseSensitivity cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+                    const QString have = key->asString(), want = wanted[qsizetype(k)].toString();
+                    match = (options & loPartialKey) ? have.startsWith(want, cs) : have.compare(want, cs) == 0;
+                } else {
+                    match = sameValue(key->value(), wanted[qsizetype(k)], key->m_type);
+                }
+            }
         }
         if (match) {
             if (r != m_cur) {

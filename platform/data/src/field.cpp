@@ -401,8 +401,6 @@ QVariant Field::normalized(const QVariant &value) const
         }
         if (!dt.isValid())
             return {};
-        if (m_type == FieldType::DateTime)
-            dt.setTime(QTime::fromMSecsSinceStartOfDay(dt.time().msecsSinceStartOfDay()));
         return dt;
     }
     case FieldType::Bcd: {

@@ -100,7 +100,10 @@ public:
     bool Eof() const { return m_cds->eof(); }
     bool IsEmpty() const { return m_cds->isEmpty(); }
     int RecordCount() const { return m_cds->recordCount(); }
-    bool Locate(const QString &KeyFields, const QVariant &KeyValues) { return m_cds->locate(KeyFields, KeyValues); }
+    bool Locate(const QString &KeyFields, const QVariant &KeyValues, platform::data::LocateOptions Options = 0)
+    {
+        return m_cds->locate(KeyFields, KeyValues, Options);
+    }
     bool Modified() const { return m_cds->modified(); }
     void Edit() { m_cds->edit(); }
     void Append() { m_cds->append(); }

@@ -54,6 +54,9 @@ struct DataEvent
     const Field *field = nullptr;
 };
 
+enum LocateOption : unsigned { loCaseInsensitive = 1, loPartialKey = 2 };
+using LocateOptions = unsigned;
+
 struct Bookmark
 {
     std::weak_ptr<detail::Row> row;
@@ -94,6 +97,8 @@ public:
     const Params &params() const { return m_params; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool readOnly() const { return m_readOnly; }
+    // A local table: open makes it empty from its fields instead of asking a provider.
+    void setLocal(bool local) { m_local = local; }
 
     // Makes this set show the nested rows of `nestedField` (a DataSet field of the master).
     void bindToDataSetField(Field *nestedField);
@@ -127,7 +132,8 @@ public:
     void moveTo(int index);
     // Key field names joined by ';' and one value (or a QVariantList for several fields),
     // compared by each field's type. Moves to the first match.
-    bool locate(const QString &keyFields, const QVariant &values);
+    // Options apply to text fields: compare ignoring case, or match the start of the value.
+    bool locate(const QString &keyFields, const QVariant &values, LocateOptions options = 0);
     Bookmark bookmark() const;
     bool gotoBookmark(const Bookmark &bookmark);
 
@@ -234,6 +240,7 @@ private:
     std::shared_ptr<detail::Row> m_editRow;
     bool m_modified = false;
     bool m_readOnly = false;
+    bool m_local = false;
 
     Provider *m_provider = nullptr;
     QString m_providerName;

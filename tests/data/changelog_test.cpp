@@ -506,3 +506,31 @@ TEST_F(ChangeLog, AFailingApplyKeepsEveryChange)
     cases.applyUpdates(0);
     EXPECT_EQ(cases.changeCount(), 0);
 }
+
+TEST_F(ChangeLog, ReplacingNestedRowsKeyedOnlyByTheCaseSendsOneChangePerRow)
+{
+    // Staff rows whose only key is the case key: each delete must name its own row (token),
+    // or the server could not tell the two apart.
+    cases.first();
+    staff.first();
+    while (!staff.eof())
+        staff.remove();
+    for (const char *id : {"N1", "N2"}) {
+        staff.append();
+        m("MANID").setValue(QString::fromLatin1(id));
+        staff.post();
+    }
+    cases.applyUpdates(0);
+    const DeltaRow &d = lastApply().delta.at(0);
+    EXPECT_EQ(d.op, DeltaOp::None);
+    const auto &rows = d.nested.at(0).second;
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].op, DeltaOp::Delete);
+    EXPECT_EQ(rows[1].op, DeltaOp::Delete);
+    EXPECT_NE(rows[0].token, rows[1].token);
+    EXPECT_EQ(rows[2].op, DeltaOp::Insert);
+    EXPECT_EQ(wireText(find(rows[3].values, "MANID")), QStringLiteral("N2"));
+    EXPECT_EQ(wireText(find(rows[3].values, "CASEID")), QStringLiteral("C1"));
+    EXPECT_EQ(staff.recordCount(), 2);
+    EXPECT_EQ(cases.changeCount(), 0);
+}

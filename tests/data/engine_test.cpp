@@ -322,3 +322,28 @@ TEST(EngineDecimal, TextArithmetic)
     EXPECT_EQ(compare(QStringLiteral("10"), QStringLiteral("9.99")), 1);
     EXPECT_EQ(format(QStringLiteral("-1234.5"), QStringLiteral("##,###,##0.00")), QStringLiteral("-1,234.50"));
 }
+
+TEST(EngineFields, LargeAndSmallRowsKeepEveryValue)
+{
+    // Rows of a few bytes and rows with a 15 MiB attachment are stored differently.
+    for (const qsizetype size : {qsizetype(1), qsizetype(40000), qsizetype(15 * 1024 * 1024)}) {
+        DataSet set;
+        set.addField(QStringLiteral("BLOBFILE"), FieldType::Blob);
+        set.addField(QStringLiteral("EXT"), FieldType::String, 3);
+        set.addField(QStringLiteral("EMPTY"), FieldType::String, 3);
+        set.addField(QStringLiteral("XSIZE"), FieldType::Bcd)->setPrecision(32).setScale(8);
+        set.createDataSet();
+        set.append();
+        QByteArray bytes(size, '\0');
+        for (qsizetype i = 0; i < size; ++i)
+            bytes[i] = char(i * 7);
+        set.fieldByName(QStringLiteral("BLOBFILE")).setValue(bytes);
+        set.fieldByName(QStringLiteral("EXT")).setValue(QStringLiteral("pdf"));
+        set.fieldByName(QStringLiteral("XSIZE")).setValue(qint64(size));
+        set.post();
+        EXPECT_EQ(set.fieldByName(QStringLiteral("BLOBFILE")).asBytes(), bytes) << size;
+        EXPECT_EQ(set.fieldByName(QStringLiteral("EXT")).asString(), QStringLiteral("pdf")) << size;
+        EXPECT_TRUE(set.fieldByName(QStringLiteral("EMPTY")).isNull()) << size;
+        EXPECT_EQ(set.fieldByName(QStringLiteral("XSIZE")).asInteger(), size) << size;
+    }
+}

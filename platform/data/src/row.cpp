@@ -10,6 +10,9 @@ namespace platform::data::detail {
 
 namespace {
 
+// Packed row: one byte giving the offset width (2 or 4), then one offset per column plus an
+// end offset, relative to the data that follows; the top bit of an offset marks a null.
+// Rows under 32 KiB of data, nearly all of them, use 2-byte offsets.
 constexpr quint32 NullBit = 0x80000000u;
 
 // Civil time as one exact number: days since the Julian epoch and milliseconds of the day.
@@ -27,9 +30,145 @@ QDateTime decodeTime(qint64 v)
 
 quint32 offsetAt(const char *base, int i)
 {
+    if (base[0] == 2) {
+        quint16 v;
+        std::memcpy(&v, base + 1 + std::size_t(i) * 2, 2);
+        return (v & 0x8000u) ? (NullBit | (v & 0x7FFFu)) : v;
+    }
     quint32 v;
-    std::memcpy(&v, base + std::size_t(i) * 4, 4);
+    std::memcpy(&v, base + 1 + std::size_t(i) * 4, 4);
     return v;
+}
+
+const char *dataStart(const char *base, int columns)
+{
+    return base + 1 + std::size_t(base[0]) * std::size_t(columns + 1);
+}
+
+// Collects one row's values, then makes the packed array in one exact allocation.
+class Packer
+{
+public:
+    explicit Packer(int columns)
+    {
+        m_offsets.clear();
+        m_offsets.reserve(std::size_t(columns) + 1);
+        m_data.clear();
+    }
+    void addNull() { m_offsets.push_back(quint32(m_data.size()) | NullBit); }
+    void addBytes(const char *p, std::size_t n)
+    {
+        m_offsets.push_back(quint32(m_data.size()));
+        m_data.append(p, n);
+    }
+    void addText(const QString &s) { addBytes(reinterpret_cast<const char *>(s.utf16()), std::size_t(s.size()) * 2); }
+    void addInt(qint64 x) { addBytes(reinterpret_cast<const char *>(&x), 8); }
+    void addDouble(double x) { addBytes(reinterpret_cast<const char *>(&x), 8); }
+
+    void addVariant(FieldType type, const QVariant &v)
+    {
+        if (!v.isValid() || v.isNull()) {
+            addNull();
+            return;
+        }
+        switch (type) {
+        case FieldType::String:
+        case FieldType::WideString:
+        case FieldType::Memo:
+            addText(v.toString());
+            return;
+        case FieldType::Bcd: {
+            const QByteArray t = v.toString().toLatin1();
+            addBytes(t.constData(), std::size_t(t.size()));
+            return;
+        }
+        case FieldType::Blob:
+        case FieldType::Graphic: {
+            const QByteArray b = v.toByteArray();
+            addBytes(b.constData(), std::size_t(b.size()));
+            return;
+        }
+        case FieldType::Integer:
+            addInt(v.toLongLong());
+            return;
+        case FieldType::Float:
+            addDouble(v.toDouble());
+            return;
+        case FieldType::Boolean: {
+            const char b = v.toBool() ? 1 : 0;
+            addBytes(&b, 1);
+            return;
+        }
+        case FieldType::DateTime:
+        case FieldType::TimeStamp: {
+            const QDateTime dt = v.toDateTime();
+            if (!dt.isValid())
+                addNull();
+            else
+                addInt(encodeTime(dt));
+            return;
+        }
+        case FieldType::DataSet:
+            addNull();
+            return;
+        }
+        addNull();
+    }
+
+    QByteArray finish()
+    {
+        m_offsets.push_back(quint32(m_data.size()));
+        const int width = m_data.size() < 0x8000 ? 2 : 4;
+        QByteArray out(qsizetype(1 + width * m_offsets.size() + m_data.size()), Qt::Uninitialized);
+        char *p = out.data();
+        *p++ = char(width);
+        for (quint32 o : m_offsets) {
+            if (width == 2) {
+                const quint16 v = quint16((o & ~NullBit) | ((o & NullBit) ? 0x8000u : 0u));
+                std::memcpy(p, &v, 2);
+            } else {
+                std::memcpy(p, &o, 4);
+            }
+            p += width;
+        }
+        if (!m_data.empty())
+            std::memcpy(p, m_data.data(), m_data.size());
+        return out;
+    }
+
+private:
+    static thread_local std::vector<quint32> m_offsets;
+    static thread_local std::string m_data;
+};
+
+thread_local std::vector<quint32> Packer::m_offsets;
+thread_local std::string Packer::m_data;
+
+// Decimals from a provider are normally canonical already; only odd ones take the slow path.
+bool looksCanonical(const QString &t)
+{
+    const qsizetype n = t.size();
+    if (n == 0)
+        return false;
+    qsizetype i = t[0] == u'-' ? 1 : 0;
+    if (i == n)
+        return false;
+    if (t[i] == u'0' && i + 1 < n && t[i + 1] != u'.')
+        return false;
+    bool dot = false;
+    for (; i < n; ++i) {
+        const QChar c = t[i];
+        if (c == u'.') {
+            if (dot)
+                return false;
+            dot = true;
+        } else if (c < u'0' || c > u'9') {
+            return false;
+        }
+    }
+    if (dot && (t.back() == u'0' || t.back() == u'.'))
+        return false;
+    return !(t == QLatin1String("-0"));
 }
 
 } // namespace
@@ -63,161 +202,43 @@ int Layout::indexOf(const QString &name) const
 QByteArray pack(const Layout &layout, const Values &values)
 {
     const int n = int(layout.columns.size());
-    QByteArray out;
-    out.resize(qsizetype(n + 1) * 4);
-    auto putOffset = [&out](int i, quint32 v) { std::memcpy(out.data() + std::size_t(i) * 4, &v, 4); };
-    for (int i = 0; i < n; ++i) {
-        const QVariant &v = i < int(values.size()) ? values[std::size_t(i)] : QVariant();
-        const quint32 start = quint32(out.size());
-        if (!v.isValid() || v.isNull()) {
-            putOffset(i, start | NullBit);
-            continue;
-        }
-        putOffset(i, start);
-        switch (layout.columns[std::size_t(i)].type) {
-        case FieldType::String:
-        case FieldType::WideString:
-        case FieldType::Memo: {
-            const QString s = v.toString();
-            out.append(reinterpret_cast<const char *>(s.utf16()), s.size() * 2);
-            break;
-        }
-        case FieldType::Bcd:
-            out.append(v.toString().toLatin1());
-            break;
-        case FieldType::Blob:
-        case FieldType::Graphic:
-            out.append(v.toByteArray());
-            break;
-        case FieldType::Integer: {
-            const qint64 x = v.toLongLong();
-            out.append(reinterpret_cast<const char *>(&x), 8);
-            break;
-        }
-        case FieldType::Float: {
-            const double x = v.toDouble();
-            out.append(reinterpret_cast<const char *>(&x), 8);
-            break;
-        }
-        case FieldType::Boolean:
-            out.append(v.toBool() ? '\1' : '\0');
-            break;
-        case FieldType::DateTime:
-        case FieldType::TimeStamp: {
-            const qint64 x = encodeTime(v.toDateTime());
-            out.append(reinterpret_cast<const char *>(&x), 8);
-            break;
-        }
-        case FieldType::DataSet:
-            putOffset(i, start | NullBit);
-            break;
-        }
-    }
-    putOffset(n, quint32(out.size()));
-    return out;
+    Packer packer(n);
+    for (int i = 0; i < n; ++i)
+        packer.addVariant(layout.columns[std::size_t(i)].type,
+                          i < int(values.size()) ? values[std::size_t(i)] : QVariant());
+    return packer.finish();
 }
-
-namespace {
-
-// Decimals from a provider are normally canonical already; only odd ones take the slow path.
-bool looksCanonical(const QString &t)
-{
-    const qsizetype n = t.size();
-    if (n == 0)
-        return false;
-    qsizetype i = t[0] == u'-' ? 1 : 0;
-    if (i == n)
-        return false;
-    if (t[i] == u'0' && i + 1 < n && t[i + 1] != u'.')
-        return false;
-    bool dot = false;
-    for (; i < n; ++i) {
-        const QChar c = t[i];
-        if (c == u'.') {
-            if (dot)
-                return false;
-            dot = true;
-        } else if (c < u'0' || c > u'9') {
-            return false;
-        }
-    }
-    if (dot && (t.back() == u'0' || t.back() == u'.'))
-        return false;
-    return !(t == QLatin1String("-0"));
-}
-
-} // namespace
 
 QByteArray packWire(const Layout &layout, const std::vector<WireValue> &values)
 {
     const int n = int(layout.columns.size());
-    QByteArray out;
-    qsizetype estimate = qsizetype(n + 1) * 4;
-    for (int i = 0; i < n && i < int(values.size()); ++i) {
-        if (auto s = std::get_if<QString>(&values[std::size_t(i)]))
-            estimate += s->size() * 2;
-        else
-            estimate += 8;
-    }
-    out.reserve(estimate);
-    out.resize(qsizetype(n + 1) * 4);
-    auto putOffset = [&out](int i, quint32 v) { std::memcpy(out.data() + std::size_t(i) * 4, &v, 4); };
+    Packer packer(n);
     for (int i = 0; i < n; ++i) {
-        const ColumnDef &column = layout.columns[std::size_t(i)];
-        const WireValue *v = i < int(values.size()) ? &values[std::size_t(i)] : nullptr;
-        const quint32 start = quint32(out.size());
-        const auto *text = v ? std::get_if<QString>(v) : nullptr;
-        const auto *dec = v ? std::get_if<Decimal>(v) : nullptr;
-        const bool textColumn = column.type == FieldType::String || column.type == FieldType::WideString
-                                || column.type == FieldType::Memo;
-        if (text && textColumn) {
-            if (text->isEmpty()) {
-                putOffset(i, start | NullBit);
-            } else {
-                putOffset(i, start);
-                out.append(reinterpret_cast<const char *>(text->utf16()), text->size() * 2);
-            }
+        const FieldType type = layout.columns[std::size_t(i)].type;
+        if (i >= int(values.size())) {
+            packer.addNull();
             continue;
         }
-        if (dec && column.type == FieldType::Bcd && looksCanonical(dec->text)) {
-            putOffset(i, start);
-            out.append(dec->text.toLatin1());
-            continue;
+        const WireValue &v = values[std::size_t(i)];
+        const bool textColumn = type == FieldType::String || type == FieldType::WideString || type == FieldType::Memo;
+        if (std::holds_alternative<std::monostate>(v)) {
+            packer.addNull();
+        } else if (auto text = std::get_if<QString>(&v); text && textColumn) {
+            if (text->isEmpty())
+                packer.addNull();
+            else
+                packer.addText(*text);
+        } else if (auto dec = std::get_if<Decimal>(&v); dec && type == FieldType::Bcd && looksCanonical(dec->text)) {
+            const QByteArray t = dec->text.toLatin1();
+            packer.addBytes(t.constData(), std::size_t(t.size()));
+        } else if (auto dt = std::get_if<QDateTime>(&v);
+                   dt && dt->isValid() && (type == FieldType::TimeStamp || type == FieldType::DateTime)) {
+            packer.addInt(encodeTime(*dt));
+        } else {
+            packer.addVariant(type, fromWire(v, type));
         }
-        if (v && std::holds_alternative<std::monostate>(*v)) {
-            putOffset(i, start | NullBit);
-            continue;
-        }
-        if (auto dt = v ? std::get_if<QDateTime>(v) : nullptr;
-            dt && dt->isValid() && (column.type == FieldType::TimeStamp || column.type == FieldType::DateTime)) {
-            putOffset(i, start);
-            const qint64 x = encodeTime(*dt);
-            out.append(reinterpret_cast<const char *>(&x), 8);
-            continue;
-        }
-        if (auto bytes = v ? std::get_if<QByteArray>(v) : nullptr;
-            bytes && !bytes->isEmpty() && (column.type == FieldType::Blob || column.type == FieldType::Graphic)) {
-            putOffset(i, start);
-            out.append(*bytes);
-            continue;
-        }
-        // Anything else: through the general conversion.
-        const QVariant value = v ? fromWire(*v, column.type) : QVariant();
-        Values one(static_cast<std::size_t>(n));
-        one[std::size_t(i)] = value;
-        const QByteArray single = pack(layout, one);
-        const char *base = single.constData();
-        const quint32 raw = offsetAt(base, i);
-        if (raw & NullBit) {
-            putOffset(i, start | NullBit);
-            continue;
-        }
-        const quint32 end = offsetAt(base, i + 1) & ~NullBit;
-        putOffset(i, start);
-        out.append(base + raw, qsizetype(end - raw));
     }
-    putOffset(n, quint32(out.size()));
-    return out;
+    return packer.finish();
 }
 
 bool isNullAt(const QByteArray &packed, int column)
@@ -234,7 +255,7 @@ QVariant unpackOne(const Layout &layout, const QByteArray &packed, int column)
     if (raw & NullBit)
         return {};
     const quint32 end = offsetAt(base, column + 1) & ~NullBit;
-    const char *p = base + raw;
+    const char *p = dataStart(base, int(layout.columns.size())) + raw;
     const int len = int(end - raw);
     switch (layout.columns[std::size_t(column)].type) {
     case FieldType::String:

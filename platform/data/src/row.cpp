@@ -133,6 +133,8 @@ public:
         }
         if (!m_data.empty())
             std::memcpy(p, m_data.data(), m_data.size());
+        if (m_data.capacity() > (1u << 20))
+            std::string().swap(m_data); // don't keep an attachment's worth of scratch space
         return out;
     }
 

@@ -1,0 +1,374 @@
+#include "row.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <cstring>
+
+#include "platform/data/decimal.h"
+
+namespace platform::data::detail {
+
+namespace {
+
+// Packed row: one byte giving the offset width (2 or 4), then one offset per column plus an
+// end offset, relative to the data that follows; the top bit of an offset marks a null.
+// Rows under 32 KiB of data, nearly all of them, use 2-byte offsets.
+constexpr quint32 NullBit = 0x80000000u;
+
+// Civil time as one exact number: days since the Julian epoch and milliseconds of the day.
+qint64 encodeTime(const QDateTime &dt)
+{
+    return dt.date().toJulianDay() * 86400000LL + dt.time().msecsSinceStartOfDay();
+}
+
+QDateTime decodeTime(qint64 v)
+{
+    const qint64 day = v / 86400000LL;
+    const int ms = int(v % 86400000LL);
+    return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(ms));
+}
+
+quint32 offsetAt(const char *base, int i)
+{
+    if (base[0] == 2) {
+        quint16 v;
+        std::memcpy(&v, base + 1 + std::size_t(i) * 2, 2);
+        return (v & 0x8000u) ? (NullBit | (v & 0x7FFFu)) : v;
+    }
+    quint32 v;
+    std::memcpy(&v, base + 1 + std::size_t(i) * 4, 4);
+    return v;
+}
+
+const char *dataStart(const char *base, int columns)
+{
+    return base + 1 + std::size_t(base[0]) * std::size_t(columns + 1);
+}
+
+// Collects one row's values, then makes the packed array in one exact allocation.
+class Packer
+{
+public:
+    explicit Packer(int columns)
+    {
+        m_offsets.clear();
+        m_offsets.reserve(std::size_t(columns) + 1);
+        m_data.clear();
+    }
+    void addNull() { m_offsets.push_back(quint32(m_data.size()) | NullBit); }
+    void addBytes(const char *p, std::size_t n)
+    {
+        m_offsets.push_back(quint32(m_data.size()));
+        m_data.append(p, n);
+    }
+    void addText(const QString &s) { addBytes(reinterpret_cast<const char *>(s.utf16()), std::size_t(s.size()) * 2); }
+    void addInt(qint64 x) { addBytes(reinterpret_cast<const char *>(&x), 8); }
+    void addDouble(double x) { addBytes(reinterpret_cast<const char *>(&x), 8); }
+
+    void addVariant(FieldType type, const QVariant &v)
+    {
+        if (!v.isValid() || v.isNull()) {
+            addNull();
+            return;
+        }
+        switch (type) {
+        case FieldType::String:
+        case FieldType::WideString:
+        case FieldType::Memo:
+            addText(v.toString());
+            return;
+        case FieldType::Bcd: {
+            const QByteArray t = v.toString().toLatin1();
+            addBytes(t.constData(), std::size_t(t.size()));
+            return;
+        }
+        case FieldType::Blob:
+        case FieldType::Graphic: {
+            const QByteArray b = v.toByteArray();
+            addBytes(b.constData(), std::size_t(b.size()));
+            return;
+        }
+        case FieldType::Integer:
+            addInt(v.toLongLong());
+            return;
+        case FieldType::Float:
+            addDouble(v.toDouble());
+            return;
+        case FieldType::Boolean: {
+            const char b = v.toBool() ? 1 : 0;
+            addBytes(&b, 1);
+            return;
+        }
+        case FieldType::DateTime:
+        case FieldType::TimeStamp: {
+            const QDateTime dt = v.toDateTime();
+            if (!dt.isValid())
+                addNull();
+            else
+                addInt(encodeTime(dt));
+            return;
+        }
+        case FieldType::DataSet:
+            addNull();
+            return;
+        }
+        addNull();
+    }
+
+    QByteArray finish()
+    {
+        m_offsets.push_back(quint32(m_data.size()));
+        const int width = m_data.size() < 0x8000 ? 2 : 4;
+        QByteArray out(qsizetype(1 + width * m_offsets.size() + m_data.size()), Qt::Uninitialized);
+        char *p = out.data();
+        *p++ = char(width);
+        for (quint32 o : m_offsets) {
+            if (width == 2) {
+                const quint16 v = quint16((o & ~NullBit) | ((o & NullBit) ? 0x8000u : 0u));
+                std::memcpy(p, &v, 2);
+            } else {
+                std::memcpy(p, &o, 4);
+            }
+            p += width;
+        }
+        if (!m_data.empty())
+            std::memcpy(p, m_data.data(), m_data.size());
+        if (m_data.capacity() > (1u << 20))
+            std::string().swap(m_data); // don't keep an attachment's worth of scratch space
+        return out;
+    }
+
+private:
+    static thread_local std::vector<quint32> m_offsets;
+    static thread_local std::string m_data;
+};
+
+thread_local std::vector<quint32> Packer::m_offsets;
+thread_local std::string Packer::m_data;
+
+// Decimals from a provider are normally canonical already; only odd ones take the slow path.
+bool looksCanonical(const QString &t)
+{
+    const qsizetype n = t.size();
+    if (n == 0)
+        return false;
+    qsizetype i = t[0] == u'-' ? 1 : 0;
+    if (i == n)
+        return false;
+    if (t[i] == u'0' && i + 1 < n && t[i + 1] != u'.')
+        return false;
+    bool dot = false;
+    for (; i < n; ++i) {
+        const QChar c = t[i];
+        if (c == u'.') {
+            if (dot)
+                return false;
+            dot = true;
+        } else if (c < u'0' || c > u'9') {
+            return false;
+        }
+    }
+    if (dot && (t.back() == u'0' || t.back() == u'.'))
+        return false;
+    return !(t == QLatin1String("-0"));
+}
+
+} // namespace
+
+std::shared_ptr<Layout> Layout::make(std::vector<ColumnDef> columns)
+{
+    auto layout = std::make_shared<Layout>();
+    layout->columns = std::move(columns);
+    for (int i = 0; i < int(layout->columns.size()); ++i) {
+        const ColumnDef &c = layout->columns[std::size_t(i)];
+        if (c.type == FieldType::DataSet) {
+            layout->nestedOrdinal.push_back(int(layout->nestedLayouts.size()));
+            layout->nestedLayouts.push_back(make(c.columns));
+            layout->nestedColumn.push_back(i);
+        } else {
+            layout->nestedOrdinal.push_back(-1);
+        }
+    }
+    return layout;
+}
+
+int Layout::indexOf(const QString &name) const
+{
+    for (int i = 0; i < int(columns.size()); ++i) {
+        if (columns[std::size_t(i)].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QByteArray pack(const Layout &layout, const Values &values)
+{
+    const int n = int(layout.columns.size());
+    Packer packer(n);
+    for (int i = 0; i < n; ++i)
+        packer.addVariant(layout.columns[std::size_t(i)].type,
+                          i < int(values.size()) ? values[std::size_t(i)] : QVariant());
+    return packer.finish();
+}
+
+QByteArray packWire(const Layout &layout, const std::vector<WireValue> &values)
+{
+    const int n = int(layout.columns.size());
+    Packer packer(n);
+    for (int i = 0; i < n; ++i) {
+        const FieldType type = layout.columns[std::size_t(i)].type;
+        if (i >= int(values.size())) {
+            packer.addNull();
+            continue;
+        }
+        const WireValue &v = values[std::size_t(i)];
+        const bool textColumn = type == FieldType::String || type == FieldType::WideString || type == FieldType::Memo;
+        if (std::holds_alternative<std::monostate>(v)) {
+            packer.addNull();
+        } else if (auto text = std::get_if<QString>(&v); text && textColumn) {
+            if (text->isEmpty())
+                packer.addNull();
+            else
+                packer.addText(*text);
+        } else if (auto dec = std::get_if<Decimal>(&v); dec && type == FieldType::Bcd && looksCanonical(dec->text)) {
+            const QByteArray t = dec->text.toLatin1();
+            packer.addBytes(t.constData(), std::size_t(t.size()));
+        } else if (auto dt = std::get_if<QDateTime>(&v);
+                   dt && dt->isValid() && (type == FieldType::TimeStamp || type == FieldType::DateTime)) {
+            packer.addInt(encodeTime(*dt));
+        } else {
+            packer.addVariant(type, fromWire(v, type));
+        }
+    }
+    return packer.finish();
+}
+
+bool isNullAt(const QByteArray &packed, int column)
+{
+    return packed.isEmpty() || (offsetAt(packed.constData(), column) & NullBit) != 0;
+}
+
+QVariant unpackOne(const Layout &layout, const QByteArray &packed, int column)
+{
+    if (packed.isEmpty())
+        return {};
+    const char *base = packed.constData();
+    const quint32 raw = offsetAt(base, column);
+    if (raw & NullBit)
+        return {};
+    const quint32 end = offsetAt(base, column + 1) & ~NullBit;
+    const char *p = dataStart(base, int(layout.columns.size())) + raw;
+    const int len = int(end - raw);
+    switch (layout.columns[std::size_t(column)].type) {
+    case FieldType::String:
+    case FieldType::WideString:
+    case FieldType::Memo:
+        return QString(reinterpret_cast<const QChar *>(p), len / 2);
+    case FieldType::Bcd:
+        return QString::fromLatin1(p, len);
+    case FieldType::Blob:
+    case FieldType::Graphic:
+        return QByteArray(p, len);
+    case FieldType::Integer: {
+        qint64 x;
+        std::memcpy(&x, p, 8);
+        return x;
+    }
+    case FieldType::Float: {
+        double x;
+        std::memcpy(&x, p, 8);
+        return x;
+    }
+    case FieldType::Boolean:
+        return *p != 0;
+    case FieldType::DateTime:
+    case FieldType::TimeStamp: {
+        qint64 x;
+        std::memcpy(&x, p, 8);
+        return decodeTime(x);
+    }
+    case FieldType::DataSet:
+        return {};
+    }
+    return {};
+}
+
+Values unpack(const Layout &layout, const QByteArray &packed)
+{
+    Values out(layout.columns.size());
+    for (int i = 0; i < int(out.size()); ++i)
+        out[std::size_t(i)] = unpackOne(layout, packed, i);
+    return out;
+}
+
+QByteArray emptyPacked(const Layout &layout)
+{
+    return pack(layout, Values(layout.columns.size()));
+}
+
+QVariant fromWire(const WireValue &value, FieldType type)
+{
+    return std::visit(
+        [type](const auto &v) -> QVariant {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                return {};
+            } else if constexpr (std::is_same_v<T, Decimal>) {
+                if (type == FieldType::Bcd) {
+                    const auto c = decimal::canonical(v.text);
+                    return c ? QVariant(*c) : QVariant();
+                }
+                return v.text;
+            } else if constexpr (std::is_same_v<T, qint64>) {
+                if (type == FieldType::Bcd)
+                    return QString::number(v);
+                return QVariant(v);
+            } else if constexpr (std::is_same_v<T, double>) {
+                if (type == FieldType::Bcd)
+                    return decimal::fromDouble(v, 17);
+                return QVariant(v);
+            } else if constexpr (std::is_same_v<T, QString>) {
+                if (type == FieldType::Bcd) {
+                    const auto c = decimal::canonical(v);
+                    return c ? QVariant(*c) : QVariant();
+                }
+                return v.isEmpty() ? QVariant() : QVariant(v);
+            } else if constexpr (std::is_same_v<T, QByteArray>) {
+                return v.isEmpty() ? QVariant() : QVariant(v);
+            } else {
+                return QVariant(v);
+            }
+        },
+        value);
+}
+
+WireValue toWire(const QVariant &value, FieldType type)
+{
+    if (!value.isValid() || value.isNull())
+        return std::monostate{};
+    switch (type) {
+    case FieldType::String:
+    case FieldType::WideString:
+    case FieldType::Memo:
+        return value.toString();
+    case FieldType::Bcd:
+        return Decimal{value.toString()};
+    case FieldType::Blob:
+    case FieldType::Graphic:
+        return value.toByteArray();
+    case FieldType::Integer:
+        return qint64(value.toLongLong());
+    case FieldType::Float:
+        return value.toDouble();
+    case FieldType::Boolean:
+        return value.toBool();
+    case FieldType::DateTime:
+    case FieldType::TimeStamp:
+        return value.toDateTime();
+    case FieldType::DataSet:
+        return std::monostate{};
+    }
+    return std::monostate{};
+}
+
+} // namespace platform::data::detail

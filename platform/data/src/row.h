@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+#include "platform/data/provider.h"
+
+// Row storage of the table engine. A row's values live packed in one implicitly shared
+// byte array (offsets, then the values: text as UTF-16, numbers and time stamps as 8 bytes,
+// decimals as their canonical text), so a large case list costs little more than its data
+// and a row's original values are a cheap copy of the same array.
+namespace platform::data::detail {
+
+enum class RowStatus { Unchanged, Inserted, Modified, Deleted };
+
+struct Layout;
+
+struct Row;
+using RowPtr = std::shared_ptr<Row>;
+using RowList = std::vector<RowPtr>;
+
+struct Row
+{
+    QByteArray values;
+    QByteArray original; // valid while the row is modified or deleted
+    std::vector<RowList> nested; // one list per nested column of the layout
+    QByteArray token;
+    RowStatus status = RowStatus::Unchanged;
+    quint64 changeSeq = 0;
+    qint64 recId = 0;
+};
+
+struct Layout
+{
+    std::vector<ColumnDef> columns;
+    std::vector<int> nestedOrdinal; // column -> index into Row::nested, or -1
+    std::vector<std::shared_ptr<Layout>> nestedLayouts; // per nested ordinal
+    std::vector<int> nestedColumn; // nested ordinal -> column
+
+    static std::shared_ptr<Layout> make(std::vector<ColumnDef> columns);
+    int indexOf(const QString &name) const;
+};
+
+// Values of a row in unpacked form (edit buffers and conversions).
+using Values = std::vector<QVariant>;
+
+QByteArray pack(const Layout &layout, const Values &values);
+// Packs a provider row straight from its wire values (the load path).
+QByteArray packWire(const Layout &layout, const std::vector<WireValue> &values);
+QVariant unpackOne(const Layout &layout, const QByteArray &packed, int column);
+Values unpack(const Layout &layout, const QByteArray &packed);
+bool isNullAt(const QByteArray &packed, int column);
+QByteArray emptyPacked(const Layout &layout);
+
+// Wire value of a column type -> stored value, and back.
+QVariant fromWire(const WireValue &value, FieldType type);
+WireValue toWire(const QVariant &value, FieldType type);
+
+} // namespace platform::data::detail

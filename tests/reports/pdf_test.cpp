@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -122,6 +124,70 @@ TEST(ReportPdf, LongChineseMemoOverThreePages)
                                    QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"),
                                    QStringLiteral("-singlefile"), file, png});
     EXPECT_TRUE(QFile::exists(png + QStringLiteral(".png")));
+}
+
+namespace {
+
+// The right-most inked column of each text row of a drawn page, in pixels.
+std::vector<int> rightEdges(const QImage &image, const QRect &area)
+{
+    std::vector<int> edges;
+    int inRow = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int right = -1;
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                right = x;
+        if (right >= 0 && inRow < 0)
+            edges.push_back(right);
+        else if (right >= 0)
+            edges.back() = std::max(edges.back(), right);
+        inRow = right;
+    }
+    return edges;
+}
+
+} // namespace
+
+TEST(ReportRender, AlignmentsPlaceTheInk)
+{
+    const QString text = QString(QStringLiteral("消防安全設備檢修申報")).repeated(7);
+    struct Case {
+        const char *what;
+        TfrxHAlign align;
+        bool reachesRight; // wrapped lines end at the right edge
+    } cases[] = {{"block", TfrxHAlign::haBlock, true}, {"right", TfrxHAlign::haRight, true},
+                 {"left", TfrxHAlign::haLeft, false}};
+    const double dpi = 200;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TCodeRep rep;
+        rep.AddStyle(QStringLiteral("1"), 12, 0, false);
+        TfrxBand *band = rep.NewA4PortraitPage()->NewTitleBand(1);
+        // An odd width, so that whole characters never fill a line exactly.
+        NewMemoView(band, "1", text, 0, 0, 63.3, 60, c.align, TfrxVAlign::vaTop, TfrxStretchMode::smDontStretch);
+        const reports::PreparedReport pages = reports::prepareReport(rep);
+        ASSERT_EQ(pages.pages.size(), 1u);
+        const reports::PreparedText &t = pages.pages[0].texts.at(0);
+        ASSERT_GT(t.lines.size(), 3);
+
+        QImage image(int(210 / 25.4 * dpi), int(297 / 25.4 * dpi), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        reports::renderPage(pages.pages[0], painter, dpi);
+        painter.end();
+        const auto px = [&](double mm) { return int(mm / 25.4 * dpi); };
+        const QRect area(px(t.rect.left()), px(t.rect.top()), px(t.rect.width()), px(t.rect.height()));
+        const std::vector<int> edges = rightEdges(image, area);
+        ASSERT_EQ(edges.size(), std::size_t(t.lines.size()));
+        const int innerRight = px(t.rect.right() - reports::mmFromUnits(reports::kGapXUnits));
+        for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+            if (c.reachesRight)
+                EXPECT_GE(edges[i], innerRight - px(0.6)) << "line " << i;
+            else
+                EXPECT_LT(edges[i], innerRight - px(0.6)) << "line " << i;
+        }
+    }
 }
 
 TEST(ReportPdf, EachPageKeepsItsPaper)

@@ -56,6 +56,10 @@ TEST(ReportWrap, TableOfTexts)
         EXPECT_GE(w.lines.size(), c.minLines);
         EXPECT_LE(w.lines.size(), c.maxLines);
         ASSERT_EQ(std::size_t(w.lines.size()), w.lineWidths.size());
+        ASSERT_EQ(std::size_t(w.lines.size()), w.paragraphEnds.size());
+        EXPECT_EQ(std::count(w.paragraphEnds.begin(), w.paragraphEnds.end(), true),
+                  c.text.count(QLatin1Char('\n')) + 1);
+        EXPECT_TRUE(w.paragraphEnds.back());
         // Nothing is lost or repeated, only spaces at breaks.
         EXPECT_EQ(removeSpaces(w.lines.join(QString())), removeSpaces(c.text));
         for (qsizetype i = 0; i < w.lines.size(); ++i) {

@@ -1,3 +1,4 @@
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
@@ -165,6 +166,7 @@ private:
             t.rect = QRectF(left, mmFromUnits(memo.Top), width, height);
             t.lines = w.lines;
             t.lineWidths = w.lineWidths;
+            t.paragraphEnds = w.paragraphEnds;
             t.lineHeight = w.lineHeight;
             t.ascent = w.ascent;
             out.texts.push_back(std::move(t));
@@ -279,10 +281,12 @@ private:
                 top.rect.setBottom(cut);
                 top.lines = t.lines.mid(0, n);
                 top.lineWidths.assign(t.lineWidths.begin(), t.lineWidths.begin() + n);
+                top.paragraphEnds.assign(t.paragraphEnds.begin(), t.paragraphEnds.begin() + n);
                 top.vAlign = TfrxVAlign::vaTop;
                 PreparedText bottom = t;
                 bottom.lines = t.lines.mid(n);
                 bottom.lineWidths.assign(t.lineWidths.begin() + n, t.lineWidths.end());
+                bottom.paragraphEnds.assign(t.paragraphEnds.begin() + n, t.paragraphEnds.end());
                 bottom.vAlign = TfrxVAlign::vaTop;
                 const double restText = bottom.lines.isEmpty() ? 0 : lh * double(bottom.lines.size()) + 2 * gapY();
                 bottom.rect = QRectF(t.rect.left(), 0, t.rect.width(), std::max(t.rect.bottom() - cut, restText));
@@ -328,6 +332,7 @@ private:
                 const WrappedText w = wrapText(text, t.font, 0);
                 t.lines = w.lines;
                 t.lineWidths = w.lineWidths;
+                t.paragraphEnds = w.paragraphEnds;
                 if (t.source->AutoWidth) {
                     const double centre = t.rect.center().x();
                     const double width = w.width + 2 * gapX();
@@ -392,6 +397,41 @@ QPageLayout pageLayoutOf(const PreparedPage &page)
     return QPageLayout(size, page.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
+namespace {
+
+// Block alignment: a wrapped line is spread to the full width, at its spaces when it has any
+// (Latin text), otherwise between every two characters (Chinese text).
+void drawSpread(QPainter &painter, const QString &line, double x, double baseline, double extra)
+{
+    const qsizetype spaces = line.count(QLatin1Char(' '));
+    const qsizetype gaps = spaces > 0 ? spaces : line.size() - 1;
+    if (gaps <= 0 || extra <= 0) {
+        painter.drawText(QPointF(x, baseline), line);
+        return;
+    }
+    const double step = extra / double(gaps);
+    const QFontMetricsF metrics(painter.font());
+    if (spaces > 0) {
+        const QStringList words = line.split(QLatin1Char(' '));
+        const double space = metrics.horizontalAdvance(QLatin1Char(' '));
+        for (const QString &word : words) {
+            painter.drawText(QPointF(x, baseline), word);
+            x += metrics.horizontalAdvance(word) + space + step;
+        }
+        return;
+    }
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        // Keep surrogate pairs together.
+        const qsizetype n = line.at(i).isHighSurrogate() && i + 1 < line.size() ? 2 : 1;
+        const QString ch = line.mid(i, n);
+        painter.drawText(QPointF(x, baseline), ch);
+        x += metrics.horizontalAdvance(ch) + step;
+        i += n - 1;
+    }
+}
+
+} // namespace
+
 void renderPage(const PreparedPage &page, QPainter &painter, double deviceDpi)
 {
     painter.save();
@@ -425,12 +465,16 @@ void renderPage(const PreparedPage &page, QPainter &painter, double deviceDpi)
             y = r.bottom() - gy - block;
         for (qsizetype i = 0; i < t.lines.size(); ++i) {
             const double w = t.lineWidths[std::size_t(i)] * kDotsPerMm;
+            const double baseline = y + t.ascent * kDotsPerMm + lh * double(i);
             double x = r.left() + gx;
             if (t.hAlign == TfrxHAlign::haRight)
                 x = r.right() - gx - w;
             else if (t.hAlign == TfrxHAlign::haCenter)
                 x = r.left() + (r.width() - w) / 2;
-            painter.drawText(QPointF(x, y + t.ascent * kDotsPerMm + lh * double(i)), t.lines.at(i));
+            if (t.hAlign == TfrxHAlign::haBlock && !t.paragraphEnds[std::size_t(i)])
+                drawSpread(painter, t.lines.at(i), x, baseline, r.width() - 2 * gx - w);
+            else
+                painter.drawText(QPointF(x, baseline), t.lines.at(i));
         }
     }
     painter.restore();

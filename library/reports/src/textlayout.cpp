@@ -48,17 +48,18 @@ WrappedText wrapText(const QString &text, const QFont &styleFont, double widthMm
     normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList paragraphs = normalized.split(QLatin1Char('\n'));
 
-    auto addLine = [&](const QString &line) {
+    auto addLine = [&](const QString &line, bool paragraphEnd) {
         const QString shown = trimmedRight(line);
         const double w = metrics.horizontalAdvance(shown) / kDotsPerMm;
         out.lines << shown;
         out.lineWidths.push_back(w);
+        out.paragraphEnds.push_back(paragraphEnd);
         out.width = std::max(out.width, w);
     };
 
     for (const QString &paragraph : paragraphs) {
         if (widthMm <= 0 || paragraph.isEmpty()) {
-            addLine(paragraph);
+            addLine(paragraph, true);
             continue;
         }
         QTextLayout layout(paragraph, font);
@@ -73,7 +74,8 @@ WrappedText wrapText(const QString &text, const QFont &styleFont, double widthMm
             if (!line.isValid())
                 break;
             line.setLineWidth(widthDots);
-            addLine(paragraph.mid(line.textStart(), line.textLength()));
+            const int end = line.textStart() + line.textLength();
+            addLine(paragraph.mid(line.textStart(), line.textLength()), end >= paragraph.size());
         }
         layout.endLayout();
     }

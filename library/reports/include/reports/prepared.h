@@ -19,6 +19,7 @@ struct PreparedText {
     QRectF rect;
     QStringList lines;
     std::vector<double> lineWidths;
+    std::vector<bool> paragraphEnds; // block-aligned lines that end a paragraph are not spread
     double lineHeight = 0;
     double ascent = 0;
     QFont font;

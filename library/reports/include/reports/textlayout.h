@@ -15,6 +15,7 @@ QFont layoutFont(const QFont &styleFont);
 struct WrappedText {
     QStringList lines;
     std::vector<double> lineWidths;
+    std::vector<bool> paragraphEnds; // the line ends at a line feed or at the end of the text
     double width = 0; // the widest line
     double lineHeight = 0;
     double ascent = 0;

@@ -377,3 +377,54 @@ TEST(ReportLayout, DetailRowsFollowTheirMasterRow)
     ASSERT_EQ(r.pages.size(), 1u);
     EXPECT_EQ(r.pages[0].plainText().split('\n'), QStringList({"主0", "細0", "細1", "主1", "細0", "細1", "合計"}));
 }
+
+TEST(ReportLayout, ImpossiblePagesFailClearlyInsteadOfLooping)
+{
+    TCodeRep rep;
+    TCodeReportPage *page = rep.NewA4PortraitPage();
+    page->NewPageHeaderBand(300);
+    NewMemoView(page->NewDataBand(10), "none", QStringLiteral("內容"), 0, 0, 0, 0, TfrxHAlign::haLeft,
+                TfrxVAlign::vaTop, TfrxStretchMode::smDontStretch);
+    EXPECT_THROW(reports::prepareReport(rep), reports::ReportError);
+
+    // A page without bands prints one empty page; a report without pages prints nothing.
+    TCodeRep empty;
+    EXPECT_TRUE(reports::prepareReport(empty).pages.empty());
+    empty.NewA4PortraitPage();
+    const PreparedReport one = reports::prepareReport(empty);
+    ASSERT_EQ(one.pages.size(), 1u);
+    EXPECT_TRUE(one.pages[0].texts.empty());
+}
+
+TEST(ReportLayout, PageHeadersOpenEveryPageBelowTheTitle)
+{
+    History history(150, [](int i) { return QStringLiteral("第%1筆").arg(i); });
+    TCodeRep rep;
+    buildHistoryReport(rep, history.set);
+    TCodeReportPage *page = rep.Pages().front().get();
+    NewMemoView(page->NewPageHeaderBand(8), "none", QStringLiteral("頁首"), 0, 0, 0, 0, TfrxHAlign::haLeft,
+                TfrxVAlign::vaTop, TfrxStretchMode::smDontStretch);
+    const PreparedReport r = reports::prepareReport(rep);
+    ASSERT_GE(r.pages.size(), 3u);
+    for (std::size_t i = 0; i < r.pages.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const QStringList lines = r.pages[i].plainText().split('\n');
+        EXPECT_EQ(lines.count(QStringLiteral("頁首")), 1);
+        EXPECT_EQ(lines.first(), i == 0 ? QStringLiteral("退件日期") : QStringLiteral("頁首"));
+        const PreparedText *header = findText(r.pages[i], QStringLiteral("頁首"));
+        ASSERT_NE(header, nullptr);
+        // Rows start below the header and never run into one another.
+        std::vector<QRectF> rows;
+        for (const PreparedText &t : r.pages[i].texts)
+            if (t.rect.left() < 10 + kEps && &t != header)
+                rows.push_back(t.rect);
+        std::sort(rows.begin(), rows.end(), [](const QRectF &a, const QRectF &b) { return a.top() < b.top(); });
+        for (std::size_t k = 1; k < rows.size(); ++k)
+            EXPECT_LE(rows[k - 1].bottom(), rows[k].top() + kEps);
+        if (i > 0) {
+            EXPECT_NEAR(header->rect.top(), 17, kEps);
+            ASSERT_FALSE(rows.empty());
+            EXPECT_NEAR(rows.front().top(), 17 + 8, kEps);
+        }
+    }
+}

@@ -238,3 +238,22 @@ TEST(ReportPreview, ShowsEveryPageAndPrintsTheSamePages)
     EXPECT_EQ(pdfPages(printer.outputFileName()), 3);
     EXPECT_TRUE(squeeze(withoutFooters(pdfText(printer.outputFileName()))).contains(squeeze(doc.memo)));
 }
+
+TEST(ReportPreview, ShowReportOpensThePreviewAndReturnsWhenItCloses)
+{
+    ThreePageMemo doc;
+    int pagesShown = -1;
+    bool maximised = false;
+    auto guard = probe::whenModal([&](QDialog *dialog) {
+        if (auto *view = dialog->findChild<QPrintPreviewWidget *>()) {
+            view->updatePreview();
+            pagesShown = view->pageCount();
+        }
+        maximised = dialog->windowState() & Qt::WindowMaximized;
+        dialog->reject();
+    });
+    ShowReport(doc.rep);
+    EXPECT_TRUE(guard->ran());
+    EXPECT_EQ(pagesShown, 3);
+    EXPECT_TRUE(maximised);
+}

@@ -2,7 +2,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
-#include <stdexcept>
 
 #include "reports/coderep.h"
 #include "reports/prepared.h"
@@ -69,6 +68,7 @@ private:
     {
         m_page = &page;
         m_firstPage = m_out.pages.size();
+        m_freshTop = 0;
         double footers = 0;
         for (const TfrxBand *f : bandsOf(TfrxBandKind::PageFooter))
             footers += mmFromUnits(f->Height);
@@ -79,7 +79,6 @@ private:
             printChain(*b, nullptr);
         if (m_out.pages.size() == m_firstPage + 1)
             printPageHeaders();
-        m_freshTop = 0;
 
         for (TfrxBandKind k : {TfrxBandKind::Header, TfrxBandKind::GroupHeader})
             for (const TfrxBand *b : bandsOf(k))
@@ -185,7 +184,7 @@ private:
     void pushPage()
     {
         if (m_out.pages.size() >= kMaxPages)
-            throw std::runtime_error("The report does not fit on a sane number of pages.");
+            throw ReportError("The report does not fit on a sane number of pages.");
         PreparedPage p;
         p.paperSize = m_page->PaperSize;
         p.paper = QSizeF(m_page->PaperWidth, m_page->PaperHeight);
@@ -201,9 +200,11 @@ private:
         printPageHeaders();
     }
 
-    // Page and column headers open every page; they never break a page themselves.
+    // Page and column headers open every page (below the report title on the first); they never
+    // break a page themselves.
     void printPageHeaders()
     {
+        const double start = m_y;
         for (TfrxBandKind k : {TfrxBandKind::PageHeader, TfrxBandKind::ColumnHeader})
             for (const TfrxBand *b : bandsOf(k))
                 for (const TfrxBand *c = b; c; c = c->Child) {
@@ -211,8 +212,7 @@ private:
                     put(l, m_y);
                     m_y += std::min(l.height, std::max(m_limit - m_y, 0.0));
                 }
-        m_freshTop = m_y;
-        m_hasBody = false;
+        m_freshTop = m_y - start;
     }
 
     void put(const BandLayout &layout, double y)
@@ -240,6 +240,8 @@ private:
                 newPage();
                 continue;
             }
+            if (room <= kEps)
+                throw ReportError("The page headers leave no room for the report's contents.");
             auto [here, rest] = split(std::move(layout), room, !m_hasBody);
             put(here, m_y);
             newPage();
@@ -298,7 +300,7 @@ private:
             }
         }
         if (!progressed && freshPage && rest.height >= layout.height - kEps)
-            throw std::runtime_error("A band of the report cannot be laid out on its page.");
+            throw ReportError("A band of the report cannot be laid out on its page.");
         return {std::move(here), std::move(rest)};
     }
 

@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QStringList>
+#include <stdexcept>
 #include <vector>
 
 #include "reports/bands.h"
@@ -13,6 +14,13 @@ class TCodeRep;
 class QPainter;
 
 namespace reports {
+
+// A report that cannot be laid out (page headers taller than the page, a runaway length).
+class ReportError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // One text object as it prints on one page; millimetres from the paper's top left corner.
 struct PreparedText {

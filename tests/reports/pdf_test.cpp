@@ -114,6 +114,11 @@ TEST(ReportPdf, LongChineseMemoOverThreePages)
     EXPECT_EQ(squeeze(pdfText(file, 1)).count(QStringLiteral("霽嶺市政府消防局檢修申報退件說明")), 1);
     EXPECT_FALSE(squeeze(pdfText(file, 2)).contains(QStringLiteral("霽嶺市政府消防局檢修申報退件說明")));
 
+    // Set in the Kai face that stands for 標楷體, embedded.
+    const QString fonts = run(QStringLiteral(PDFFONTS), {file});
+    EXPECT_TRUE(fonts.contains(QStringLiteral("UKai"))) << fonts.toStdString();
+    EXPECT_FALSE(fonts.contains(QRegularExpression(QStringLiteral("UKai\\S*\\s+\\S+\\s+\\S+\\s+no")))) << fonts.toStdString();
+
     // The paper is A4 portrait.
     const QString info = run(QStringLiteral(PDFINFO), {file});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595 x 842 pts")))) << info.toStdString();

@@ -8,6 +8,7 @@
 
 #include "reports/coderep.h"
 #include "reports/prepared.h"
+#include "ui/evlook.h"
 
 // A printer takes its paper once per job, so every page prints on the first page's paper (all
 // printouts of the client are A4 portrait); a PDF file keeps each page's own paper.
@@ -42,6 +43,7 @@ QPrintPreviewDialog *NewReportPreview(const reports::PreparedReport &pages, QPri
 
 void ShowReport(const TCodeRep &report, QWidget *parent)
 {
+    evlook::builderStartup(); // the Kai face behind 標楷體, should no window have been built yet
     const reports::PreparedReport pages = reports::prepareReport(report);
     QPrinter printer(QPrinter::HighResolution);
     std::unique_ptr<QPrintPreviewDialog> dialog(NewReportPreview(pages, printer, parent));
@@ -50,5 +52,6 @@ void ShowReport(const TCodeRep &report, QWidget *parent)
 
 bool ExportReportToPdf(const TCodeRep &report, const QString &fileName)
 {
+    evlook::builderStartup();
     return reports::writePdf(reports::prepareReport(report), fileName);
 }

@@ -1,0 +1,93 @@
+// A return history of many rows with reasons of a few lines each, laid out into pages and
+// written as a PDF file.
+#include <benchmark/benchmark.h>
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include "platform/data/dataset.h"
+#include "platform/data/field.h"
+#include "reports/coderep.h"
+#include "reports/prepared.h"
+
+using platform::data::DataSet;
+using platform::data::FieldType;
+
+namespace {
+
+void fill(DataSet &set, int rows)
+{
+    set.addField(QStringLiteral("BACKDATE"), FieldType::String, 20);
+    set.addField(QStringLiteral("BACKUSER"), FieldType::String, 20);
+    set.addField(QStringLiteral("BACKMEMO"), FieldType::Memo);
+    set.createDataSet();
+    const QString memo = QString(QStringLiteral("消防安全設備檢修申報書內容不完整，請補正。")).repeated(5);
+    for (int i = 0; i < rows; ++i) {
+        set.append();
+        set.fieldByName(QStringLiteral("BACKDATE")).setValue(QStringLiteral("2026/01/01"));
+        set.fieldByName(QStringLiteral("BACKUSER")).setValue(QStringLiteral("承辦人"));
+        set.fieldByName(QStringLiteral("BACKMEMO")).setValue(memo);
+        set.post();
+    }
+}
+
+void build(TCodeRep &rep, DataSet &set)
+{
+    rep.AddStyle(QStringLiteral("1"), 10, 0, true);
+    TCodeReportPage *page = rep.NewA4PortraitPage();
+    TfrxBand *band = page->NewMasterDataBand(rep.NewDataSet(set));
+    NewDBMemoView(band, "1", QStringLiteral("BACKDATE"), 0, 0, 20, 5, TfrxHAlign::haCenter, TfrxVAlign::vaCenter,
+                  TfrxStretchMode::smMaxHeight);
+    NewDBMemoView(band, "1", QStringLiteral("BACKUSER"), 20, 0, 20, 5, TfrxHAlign::haCenter, TfrxVAlign::vaCenter,
+                  TfrxStretchMode::smMaxHeight);
+    NewDBMemoView(band, "1", QStringLiteral("BACKMEMO"), 40, 0, 150, 5, TfrxHAlign::haLeft, TfrxVAlign::vaTop,
+                  TfrxStretchMode::smMaxHeight);
+    page->NewPageNumFooter();
+}
+
+void BM_PrepareHistory(benchmark::State &state)
+{
+    DataSet set;
+    fill(set, int(state.range(0)));
+    TCodeRep rep;
+    build(rep, set);
+    std::size_t pages = 0;
+    for (auto _ : state) {
+        const reports::PreparedReport r = reports::prepareReport(rep);
+        pages = r.pages.size();
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["pages"] = double(pages);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PrepareHistory)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_WriteHistoryPdf(benchmark::State &state)
+{
+    DataSet set;
+    fill(set, int(state.range(0)));
+    TCodeRep rep;
+    build(rep, set);
+    const reports::PreparedReport r = reports::prepareReport(rep);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("history.pdf"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reports::writePdf(r, file));
+    state.counters["pages"] = double(r.pages.size());
+}
+BENCHMARK(BM_WriteHistoryPdf)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QFont::insertSubstitution(QStringLiteral("標楷體"), QStringLiteral("AR PL UKai TW"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

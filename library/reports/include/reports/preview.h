@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QPrinter;
+class QPrintPreviewDialog;
+class QWidget;
+class TCodeRep;
+
+namespace reports {
+struct PreparedReport;
+}
+
+// Lays the report out and shows it in the print preview, maximised and zoomed to the page
+// width; the user prints from there. Returns when the preview closes.
+void ShowReport(const TCodeRep &report, QWidget *parent = nullptr);
+
+// The preview dialog over already prepared pages, for callers and tests that drive it.
+QPrintPreviewDialog *NewReportPreview(const reports::PreparedReport &pages, QPrinter &printer, QWidget *parent);
+
+// Prints prepared pages on a printer, each on its own paper size and orientation.
+void PrintPreparedReport(const reports::PreparedReport &pages, QPrinter &printer);
+
+// Lays the report out and writes it as a PDF file; false when the file cannot be written.
+bool ExportReportToPdf(const TCodeRep &report, const QString &fileName);

@@ -1,0 +1,57 @@
+#include "reports/preview.h"
+
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <memory>
+
+#include "reports/coderep.h"
+#include "reports/prepared.h"
+#include "ui/evlook.h"
+
+// A printer takes its paper once per job, so every page prints on the first page's paper (all
+// printouts of the client are A4 portrait); a PDF file keeps each page's own paper.
+void PrintPreparedReport(const reports::PreparedReport &pages, QPrinter &printer)
+{
+    printer.setFullPage(true);
+    if (pages.pages.empty())
+        return;
+    if (!printer.isValid() || printer.printerState() != QPrinter::Active)
+        printer.setPageLayout(reports::pageLayoutOf(pages.pages.front()));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    for (std::size_t i = 0; i < pages.pages.size(); ++i) {
+        if (i > 0)
+            printer.newPage();
+        reports::renderPage(pages.pages[i], painter, printer.resolution());
+    }
+    painter.end();
+}
+
+QPrintPreviewDialog *NewReportPreview(const reports::PreparedReport &pages, QPrinter &printer, QWidget *parent)
+{
+    auto *dialog = new QPrintPreviewDialog(&printer, parent);
+    dialog->setWindowState(dialog->windowState() | Qt::WindowMaximized);
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
+                     [&pages](QPrinter *p) { PrintPreparedReport(pages, *p); });
+    if (auto *view = dialog->findChild<QPrintPreviewWidget *>())
+        view->fitToWidth();
+    return dialog;
+}
+
+void ShowReport(const TCodeRep &report, QWidget *parent)
+{
+    evlook::builderStartup(); // the Kai face behind 標楷體, should no window have been built yet
+    const reports::PreparedReport pages = reports::prepareReport(report);
+    QPrinter printer(QPrinter::HighResolution);
+    std::unique_ptr<QPrintPreviewDialog> dialog(NewReportPreview(pages, printer, parent));
+    dialog->exec();
+}
+
+bool ExportReportToPdf(const TCodeRep &report, const QString &fileName)
+{
+    evlook::builderStartup();
+    return reports::writePdf(reports::prepareReport(report), fileName);
+}

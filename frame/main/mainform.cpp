@@ -252,6 +252,11 @@ void TMainForm::BeforeDestruction()
     }
 }
 
+QMenu *TMainForm::createPopupMenu()
+{
+    return nullptr; // the bars are fixed: no menu to hide or customise them
+}
+
 void TMainForm::closeEvent(QCloseEvent *event)
 {
     m_mdiArea->closeAllSubWindows();

@@ -10,13 +10,15 @@
 
 void BringForward(QWidget *window)
 {
-    if (!window || !window->isVisible())
-        return; // still updating or logging in: nothing to bring forward yet
-    if (window->isMinimized())
-        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    // Before the main window is shown (update or login still running) only their dialog can
+    // come forward.
+    if (window && window->isVisible()) {
+        if (window->isMinimized())
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
     if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != window) {
         modal->raise();
         modal->activateWindow();
@@ -30,6 +32,7 @@ ClientStart StartClient(const FrameConfig &config, StartupSteps &steps, SingleIn
         start.exitCode = ExitOtherInstance;
         return start;
     }
+    QObject::connect(&instance, &SingleInstance::activationRequested, &instance, [] { BringForward(MainForm()); });
     if (!steps.CheckAutoUpdate(NormalizedBaseUrl(config.baseUrl))) {
         start.exitCode = ExitNoUpdate;
         return start;
@@ -45,8 +48,6 @@ ClientStart StartClient(const FrameConfig &config, StartupSteps &steps, SingleIn
         start.exitCode = ExitLoginFailed;
         return start;
     }
-    QObject::connect(&instance, &SingleInstance::activationRequested, form.get(),
-                     [window = form.get()] { BringForward(window); });
     form->show();
     start.form = std::move(form);
     return start;

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QProxyStyle>
 #include <QStatusTipEvent>
+#include <QToolTip>
 
 #include "ui/evlook.h"
 
@@ -151,5 +152,6 @@ TStatusBar *NewMainStatusBar(QMainWindow *aForm)
     aForm->installEventFilter(bar);
     if (qApp && !dynamic_cast<HintTimingStyle *>(QApplication::style()))
         QApplication::setStyle(new HintTimingStyle(QApplication::style()->name()));
+    QToolTip::setFont(QFont(evlook::kKaiFont, 12));
     return bar;
 }

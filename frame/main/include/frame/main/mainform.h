@@ -90,6 +90,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    QMenu *createPopupMenu() override;
 
 private:
     static void showModuleWindow(QMdiSubWindow *window);

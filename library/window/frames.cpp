@@ -7,9 +7,8 @@
 #include "ui/evlayoutcontrol.h"
 #include "ui/evlook.h"
 
-TxxFrame::TxxFrame(QWidget *AOwner) : QScrollArea(AOwner)
+TxxFrame::TxxFrame(QWidget *AOwner) : QFrame(AOwner)
 {
-    setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     resize(320, 240);
 }
@@ -36,13 +35,7 @@ void TBaseFrame::fillParent()
 
 TevLayOutControl *TBaseFrame::NewLayOutControl()
 {
-    if (!widget()) {
-        auto *area = new QWidget;
-        auto *box = new QVBoxLayout(area);
-        box->setContentsMargins(0, 0, 0, 0);
-        setWidget(area);
-    }
-    return new TevLayOutControl(widget());
+    return new TevLayOutControl(this);
 }
 
 TxxTabSheet::TxxTabSheet(TevPageControl *aPC, const QString &aID, const QString &aCaption)

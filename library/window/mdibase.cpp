@@ -56,9 +56,7 @@ QAction *TWindowBar::AddWindowButton(TMDIBASE *window, const QString &caption)
     button->setCheckable(true);
     button->setProperty(kWindowTag, QVariant::fromValue<QObject *>(window));
     m_group->addAction(button);
-    // The newest window's button comes first, as the bar's most recent entry.
-    const QList<QAction *> present = actions();
-    insertAction(present.isEmpty() ? nullptr : present.first(), button);
+    addAction(button);
     button->setChecked(true);
     return button;
 }
@@ -86,7 +84,10 @@ void TWindowBar::WindowButtonClick(QAction *button)
 {
     button->setChecked(true);
     if (QMdiSubWindow *window = tagOf(button)) {
-        window->show();
+        if (window->isMinimized())
+            window->showMaximized(); // module windows work maximised
+        else
+            window->show();
         m_area->setActiveSubWindow(window);
     }
 }

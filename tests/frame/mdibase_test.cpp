@@ -61,7 +61,7 @@ TEST_F(WindowBarTest, OneExclusiveButtonPerWindowFollowingActivation)
     probe::settle();
     ASSERT_EQ(area->subWindowList().size(), 3);
     EXPECT_TRUE(c->isMaximized());
-    EXPECT_EQ(captions().size(), 3);
+    EXPECT_EQ(captions(), (QStringList{"甲", "乙", "丙"}));
     EXPECT_EQ(pressed(), QStringList{QStringLiteral("丙")});
 
     // A click on a button presses it and brings its window forward.
@@ -69,6 +69,14 @@ TEST_F(WindowBarTest, OneExclusiveButtonPerWindowFollowingActivation)
     probe::settle();
     EXPECT_EQ(area->activeSubWindow(), a.data());
     EXPECT_EQ(pressed(), QStringList{QStringLiteral("甲")});
+
+    // A minimised window comes back from its button.
+    a->showMinimized();
+    probe::settle();
+    bar->ButtonOf(a)->trigger();
+    probe::settle();
+    EXPECT_FALSE(a->isMinimized());
+    EXPECT_EQ(area->activeSubWindow(), a.data());
 
     // Activating a window by other means presses its button.
     area->setActiveSubWindow(b);
@@ -85,11 +93,7 @@ TEST_F(WindowBarTest, OneExclusiveButtonPerWindowFollowingActivation)
     b->close();
     probe::settle();
     EXPECT_TRUE(b.isNull());
-    QStringList left = captions();
-    left.sort();
-    QStringList expected{QStringLiteral("甲"), QStringLiteral("丙")};
-    expected.sort();
-    EXPECT_EQ(left, expected);
+    EXPECT_EQ(captions(), (QStringList{"甲", "丙"}));
     EXPECT_LE(pressed().size(), 1);
     a->close();
     c->close();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QScrollArea>
+#include <QFrame>
 #include <QString>
 
 #include <functional>
@@ -9,8 +9,9 @@
 
 class TevLayOutControl;
 
-// A frame-like container built in code: takes child controls, scrolls when they do not fit.
-class TxxFrame : public QScrollArea
+// A frame-like container built in code for child controls. It does not scroll itself: the
+// layout controls placed on it do.
+class TxxFrame : public QFrame
 {
     Q_OBJECT
 public:
@@ -31,7 +32,7 @@ public:
         frame->fillParent();
         return frame;
     }
-    // A new layout control on the frame.
+    // A new layout control on the frame, stacked under any earlier one.
     TevLayOutControl *NewLayOutControl();
 
     void fillParent();

@@ -59,6 +59,12 @@ bool SingleInstance::CheckOneInstance()
         listen();
         return true;
     }
+    if (lock->error() != QLockFile::LockFailedError) {
+        // No lock can be made here at all (folder missing or not writable): starting
+        // unguarded is better than never starting.
+        qWarning("single instance: cannot create %s", qUtf8Printable(lockPath()));
+        return true;
+    }
     QLocalSocket socket;
     socket.connectToServer(socketPath());
     if (socket.waitForConnected(kTalkTimeoutMs)) {

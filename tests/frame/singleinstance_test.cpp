@@ -50,6 +50,13 @@ TEST(SingleInstance, ALockLeftByACrashedClientIsTakenOver)
     EXPECT_TRUE(asked.count() == 1 || asked.wait(3000));
 }
 
+TEST(SingleInstance, AFolderWithoutRoomForTheLockDoesNotKeepTheClientFromStarting)
+{
+    QTemporaryDir folder;
+    SingleInstance unguarded(folder.filePath(QStringLiteral("missing/folder")));
+    EXPECT_TRUE(unguarded.CheckOneInstance());
+}
+
 TEST(SingleInstance, DefaultFolderIsPrivateToTheUser)
 {
     const QString folder = SingleInstance::defaultFolder();

@@ -170,9 +170,15 @@ bool TMainForm::AfterConstruction()
     QorService = CoQorService::Create(*ROMessage, *ROChannel);
 
     try {
-        if (!m_steps.ExecuteLogin(*this))
+        // A lost session met inside the login itself is the login's own error, not a reason
+        // to start another login.
+        m_reloginRunning = true;
+        const bool loggedIn = m_steps.ExecuteLogin(*this);
+        m_reloginRunning = false;
+        if (!loggedIn)
             return false;
     } catch (...) {
+        m_reloginRunning = false;
         hide();
         ShowMessageDialog(everror::messageOf(std::current_exception()));
         return false;

@@ -26,6 +26,13 @@ TEST_F(FrameTest, StartOrderEndsAtTheFirstFailingStep)
         {"login raises", false, true,
          [](TMainForm &, int) -> bool { throw EvException(QStringLiteral("無法連線至伺服器")); }, ExitLoginFailed, 1, 1,
          {QStringLiteral("無法連線至伺服器")}},
+        // A lost session inside the first login is that login's error: no second login.
+        {"login meets no session", false, true,
+         [](TMainForm &f, int) {
+             f.QorService->PreViewCCM(QStringLiteral("CCM-1"));
+             return true;
+         },
+         ExitLoginFailed, 1, 1, {QStringLiteral("An exception was raised on the server: 使用者未登入")}},
         {"logged in", false, true, nullptr, ExitNormal, 1, 1, {}},
     };
     for (const Case &c : cases) {

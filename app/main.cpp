@@ -1,25 +1,61 @@
 #include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QTextStream>
+#include <QDir>
 
-// Until the main window exists the client only says what it would do.
+#include "frame/main/application.h"
+#include "frame/main/config.h"
+#include "frame/main/mainform.h"
+#include "frame/main/singleinstance.h"
+#include "frame/main/startup.h"
+#include "ui/evlook.h"
+#include "window/statusbar.h"
+
+namespace {
+
+// Until the card login and the update check are built: no update check, and a login under
+// the local account's name, so that the client runs against the reference server.
+class InterimStartupSteps : public StartupSteps
+{
+public:
+    bool CheckAutoUpdate(const QString &) override { return true; }
+    bool ExecuteLogin(TMainForm &form) override
+    {
+        form.UserInfo = {};
+        const QString user = qEnvironmentVariable("USER", QStringLiteral("user"));
+        form.QorService->Login(user, user);
+        form.UserInfo = {user, user};
+        form.StatusBar->SetInfo(QStringLiteral("使用者:") + user);
+        return true;
+    }
+};
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The application object comes first: the single-instance check, the update's progress
+    // and every message box need it.
+    TFireApplication app(argc, argv);
+    evlook::builderStartup();
+
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("霽嶺市防火管理申報系統"));
+    parser.setApplicationDescription(kApplicationTitle);
     parser.addHelpOption();
     const QCommandLineOption serverOption(
         QStringLiteral("server"), QStringLiteral("Base address of the application server (scheme, host and port)."),
-        QStringLiteral("url"), qEnvironmentVariable("FIRE_SERVER_URL", QStringLiteral("http://127.0.0.1:8080")));
+        QStringLiteral("url"), qEnvironmentVariable("FIRE_SERVER_URL", FrameConfig::defaultBaseUrl()));
     parser.addOption(serverOption);
     parser.addPositionalArgument(QStringLiteral("code"), QStringLiteral("Test access code (optional)."));
     parser.process(app);
 
-    const QString server = parser.value(serverOption);
-    const QStringList rest = parser.positionalArguments();
-    QTextStream out(stdout);
-    out << "fire-client: would start against " << server
-        << (rest.isEmpty() ? QString() : QStringLiteral(" with test access code %1").arg(rest.first())) << "\n";
-    return 0;
+    FrameConfig config;
+    config.baseUrl = parser.value(serverOption);
+    config.arguments = QStringList{QCoreApplication::applicationFilePath()} + parser.positionalArguments();
+    config.programDir = QCoreApplication::applicationDirPath();
+
+    SingleInstance instance;
+    InterimStartupSteps steps;
+    ClientStart start = StartClient(config, steps, instance);
+    if (!start.form)
+        return start.exitCode;
+    return app.exec();
 }

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <exception>
+#include <functional>
+#include <memory>
+
+#include "frame/main/config.h"
+#include "frame/services/QorLibrary_Intf.h"
+#include "platform/net/binmessage.h"
+#include "platform/net/httpchannel.h"
+#include "window/mdibase.h"
+
+class QAction;
+class QMdiArea;
+class QToolBar;
+class StartupSteps;
+class TStatusBar;
+
+// The logged-in user; empty until a login succeeds.
+struct TUserInfo {
+    QString UserID;
+    QString UserName;
+};
+
+// The main window: an MDI frame holding the session (message, channel, business proxy), the
+// user, the status bar, the menu "選單" that opens the module windows, and the window bar.
+// It stays hidden until the login has succeeded.
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // The module windows the menu opens, in menu order.
+    enum Module { FirePrevention, PublicHazard, HighPressureGas, ExistingLegal, Declarations, Bulletin, ModuleCount };
+
+    TMainForm(const FrameConfig &config, StartupSteps &steps, QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // Builds the session and runs the login. True when the user is logged in and the window
+    // may be shown; false when the login was cancelled, refused or failed (its message shown).
+    bool AfterConstruction();
+
+    std::shared_ptr<IQorService> QorService;
+    TUserInfo UserInfo;
+    std::unique_ptr<platform::BinMessage> ROMessage;
+    std::unique_ptr<platform::HttpChannel> ROChannel;
+    TStatusBar *StatusBar = nullptr;
+
+    QMdiArea *MdiArea() const { return m_mdiArea; }
+    TWindowBar *WindowBar() const { return m_windowBar; }
+    QToolBar *MenuBar() const { return m_menuBar; }
+    QAction *MenuButton(Module module) const { return m_buttons[module]; }
+    const FrameConfig &Config() const { return m_config; }
+
+    // What a menu entry does; each module installs the opening of its own window, typically
+    // [] { TMainForm::ShowMDIForm<TCGMQuery>(CGMQuery); }. Until then an entry opens an empty
+    // window of its caption.
+    void SetModuleOpener(Module module, std::function<void()> open);
+
+    // Show-or-create: at most one window per reference. An open window is shown (maximised
+    // when minimised); a missing one is made. The reference clears itself when its window goes.
+    template <class T, class... Args>
+    static T *ShowMDIForm(QPointer<T> &aReference, Args &&...args)
+    {
+        if (!aReference)
+            aReference = TMDIBASE::New<T>(std::forward<Args>(args)...);
+        showModuleWindow(aReference);
+        return aReference;
+    }
+    static TMDIBASE *ShowMDIForm(const std::function<TMDIBASE *()> &create, QPointer<TMDIBASE> &aReference);
+
+    void ROChannelProgress(platform::ProgressType aType, platform::ProgressDirection aDirection, qint64 aTransferred,
+                           qint64 aTotal);
+    void ROMessageServerException(const platform::ServerException &anException, bool &RaiseException);
+    // The program's error display once logged in: data-access messages in Chinese, nothing for
+    // a call abandoned after a new login or for the server's "not logged in".
+    static void ApplicationException(std::exception_ptr error);
+
+    // While off, a lost session raises its error instead of asking for a new login.
+    void SetReloginEnabled(bool enabled) { m_reloginEnabled = enabled; }
+    bool ReloginRunning() const { return m_reloginRunning; }
+
+    // Logs out of the server once, with the re-login switched off; errors are ignored.
+    void BeforeDestruction();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    QMenu *createPopupMenu() override;
+
+private:
+    static void showModuleWindow(QMdiSubWindow *window);
+    void buildMenu();
+    void openModule(Module module);
+
+    FrameConfig m_config;
+    StartupSteps &m_steps;
+    QMdiArea *m_mdiArea;
+    QToolBar *m_menuBar = nullptr;
+    TWindowBar *m_windowBar = nullptr;
+    std::array<QAction *, ModuleCount> m_buttons{};
+    std::array<std::function<void()>, ModuleCount> m_openers;
+    std::array<QPointer<TMDIBASE>, ModuleCount> m_placeholders;
+    bool m_reloginEnabled = true;
+    bool m_reloginRunning = false;
+    bool m_loggedOut = false;
+};
+
+// The one main window of the program (nullptr while there is none).
+TMainForm *MainForm();
+
+inline const QString kServerLoggedOut = QStringLiteral("伺服器已登出,請重新登入");
+inline const QString kProgressHint = QStringLiteral("資料處理中...");

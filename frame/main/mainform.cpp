@@ -1,0 +1,283 @@
+#include "frame/main/mainform.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QToolBar>
+#include <QWidget>
+
+#include <algorithm>
+#include <limits>
+
+#include "frame/main/exceptiontext.h"
+#include "frame/main/startup.h"
+#include "ui/everror.h"
+#include "ui/evlook.h"
+#include "ui/evmessages.h"
+#include "window/statusbar.h"
+
+namespace {
+
+QPointer<TMainForm> &mainForm()
+{
+    static QPointer<TMainForm> form;
+    return form;
+}
+
+struct MenuEntry {
+    const char *name;
+    QString caption;
+};
+
+// In menu order; the names are those other code and tests look the entries up by.
+const std::array<MenuEntry, TMainForm::ModuleCount> kMenu = {{
+    {"dxBarButton2", QStringLiteral("防火管理申請")},
+    {"dxBarButton1", QStringLiteral("公共危險物品申請")},
+    {"dxBarButton5", QStringLiteral("可燃性高壓氣體申請")},
+    {"dxBarButton6", QStringLiteral("危險物品既設合法申請")},
+    {"dxBarButton4", QStringLiteral("簡易三件式檢修申報")},
+    {"dxBarButton3", QStringLiteral("公佈欄")},
+}};
+
+int progressCount(qint64 value)
+{
+    return int(std::clamp<qint64>(value, 0, std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+TMainForm *MainForm()
+{
+    return mainForm();
+}
+
+TMainForm::TMainForm(const FrameConfig &config, StartupSteps &steps, QWidget *parent)
+    : QMainWindow(parent), m_config(config), m_steps(steps), m_mdiArea(new QMdiArea(this))
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setAttribute(Qt::WA_QuitOnClose);
+    setWindowTitle(kApplicationTitle);
+    QFont formFont(evlook::kKaiFont);
+    formFont.setPixelSize(16);
+    setFont(formFont);
+    m_mdiArea->setObjectName(QStringLiteral("MdiArea"));
+    setCentralWidget(m_mdiArea);
+    buildMenu();
+    mainForm() = this;
+}
+
+TMainForm::~TMainForm()
+{
+    BeforeDestruction();
+    // Module windows go before the session they use.
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList())
+        delete window;
+    if (::WindowBar() == m_windowBar)
+        SetWindowBar(nullptr);
+    QorService.reset();
+}
+
+void TMainForm::buildMenu()
+{
+    m_menuBar = new QToolBar(QStringLiteral("選單"), this);
+    m_menuBar->setObjectName(QStringLiteral("dxBarManager1Bar1"));
+    m_menuBar->setMovable(false);
+    m_menuBar->setFloatable(false);
+    m_menuBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QFont menuFont(evlook::kMingFont);
+    menuFont.setPixelSize(15);
+    m_menuBar->setFont(menuFont);
+    addToolBar(Qt::TopToolBarArea, m_menuBar);
+
+    for (int module = 0; module < ModuleCount; ++module) {
+        if (module == Bulletin) { // the bulletin board sits at the right end
+            auto *spacer = new QWidget(m_menuBar);
+            spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            m_menuBar->addWidget(spacer);
+        }
+        auto *button = new QAction(kMenu[module].caption, this);
+        button->setObjectName(QString::fromLatin1(kMenu[module].name));
+        button->setToolTip(kMenu[module].caption);
+        button->setStatusTip(kMenu[module].caption);
+        connect(button, &QAction::triggered, this, [this, module] {
+            everror::guard([&] { openModule(Module(module)); });
+        });
+        m_menuBar->addAction(button);
+        m_buttons[module] = button;
+    }
+    m_buttons[ExistingLegal]->setVisible(false);
+}
+
+void TMainForm::SetModuleOpener(Module module, std::function<void()> open)
+{
+    m_openers[module] = std::move(open);
+}
+
+void TMainForm::openModule(Module module)
+{
+    if (m_openers[module]) {
+        m_openers[module]();
+        return;
+    }
+    // Until the module's own window exists: an empty window of its caption.
+    const QString caption = kMenu[module].caption;
+    ShowMDIForm(
+        [caption]() -> TMDIBASE * {
+            auto *window = new TMDIBASE;
+            window->setWindowTitle(caption);
+            return window;
+        },
+        m_placeholders[module]);
+}
+
+void TMainForm::showModuleWindow(QMdiSubWindow *window)
+{
+    window->show();
+    if (window->isMinimized())
+        window->showMaximized();
+    if (QMdiArea *area = window->mdiArea())
+        area->setActiveSubWindow(window);
+}
+
+TMDIBASE *TMainForm::ShowMDIForm(const std::function<TMDIBASE *()> &create, QPointer<TMDIBASE> &aReference)
+{
+    if (!aReference) {
+        aReference = create();
+        aReference->AfterConstruction();
+    }
+    showModuleWindow(aReference);
+    return aReference;
+}
+
+bool TMainForm::AfterConstruction()
+{
+    setWindowTitle(kApplicationTitle);
+    StatusBar = NewMainStatusBar(this);
+    m_windowBar = new TWindowBar(m_mdiArea, this);
+    m_windowBar->setObjectName(QStringLiteral("dxBarManager1Bar2"));
+    addToolBar(Qt::BottomToolBarArea, m_windowBar);
+    SetWindowBar(m_windowBar);
+    SetDebugMarkerPath(m_config.markerPath);
+
+    ROMessage = std::make_unique<platform::BinMessage>(SessionClientId(m_config.arguments));
+    ROMessage->setServerExceptionHandler(
+        [this](const platform::ServerException &e, bool &raise) { ROMessageServerException(e, raise); });
+    ROChannel = std::make_unique<platform::HttpChannel>(NormalizedBaseUrl(m_config.baseUrl) + kBusinessPath);
+    ROChannel->setProgressHandler(
+        [this](platform::ProgressType type, platform::ProgressDirection direction, qint64 transferred, qint64 total) {
+            ROChannelProgress(type, direction, transferred, total);
+        });
+    QorService = CoQorService::Create(*ROMessage, *ROChannel);
+
+    try {
+        // A lost session met inside the login itself is the login's own error, not a reason
+        // to start another login.
+        m_reloginRunning = true;
+        const bool loggedIn = m_steps.ExecuteLogin(*this);
+        m_reloginRunning = false;
+        if (!loggedIn)
+            return false;
+    } catch (...) {
+        m_reloginRunning = false;
+        hide();
+        ShowMessageDialog(everror::messageOf(std::current_exception()));
+        return false;
+    }
+    everror::setHandler(&TMainForm::ApplicationException);
+    if (HasDebugMarker())
+        m_buttons[ExistingLegal]->setVisible(true);
+    return true;
+}
+
+void TMainForm::ROChannelProgress(platform::ProgressType aType, platform::ProgressDirection aDirection,
+                                  qint64 aTransferred, qint64 aTotal)
+{
+    if (aDirection != platform::ProgressDirection::Receiving || !StatusBar)
+        return;
+    switch (aType) {
+    case platform::ProgressType::Start:
+        StatusBar->BeginProgress(progressCount(aTotal), kProgressHint);
+        break;
+    case platform::ProgressType::InProgress:
+        StatusBar->PosProgress(progressCount(aTransferred));
+        break;
+    case platform::ProgressType::Done:
+        StatusBar->EndProgress();
+        break;
+    case platform::ProgressType::Unknown:
+        break;
+    }
+}
+
+void TMainForm::ROMessageServerException(const platform::ServerException &anException, bool &RaiseException)
+{
+    if (!dynamic_cast<const ENotLogin *>(&anException) || !m_reloginEnabled || m_reloginRunning)
+        return;
+    m_reloginRunning = true;
+    struct Reset {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset{m_reloginRunning};
+    ShowMessageDialog(kServerLoggedOut);
+    bool loggedIn = false;
+    try {
+        loggedIn = m_steps.ExecuteLogin(*this);
+    } catch (...) {
+        everror::show(std::current_exception());
+    }
+    // After a new login the call that met the error has no result: the message then ends it
+    // with CallAborted, which the error display ignores.
+    RaiseException = !loggedIn;
+}
+
+void TMainForm::ApplicationException(std::exception_ptr error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const platform::CallAborted &) {
+        return;
+    } catch (...) {
+    }
+    if (const std::optional<QString> text = ApplicationExceptionText(everror::messageOf(error)))
+        ShowMessageDialog(*text);
+}
+
+void TMainForm::BeforeDestruction()
+{
+    if (m_loggedOut)
+        return;
+    m_loggedOut = true;
+    // Closing must never ask for a new login, whatever the server answers.
+    m_reloginEnabled = false;
+    if (!QorService)
+        return;
+    try {
+        QorService->LogOut();
+    } catch (...) {
+    }
+}
+
+QMenu *TMainForm::createPopupMenu()
+{
+    return nullptr; // the bars are fixed: no menu to hide or customise them
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    m_mdiArea->closeAllSubWindows();
+    const QList<QMdiSubWindow *> open = m_mdiArea->subWindowList();
+    if (std::any_of(open.begin(), open.end(), [](QMdiSubWindow *window) { return window->isVisible(); })) {
+        event->ignore(); // a module window refused to close
+        return;
+    }
+    BeforeDestruction();
+    QMainWindow::closeEvent(event);
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    raise();
+}

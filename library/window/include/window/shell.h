@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+
+// What the desktop offers for opening things. The real one asks the desktop (documents and
+// web addresses) or starts the program itself; tests install a recorder.
+class ShellOpener
+{
+public:
+    virtual ~ShellOpener() = default;
+    // Opens a document with the program the desktop associates with it.
+    virtual bool openDocument(const QString &path) = 0;
+    virtual bool openUrl(const QUrl &url) = 0;
+    // Starts a program with an argument list (no shell, no quoting).
+    virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
+};
+
+class DesktopShellOpener : public ShellOpener
+{
+public:
+    bool openDocument(const QString &path) override;
+    bool openUrl(const QUrl &url) override;
+    bool startProgram(const QString &program, const QStringList &arguments) override;
+};
+
+ShellOpener &CurrentShellOpener();
+// Installs an opener; nullptr restores the desktop's. Returns the one it replaces.
+std::unique_ptr<ShellOpener> SetShellOpener(std::unique_ptr<ShellOpener> opener);
+
+// Starts aFile with aParams when it is an executable file, else opens it as a document
+// (aParams then unused). True when the shell reports success. Never throws.
+bool ShellOpen(const QString &aFile, const QStringList &aParams = {});
+
+inline const QString kCannotOpenQuestion = QStringLiteral("無法執行預設程式, 是否存檔 ?");
+
+// Opens a document with its program; when none takes it, offers to save it elsewhere.
+// Returns whether the file stays where it is for the user: true when opened, when the save
+// was cancelled, or when the move to the chosen place failed (that failure is shown, and the
+// file must then be kept); false when the user declined or the file was moved away.
+bool ShellOpenFile(const QString &aFile);
+
+// Opens a web address in the default browser.
+bool OpenUrl(const QString &aUrl);
+
+// Moves a file, also across file systems (rename, else copy and remove), replacing a file at
+// the target. False when the file is not at the target afterwards.
+bool MoveFileReplacing(const QString &from, const QString &to);

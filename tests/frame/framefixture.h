@@ -1,0 +1,89 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+#include "fireserver/server.h"
+#include "frame/main/config.h"
+#include "frame/main/mainform.h"
+#include "frame/main/startup.h"
+#include "probe/probe.h"
+#include "ui/everror.h"
+#include "window/mdibase.h"
+
+inline const QString kTestUserId = QStringLiteral("1234王小明");
+inline const QString kTestUserName = QStringLiteral("王小明");
+
+// The login and update steps as the frame calls them, without card or update: the login
+// logs in through the window's own QorService, so the server binds the session as usual.
+struct StubSteps : StartupSteps {
+    int updateCalls = 0;
+    int loginCalls = 0;
+    bool updateResult = true;
+    // Runs on each login; the default logs in as the test user and returns true.
+    std::function<bool(TMainForm &, int call)> login;
+
+    bool CheckAutoUpdate(const QString &) override
+    {
+        ++updateCalls;
+        return updateResult;
+    }
+    bool ExecuteLogin(TMainForm &form) override
+    {
+        ++loginCalls;
+        form.UserInfo = {};
+        if (login)
+            return login(form, loginCalls);
+        form.QorService->Login(kTestUserId, kTestUserName);
+        form.UserInfo = {kTestUserId, kTestUserName};
+        return true;
+    }
+};
+
+// The reference server in process on a free loopback port, a private folder for marker and
+// files, and a main window on it after a stubbed login.
+class FrameTest : public ::testing::Test {
+protected:
+    FrameTest() { server.start(); }
+    ~FrameTest() override
+    {
+        form.reset();
+        SetDebugMarkerPath(QString());
+        everror::setHandler({});
+    }
+
+    FrameConfig config(const QStringList &extraArguments = {}) const
+    {
+        FrameConfig c;
+        c.baseUrl = QString::fromStdString(server.baseUrl()) + QStringLiteral("/");
+        c.arguments = QStringList{QStringLiteral("fire-client")} + extraArguments;
+        c.programDir = folder.path();
+        c.markerPath = markerPath();
+        return c;
+    }
+    QString markerPath() const { return folder.filePath(QStringLiteral("diagnostic")); }
+
+    // A logged-in, shown main window.
+    TMainForm &open(const QStringList &extraArguments = {})
+    {
+        form = std::make_unique<TMainForm>(config(extraArguments), steps);
+        EXPECT_TRUE(form->AfterConstruction());
+        form->show();
+        probe::settle();
+        return *form;
+    }
+
+    std::optional<fireserver::Session> session()
+    {
+        return server.sessions().find(form->ROMessage->clientIdText().toStdString());
+    }
+
+    fireserver::Server server;
+    QTemporaryDir folder;
+    StubSteps steps;
+    std::unique_ptr<TMainForm> form;
+};

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "probe/probe.h"
+#include "window/shell.h"
+
+namespace {
+
+// Records what the shell was asked to do and answers as configured.
+struct RecordingOpener : ShellOpener {
+    struct Log {
+        QStringList documents, urls, programs;
+        QList<QStringList> arguments;
+        bool answer = true;
+    };
+    explicit RecordingOpener(std::shared_ptr<Log> log) : log(std::move(log)) {}
+    bool openDocument(const QString &path) override
+    {
+        log->documents << path;
+        return log->answer;
+    }
+    bool openUrl(const QUrl &url) override
+    {
+        log->urls << url.toString();
+        return log->answer;
+    }
+    bool startProgram(const QString &program, const QStringList &arguments) override
+    {
+        log->programs << program;
+        log->arguments << arguments;
+        return log->answer;
+    }
+    std::shared_ptr<Log> log;
+};
+
+class ShellTest : public ::testing::Test {
+protected:
+    ShellTest() { previous = SetShellOpener(std::make_unique<RecordingOpener>(log)); }
+    ~ShellTest() override { SetShellOpener(std::move(previous)); }
+
+    QString makeFile(const QString &dir, const QString &name, const QByteArray &content = "pdf")
+    {
+        const QString path = QDir(dir).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+
+    std::shared_ptr<RecordingOpener::Log> log = std::make_shared<RecordingOpener::Log>();
+    std::unique_ptr<ShellOpener> previous;
+    QTemporaryDir dir;
+};
+
+TEST_F(ShellTest, DocumentsUrlsAndProgramsGoToTheOpener)
+{
+    const QString doc = makeFile(dir.path(), QStringLiteral("申報 書 (1).pdf"));
+    EXPECT_TRUE(ShellOpenFile(doc));
+    EXPECT_EQ(log->documents, QStringList{doc}); // blanks need no quoting
+
+    const QString program = makeFile(dir.path(), QStringLiteral("UpdateCln"));
+    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(ShellOpen(program, {QStringLiteral("http://h/UpdateISAPI.dll/bin"), QStringLiteral("fire client")}));
+    EXPECT_EQ(log->programs, QStringList{program});
+    EXPECT_EQ(log->arguments.value(0), (QStringList{"http://h/UpdateISAPI.dll/bin", "fire client"}));
+
+    EXPECT_TRUE(OpenUrl(QStringLiteral("https://example.org/說明?a=1 b")));
+    EXPECT_EQ(log->urls.size(), 1);
+    EXPECT_FALSE(OpenUrl(QString()));
+    EXPECT_EQ(log->urls.size(), 1);
+
+    log->answer = false;
+    EXPECT_FALSE(OpenUrl(QStringLiteral("https://example.org")));
+}
+
+// When no program takes the file: the question, then the save, across file systems too.
+TEST_F(ShellTest, UnopenableFileIsOfferedForSaving)
+{
+    log->answer = false;
+    QTemporaryDir other(QStringLiteral("/dev/shm/frame-test-XXXXXX")); // another file system
+    struct Case {
+        const char *name;
+        bool yes;
+        QString target; // "" = the save dialog is cancelled
+        bool result;
+        bool sourceKept;
+        bool messageShown;
+    };
+    const QString sameFs = dir.filePath(QStringLiteral("saved/a.pdf"));
+    QDir().mkpath(dir.filePath(QStringLiteral("saved")));
+    const QString crossFs = other.isValid() ? other.filePath(QStringLiteral("b.pdf")) : QString();
+    const QString existing = dir.filePath(QStringLiteral("saved/exists.pdf"));
+    makeFile(dir.filePath(QStringLiteral("saved")), QStringLiteral("exists.pdf"), "old");
+    const Case cases[] = {
+        {"declined", false, {}, false, true, false},
+        {"save cancelled", true, QString(), true, true, false},
+        {"same file system", true, sameFs, false, false, false},
+        {"other file system", true, crossFs, false, false, false},
+        {"replacing a file", true, existing, false, false, false},
+        {"unwritable target", true, dir.filePath(QStringLiteral("missing/folder/c.pdf")), true, true, true},
+    };
+    for (const Case &c : cases) {
+        if (QString::fromUtf8(c.name) == QLatin1String("other file system") && crossFs.isEmpty())
+            continue; // no second file system here
+        const QString source = makeFile(dir.path(), QStringLiteral("附件 1.pdf"), "content");
+        probe::DialogScript script;
+        script.answer(c.yes);
+        if (c.yes)
+            script.file(c.target);
+        if (c.messageShown)
+            script.acknowledge();
+        EXPECT_EQ(ShellOpenFile(source), c.result) << c.name;
+        EXPECT_EQ(QFileInfo::exists(source), c.sourceKept) << c.name;
+        ASSERT_GE(script.calls().size(), 1) << c.name;
+        EXPECT_EQ(script.calls().first().message, QStringLiteral("無法執行預設程式, 是否存檔 ?")) << c.name;
+        if (c.yes && !c.target.isEmpty() && !c.sourceKept) {
+            QFile saved(c.target);
+            ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << c.name;
+            EXPECT_EQ(saved.readAll(), QByteArray("content")) << c.name;
+        }
+        if (c.messageShown) {
+            EXPECT_TRUE(script.messages().last().contains(c.target)) << c.name;
+        }
+        QFile::remove(source);
+    }
+}
+
+} // namespace

@@ -189,7 +189,6 @@ void TevDBComboBox::show()
         // A stored value missing from a fixed list is still shown, greyed.
         setPlaceholderText(index < 0 ? text : QString());
     }
-    setEnabled(true);
     if (lineEdit())
         lineEdit()->setReadOnly(!m_link->canModify() && m_link->field());
     m_showing = false;
@@ -332,8 +331,7 @@ void TevDBMemoEdit::show()
 {
     const Field *f = m_link->field();
     const bool editing = m_modified && m_link->DataSource() && m_link->DataSource()->dataSet().inEditOrInsert();
-    if (f || !m_link->DataSource())
-        setReadOnly(property("evForcedReadOnly").toBool() || (f && !m_link->canModify()));
+    setReadOnly(property("evForcedReadOnly").toBool() || (f && !m_link->canModify()));
     if (editing)
         return;
     m_modified = false;

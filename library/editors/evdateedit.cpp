@@ -135,7 +135,9 @@ void TevDateEdit::DropDown()
     calendar->setObjectName(QStringLiteral("calendar"));
     calendar->setDateRange(evlook::FirstDate(), evlook::FarDate());
     const std::optional<QDateTime> typed = parse(text());
-    calendar->setSelectedDate(typed && typed->isValid() ? typed->date() : QDate::currentDate());
+    // A shown text the edit cannot read back (a display format with a time) leaves the value.
+    const QDate start = typed && typed->isValid() ? typed->date() : m_value.isValid() ? m_value.date() : QDate::currentDate();
+    calendar->setSelectedDate(start);
     connect(calendar, &QCalendarWidget::clicked, this, [this, calendar](const QDate &date) {
         calendar->close();
         const QTime time = m_kind == DateTime && m_value.isValid() ? m_value.time() : QTime(0, 0);

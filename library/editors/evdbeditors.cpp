@@ -75,8 +75,12 @@ TevDBDateEdit::TevDBDateEdit(QWidget *parent, DataSource *source, const QString 
     : TevDateEdit(parent, kind, timeFormat)
 {
     EvLineBinding::Converter converter;
-    converter.editText = [this](const Field &f) { return format(f.asDateTime()); };
+    converter.editText = [this](const Field &f) {
+        setValueSilently(f.asDateTime());
+        return format(f.asDateTime());
+    };
     converter.displayText = [this](const Field &f) {
+        setValueSilently(f.asDateTime());
         // A field without a display format shows as the edit shows it.
         return f.displayFormat().isEmpty() ? format(f.asDateTime()) : f.displayText();
     };

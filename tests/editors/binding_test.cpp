@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -172,6 +173,50 @@ TEST_F(Binding, DateEditsStoreNullWhenEmptiedAndRefuseDatesBeyond2099)
         }
         delete date->LayoutItem;
     }
+}
+
+TEST_F(Binding, APickedDateIsStoredAtOnce)
+{
+    ASSERT_TRUE(locateCase("C1"));
+    TevDBDateEdit *date = bind(casesSource.get())->NewDBDateEdit(avTop, ahLeft, f(cases, "ADATE"));
+    date->DropDown();
+    auto *calendar = date->findChild<QCalendarWidget *>(QStringLiteral("calendar"));
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2024, 3, 5));
+    EXPECT_EQ(calendar->maximumDate(), QDate(2099, 12, 31));
+    emit calendar->clicked(QDate(2025, 1, 2));
+    probe::settle();
+    EXPECT_EQ(cases.state(), DataSetState::Edit);
+    EXPECT_EQ(cases.fieldByName(QStringLiteral("ADATE")).asDateTime(), QDateTime(QDate(2025, 1, 2), QTime(0, 0)));
+    EXPECT_EQ(date->Date(), QDate(2025, 1, 2));
+}
+
+TEST_F(Binding, MemosStoreWhenLeftAndKeepEnterForLineBreaks)
+{
+    ASSERT_TRUE(locateCase("C1"));
+    TevLayoutGroup *g = bind(casesSource.get());
+    auto *other = g->NewTextEdit(avTop, ahLeft, QStringLiteral("x"), 5);
+    TevDBMemoEdit *memo = g->NewDBMemoEdit(avTop, ahLeft, f(cases, "MEMO"), true);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("memo"));
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo, QStringLiteral("a"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("b"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("memoa\nb"));
+    EXPECT_TRUE(memo->Modified());
+    EXPECT_EQ(QApplication::focusWidget(), memo);
+    EXPECT_EQ(cases.state(), DataSetState::Edit);
+    EXPECT_EQ(cases.fieldByName(QStringLiteral("MEMO")).asString(), QStringLiteral("memo"));
+    other->setFocus();
+    probe::settle();
+    EXPECT_EQ(cases.fieldByName(QStringLiteral("MEMO")).asString(), QStringLiteral("memoa\nb"));
+
+    memo->setFocus();
+    QTest::keyClicks(memo, QStringLiteral("zz"));
+    QTest::keyClick(memo, Qt::Key_Escape);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("memoa\nb"));
+    EXPECT_EQ(cases.state(), DataSetState::Edit); // the stored lines stay
 }
 
 TEST_F(Binding, UnboundDateEditStartsEmptyAndKeepsItsRange)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
@@ -49,6 +50,9 @@ protected:
         window.resize(700, 400);
         lc = new TevLayOutControl(&window);
         window.show();
+        // Focus moves only inside the active window.
+        QApplication::setActiveWindow(&window);
+        probe::settle();
     }
     void TearDown() override
     {

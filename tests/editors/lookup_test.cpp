@@ -135,6 +135,13 @@ TEST_F(Lookup, TheComboShowsItsColumnsAndStoresTheChosenKey)
     EXPECT_EQ(squads.currentIndex(), 2); // sync: the list follows the choice
     EXPECT_EQ(qobject_cast<QLabel *>(label)->text(), str("第三分隊"));
 
+    // The drop-down opens on the chosen row, and only when asked.
+    EXPECT_FALSE(list->isVisible());
+    combo->showPopup();
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->currentIndex().row(), 2);
+    combo->hidePopup();
+
     combo->setFocus();
     probe::key(combo, Qt::Key_Delete);
     EXPECT_TRUE(cases.fieldByName(QStringLiteral("S203")).isNull());

@@ -38,6 +38,27 @@ TEST_F(Binding, TypingIntoAnEmptyNestedSetCreatesItsRow)
     EXPECT_GT(cases.changeCount(), 0);
     // The other editor showed the new row all along.
     EXPECT_EQ(id->text(), QStringLiteral("A123"));
+
+    // The nested editors follow the master's row.
+    ASSERT_TRUE(locateCase("C1"));
+    EXPECT_EQ(id->text(), QStringLiteral("M1"));
+    EXPECT_EQ(name->text(), str("王一"));
+}
+
+TEST_F(Binding, EscapeDropsTheRowAKeystrokeBegan)
+{
+    ASSERT_TRUE(locateCase("C3"));
+    TevDBTextEdit *id = bind(staffSource.get())->NewDBTextEdit(avTop, ahLeft, f(staff, "MANID"));
+    probe::settle();
+    id->setFocus();
+    QTest::keyClicks(id, QStringLiteral("A1"));
+    EXPECT_EQ(staff.state(), DataSetState::Insert);
+    QTest::keyClick(id, Qt::Key_Escape);
+    probe::settle();
+    EXPECT_EQ(staff.state(), DataSetState::Browse);
+    EXPECT_TRUE(staff.isEmpty());
+    EXPECT_EQ(cases.changeCount(), 0);
+    EXPECT_EQ(id->text(), QString());
 }
 
 TEST_F(Binding, EnterAndLeavingStoreTheTypedValueEscapeTakesItBack)

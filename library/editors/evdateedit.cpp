@@ -33,7 +33,8 @@ QString TevDateEdit::textFormat() const
     case DateOnly:
         return QStringLiteral("yyyy/MM/dd");
     case DateTime:
-        return QStringLiteral("yyyy/MM/dd ") + (m_timeFormat == tfHourMin ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
+        return QStringLiteral("yyyy/MM/dd ") +
+               (m_timeFormat == tfHourMin ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
     case TimeOnly:
         return time;
     }
@@ -136,7 +137,9 @@ void TevDateEdit::DropDown()
     calendar->setDateRange(evlook::FirstDate(), evlook::FarDate());
     const std::optional<QDateTime> typed = parse(text());
     // A shown text the edit cannot read back (a display format with a time) leaves the value.
-    const QDate start = typed && typed->isValid() ? typed->date() : m_value.isValid() ? m_value.date() : QDate::currentDate();
+    const QDate start = typed && typed->isValid() ? typed->date()
+                        : m_value.isValid()       ? m_value.date()
+                                                  : QDate::currentDate();
     calendar->setSelectedDate(start);
     connect(calendar, &QCalendarWidget::clicked, this, [this, calendar](const QDate &date) {
         calendar->close();

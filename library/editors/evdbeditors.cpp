@@ -247,8 +247,7 @@ void TevDBLookupComboBox::show()
 // ---------------------------------------------------------------- check box
 
 TevDBCheckBox::TevDBCheckBox(QWidget *parent, DataSource *source, const QString &fieldName)
-    : TevCheckBox(parent), m_link(new EvFieldLink(this, source, fieldName)),
-      m_item(&editrepository::booleanCheckBox())
+    : TevCheckBox(parent), m_link(new EvFieldLink(this, source, fieldName)), m_item(&editrepository::booleanCheckBox())
 {
     m_link->onShow = [this] { show(); };
     markBoundEditor(this, *m_link);

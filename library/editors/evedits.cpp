@@ -32,8 +32,8 @@ TevSpinEdit::TevSpinEdit(QWidget *parent) : QLineEdit(parent)
 void TevSpinEdit::SetDecimals(int decimals)
 {
     m_decimals = qMax(0, decimals);
-    const QString pattern = m_decimals > 0 ? QStringLiteral("^-?\\d*(\\.\\d{0,%1})?$").arg(m_decimals)
-                                           : QStringLiteral("^-?\\d*$");
+    const QString pattern =
+        m_decimals > 0 ? QStringLiteral("^-?\\d*(\\.\\d{0,%1})?$").arg(m_decimals) : QStringLiteral("^-?\\d*$");
     setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
 }
 
@@ -326,8 +326,8 @@ void TevLookupComboBox::chosen(const QVariant &key)
 
 void TevLookupComboBox::keyPressEvent(QKeyEvent *event)
 {
-    const bool clearKey = (m_item && m_item->ClearKey && event->key() == m_item->ClearKey) ||
-                          (m_clearKey && event->key() == m_clearKey);
+    const bool clearKey =
+        (m_item && m_item->ClearKey && event->key() == m_item->ClearKey) || (m_clearKey && event->key() == m_clearKey);
     if (clearKey) {
         event->accept();
         if (isEditable() || (m_value.isValid() && !m_value.isNull())) {

@@ -41,8 +41,7 @@ int widthOf(const Field *f)
     return f ? f->displayWidth() : 0;
 }
 
-template <class W>
-W *lineSized(W *edit, int width)
+template <class W> W *lineSized(W *edit, int width)
 {
     setDesignedWidth(edit, width);
     edit->setFixedHeight(evlook::StandardItemHeight);
@@ -72,8 +71,8 @@ public:
 
 TevDBTextEdit *TevLayoutGroup::NewDBTextEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const Field *oCol)
 {
-    auto *edit = lineSized(new TevDBTextEdit(Content(), boundSource(this), nameOf(oCol)),
-                           evsizing::textEdit(widthOf(oCol)));
+    auto *edit =
+        lineSized(new TevDBTextEdit(Content(), boundSource(this), nameOf(oCol)), evsizing::textEdit(widthOf(oCol)));
     edit->LayoutItem = NewControl(aVert, aHorz, edit, labelOf(oCol));
     return edit;
 }
@@ -88,25 +87,24 @@ TevDBTextEdit *TevLayoutGroup::NewDBUpperCaseTextEdit(TdxLayoutAlignVert aVert, 
 
 TevDBMaskEdit *TevLayoutGroup::NewDBMasktEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const Field *oCol)
 {
-    auto *edit = lineSized(new TevDBMaskEdit(Content(), boundSource(this), nameOf(oCol)),
-                           evsizing::textEdit(widthOf(oCol)));
+    auto *edit =
+        lineSized(new TevDBMaskEdit(Content(), boundSource(this), nameOf(oCol)), evsizing::textEdit(widthOf(oCol)));
     edit->LayoutItem = NewControl(aVert, aHorz, edit, labelOf(oCol));
     return edit;
 }
 
-TevDBButtonEdit *TevLayoutGroup::NewDBButtonEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
-                                                 const Field *oCol)
+TevDBButtonEdit *TevLayoutGroup::NewDBButtonEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const Field *oCol)
 {
-    auto *edit = lineSized(new TevDBButtonEdit(Content(), boundSource(this), nameOf(oCol)),
-                           evsizing::buttonEdit(widthOf(oCol)));
+    auto *edit =
+        lineSized(new TevDBButtonEdit(Content(), boundSource(this), nameOf(oCol)), evsizing::buttonEdit(widthOf(oCol)));
     edit->LayoutItem = NewControl(aVert, aHorz, edit, labelOf(oCol));
     return edit;
 }
 
 TevDBSpinEdit *TevLayoutGroup::NewDBSpinEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const Field *oCol)
 {
-    auto *edit = lineSized(new TevDBSpinEdit(Content(), boundSource(this), nameOf(oCol)),
-                           evsizing::buttonEdit(widthOf(oCol)));
+    auto *edit =
+        lineSized(new TevDBSpinEdit(Content(), boundSource(this), nameOf(oCol)), evsizing::buttonEdit(widthOf(oCol)));
     edit->LayoutItem = NewControl(aVert, aHorz, edit, labelOf(oCol));
     return edit;
 }
@@ -147,8 +145,8 @@ TevDBImage *TevLayoutGroup::NewDBImage(TdxLayoutAlignVert aVert, TdxLayoutAlignH
 
 TevDBComboBox *TevLayoutGroup::NewDBComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const Field *oCol)
 {
-    auto *combo = lineSized(new TevDBComboBox(Content(), boundSource(this), nameOf(oCol)),
-                            evsizing::buttonEdit(widthOf(oCol)));
+    auto *combo =
+        lineSized(new TevDBComboBox(Content(), boundSource(this), nameOf(oCol)), evsizing::buttonEdit(widthOf(oCol)));
     combo->SetClearKey(Qt::Key_Backspace);
     combo->LayoutItem = NewControl(aVert, aHorz, combo, labelOf(oCol));
     return combo;
@@ -247,8 +245,8 @@ TevDBMemoEdit *TevLayoutGroup::NewDBMemoEdit(TdxLayoutAlignVert aVert, TdxLayout
     return memo;
 }
 
-TevDBMemoEdit *TevLayoutGroup::NewDBStaticMemo(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
-                                               const Field *oCol, bool aIsAutoExpand, bool aIsExpanded)
+TevDBMemoEdit *TevLayoutGroup::NewDBStaticMemo(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const Field *oCol,
+                                               bool aIsAutoExpand, bool aIsExpanded)
 {
     TevLayoutGroup *host = NewSubGroup(aVert, aHorz, labelOf(oCol), false);
     auto *memo = new TevDBMemoEdit(host->Content(), boundSource(this), nameOf(oCol));

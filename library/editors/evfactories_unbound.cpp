@@ -41,8 +41,7 @@ public:
     }
 };
 
-template <class W>
-W *lineSized(W *edit, int width)
+template <class W> W *lineSized(W *edit, int width)
 {
     if (width > 0)
         setDesignedWidth(edit, width);
@@ -103,8 +102,8 @@ TevDateEdit *TevLayoutGroup::NewDateEdit(TdxLayoutAlignVert aVert, TdxLayoutAlig
 TevTimeEdit *TevLayoutGroup::NewTimeEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
                                          TcxTimeEditTimeFormat aTimeFormat)
 {
-    auto *edit = lineSized(new TevTimeEdit(Content(), aTimeFormat),
-                           evsizing::timeEdit(evsizing::TimeFormat(aTimeFormat)));
+    auto *edit =
+        lineSized(new TevTimeEdit(Content(), aTimeFormat), evsizing::timeEdit(evsizing::TimeFormat(aTimeFormat)));
     edit->LayoutItem = NewControl(aVert, aHorz, edit, QString());
     return edit;
 }
@@ -229,8 +228,8 @@ TevButtonEdit *TevLayoutGroup::NewButtonEdit(TdxLayoutAlignVert aVert, TdxLayout
     return edit;
 }
 
-TevHyperLink *TevLayoutGroup::NewHyperLink(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
-                                           const QString &aCaption, int nWidth)
+TevHyperLink *TevLayoutGroup::NewHyperLink(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
+                                           int nWidth)
 {
     auto *link = new TevHyperLink(aCaption, Content());
     if (nWidth > 0)

@@ -88,14 +88,13 @@ void EvLineBinding::show()
     platform::data::Field *f = m_link->field();
     const bool editing = m_modified && m_link->DataSource() && m_link->DataSource()->dataSet().inEditOrInsert();
     // An unposted row or an unopened set may still be typed into: the typing makes the row.
-    const bool canType = f ? m_link->canModify()
-                           : (m_link->DataSource() && m_link->DataSource()->dataSet().active());
+    const bool canType = f ? m_link->canModify() : (m_link->DataSource() && m_link->DataSource()->dataSet().active());
     m_editor->setReadOnly(m_forcedReadOnly || !canType);
     if (editing)
         return;
     m_modified = false;
     m_showing = true;
-    const QString text = !f || f->isNull() ? QString()
+    const QString text = !f || f->isNull()                                 ? QString()
                          : m_editor->hasFocus() && !m_editor->isReadOnly() ? m_converter.editText(*f)
                                                                            : m_converter.displayText(*f);
     if (m_editor->text() != text)

@@ -190,7 +190,8 @@ TEST_F(Binding, DateEditsStoreNullWhenEmptiedAndRefuseDatesBeyond2099)
         const Field &adate = cases.fieldByName(QStringLiteral("ADATE"));
         EXPECT_EQ(adate.isNull(), c.isNull) << c.typed;
         if (c.stored) {
-            EXPECT_EQ(adate.asDateTime().date(), QDate::fromString(QString::fromLatin1(c.stored), Qt::ISODate)) << c.typed;
+            EXPECT_EQ(adate.asDateTime().date(), QDate::fromString(QString::fromLatin1(c.stored), Qt::ISODate))
+                << c.typed;
         }
         delete date->LayoutItem;
     }
@@ -327,8 +328,8 @@ TEST_F(Binding, AValueTheFieldRefusesIsShownAndNothingThrowsIntoTheEventLoop)
 {
     ASSERT_TRUE(locateCase("C1"));
     QStringList shown;
-    const everror::Handler previous = everror::setHandler(
-        [&](std::exception_ptr e) { shown << everror::messageOf(e); });
+    const everror::Handler previous =
+        everror::setHandler([&](std::exception_ptr e) { shown << everror::messageOf(e); });
     TevLayoutGroup *g = bind(casesSource.get());
     TevDBTextEdit *kind = g->NewDBTextEdit(avTop, ahLeft, f(cases, "KIND")); // BCD(3)
     probe::type(kind, QStringLiteral("12345"));

@@ -46,13 +46,23 @@ TEST(CheckBoxItems, EachItemStoresItsOwnValuePair)
         TevLayOutControl lc(&window);
         lc.DataSource = flags.source.get();
         window.show();
-        TevDBCheckBox *box = lc.Group()->NewDBCheckBox(avTop, ahLeft, &flags.set.fieldByName(QString::fromLatin1(c.field)));
+        TevDBCheckBox *box =
+            lc.Group()->NewDBCheckBox(avTop, ahLeft, &flags.set.fieldByName(QString::fromLatin1(c.field)));
         switch (c.item) {
-        case BCD: box->SetRepositoryItem(editrepository::erBCDCheckBox()); break;
-        case YN: box->SetRepositoryItem(editrepository::erCheckBox()); break;
-        case YNReadOnly: box->SetRepositoryItem(editrepository::erCheckBoxReadOnly()); break;
-        case Num: box->SetRepositoryItem(editrepository::erNumCheckBox()); break;
-        case OneZero: break;
+        case BCD:
+            box->SetRepositoryItem(editrepository::erBCDCheckBox());
+            break;
+        case YN:
+            box->SetRepositoryItem(editrepository::erCheckBox());
+            break;
+        case YNReadOnly:
+            box->SetRepositoryItem(editrepository::erCheckBoxReadOnly());
+            break;
+        case Num:
+            box->SetRepositoryItem(editrepository::erNumCheckBox());
+            break;
+        case OneZero:
+            break;
         }
         const Field &field = flags.set.fieldByName(QString::fromLatin1(c.field));
         EXPECT_TRUE(field.isNull()) << c.name;
@@ -175,19 +185,25 @@ TEST_F(Combos, DropDownRowsFollowTheLoadingRules)
         int rows;
         int items;
     } cases_[] = {
-        {"repository item of 45 items: 30 rows", [&] { return g->NewComboBox(avTop, ahLeft, QStringLiteral("a"), 5, many, false); }, 30, 45},
-        {"comma text of 3 items", [&] { return g->NewComboBox(avTop, ahLeft, QStringLiteral("b"), 5, str("上半年,下半年,全年度")); }, 3, 3},
-        {"LoadComboBox has no cap", [&] {
+        {"repository item of 45 items: 30 rows",
+         [&] { return g->NewComboBox(avTop, ahLeft, QStringLiteral("a"), 5, many, false); }, 30, 45},
+        {"comma text of 3 items",
+         [&] { return g->NewComboBox(avTop, ahLeft, QStringLiteral("b"), 5, str("上半年,下半年,全年度")); }, 3, 3},
+        {"LoadComboBox has no cap",
+         [&] {
              TevComboBox *c = g->NewComboBox(avTop, ahLeft, QStringLiteral("c"), 5);
              c->LoadComboBox(many, false);
              return c;
-         }, 45, 45},
-        {"LoadComboBox twice appends; rows of the last array", [&] {
+         },
+         45, 45},
+        {"LoadComboBox twice appends; rows of the last array",
+         [&] {
              TevComboBox *c = g->NewComboBox(avTop, ahLeft, QStringLiteral("d"), 5);
              c->LoadComboBox({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, false);
              c->LoadComboBox({QStringLiteral("d")}, false);
              return c;
-         }, 1, 4},
+         },
+         1, 4},
     };
     for (const auto &c : cases_) {
         TevComboBox *combo = c.make();

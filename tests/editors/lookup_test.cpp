@@ -16,7 +16,9 @@ class Lookup : public ::testing::Test
 protected:
     void SetUp() override
     {
-        squads.addField(QStringLiteral("S203"), FieldType::String, 3)->setDisplayLabel(str("分隊編號")).setRequired(true);
+        squads.addField(QStringLiteral("S203"), FieldType::String, 3)
+            ->setDisplayLabel(str("分隊編號"))
+            .setRequired(true);
         squads.addField(QStringLiteral("S203NAME"), FieldType::String, 10)->setDisplayLabel(str("分隊名稱"));
         squads.addField(QStringLiteral("S203TEL"), FieldType::String, 8)->setDisplayLabel(str("聯絡電話"));
         squads.addField(QStringLiteral("S203ADDR"), FieldType::String, 40)->setDisplayLabel(str("分隊地址"));
@@ -151,7 +153,8 @@ TEST_F(Lookup, TheComboShowsItsColumnsAndStoresTheChosenKey)
 
 TEST_F(Lookup, TheComboFollowsTheRowAndTheList)
 {
-    TevDBLookupComboBox *combo = lc->Group()->NewDBLookupComboBox(avTop, ahLeft, &cases.fieldByName(QStringLiteral("S203")));
+    TevDBLookupComboBox *combo =
+        lc->Group()->NewDBLookupComboBox(avTop, ahLeft, &cases.fieldByName(QStringLiteral("S203")));
     combo->SetProperties(properties());
     cases.edit();
     cases.fieldByName(QStringLiteral("S203")).setValue(QStringLiteral("999"));

@@ -29,33 +29,55 @@ TEST(Sizing, FactoriesGiveTheirControlsTheDesignedWidths)
         Make make;
         int width; // -1: the editor keeps its own width
     } cases[] = {
-        {"DB text edit, display width 10", [&](auto *g, auto &s) { return g->NewDBTextEdit(avTop, ahLeft, field(s, "W10")); }, 86},
-        {"DB spin edit, display width 10", [&](auto *g, auto &s) { return g->NewDBSpinEdit(avTop, ahLeft, field(s, "W10")); }, 106},
-        {"DB label, display width 10", [&](auto *g, auto &s) { return g->NewDBLabel(avTop, ahLeft, field(s, "W10"), false); }, 114},
-        {"DB combo, display width 10", [&](auto *g, auto &s) { return g->NewDBComboBox(avTop, ahLeft, field(s, "W10")); }, 106},
-        {"DB static text, display width 10", [&](auto *g, auto &s) { return g->NewDBStaticText(avTop, ahLeft, field(s, "W10"), true); }, 86},
-        {"DB memo, display width 10", [&](auto *g, auto &s) { return g->NewDBMemoEdit(avTop, ahLeft, field(s, "W10"), false); }, 86},
-        {"DB button edit, display width 10", [&](auto *g, auto &s) { return g->NewDBButtonEdit(avTop, ahLeft, field(s, "W10")); }, 106},
-        {"DB lookup combo, by the size 3", [&](auto *g, auto &s) { return g->NewDBLookupComboBox(avTop, ahLeft, field(s, "S3")); }, 50},
+        {"DB text edit, display width 10",
+         [&](auto *g, auto &s) { return g->NewDBTextEdit(avTop, ahLeft, field(s, "W10")); }, 86},
+        {"DB spin edit, display width 10",
+         [&](auto *g, auto &s) { return g->NewDBSpinEdit(avTop, ahLeft, field(s, "W10")); }, 106},
+        {"DB label, display width 10",
+         [&](auto *g, auto &s) { return g->NewDBLabel(avTop, ahLeft, field(s, "W10"), false); }, 114},
+        {"DB combo, display width 10",
+         [&](auto *g, auto &s) { return g->NewDBComboBox(avTop, ahLeft, field(s, "W10")); }, 106},
+        {"DB static text, display width 10",
+         [&](auto *g, auto &s) { return g->NewDBStaticText(avTop, ahLeft, field(s, "W10"), true); }, 86},
+        {"DB memo, display width 10",
+         [&](auto *g, auto &s) { return g->NewDBMemoEdit(avTop, ahLeft, field(s, "W10"), false); }, 86},
+        {"DB button edit, display width 10",
+         [&](auto *g, auto &s) { return g->NewDBButtonEdit(avTop, ahLeft, field(s, "W10")); }, 106},
+        {"DB lookup combo, by the size 3",
+         [&](auto *g, auto &s) { return g->NewDBLookupComboBox(avTop, ahLeft, field(s, "S3")); }, 50},
         {"DB date edit", [&](auto *g, auto &s) { return g->NewDBDateEdit(avTop, ahLeft, field(s, "STAMP")); }, 106},
-        {"DB time edit, hours and minutes", [&](auto *g, auto &s) { return g->NewDBTimeEdit(avTop, ahLeft, field(s, "STAMP"), tfHourMin, true); }, 66},
-        {"DB time edit, with seconds", [&](auto *g, auto &s) { return g->NewDBTimeEdit(avTop, ahLeft, field(s, "STAMP"), tfHourMinSec, true); }, 90},
-        {"DB date-time edit, hours and minutes", [&](auto *g, auto &s) { return g->NewDBDateTimeEdit(avTop, ahLeft, field(s, "STAMP"), tfHourMin); }, 162},
-        {"DB date-time edit, with seconds", [&](auto *g, auto &s) { return g->NewDBDateTimeEdit(avTop, ahLeft, field(s, "STAMP"), tfHourMinSec); }, 186},
-        {"DB check box \"已收件\": 3 characters", [&](auto *g, auto &s) { return g->NewDBCheckBox(avTop, ahLeft, field(s, "RECV")); }, 74},
-        {"text edit, width 0", [](auto *g, auto &) { return g->NewTextEdit(avTop, ahLeft, QStringLiteral("x"), 0); }, -1},
-        {"upper-case edit, width 5", [](auto *g, auto &) { return g->NewUpperCaseTextEdit(avTop, ahLeft, QStringLiteral("x"), 5); }, 46},
-        {"lookup combo, width 0", [](auto *g, auto &) { return g->NewLookupComboBox(avTop, ahLeft, QStringLiteral("x"), 0); }, 26},
-        {"spin edit, width 5", [](auto *g, auto &) { return g->NewSpinEdit(avTop, ahLeft, QStringLiteral("x"), 5); }, 66},
-        {"spin edit, width 0", [](auto *g, auto &) { return g->NewSpinEdit(avTop, ahLeft, QStringLiteral("x"), 0); }, -1},
+        {"DB time edit, hours and minutes",
+         [&](auto *g, auto &s) { return g->NewDBTimeEdit(avTop, ahLeft, field(s, "STAMP"), tfHourMin, true); }, 66},
+        {"DB time edit, with seconds",
+         [&](auto *g, auto &s) { return g->NewDBTimeEdit(avTop, ahLeft, field(s, "STAMP"), tfHourMinSec, true); }, 90},
+        {"DB date-time edit, hours and minutes",
+         [&](auto *g, auto &s) { return g->NewDBDateTimeEdit(avTop, ahLeft, field(s, "STAMP"), tfHourMin); }, 162},
+        {"DB date-time edit, with seconds",
+         [&](auto *g, auto &s) { return g->NewDBDateTimeEdit(avTop, ahLeft, field(s, "STAMP"), tfHourMinSec); }, 186},
+        {"DB check box \"已收件\": 3 characters",
+         [&](auto *g, auto &s) { return g->NewDBCheckBox(avTop, ahLeft, field(s, "RECV")); }, 74},
+        {"text edit, width 0", [](auto *g, auto &) { return g->NewTextEdit(avTop, ahLeft, QStringLiteral("x"), 0); },
+         -1},
+        {"upper-case edit, width 5",
+         [](auto *g, auto &) { return g->NewUpperCaseTextEdit(avTop, ahLeft, QStringLiteral("x"), 5); }, 46},
+        {"lookup combo, width 0",
+         [](auto *g, auto &) { return g->NewLookupComboBox(avTop, ahLeft, QStringLiteral("x"), 0); }, 26},
+        {"spin edit, width 5", [](auto *g, auto &) { return g->NewSpinEdit(avTop, ahLeft, QStringLiteral("x"), 5); },
+         66},
+        {"spin edit, width 0", [](auto *g, auto &) { return g->NewSpinEdit(avTop, ahLeft, QStringLiteral("x"), 0); },
+         -1},
         {"combo, width 5", [](auto *g, auto &) { return g->NewComboBox(avTop, ahLeft, QStringLiteral("x"), 5); }, 66},
         {"date edit", [](auto *g, auto &) { return g->NewDateEdit(avTop, ahLeft, QStringLiteral("x")); }, 106},
         {"time edit, hours", [](auto *g, auto &) { return g->NewTimeEdit(avTop, ahLeft, tfHour); }, 42},
         {"time edit, hours and minutes", [](auto *g, auto &) { return g->NewTimeEdit(avTop, ahLeft, tfHourMin); }, 66},
-        {"check box by bytes: \"存檔(xls)\" is 9", [](auto *g, auto &) { return g->NewCheckBox(str("存檔(xls)"), ahLeft, avTop); }, 98},
-        {"key check box by characters: 5", [](auto *g, auto &) { return g->NewKeyCheckBox(QStringLiteral("1"), str("防火管理人")); }, 106},
-        {"temporary check box by characters: 2", [](auto *g, auto &) { return g->NewTempCheckBox(str("複訓"), ahLeft); }, 58},
-        {"static label by bytes: \"ab測\" is 4", [](auto *g, auto &) { return g->NewStaticLabel(avTop, ahLeft, QStringLiteral("x"), str("ab測")); }, 38},
+        {"check box by bytes: \"存檔(xls)\" is 9",
+         [](auto *g, auto &) { return g->NewCheckBox(str("存檔(xls)"), ahLeft, avTop); }, 98},
+        {"key check box by characters: 5",
+         [](auto *g, auto &) { return g->NewKeyCheckBox(QStringLiteral("1"), str("防火管理人")); }, 106},
+        {"temporary check box by characters: 2",
+         [](auto *g, auto &) { return g->NewTempCheckBox(str("複訓"), ahLeft); }, 58},
+        {"static label by bytes: \"ab測\" is 4",
+         [](auto *g, auto &) { return g->NewStaticLabel(avTop, ahLeft, QStringLiteral("x"), str("ab測")); }, 38},
         {"check combo: descriptions of 2 and 4 bytes",
          [](auto *g, auto &) {
              auto *item = new TevEditRepositoryCheckComboBoxItem(g, {str("甲"), str("乙丙")});
@@ -67,7 +89,8 @@ TEST(Sizing, FactoriesGiveTheirControlsTheDesignedWidths)
              QStringList many;
              for (int i = 0; i < 40; ++i)
                  many << str("很長的項目說明");
-             return g->NewCheckComboBox(avTop, ahLeft, QStringLiteral("x"), new TevEditRepositoryCheckComboBoxItem(g, many));
+             return g->NewCheckComboBox(avTop, ahLeft, QStringLiteral("x"),
+                                        new TevEditRepositoryCheckComboBoxItem(g, many));
          },
          300},
         {"check combo client-aligned keeps its own width",
@@ -77,8 +100,10 @@ TEST(Sizing, FactoriesGiveTheirControlsTheDesignedWidths)
          },
          -1},
         {"list view", [](auto *g, auto &) { return g->NewListView(avTop, ahLeft, QStringLiteral("x"), 3); }, 500},
-        {"border label of 120 pixels", [](auto *g, auto &) { return g->NewBorderLabel(avTop, ahLeft, QStringLiteral("x"), 120, 30); }, 120},
-        {"hyperlink of 0: sized by its text", [](auto *g, auto &) { return g->NewHyperLink(avTop, ahLeft, QStringLiteral("http://a"), 0); }, -1},
+        {"border label of 120 pixels",
+         [](auto *g, auto &) { return g->NewBorderLabel(avTop, ahLeft, QStringLiteral("x"), 120, 30); }, 120},
+        {"hyperlink of 0: sized by its text",
+         [](auto *g, auto &) { return g->NewHyperLink(avTop, ahLeft, QStringLiteral("http://a"), 0); }, -1},
     };
     for (const auto &c : cases) {
         DataSet set;
@@ -117,11 +142,9 @@ TEST(Sizing, LookupColumnsTakeTheWiderOfDisplayWidthAndTwiceTheLabel)
         const char *label;
         int width;
     } cases[] = {
-        {10, "分隊名稱", 96}, // 4 characters: 8 < 10
-        {3, "分隊名稱", 80},  // (8 + 2) x 8
-        {40, "分隊地址", 336},
-        {0, "", 16},
-        {5, "TEL", 64}, // 2 x 3 characters = 6 > 5
+        {10, "分隊名稱", 96},                               // 4 characters: 8 < 10
+        {3, "分隊名稱", 80},                                // (8 + 2) x 8
+        {40, "分隊地址", 336}, {0, "", 16}, {5, "TEL", 64}, // 2 x 3 characters = 6 > 5
     };
     for (const auto &c : cases)
         EXPECT_EQ(evsizing::lookupColumn(c.displayWidth, str(c.label)), c.width) << c.label << " " << c.displayWidth;
@@ -142,7 +165,9 @@ TEST(Sizing, CaptionsAndLabelsOfTheFactories)
     EXPECT_EQ(g->NewDBTextEdit(avTop, ahLeft, w10)->LayoutItem->Caption(), str("分隊名稱"));
     EXPECT_EQ(g->NewDBStaticText(avTop, ahLeft, w10, false)->LayoutItem->Caption(), QString());
     EXPECT_EQ(g->NewDBLabel(avTop, ahLeft, w10, true)->LayoutItem->Caption(), str("分隊名稱"));
-    EXPECT_EQ(g->NewDBTimeEdit(avTop, ahLeft, &set.fieldByName(QStringLiteral("STAMP")), tfHourMin, false)->LayoutItem->Caption(), QString());
+    EXPECT_EQ(g->NewDBTimeEdit(avTop, ahLeft, &set.fieldByName(QStringLiteral("STAMP")), tfHourMin, false)
+                  ->LayoutItem->Caption(),
+              QString());
     TevDBCheckBox *box = g->NewDBCheckBox(avTop, ahLeft, &set.fieldByName(QStringLiteral("RECV")));
     EXPECT_EQ(box->text(), str("已收件"));
     EXPECT_EQ(box->LayoutItem->Caption(), QString());

@@ -64,8 +64,8 @@ class TevDBDateEdit : public TevDateEdit, public EvPostable
 {
     Q_OBJECT
 public:
-    TevDBDateEdit(QWidget *parent, platform::dataqt::DataSource *source, const QString &fieldName,
-                  Kind kind = DateOnly, TcxTimeEditTimeFormat timeFormat = tfHourMinSec);
+    TevDBDateEdit(QWidget *parent, platform::dataqt::DataSource *source, const QString &fieldName, Kind kind = DateOnly,
+                  TcxTimeEditTimeFormat timeFormat = tfHourMinSec);
     EvLineBinding *DataBinding() const { return m_binding; }
     void PostEditValue() override { m_binding->post(); }
 

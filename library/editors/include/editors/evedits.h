@@ -26,7 +26,11 @@ class Field;
 class QTableView;
 
 // Time formats of time edits, as window code names them.
-enum TcxTimeEditTimeFormat : int { tfHourMinSec = evsizing::HourMinSec, tfHourMin = evsizing::HourMin, tfHour = evsizing::Hour };
+enum TcxTimeEditTimeFormat : int {
+    tfHourMinSec = evsizing::HourMinSec,
+    tfHourMin = evsizing::HourMin,
+    tfHour = evsizing::Hour
+};
 
 // A date (or date and time, or time) typed as text that may be left empty, unlike QDateEdit.
 // Dates run from FirstDate (1899-12-31) to FarDate (2099-12-31); a typed date outside that range

@@ -15,8 +15,8 @@ class Field;
 // One column of a lookup combo's drop-down list.
 struct TevLookupListColumn {
     QString FieldName;
-    QString Caption;   // header text: the field's display label
-    int Width = 0;     // pixels
+    QString Caption; // header text: the field's display label
+    int Width = 0;   // pixels
     Qt::Alignment HeaderAlignment = Qt::AlignHCenter;
 };
 
@@ -66,10 +66,10 @@ public:
     QString KeyFieldNames;
     std::vector<TevLookupListColumn> ListColumns;
     int DropDownRows = 8;
-    int DropDownWidth = 0;        // pixels; 0 sizes the drop-down to its columns
+    int DropDownWidth = 0; // pixels; 0 sizes the drop-down to its columns
     bool DropDownAutoWidth = true;
-    bool SyncMode = false;        // choosing a value moves the list set to its row
-    int ClearKey = 0;             // a Qt::Key, 0 for none
+    bool SyncMode = false; // choosing a value moves the list set to its row
+    int ClearKey = 0;      // a Qt::Key, 0 for none
     bool ImmediateDropDown = false;
 
     // The width the drop-down takes: DropDownWidth, or the columns' widths added up.

@@ -12,17 +12,38 @@ namespace evsizing {
 enum TimeFormat : int { HourMinSec, HourMin, Hour };
 
 // Text edits, static texts and memos: n characters wide plus the inner margins.
-constexpr int textEdit(int n) { return n * 8 + 6; }
+constexpr int textEdit(int n)
+{
+    return n * 8 + 6;
+}
 // Editors with a button (spin, combo, button edit, lookup): room for the button too.
-constexpr int buttonEdit(int n) { return n * 8 + 26; }
+constexpr int buttonEdit(int n)
+{
+    return n * 8 + 26;
+}
 constexpr int kDateEdit = 106;
-constexpr int timeEdit(TimeFormat f) { return f == HourMinSec ? 90 : f == HourMin ? 66 : 42; }
+constexpr int timeEdit(TimeFormat f)
+{
+    return f == HourMinSec ? 90 : f == HourMin ? 66 : 42;
+}
 // Data-aware time and date-time edits are measured with WidthForChars.
-constexpr int widthForChars(int n) { return n * 8 + 26; }
-constexpr int dbTimeEdit(TimeFormat f) { return widthForChars(f == HourMin ? 5 : 8); }
-constexpr int dbDateTimeEdit(TimeFormat f) { return widthForChars(f == HourMin ? 17 : 20); }
+constexpr int widthForChars(int n)
+{
+    return n * 8 + 26;
+}
+constexpr int dbTimeEdit(TimeFormat f)
+{
+    return widthForChars(f == HourMin ? 5 : 8);
+}
+constexpr int dbDateTimeEdit(TimeFormat f)
+{
+    return widthForChars(f == HourMin ? 17 : 20);
+}
 // A data-aware label shows one character more than the field's display width.
-constexpr int dbLabel(int displayWidth) { return widthForChars(displayWidth + 1); }
+constexpr int dbLabel(int displayWidth)
+{
+    return widthForChars(displayWidth + 1);
+}
 constexpr int kListViewWidth = 500;
 constexpr int kListViewHeight = 200;
 

@@ -33,8 +33,18 @@ int designedWidth(const QWidget *control)
 }
 
 // Text editors lose their own frame; the item draws the look's thin blue border around them.
+// A control marked "evBorderless" (static texts) shows no border at all.
 static bool takeOverFrame(QWidget *control)
 {
+    const bool borderless = control->property("evBorderless").toBool();
+    if (borderless && qobject_cast<QFrame *>(control))
+        static_cast<QFrame *>(control)->setFrameShape(QFrame::NoFrame);
+    if (auto *line = qobject_cast<QLineEdit *>(control)) {
+        line->setFrame(false);
+        return !borderless;
+    }
+    if (borderless)
+        return false;
     if (auto *line = qobject_cast<QLineEdit *>(control)) {
         line->setFrame(false);
         return true;

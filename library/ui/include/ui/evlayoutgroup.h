@@ -14,6 +14,50 @@ class TevMemoEdit;
 class TevCheckBox;
 class TevSplitterItem;
 
+// Editors of the editor factories below (library/editors, target fire_editors, which defines
+// these members; window code that calls them links fire_editors).
+namespace platform::data {
+class Field;
+}
+enum TcxTimeEditTimeFormat : int;
+class TevDateEdit;
+class TevTimeEdit;
+class TevSpinEdit;
+class TevComboBox;
+class TevImageComboBox;
+class TevLookupComboBox;
+class TevLookupLabel;
+class TevCheckComboBox;
+class TevEditRepositoryCheckComboBoxItem;
+class TevEditRepositoryLookupComboBoxItem;
+class TevCheckListBox;
+class TevListBox;
+class TevListView;
+class TevRadioButton;
+class TevRadioGroup;
+class TevKeyCheckBox;
+class TevTempCheckBox;
+class TevButtonEdit;
+class TevHyperLink;
+class TevImageEdit;
+class TevProgressBar;
+class TevDBTextEdit;
+class TevDBMaskEdit;
+class TevDBButtonEdit;
+class TevDBSpinEdit;
+class TevDBImageComboBox;
+class TevDBCheckListBox;
+class TevDBCheckComboBox;
+class TevDBImage;
+class TevDBComboBox;
+class TevDBLookupComboBox;
+class TevDBCheckBox;
+class TevDBDateEdit;
+class TevDBDateTimeEdit;
+class TevDBTimeEdit;
+class TevDBMemoEdit;
+class TevDBLabel;
+
 // A group of items and sub-groups, packed vertically or horizontally (see EvGroupLayout).
 // A group with a caption shows a caption band and a border; an empty caption shows neither.
 class TevLayoutGroup : public QFrame
@@ -65,6 +109,108 @@ public:
     TevLabel *NewLabelRed(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
                           int nWidth = 0, int nHeight = 0);
     TevCheckBox *NewCheckBox(const QString &aCaption, TdxLayoutAlignHorz aHorz, TdxLayoutAlignVert aVert);
+
+    // ---- editor factories defined in library/editors (fire_editors) ----
+    TevTextEdit *NewUpperCaseTextEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
+                                      int nWidth = 0);
+    TevTextEdit *NewPasswordEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
+                                 int nWidth = 0);
+    TevMemoEdit *NewROMemo(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption);
+    TevSpinEdit *NewSpinEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
+                             int nWidth = 0);
+    TevDateEdit *NewDateEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption);
+    TevTimeEdit *NewTimeEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, TcxTimeEditTimeFormat aTimeFormat);
+    TevComboBox *NewComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
+                             int nWidth = 0);
+    TevComboBox *NewComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption, int nWidth,
+                             const QString &cItem);
+    TevComboBox *NewComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption, int nWidth,
+                             const QStringList &aArr, bool AllowClear);
+    TevImageComboBox *NewImageComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
+                                       int nWidth = 0);
+    TevLookupComboBox *NewLookupComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
+                                         const QString &aCaption, int nWidth = 0);
+    TevCheckComboBox *NewCheckComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
+                                       TevEditRepositoryCheckComboBoxItem *aRepository = nullptr);
+    TevCheckListBox *NewCheckListBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz);
+    TevListBox *NewListBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz);
+    TevListView *NewListView(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
+                             int nWidth = 0);
+    TevRadioButton *NewRadioButton(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption);
+    TevRadioGroup *NewRadioGroup(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption);
+    TevKeyCheckBox *NewKeyCheckBox(const QString &aKey, const QString &aCaption);
+    TevTempCheckBox *NewTempCheckBox(const QString &aCaption, TdxLayoutAlignHorz aHorz);
+    TevButtonEdit *NewButtonEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
+                                 int nWidth = 0);
+    TevHyperLink *NewHyperLink(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
+                               int nWidth = 0);
+    TevImageEdit *NewImage(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
+                           int nWidth = 0);
+    TevProgressBar *NewProgressBar(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz);
+    TevLabel *NewBorderLabel(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
+                             int nWidth = 0, int nHeight = 0);
+    TevTextEdit *NewStaticLabel(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCap,
+                                const QString &aText);
+    TevLookupLabel *NewLookupLabel(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, TevLookupComboBox *aEdit,
+                                   int aIndex);
+
+    // Data-aware editors, bound to the layout control's DataSource as it is at this call.
+    TevDBTextEdit *NewDBTextEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
+                                 const platform::data::Field *oCol);
+    TevDBTextEdit *NewDBUpperCaseTextEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
+                                          const platform::data::Field *oCol);
+    TevDBMaskEdit *NewDBMasktEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
+                                  const platform::data::Field *oCol);
+    TevDBButtonEdit *NewDBButtonEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
+                                     const platform::data::Field *oCol);
+    TevDBSpinEdit *NewDBSpinEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
+                                 const platform::data::Field *oCol);
+    TevDBImageComboBox *NewDBImageComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
+                                           const platform::data::Field *oCol);
+    TevDBCheckListBox *NewDBCheckListBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
+                                         const platform::data::Field *oCol);
+    TevDBCheckComboBox *NewDBCheckComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
+                                           const platform::data::Field *oCol);
+    TevDBImage *NewDBImage(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const platform::data::Field *oCol);
+    TevDBComboBox *NewDBComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
+                                 const platform::data::Field *oCol);
+    TevDBComboBox *NewDBComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
+                                 const platform::data::Field *oCol,
+                                 const QString &cItem);
+    TevDBComboBox *NewDBComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
+                                 const platform::data::Field *oCol,
+                                 const QStringList &aArr, bool AllowClear);
+    TevDBLookupComboBox *NewDBLookupComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
+                                             const platform::data::Field *oCol,
+                                             const platform::data::Field *oColName = nullptr);
+    TevDBLookupComboBox *NewDBLookups(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
+                                      const platform::data::Field *oCol1,
+                                      const platform::data::Field *oCol2,
+                                      const TevEditRepositoryLookupComboBoxItem *erLookup);
+    TevDBCheckBox *NewDBCheckBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
+                                 const platform::data::Field *oCol);
+    TevDBDateEdit *NewDBDateEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
+                                 const platform::data::Field *oCol);
+    TevDBDateTimeEdit *NewDBDateTimeEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
+                                         const platform::data::Field *oCol,
+                                         TcxTimeEditTimeFormat aTimeFormat);
+    TevDBTimeEdit *NewDBTimeEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, platform::data::Field *oCol,
+                                 TcxTimeEditTimeFormat aTimeFormat, bool ShowCaption);
+    TevDBMemoEdit *NewDBMemoEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
+                                 const platform::data::Field *oCol,
+                                 bool aShowCaption);
+    TevDBMemoEdit *NewDBStaticMemo(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
+                                   const platform::data::Field *oCol,
+                                   bool aIsAutoExpand, bool aIsExpanded);
+    TevDBTextEdit *NewDBStaticText(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
+                                   const platform::data::Field *oCol,
+                                   bool aShowCaption);
+    TevDBLabel *NewDBLabel(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
+                           const platform::data::Field *oCol, bool ShowCaption);
+    // Snapshots of the field's current value (not bound).
+    TevLabel *NewDBToLabel(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
+                           const platform::data::Field *oCol, quint32 aColor);
+    TevMemoEdit *NewDBToMemo(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const platform::data::Field *oCol);
 
     // Expand button: shown by AllowExpand or Show32ExpandButton; collapsing hides the content.
     void SetAllowExpand(bool allow);

@@ -1,0 +1,23 @@
+#pragma once
+
+// The editor factories are members of TevLayoutGroup (ui/evlayoutgroup.h); this header brings in
+// the editor classes they return and the builder settings they read.
+#include "editors/evcheckitems.h"
+#include "editors/evdbeditors.h"
+#include "editors/evedits.h"
+#include "editors/evlookup.h"
+#include "editors/evsizing.h"
+#include "ui/evlayoutgroup.h"
+
+class QLineEdit;
+
+namespace evfactory {
+
+// When on, one-digit numeric fields are not shown as 1/0 check boxes. Nothing sets it.
+inline bool KeepBcdAsNumber = false;
+
+// The look of a read-only display (static label, static text): no tab stop, no border, the
+// group colour, 標楷體 12 underlined.
+void applyStaticLook(QLineEdit *edit);
+
+} // namespace evfactory

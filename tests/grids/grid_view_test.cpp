@@ -4,17 +4,20 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include "grids/evgridstyle.h"
 #include "probe/probe.h"
 #include "staff_list.h"
 #include "ui/evaction.h"
 #include "ui/evbutton.h"
+#include "ui/evlook.h"
 
 using namespace gridtest;
 
@@ -246,4 +249,97 @@ TEST(GridView, CellMenuAndDoubleClickActOnRecordCellsOnly)
     EXPECT_EQ(list.set.currentIndex(), 2);
     EXPECT_TRUE(menu->isVisible());
     menu->close();
+}
+
+TEST(GridView, CellsGrowWithTheirTextUpToTheLineLimit)
+{
+    StaffList list;
+    QStringList eight;
+    for (int i = 1; i <= 8; ++i)
+        eight << QStringLiteral("第%1行").arg(i);
+    list.add({"A-001", "甲", QDate(), 1, 1, eight.join('\n')});
+    list.add({"A-002", "乙", QDate(), 1, 1, "一行"});
+    GridWindow w(list);
+    QTreeView *tree = w.view->TreeView();
+    const int name = list.source->tableModel()->columnOf("MEMO");
+    auto rowHeight = [&](int row) {
+        probe::settle();
+        return tree->visualRect(tree->model()->index(row, name)).height();
+    };
+    const int one = rowHeight(1);
+    const int lineSpacing = QFontMetrics(tree->model()->index(0, name).data(Qt::FontRole).value<QFont>()).lineSpacing();
+    EXPECT_GE(rowHeight(0), one + 7 * lineSpacing);
+    w.view->SetCellMaxLines(5);
+    EXPECT_EQ(rowHeight(0), one + 4 * lineSpacing);
+    EXPECT_EQ(rowHeight(1), one);
+}
+
+TEST(GridView, TakesTheDefaultStyleSheetOnceTheMainWindowSetItOnly)
+{
+    StaffList list;
+    fillSample(list);
+    SetDefaultGridStyleSheet(nullptr);
+    QWidget plainWindow;
+    auto *plain = new TevGrid(&plainWindow);
+    TevRecordGridView *plainView = plain->NewRecordView(list.source.get());
+    EXPECT_FALSE(plainView->TreeView()->model()->index(0, 1).data(Qt::BackgroundRole).isValid());
+
+    GridWindow w(list, true); // sets the built-in sheet as the default
+    QAbstractItemModel *model = w.view->TreeView()->model();
+    EXPECT_EQ(model->index(0, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(217, 234, 247));
+    EXPECT_EQ(model->index(1, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(192, 220, 192));
+    EXPECT_EQ(model->index(1, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+    const QFont font = model->index(0, 1).data(Qt::FontRole).value<QFont>();
+    EXPECT_EQ(font.family(), evlook::kKaiFont);
+    EXPECT_EQ(font.pixelSize(), 16);
+    const QModelIndex preview = model->index(0, 0, model->index(0, 0));
+    EXPECT_EQ(preview.data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 225));
+    EXPECT_EQ(preview.data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 128));
+    EXPECT_TRUE(preview.data(Qt::FontRole).value<QFont>().bold());
+    const QPalette palette = w.view->TreeView()->palette();
+    EXPECT_EQ(palette.color(QPalette::Highlight), QColor(49, 106, 197));
+    EXPECT_EQ(palette.color(QPalette::HighlightedText), QColor(Qt::white));
+    EXPECT_EQ(palette.color(QPalette::Base), QColor(164, 196, 235));
+}
+
+TEST(GridView, EditViewEditsCellsPostsOnLeavingTheRowAndEnterMovesOn)
+{
+    StaffList list;
+    fillSample(list);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *grid = new TevGrid(&window);
+    layout->addWidget(grid);
+    TevRecordGridEdit *view = grid->NewRecordEdit(list.source.get());
+    window.show();
+    probe::settle();
+    QTreeView *tree = view->TreeView();
+    const int name = list.source->tableModel()->columnOf("UNAME");
+    const int passId = list.source->tableModel()->columnOf("PASSID");
+
+    tree->setFocus();
+    tree->setCurrentIndex(tree->model()->index(1, name));
+    EXPECT_EQ(list.set.currentIndex(), 1);
+    tree->edit(tree->currentIndex());
+    auto *editor = tree->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Kim");
+    QTest::keyClick(editor, Qt::Key_Return); // commits the editor
+    probe::settle();
+    EXPECT_EQ(list.set.state(), platform::data::DataSetState::Edit);
+    EXPECT_EQ(list.set.fieldByName("UNAME").asString(), "Kim");
+
+    // Enter outside an editor goes to the next cell of the row.
+    const QModelIndex before = tree->currentIndex();
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_EQ(tree->currentIndex().row(), 1);
+    EXPECT_NE(tree->currentIndex().column(), before.column());
+
+    // Leaving the row posts the edit.
+    tree->setCurrentIndex(tree->model()->index(3, passId));
+    EXPECT_EQ(list.set.currentIndex(), 3);
+    EXPECT_EQ(list.set.state(), platform::data::DataSetState::Browse);
+    DataSet::RowReader reader(list.set, 1);
+    EXPECT_EQ(list.set.fieldByName("UNAME").asString(), "Kim");
 }

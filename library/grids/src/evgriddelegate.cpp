@@ -62,7 +62,8 @@ QSize EvGridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelI
     const bool preview = EvGridModel::isPreview(index);
     const int width = (preview ? m_view->viewport()->width() : m_view->columnWidth(index.column())) - 2 * kCellMargin;
     const int height = wrappedTextHeight(font, text, width, preview ? 0 : m_maxLines) + 2 * kCellMargin;
-    size.setHeight(std::max(size.height(), height));
+    // Qt's own hint counts every line of the text; the wrapped height honours the line limit.
+    size.setHeight(height);
     return size;
 }
 
@@ -108,9 +109,29 @@ void EvGridTree::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && enterMovesToNextCell && state() != QAbstractItemView::EditingState) {
-        const QModelIndex next = moveCursor(QAbstractItemView::MoveNext, event->modifiers());
-        if (next.isValid())
-            setCurrentIndex(next);
+        // The next shown column in the order the user sees; after the last, the next record.
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && !EvGridModel::isPreview(current)) {
+            const QHeaderView *h = header();
+            for (int visual = h->visualIndex(current.column()) + 1; visual <= h->count(); ++visual) {
+                if (visual == h->count()) {
+                    const QModelIndex below = model()->index(current.row() + 1, 0);
+                    if (below.isValid()) {
+                        for (int v = 0; v < h->count(); ++v) {
+                            if (!h->isSectionHidden(h->logicalIndex(v))) {
+                                setCurrentIndex(model()->index(current.row() + 1, h->logicalIndex(v)));
+                                break;
+                            }
+                        }
+                    }
+                    break;
+                }
+                if (!h->isSectionHidden(h->logicalIndex(visual))) {
+                    setCurrentIndex(model()->index(current.row(), h->logicalIndex(visual)));
+                    break;
+                }
+            }
+        }
         event->accept();
         return;
     }

@@ -31,7 +31,12 @@ void EvGridModel::setPreviewColumn(int column)
 void EvGridModel::setStyleSheet(const TevGridStyleSheet *sheet)
 {
     m_sheet = sheet;
-    if (rowCount() > 0)
+    refreshAll();
+}
+
+void EvGridModel::refreshAll()
+{
+    if (rowCount() > 0 && columnCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 

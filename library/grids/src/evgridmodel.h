@@ -22,6 +22,8 @@ public:
     void setPreviewColumn(int column);
     int previewColumn() const { return m_preview; }
     void setStyleSheet(const TevGridStyleSheet *sheet);
+    // Tells views that every record changed (its look or its height).
+    void refreshAll();
     // Whether cells may be edited at all (list views: no).
     void setEditable(bool editable) { m_editable = editable; }
     void setColumnReadOnly(int column, bool readOnly);

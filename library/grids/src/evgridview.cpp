@@ -273,9 +273,9 @@ void TevBaseGridView::applyColumn(const TevGridColumn &column)
         return;
     m_model->setColumnReadOnly(column.modelColumn, !column.editable);
     m_tree->setColumnHidden(column.modelColumn, !column.visible);
+    // Labels with line feeds make the header as high as their lines: QHeaderView sizes itself
+    // from its sections' texts.
     m_tree->setColumnWidth(column.modelColumn, column.width);
-    if (column.field && evgrid::isMultiLineLabel(column.field->displayLabel()))
-        m_tree->header()->setSectionResizeMode(QHeaderView::Interactive);
 }
 
 // --- preview, footer, sizes ---
@@ -330,7 +330,7 @@ bool TevBaseGridView::FooterVisible() const
 void TevBaseGridView::SetCellMaxLines(int lines)
 {
     m_delegate->setMaxLines(lines);
-    m_tree->doItemsLayout();
+    m_model->refreshAll(); // row heights are measured again
 }
 
 void TevBaseGridView::AutoWidth()

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "grids/evgridimport.h"
+#include "grids/evgridstyle.h"
 #include "platform/spreadsheet/export.h"
 #include "platform/spreadsheet/xls.h"
 #include "probe/probe.h"
@@ -15,6 +16,9 @@
 #include "ui/evaction.h"
 #include "ui/evbutton.h"
 #include "ui/everror.h"
+#include "ui/evlayoutcontrol.h"
+#include "ui/evlayoutgroup.h"
+#include "ui/evlayoutitem.h"
 
 using namespace gridtest;
 namespace ss = platform::spreadsheet;
@@ -272,4 +276,38 @@ TEST(Import, ReadsAnotherWritersSheetAndReportsBadRows)
     EXPECT_EQ(rows[1][2].toDateTime(), QDateTime(QDate(2022, 1, 31), QTime(0, 0)));
     EXPECT_TRUE(rows[1][3].isNull());
     EXPECT_EQ(list.set.state(), platform::data::DataSetState::Browse);
+}
+
+// A list window as the modules build it: a captioned group with the grid and its save button.
+TEST(Export, TheSaveButtonOfAListGroupWritesTheShownList)
+{
+    StaffList list;
+    fillSample(list);
+    SetDefaultGridStyleSheet(&GridTableViewStyleSheetDevExpress());
+    QWidget window;
+    auto *lc = new TevLayOutControl(&window);
+    TevLayoutGroup *group = lc->Group()->NewSubGroup(avClient, ahClient, "案件列表");
+    TevGrid *grid = TevGrid::NewGrid(group, avClient, ahClient, 0, 200);
+    TevRecordGridView *view = grid->NewRecordView(list.source.get(), true);
+    view->MoveToPreview(&list.set.fieldByName("MEMO"));
+    view->AddGridButtons(group);
+    window.resize(800, 400);
+    window.show();
+    probe::settle();
+    ASSERT_NE(grid->LayoutItem, nullptr);
+    EXPECT_EQ(grid->LayoutItem->Control(), grid);
+
+    QTemporaryDir dir;
+    {
+        probe::DialogScript script;
+        script.file(dir.filePath("案件.xls"));
+        probe::trigger(&window, "案件列表/存檔(xls)");
+    }
+    const ss::Sheet sheet = ss::readXls(fsPath(dir.filePath("案件.xls")));
+    // The preview rides in a last column so the sheet keeps one row per record.
+    EXPECT_EQ(sheet.header, (std::vector<std::string>{"證書文號", "姓名", "任用日期", "辦公處所", "檔案大小", "退件理由"}));
+    ASSERT_EQ(sheet.rows.size(), 4u);
+    EXPECT_EQ(ss::cellText(sheet.rows[0][4]), "1,234,567");
+    EXPECT_EQ(ss::cellText(sheet.rows[0][5]), "缺少平面圖");
+    EXPECT_EQ(ss::cellText(sheet.rows[2][5]), "第一行\n第二行");
 }

@@ -42,7 +42,7 @@ TevBaseGridView::TevBaseGridView(TevGrid *grid, platform::dataqt::DataSource *ds
     m_footer->textOf = [this](int column) {
         for (const TevGridColumn &c : m_columns) {
             if (c.modelColumn == column && c.visible && c.field && c.footerKind != skNone)
-                return evgrid::footerText(*c.field, c.footerKind, c.footerFormat);
+                return FooterText(c.fieldName);
         }
         return QString();
     };
@@ -54,7 +54,12 @@ TevBaseGridView::TevBaseGridView(TevGrid *grid, platform::dataqt::DataSource *ds
         m_tree->setColumnHidden(c, true);
     applyStyleSheet(DefaultGridStyleSheet());
 
+    auto rowsChanged = [this] {
+        m_footerTexts.clear();
+        m_footer->update();
+    };
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_footerTexts.clear();
         reexpand();
         syncFromDataSet(DataSet().currentIndex());
         m_footer->update();
@@ -64,10 +69,11 @@ TevBaseGridView::TevBaseGridView(TevGrid *grid, platform::dataqt::DataSource *ds
             for (int row = first; row <= last; ++row)
                 m_tree->expand(m_model->index(row, 0));
         }
+        m_footerTexts.clear();
         m_footer->update();
     });
-    connect(m_model, &QAbstractItemModel::rowsRemoved, m_footer, qOverload<>(&QWidget::update));
-    connect(m_model, &QAbstractItemModel::dataChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, rowsChanged);
     connect(m_records, &platform::dataqt::DataSetTableModel::currentRowChanged, this,
             [this](int row) { syncFromDataSet(row); });
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -308,6 +314,7 @@ void TevBaseGridView::SetColumnFooter(Field *aFld, TcxSummaryKind aFooterKind, c
         return;
     column->footerKind = aFooterKind;
     column->footerFormat = evgrid::footerFormat(*column->field, aPicture);
+    m_footerTexts.erase(column->modelColumn);
     m_footer->show();
     m_footer->update();
 }
@@ -462,8 +469,14 @@ QString TevBaseGridView::PreviewText(int record) const
 QString TevBaseGridView::FooterText(const QString &fieldName) const
 {
     for (const TevGridColumn &c : m_columns) {
-        if (c.fieldName.compare(fieldName, Qt::CaseInsensitive) == 0 && c.visible && c.field)
-            return evgrid::footerText(*c.field, c.footerKind, c.footerFormat);
+        if (c.fieldName.compare(fieldName, Qt::CaseInsensitive) != 0 || !c.visible || !c.field)
+            continue;
+        if (c.footerKind == skNone)
+            return {};
+        auto cached = m_footerTexts.find(c.modelColumn);
+        if (cached == m_footerTexts.end())
+            cached = m_footerTexts.emplace(c.modelColumn, evgrid::footerText(*c.field, c.footerKind, c.footerFormat)).first;
+        return cached->second;
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <map>
 #include <vector>
 
 #include "grids/evgridrules.h"
@@ -152,6 +153,8 @@ private:
     bool m_cellSelect = true;
     bool m_memoFit = false;
     bool m_syncing = false;
+    // Footer texts by model column, read again after any change of the rows.
+    mutable std::map<int, QString> m_footerTexts;
 };
 
 class TevRecordGridEdit : public TevBaseGridView

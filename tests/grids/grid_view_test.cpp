@@ -343,3 +343,37 @@ TEST(GridView, EditViewEditsCellsPostsOnLeavingTheRowAndEnterMovesOn)
     DataSet::RowReader reader(list.set, 1);
     EXPECT_EQ(list.set.fieldByName("UNAME").asString(), "Kim");
 }
+
+// A set whose fields come from its provider when it opens: the view's columns follow their
+// fields by name through close and open.
+TEST(GridView, ColumnsFollowTheirFieldsWhenTheSetReopens)
+{
+    StaffList list;
+    fillSample(list);
+    GridWindow w(list, true);
+    EXPECT_EQ(w.view->KeyFieldNames, "STAFFID");
+    const QStringList before = [&] {
+        QStringList out;
+        for (const TevVisibleColumn &c : w.view->VisibleColumns())
+            out << c.fieldName;
+        return out;
+    }();
+    // A field added in front shifts the table model's columns.
+    list.set.close();
+    list.set.addField("EXTRA", FieldType::String, 4)->setDisplayLabel("新欄");
+    list.set.moveFieldAfter(&list.set.fieldByName("EXTRA"), nullptr);
+    list.set.moveFieldAfter(&list.set.fieldByName("EXTRA"), &list.set.fieldByName("STAFFID"));
+    list.set.createDataSet();
+    fillSample(list);
+    probe::settle();
+    QStringList after;
+    for (const TevVisibleColumn &c : w.view->VisibleColumns())
+        after << c.fieldName;
+    EXPECT_EQ(after, before);
+    QAbstractItemModel *model = w.view->TreeView()->model();
+    const int uname = list.source->tableModel()->columnOf("UNAME");
+    EXPECT_EQ(model->index(0, uname).data().toString(), QString::fromUtf8("王小明"));
+    EXPECT_EQ(w.view->PreviewText(0), QString::fromUtf8("缺少平面圖"));
+    EXPECT_EQ(model->index(0, 0, model->index(0, 0)).data().toString(), QString::fromUtf8("缺少平面圖"));
+    EXPECT_TRUE(w.view->TreeView()->isColumnHidden(list.source->tableModel()->columnOf("EXTRA")));
+}

@@ -60,6 +60,7 @@ TevBaseGridView::TevBaseGridView(TevGrid *grid, platform::dataqt::DataSource *ds
     };
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         m_footerTexts.clear();
+        rebindColumns();
         reexpand();
         syncFromDataSet(DataSet().currentIndex());
         m_footer->update();
@@ -273,6 +274,25 @@ void TevBaseGridView::SetColumnVisible(TevGridColumn *column, bool visible)
     applyColumn(*column);
 }
 
+void TevBaseGridView::rebindColumns()
+{
+    // Opening a set may add or drop fields, and with them the table model's columns: the
+    // view's columns follow their fields by name.
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        m_tree->setColumnHidden(c, true);
+    for (TevGridColumn &column : m_columns) {
+        column.field = DataSet().findField(column.fieldName);
+        column.modelColumn = m_records->columnOf(column.fieldName);
+        applyColumn(column);
+    }
+    if (!m_previewName.isEmpty()) {
+        m_previewField = DataSet().findField(m_previewName);
+        const int preview = m_records->columnOf(m_previewName);
+        if (preview != m_model->previewColumn())
+            m_model->setPreviewColumn(preview);
+    }
+}
+
 void TevBaseGridView::applyColumn(const TevGridColumn &column)
 {
     if (column.modelColumn < 0)
@@ -293,6 +313,7 @@ void TevBaseGridView::MoveToPreview(Field *aField)
     if (!aField || modelColumn < 0)
         return;
     m_previewField = aField;
+    m_previewName = aField->fieldName();
     m_model->setPreviewColumn(modelColumn);
     if (column)
         SetColumnVisible(column, false);

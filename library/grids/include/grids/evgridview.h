@@ -134,6 +134,7 @@ protected:
 
 private:
     void applyColumn(const TevGridColumn &column);
+    void rebindColumns();
     void fitMemoColumns();
     void syncFromDataSet(int row);
     void syncToDataSet(const QModelIndex &current);
@@ -149,6 +150,7 @@ private:
     EvGridFooter *m_footer;
     std::vector<TevGridColumn> m_columns;
     platform::data::Field *m_previewField = nullptr;
+    QString m_previewName; // the preview follows its field by name when the set reopens
     QMenu *m_cellMenu = nullptr;
     bool m_cellSelect = true;
     bool m_memoFit = false;

@@ -121,6 +121,20 @@ void BM_FooterSumOverAllRows(benchmark::State &state)
 }
 BENCHMARK(BM_FooterSumOverAllRows)->Unit(benchmark::kMillisecond);
 
+// A case list window as the modules show it: the view made over the open set, each record's
+// preview row expanded, and the first screen painted.
+void BM_ShowListWithPreview(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TevGrid grid;
+        TevRecordGridView *view = grid.NewRecordView(cases().source.get(), true);
+        view->MoveToPreview(&cases().set.fieldByName("MEMO"));
+        grid.resize(1000, 700);
+        benchmark::DoNotOptimize(grid.grab());
+    }
+}
+BENCHMARK(BM_ShowListWithPreview)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

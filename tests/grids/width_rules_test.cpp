@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "grids/evgrid.h"
+#include "grids/evgridstyle.h"
 #include "probe/probe.h"
 #include "staff_list.h"
 #include "ui/evlook.h"
@@ -55,6 +56,7 @@ TEST(ColumnWidth, ViewsApplyTheRuleAndMarkReadOnlyColumnsInEditViewsOnly)
     });
     list.set.fieldByName("UNAME").setDisplayLabel("姓\n名");
     fillSample(list);
+    SetDefaultGridStyleSheet(&GridTableViewStyleSheetDevExpress());
 
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
@@ -73,6 +75,13 @@ TEST(ColumnWidth, ViewsApplyTheRuleAndMarkReadOnlyColumnsInEditViewsOnly)
     EXPECT_EQ(listView->ColumnByName("UDATE")->width, 88);
     // A two-line label: the display width 10 beats both lines.
     EXPECT_EQ(listView->TreeView()->columnWidth(model->columnOf("UNAME")), 10 * 8 + 6 + 2);
+    // ... and makes the header as high as two lines.
+    StaffList oneLine;
+    GridWindow plain(oneLine);
+    probe::settle();
+    const int lineSpacing = QFontMetrics(listView->TreeView()->header()->font()).lineSpacing();
+    EXPECT_GE(listView->TreeView()->header()->height(),
+              plain.view->TreeView()->header()->height() + lineSpacing - 2);
 
     const int calcColumn = model->columnOf("DOUBLED");
     const int nameColumn = model->columnOf("PASSID");

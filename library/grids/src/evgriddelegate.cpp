@@ -91,11 +91,17 @@ void EvGridTree::drawRow(QPainter *painter, const QStyleOptionViewItem &option, 
     }
     const QModelIndex cell = model()->index(index.row(), 0, index.parent());
     painter->save();
+    // The preview belongs to its record: it shows selected with it.
+    const bool selected = selectionModel() && selectionModel()->isRowSelected(index.parent().row(), {});
     const QVariant background = cell.data(Qt::BackgroundRole);
-    if (background.isValid())
+    if (selected)
+        painter->fillRect(option.rect, palette().color(QPalette::Highlight));
+    else if (background.isValid())
         painter->fillRect(option.rect, qvariant_cast<QColor>(background));
     const QVariant foreground = cell.data(Qt::ForegroundRole);
-    if (foreground.isValid())
+    if (selected)
+        painter->setPen(palette().color(QPalette::HighlightedText));
+    else if (foreground.isValid())
         painter->setPen(qvariant_cast<QColor>(foreground));
     const QVariant font = cell.data(Qt::FontRole);
     if (font.isValid())

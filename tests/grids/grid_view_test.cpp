@@ -377,3 +377,31 @@ TEST(GridView, ColumnsFollowTheirFieldsWhenTheSetReopens)
     EXPECT_EQ(model->index(0, 0, model->index(0, 0)).data().toString(), QString::fromUtf8("缺少平面圖"));
     EXPECT_TRUE(w.view->TreeView()->isColumnHidden(list.source->tableModel()->columnOf("EXTRA")));
 }
+
+TEST(GridView, ARowThatCannotBePostedKeepsTheFocus)
+{
+    StaffList list;
+    list.set.fieldByName("UNAME").setRequired(true);
+    fillSample(list);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *grid = new TevGrid(&window);
+    layout->addWidget(grid);
+    TevRecordGridEdit *view = grid->NewRecordEdit(list.source.get());
+    window.show();
+    probe::settle();
+    QTreeView *tree = view->TreeView();
+    const int name = list.source->tableModel()->columnOf("UNAME");
+
+    tree->setCurrentIndex(tree->model()->index(1, name));
+    ASSERT_TRUE(tree->model()->setData(tree->model()->index(1, name), QString(), Qt::EditRole));
+    probe::DialogScript script;
+    script.acknowledge();
+    tree->setCurrentIndex(tree->model()->index(2, name));
+    probe::settle();
+    ASSERT_EQ(script.calls().size(), 1);
+    EXPECT_EQ(script.calls()[0].kind, "ShowMessageDialog");
+    EXPECT_EQ(list.set.currentIndex(), 1);
+    EXPECT_EQ(list.set.state(), platform::data::DataSetState::Edit);
+    EXPECT_EQ(view->FocusedRecord(), 1);
+}

@@ -22,12 +22,6 @@ using platform::data::Field;
 using platform::data::FieldType;
 namespace ss = platform::spreadsheet;
 
-namespace {
-
-constexpr int kMemoBestFitLimit = 1024;
-
-} // namespace
-
 TevBaseGridView::TevBaseGridView(TevGrid *grid, platform::dataqt::DataSource *ds)
     : QWidget(grid), m_grid(grid), m_source(ds), m_records(ds->tableModel()), m_tree(new EvGridTree(this)),
       m_model(new EvGridModel(m_records, this)), m_delegate(new EvGridDelegate(m_tree)),
@@ -209,8 +203,6 @@ void TevBaseGridView::LoadFieldColumn(Field *aField)
         column->readOnlyStyle = true;
     }
     column->width = evgrid::columnWidth(label, aField->displayWidth(), DataSet().active());
-    if (evgrid::isMemoField(*aField))
-        column->width = std::min(column->width, kMemoBestFitLimit);
     applyColumn(*column);
 }
 
@@ -590,11 +582,15 @@ void TevBaseGridView::syncToDataSet(const QModelIndex &current)
     if (m_syncing || !current.isValid())
         return;
     m_syncing = true;
-    everror::guard([&] {
+    const bool moved = everror::guard([&] {
         if (DataSet().active() && DataSet().currentIndex() != current.row())
             DataSet().moveTo(current.row());
     });
     m_syncing = false;
+    if (!moved) {
+        // The row being left could not be posted: it stays current, in the view too.
+        QMetaObject::invokeMethod(this, [this] { syncFromDataSet(DataSet().currentIndex()); }, Qt::QueuedConnection);
+    }
 }
 
 QMenu *NewGridPopupMenu(TevBaseGridView *aView, const QList<QAction *> &aActions, const QList<TcxGridViewHitType> &aHitTypes)

@@ -199,7 +199,7 @@ TevDBCheckBox *TevLayoutGroup::NewDBCheckBox(TdxLayoutAlignVert aVert, TdxLayout
     box->setText(labelOf(oCol));
     box->setAttribute(Qt::WA_TranslucentBackground);
     setDesignedWidth(box, evsizing::checkBoxByChars(labelOf(oCol)));
-    if (oCol && platform::dataqt::DataSetTableModel::isCheckBoxField(*oCol) && !evfactory::KeepBcdAsNumber)
+    if (oCol && platform::dataqt::DataSetTableModel::isCheckBoxField(*oCol) && !::KeepBcdAsNumber)
         box->SetRepositoryItem(editrepository::checkBoxOneZero());
     box->LayoutItem = NewControl(aVert, aHorz, box, QString());
     return box;

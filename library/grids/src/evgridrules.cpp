@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/data/decimal.h"
+#include "platform/dataqt/tablemodel.h"
+#include "ui/evrepository.h"
 #include "ui/evconvert.h"
 
 namespace evgrid {
@@ -51,7 +53,7 @@ int columnWidth(const QString &label, int displayWidth, bool dataSetOpen)
 
 bool isCheckBoxField(const Field &field)
 {
-    return !KeepBcdAsNumber && field.dataType() == FieldType::Bcd && field.precision() == 1 && field.scale() == 0;
+    return !::KeepBcdAsNumber && platform::dataqt::DataSetTableModel::isCheckBoxField(field);
 }
 
 bool isReadOnlyColumn(const Field &field)

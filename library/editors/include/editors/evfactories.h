@@ -13,9 +13,6 @@ class QLineEdit;
 
 namespace evfactory {
 
-// When on, one-digit numeric fields are not shown as 1/0 check boxes. Nothing sets it.
-inline bool KeepBcdAsNumber = false;
-
 // The look of a read-only display (static label, static text): no tab stop, no border, the
 // group colour, 標楷體 12 underlined.
 void applyStaticLook(QLineEdit *edit);

@@ -9,9 +9,8 @@
 // switches. Kept apart so they are tested directly.
 namespace evgrid {
 
-// Builder switches. No window sets them: every export is an .xls file and one-digit numeric
-// flags show as 1/0 check boxes.
-inline bool KeepBcdAsNumber = false;
+// Export switches. No window sets them: every export is an .xls file. (The check-box switch
+// KeepBcdAsNumber is shared with the editor factories, in ui/evrepository.h.)
 inline bool ExportToXlsx = false;
 inline bool ExportToCsv = false;
 inline bool ExportNativeFormat = false;

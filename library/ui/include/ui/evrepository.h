@@ -54,3 +54,7 @@ struct TevCheckBoxOneZero {
     QVariant valueOf(bool checked) const { return checked ? checkedValue : uncheckedValue; }
 };
 const TevCheckBoxOneZero &CheckBoxOneZeroItem();
+
+// When on, one-digit numeric fields are not shown as 1/0 check boxes, neither by the editor
+// factories nor by grid columns. No window sets it.
+inline bool KeepBcdAsNumber = false;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QToolBar>
 #include <QWidget>
@@ -11,6 +12,7 @@
 
 #include "frame/main/exceptiontext.h"
 #include "frame/main/startup.h"
+#include "grids/evgridstyle.h"
 #include "ui/everror.h"
 #include "ui/evlook.h"
 #include "ui/evmessages.h"
@@ -278,6 +280,9 @@ void TMainForm::closeEvent(QCloseEvent *event)
 void TMainForm::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    // Every grid view made from now on takes the main window's style sheet.
+    if (!QCoreApplication::closingDown())
+        SetDefaultGridStyleSheet(&GridTableViewStyleSheetDevExpress());
     setWindowState(windowState() | Qt::WindowMaximized);
     raise();
 }

@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "grids/evgridstyle.h"
 #include "window/statusbar.h"
 
 namespace {
@@ -45,6 +46,8 @@ TEST_F(FrameTest, SessionIsBoundOnTheServerUnderTheClientIdentifier)
         }
         EXPECT_EQ(f.ROChannel->targetUrl(), QString::fromStdString(server.baseUrl()) + "/VeltraQorSvrISAPI.dll/bin");
         EXPECT_EQ(f.windowTitle(), QStringLiteral("霽嶺市防火管理申報系統"));
+        // Grid views made once the main window is shown take its style sheet.
+        EXPECT_EQ(DefaultGridStyleSheet(), &GridTableViewStyleSheetDevExpress());
         const auto bound = session();
         ASSERT_TRUE(bound.has_value()) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(QString::fromStdString(bound->userId), kTestUserId);

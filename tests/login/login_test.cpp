@@ -19,6 +19,7 @@
 #include "frame/main/singleinstance.h"
 #include "frame/main/startup.h"
 #include "login/login.h"
+#include "login/logindialogs.h"
 #include "modaldriver.h"
 #include "probe/probe.h"
 #include "ui/evbutton.h"
@@ -285,6 +286,46 @@ TEST_F(LoginTest, ServerDownShowsTheFourLinesAndEnds)
     EXPECT_EQ(script.messages().at(0).split(QLatin1Char('\n')),
               (QStringList{QStringLiteral("系統無法執行,可能原因如下"), QStringLiteral("1.無法更新系統(請重試以管理者身份執行)"),
                            QStringLiteral("2.無法連線網路(請檢查是否可上網)"), QStringLiteral("3.伺服器停機或維護")}));
+}
+
+// The dialogs as the user sees them; the links open through the shell.
+TEST_F(LoginTest, DialogsAndTheirLinks)
+{
+    auto opened = std::make_shared<QStringList>();
+    struct UrlShell : RecordingShell {
+        std::shared_ptr<QStringList> urls;
+        bool openUrl(const QUrl &url) override
+        {
+            *urls << url.toString();
+            return true;
+        }
+    };
+    auto urlShell = std::make_unique<UrlShell>();
+    urlShell->urls = opened;
+    SetShellOpener(std::move(urlShell));
+
+    const auto choice = EvNew<TLoginChoDlg>(QStringLiteral("http://server.example"));
+    EXPECT_EQ(choice->windowTitle(), QStringLiteral("登錄方式選擇"));
+    EXPECT_EQ(choice->size(), QSize(300, 180));
+    EXPECT_TRUE(probe::button(choice.get(), QStringLiteral("登錄方式選擇/憑證登入")));
+    EXPECT_TRUE(probe::button(choice.get(), QStringLiteral("登錄方式選擇/健保卡登入")));
+    ASSERT_TRUE(probe::group(choice.get(), QStringLiteral("使用教學")));
+    EXPECT_EQ(choice->lbTutorial->text(), QStringLiteral("http://server.example/Qor"));
+    choice->lbTutorial->Click();
+
+    const auto pin = EvNew<TCDCLoginDlg>();
+    EXPECT_EQ(pin->size(), QSize(340, 220));
+    EXPECT_EQ(probe::item(pin.get(), QStringLiteral("憑證資訊/使用者:"))->Control(), pin->lbUserName);
+    EXPECT_EQ(probe::item(pin.get(), QStringLiteral("憑證資訊/密碼:"))->Control(), pin->edPassWord);
+    EXPECT_EQ(pin->lbUserName->text(), QStringLiteral(" "));
+    EXPECT_EQ(probe::item(pin.get(), QStringLiteral("參考資料/憑證作業:"))->Control(), pin->lbAuthority);
+    pin->lbAuthority->Click();
+
+    const auto health = EvNew<TNHILoginDlg>();
+    EXPECT_EQ(health->size(), QSize(320, 220));
+    EXPECT_EQ(probe::item(health.get(), QStringLiteral("憑證資訊/使用者:"))->Control(), health->lbUserName);
+
+    EXPECT_EQ(*opened, (QStringList{QStringLiteral("http://server.example/Qor"), kCertificateAuthorityUrl}));
 }
 
 // No card in the reader: the prompt comes back after each "確認" until "取消".

@@ -320,3 +320,27 @@ TEST(UpdateDownload, ReplacementSwapsTheWholeFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST(UpdateProgressWindow, LookAndClampedPosition)
+{
+    const std::unique_ptr<QWidget> form = NewUpdateProgressForm();
+    QProgressBar *bar = NewUpdateProgressBar(form.get());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("系統更新中..."));
+    EXPECT_EQ(form->size(), QSize(400, 100));
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(form->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint));
+    EXPECT_EQ(form->palette().color(QPalette::Window), QColor(255, 251, 240));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(bar->parentWidget(), form.get());
+
+    struct Case {
+        int position, maximum, next;
+    };
+    const Case cases[] = {{0, 250000, 102400}, {204800, 250000, 250000}, {250000, 250000, 250000}, {0, 1, 1}, {0, 0, 0}};
+    for (const Case &c : cases)
+        EXPECT_EQ(ProgressAfterPiece(c.position, c.maximum), c.next) << c.position << "/" << c.maximum;
+}
+
+} // namespace

@@ -269,18 +269,21 @@ TEST(UpdateDownload, AStuckServerEndsWithAnError)
     QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("lib"));
     writeFile(target, "old");
-    for (int next : {0 + 0, 1}) { // 0 is a proper end; 1 after 102400 would be a step back
-        auto service = std::make_shared<StuckService>();
-        service->next = next;
-        TAutoUpdate update(service, folder.path());
-        if (next == 0) {
-            update.UpdateFile(target);
-            EXPECT_EQ(readFile(target).size(), 102400);
-            writeFile(target, "old");
-            continue;
-        }
+    {
+        // A position of 0 is a proper end after one piece.
+        auto ending = std::make_shared<StuckService>();
+        TAutoUpdate update(ending, folder.path());
+        update.UpdateFile(target);
+        EXPECT_EQ(readFile(target).size(), 102400);
+        writeFile(target, "old");
+    }
+    {
+        // 0 -> 1 advances, then 1 -> 1 does not: the download stops with an error.
+        auto creeping = std::make_shared<StuckService>();
+        creeping->next = 1;
+        TAutoUpdate update(creeping, folder.path());
         EXPECT_THROW(update.UpdateFile(target), UpdateError);
-        EXPECT_EQ(service->calls, 2); // 0 -> 1, then 1 -> 1: no progress
+        EXPECT_EQ(creeping->calls, 2);
         EXPECT_EQ(readFile(target), QByteArray("old"));
     }
     auto standing = std::make_shared<StuckService>();

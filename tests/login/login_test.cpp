@@ -244,6 +244,28 @@ TEST_F(LoginTest, LostSessionLogsInAgain)
     ASSERT_TRUE(session());
     EXPECT_EQ(QString::fromStdString(session()->userId), kUserId);
     EXPECT_EQ(client.form->StatusBar->InfoPanel()->text(), QStringLiteral("使用者:王小明"));
+
+    // The new login cancelled: the call fails as it met the loss, and the server's
+    // "not logged in" still is not shown.
+    server.dropSessions();
+    probe::DialogScript cancelled;
+    cancelled.acknowledge();
+    bool raised = false;
+    {
+        ModalDriver driver;
+        driver.then(QStringLiteral("LoginChoDlg"), [](QDialog *dialog) { dialog->reject(); });
+        everror::guard([&] {
+            try {
+                client.form->QorService->PreViewCCM(QStringLiteral("CCM-1"));
+            } catch (const ENotLogin &) {
+                raised = true;
+                throw;
+            }
+        });
+    }
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(cancelled.messages(), QStringList{QStringLiteral("伺服器已登出,請重新登入")});
+    EXPECT_FALSE(session());
 }
 
 // A newer client on the server: the updater is fetched, started with the update address and

@@ -6,29 +6,8 @@
 #include "frame/main/mainform.h"
 #include "frame/main/singleinstance.h"
 #include "frame/main/startup.h"
+#include "login/login.h"
 #include "ui/evlook.h"
-#include "window/statusbar.h"
-
-namespace {
-
-// Until the card login and the update check are built: no update check, and a login under
-// the local account's name, so that the client runs against the reference server.
-class InterimStartupSteps : public StartupSteps
-{
-public:
-    bool CheckAutoUpdate(const QString &) override { return true; }
-    bool ExecuteLogin(TMainForm &form) override
-    {
-        form.UserInfo = {};
-        const QString user = qEnvironmentVariable("USER", QStringLiteral("user"));
-        form.QorService->Login(user, user);
-        form.UserInfo = {user, user};
-        form.StatusBar->SetInfo(QStringLiteral("使用者:") + user);
-        return true;
-    }
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -53,7 +32,7 @@ int main(int argc, char *argv[])
     config.programDir = QCoreApplication::applicationDirPath();
 
     SingleInstance instance;
-    InterimStartupSteps steps;
+    ClientStartupSteps steps(config);
     ClientStart start = StartClient(config, steps, instance);
     if (!start.form)
         return start.exitCode;

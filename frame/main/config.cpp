@@ -7,7 +7,7 @@ QString FrameConfig::defaultBaseUrl()
 
 bool HasTestAccessCode(const QStringList &arguments)
 {
-    return arguments.size() > 1 && arguments.at(1) == kTestAccessCode;
+    return kTestAccessCodeAccepted && arguments.size() > 1 && arguments.at(1) == kTestAccessCode;
 }
 
 QUuid SessionClientId(const QStringList &arguments)

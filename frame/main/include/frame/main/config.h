@@ -27,6 +27,9 @@ inline const QString kApplicationTitle = QStringLiteral("霽嶺市防火管理�
 // PIN; the server's operators rely on it for acceptance tests, so it stays.
 inline const QString kTestAccessCode = QStringLiteral("{5A2E7C91-3D4B-4F60-8B1A-2C9D0E7F6A35}");
 
+// Whether this build accepts the code at all (the CMake option FIRE_TEST_ACCESS_CODE).
+inline constexpr bool kTestAccessCodeAccepted = FIRE_TEST_ACCESS_CODE;
+
 // Whether the command line (program name first) starts with the test access code.
 bool HasTestAccessCode(const QStringList &arguments);
 // The session's client identifier: the test access code when given, else a new one.

@@ -1,7 +1,10 @@
 #include "upload_fixture.h"
 
 #include <QFile>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QStyledItemDelegate>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -332,6 +335,26 @@ TEST(FilingUpload, KindVariantsNeedAKindOnEveryRowUnlessHidden)
     probe::choose(coded->edKind, QStringLiteral("系統圖"));
     coded->AddFile(scratch.write("second.pdf", "2"));
     EXPECT_EQ(column(*coded, "KINDNAME"), (QStringList{"", "A2"}));
+
+    // The kind column is edited with the kinds' drop-down and shows their descriptions.
+    QTreeView *tree = coded->GridView->TreeView();
+    const int kindColumn = coded->GridView->ColumnByName("KINDNAME")->modelColumn;
+    QAbstractItemDelegate *kindEditor = tree->itemDelegateForColumn(kindColumn);
+    ASSERT_NE(kindEditor, nullptr);
+    const QModelIndex second = tree->model()->index(1, kindColumn);
+    EXPECT_EQ(static_cast<QStyledItemDelegate *>(kindEditor)->displayText(second.data(), QLocale()),
+              QStringLiteral("系統圖"));
+    {
+        std::unique_ptr<QWidget> editor(kindEditor->createEditor(tree->viewport(), QStyleOptionViewItem(), second));
+        auto *combo = qobject_cast<QComboBox *>(editor.get());
+        ASSERT_NE(combo, nullptr);
+        kindEditor->setEditorData(combo, second);
+        EXPECT_EQ(combo->currentText(), QStringLiteral("系統圖"));
+        combo->setCurrentIndex(0);
+        kindEditor->setModelData(combo, tree->model(), second);
+    }
+    coded->cdFiles->post();
+    EXPECT_EQ(column(*coded, "KINDNAME"), (QStringList{"", "A1"}));
 
     {
         probe::DialogScript messages;

@@ -1,4 +1,7 @@
+#include <QTreeView>
 #include <QVariant>
+
+#include "kinddelegate.h"
 
 #include "editors/evedits.h"
 #include "grids/evgrid.h"
@@ -32,8 +35,14 @@ void TFileUploadKindDialog::PrepareExecute()
 {
     TFileUploadDialog::PrepareExecute();
     // The caller fills the kinds after construction, so the selector takes them only now.
-    if (erKind && !KindHidden())
-        erKind->FillCombo(edKind);
+    if (!erKind || KindHidden())
+        return;
+    erKind->FillCombo(edKind);
+    if (TevGridColumn *column = GridView->ColumnByName(fKindName->fieldName()); column && column->modelColumn >= 0) {
+        QTreeView *tree = GridView->TreeView();
+        delete tree->itemDelegateForColumn(column->modelColumn);
+        tree->setItemDelegateForColumn(column->modelColumn, new TKindColumnDelegate(erKind, tree));
+    }
 }
 
 void TFileUploadKindDialog::AfterAddFile()

@@ -286,6 +286,10 @@ TEST(FilingUpload, ChoosingEditingAndConfirmingThroughTheWindow)
         dialog->cdFiles->first();
         probe::trigger(shown, QStringLiteral("刪除"));
         probe::settle();
+        // The user renames the file left in the grid and confirms while still editing it.
+        QTreeView *tree = dialog->GridView->TreeView();
+        const int nameColumn = dialog->GridView->ColumnByName("FILENAME")->modelColumn;
+        tree->model()->setData(tree->model()->index(0, nameColumn), QStringLiteral("消防平面圖"), Qt::EditRole);
         probe::trigger(shown, QStringLiteral("確認上傳"));
     });
 
@@ -293,7 +297,9 @@ TEST(FilingUpload, ChoosingEditingAndConfirmingThroughTheWindow)
     EXPECT_EQ(emptyHint, QStringLiteral("請按新增鈕加入檔案"));
     EXPECT_FALSE(finishEnabledEmpty);
     EXPECT_FALSE(deleteEnabledEmpty);
-    EXPECT_EQ(column(*dialog, "FILENAME"), QStringList{"a"});
+    EXPECT_FALSE(dialog->cdFiles->inEditOrInsert());
+    EXPECT_EQ(column(*dialog, "FILENAME"), QStringList{"消防平面圖"});
+    EXPECT_EQ(dialog->GetFileName(), QStringLiteral("消防平面圖.txt"));
     EXPECT_EQ(dialog->GridView->ColumnByName("FILE_EXT")->editable, false);
     EXPECT_FALSE(dialog->GridView->ColumnByName("BLOBFILE") && dialog->GridView->ColumnByName("BLOBFILE")->visible);
 }

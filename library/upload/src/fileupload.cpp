@@ -74,10 +74,10 @@ void TFileUploadDialog::AfterConstruction()
     AcDelete = lcDialog->NewAction(
         QStringLiteral("刪除"), [this] { cdFiles->remove(); },
         [this](TevAction &a) { a.setEnabled(cdFiles->active() && !cdFiles->isEmpty()); });
-    buttons->NewButton(AcDelete, ahLeft, avTop);
+    bnDelete = buttons->NewButton(AcDelete, ahLeft, avTop);
     AddFileButtons();
     AcAdd = lcDialog->NewAction(QStringLiteral("新增"), [this] { SelectFiles(); });
-    buttons->NewButton(AcAdd, ahRight, avTop);
+    bnAdd = buttons->NewButton(AcAdd, ahRight, avTop);
 
     TevLayoutGroup *files = root->NewSubHoriGroup(avClient, ahClient, QString());
     Grid = TevGrid::NewGrid(files, avClient, ahClient);
@@ -109,8 +109,13 @@ void TFileUploadDialog::PrepareExecute()
 
 bool TFileUploadDialog::Execute()
 {
-    if (!OnlyOneFile)
-        return TAskConfirmDialog::Execute();
+    if (!OnlyOneFile) {
+        const bool accepted = TAskConfirmDialog::Execute();
+        // A name still being typed in the grid is part of what the user confirmed.
+        if (accepted && cdFiles->inEditOrInsert())
+            cdFiles->post();
+        return accepted;
+    }
     OpenDialog->MultiSelect = false;
     PrepareExecute();
     SelectFiles();

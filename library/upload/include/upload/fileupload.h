@@ -73,8 +73,11 @@ public:
     TMemDataSet *cdFiles = nullptr;
     TevRecordGridEdit *GridView = nullptr;
     TOpenDialog *OpenDialog = nullptr;
+    // "刪除" (first item of the button group) and "新增", for subclasses that rearrange them.
     TevAction *AcDelete = nullptr;
     TevAction *AcAdd = nullptr;
+    TevButton *bnDelete = nullptr;
+    TevButton *bnAdd = nullptr;
 };
 
 // Shared by the two kind variants: a KINDNAME column right after the record number, a kind

@@ -33,7 +33,8 @@ TEST(DeclarationUpload, ListsChosenFilesOnceSortedAndSkipsForbiddenOnesSilently)
     const QString dwg = scratch.write("plan.DWG", "d");
     const QString exe = scratch.write("setup.exe", "e");
     ScriptedFiles files;
-    files.choose({b, a, dwg, exe}).choose({b, scratch.write("c.txt", "c")});
+    // A path that vanished after it was chosen is not listed either.
+    files.choose({b, a, dwg, exe, scratch.path("gone.pdf")}).choose({b, scratch.write("c.txt", "c")});
     probe::DialogScript messages; // nothing scripted: any message fails the test
 
     TUploadFileDialog dialog;

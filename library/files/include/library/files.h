@@ -9,6 +9,10 @@
 #include <chrono>
 #include <functional>
 
+namespace platform::data {
+class Field;
+}
+
 // Keys, file names the server and the file system accept, and temporary copies of attachments.
 // "ANSI form" below means the text passed through code page 950, where a character the code page
 // lacks becomes "?".
@@ -62,6 +66,14 @@ void SetTempFileOpener(TempFileOpener opener, std::chrono::milliseconds pause = 
 // deleted at once. Returns the opener's result; false, with nothing opened, when the file cannot
 // be written.
 bool OpenBlobAsTempFile(const QByteArray &aContents, const QString &aFileName);
+
+// The same for the contents of a blob field (an attachment's file row).
+bool OpenBlobAsTempFile(const platform::data::Field *aField, const QString &aFileName);
+
+// Copies the whole contents of the blob field aSource into the blob field aTarget. The target's
+// row must be in edit or insert state; otherwise the engine's "not editing" error is raised and
+// nothing changes.
+void CopyBlobField(platform::data::Field *aTarget, const platform::data::Field *aSource);
 
 // The temporary copies listed so far, first to last (a path opened twice is listed twice).
 QStringList TempFileList();

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "platform/image/image.h"
+#include "upload/opendialog.h"
+
+namespace uploadtest {
+
+// Answers the upload dialogs' open-file dialog from a queue while it lives; each answer is the
+// list of paths chosen (empty = cancelled). Unused answers and unexpected calls fail the test.
+class ScriptedFiles
+{
+public:
+    ScriptedFiles();
+    ~ScriptedFiles();
+    ScriptedFiles(const ScriptedFiles &) = delete;
+    ScriptedFiles &operator=(const ScriptedFiles &) = delete;
+
+    ScriptedFiles &choose(const QStringList &paths);
+    // Whether each call allowed several files, in order.
+    QList<bool> multiSelect() const;
+
+    struct State;
+
+private:
+    std::shared_ptr<State> m_state;
+    upload::OpenFilesChooser m_previous;
+};
+
+// A scratch folder with files made for one test.
+class Scratch
+{
+public:
+    QString write(const QString &name, const QByteArray &bytes);
+    // A picture of `size` saved as `name` in `format` by our codecs (BMP: `bmpFormat` decides the
+    // depth, RGB888 for a 24-bit file and Indexed8 for a 256-colour one).
+    QString picture(const QString &name, QSize size, platform::image::Format format,
+                    QImage::Format bmpFormat = QImage::Format_RGB888);
+    // Pixels that compress badly, so byte thresholds are really crossed.
+    QString noisyJpeg(const QString &name, QSize size);
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QImage twoBlocks(QSize size);
+QSize pictureSize(const QByteArray &bytes, platform::image::Format format);
+bool isJpeg(const QByteArray &bytes);
+bool isTiff(const QByteArray &bytes);
+
+} // namespace uploadtest

@@ -28,6 +28,20 @@ void Writer::head(std::uint8_t major, std::uint64_t v)
     }
 }
 
+std::size_t Writer::arrayOfUnknownCount()
+{
+    const std::size_t at = out_.size();
+    out_.push_back((4 << 5) | 27); // a full eight-byte count, so that any count fits later
+    out_.resize(at + 9);
+    return at;
+}
+
+void Writer::setCount(std::size_t position, std::uint64_t n)
+{
+    for (int i = 0; i < 8; ++i)
+        out_[position + 1 + std::size_t(i)] = std::uint8_t(n >> (56 - 8 * i));
+}
+
 void Writer::real(double v)
 {
     const auto bits = std::bit_cast<std::uint64_t>(v);

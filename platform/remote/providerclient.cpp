@@ -1,5 +1,7 @@
 #include "platform/remote/providerclient.h"
 
+
+
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
 #include "platform/remote/cbor.h"
@@ -47,8 +49,11 @@ QDateTime parseStamp(Reader &r, std::string_view s)
             && ms >= 0) {
             const QDate date(y, mo, d);
             const QTime time(h, mi, se, ms);
+            // Kept in UTC terms: the table engine reads only the date and the time of day,
+            // which are the server's civil time either way, and a local-time value would
+            // consult the time-zone database for every row of a long list.
             if (date.isValid() && time.isValid())
-                return QDateTime(date, time);
+                return QDateTime(date, time, Qt::UTC);
         }
     }
     r.fail("a time stamp is not \"yyyy-MM-dd HH:mm:ss.zzz\": " + std::string(s));

@@ -608,8 +608,8 @@ std::vector<std::uint8_t> DataModule::State::open(const std::string &user, const
     w.text("columns");
     writeColumns(w, set);
     w.text("rows");
-    Writer rows;
-    rows.reserve(1 << 16);
+    w.reserve(1 << 16);
+    const std::size_t head = w.arrayOfUnknownCount();
     std::size_t count = 0;
     {
         const auto db = server.database().lock();
@@ -617,13 +617,12 @@ std::vector<std::uint8_t> DataModule::State::open(const std::string &user, const
         stmt.bindAll(binds);
         std::map<const NestedSet *, std::unique_ptr<Stmt>> cache;
         try {
-            writeRows(db.handle(), rows, count, stmt, set, cache);
+            writeRows(db.handle(), w, count, stmt, set, cache);
         } catch (const RowRefused &e) {
             throw std::runtime_error(e.what());
         }
     }
-    w.array(count);
-    w.append(rows);
+    w.setCount(head, count);
     return w.take();
 }
 

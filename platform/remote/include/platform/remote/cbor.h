@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,15 +33,19 @@ public:
     void text(std::string_view s)
     {
         head(3, s.size());
-        out_.insert(out_.end(), s.begin(), s.end());
+        raw(s.data(), s.size());
     }
     void bytes(std::span<const std::uint8_t> b)
     {
         head(2, b.size());
-        out_.insert(out_.end(), b.begin(), b.end());
+        raw(b.data(), b.size());
     }
     void bytes(std::string_view b) { bytes(std::span(reinterpret_cast<const std::uint8_t *>(b.data()), b.size())); }
     void array(std::size_t n) { head(4, n); }
+    // An array head whose count is filled in later by setCount (for rows counted while
+    // they are written); returns its position.
+    std::size_t arrayOfUnknownCount();
+    void setCount(std::size_t position, std::uint64_t n);
     void map(std::size_t n) { head(5, n); }
     // Appends items written by another writer (rows counted before their array head).
     void append(const Writer &other) { out_.insert(out_.end(), other.out_.begin(), other.out_.end()); }
@@ -51,6 +56,13 @@ public:
 
 private:
     void head(std::uint8_t major, std::uint64_t v);
+    void raw(const void *p, std::size_t n)
+    {
+        const std::size_t at = out_.size();
+        out_.resize(at + n);
+        if (n)
+            std::memcpy(out_.data() + at, p, n);
+    }
     Bytes out_;
 };
 

@@ -775,6 +775,15 @@ private:
         }
     }
 
+    // Null-safe equality of a column and a bound value. Decimals are kept as text, so
+    // "12.50" and "12.5" must compare as the numbers they are.
+    static std::string sameValue(const Column &c)
+    {
+        if (c.type == ColumnType::Bcd)
+            return "CAST(" + c.name + " AS NUMERIC) IS CAST(? AS NUMERIC)";
+        return c.name + " IS ?";
+    }
+
     // A column of the set's own table that the client names in a key or where-list.
     static const Column *tableColumn(const TableSet &set, const std::string &name)
     {
@@ -821,7 +830,7 @@ private:
         bool keyed = !d.token.empty();
         for (const auto &[name, value] : d.key) {
             if (const Column *c = tableColumn(set, name)) {
-                sql += " AND " + c->name + " IS ?";
+                sql += " AND " + sameValue(*c);
                 binds.push_back(storedValue(*c, value));
                 keyed = true;
             }
@@ -844,7 +853,7 @@ private:
             std::vector<Val> olds{rowid};
             for (const auto &[name, value] : d.old) {
                 if (const Column *c = tableColumn(set, name)) {
-                    check += " AND " + c->name + " IS ?";
+                    check += " AND " + sameValue(*c);
                     olds.push_back(storedValue(*c, value));
                 }
             }

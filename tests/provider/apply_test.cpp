@@ -98,6 +98,7 @@ TEST_F(ProviderTest, MasterAndNestedChangesApplyInOneCall)
     const CaseTree t = openCase(*a, "C1");
     t.cases->Edit();
     t.cases->FieldByName("CASENAME").setValue(QStringLiteral("新名稱"));
+    t.cases->FieldByName("AREA").setValue(QStringLiteral("13.25")); // stored as "12.50", read as 12.5
     t.cases->FieldByName("OWNER").setValue(QStringLiteral("B1")); // not writable: ignored
     t.cases->FieldByName("S203NAME").setValue(QStringLiteral("假分隊")); // not sent
     t.cases->Post();
@@ -120,7 +121,7 @@ TEST_F(ProviderTest, MasterAndNestedChangesApplyInOneCall)
     EXPECT_EQ(a->posts - before, 1);
     EXPECT_EQ(t.cases->ChangeCount(), 0);
 
-    EXPECT_EQ(value("SELECT CASENAME || '/' || OWNER FROM cases WHERE CASEID = 'C1'"), "新名稱/A1");
+    EXPECT_EQ(value("SELECT CASENAME || '/' || OWNER || '/' || AREA FROM cases WHERE CASEID = 'C1'"), "新名稱/A1/13.25");
     EXPECT_EQ(value("SELECT group_concat(NAME, ',') FROM (SELECT NAME FROM staff WHERE CASEID = 'C1' ORDER BY rowid)"),
               "王一改,張三");
     EXPECT_EQ(value("SELECT CASEID FROM atts WHERE ATTSID = 'A-3'"), "C1");

@@ -912,7 +912,6 @@ private:
         s.step();
         const std::int64_t rowid = sqlite3_last_insert_rowid(db_);
         tokens.emplace_back(d.id, rowid);
-        insertedIds_.push_back(d.id);
         return rowid;
     }
 
@@ -994,7 +993,6 @@ private:
     sqlite3 *db_;
     const std::string &user_;
     int maxErrors_;
-    std::vector<int> insertedIds_;
     const TableSet *root_;
 };
 

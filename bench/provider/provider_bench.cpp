@@ -88,6 +88,14 @@ void BM_OpenServerOnly(benchmark::State &state)
         benchmark::DoNotOptimize(rig().module.open("A1", "pCaseList", params));
 }
 
+// The client's share of the open, apart: reading the rows packet.
+void BM_OpenDecodeOnly(benchmark::State &state)
+{
+    const auto packet = rig().module.open("A1", "pCaseList", conditionParams(kListCondition));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::remote::decodeOpenResult(packet));
+}
+
 // Each iteration writes another memo into the same 1 000 rows.
 void BM_ApplyEndToEnd(benchmark::State &state)
 {
@@ -140,6 +148,7 @@ void BM_ApplyServerOnly(benchmark::State &state)
 
 BENCHMARK(BM_OpenEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenServerOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenDecodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApplyEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApplyServerOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 

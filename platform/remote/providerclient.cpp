@@ -170,7 +170,32 @@ ColumnDef readColumn(Reader &r, int depth)
     return c;
 }
 
-RowData readRow(Reader &r, const std::vector<ColumnDef> &columns)
+// The last value read per column, with its bytes: lists repeat statuses, codes, names
+// and dates row after row, and a repeated text then shares one QString instead of
+// allocating its own.
+struct ColumnCache
+{
+    std::vector<std::pair<std::string_view, WireValue>> last;
+};
+
+WireValue readCached(Reader &r, FieldType type, std::pair<std::string_view, WireValue> &last)
+{
+    const bool cacheable = type == FieldType::String || type == FieldType::WideString || type == FieldType::Memo
+                           || type == FieldType::Bcd || type == FieldType::DateTime || type == FieldType::TimeStamp;
+    if (!cacheable || r.peek() != Reader::Kind::Text)
+        return readValue(r, type);
+    Reader probe = r;
+    const std::string_view bytes = probe.text();
+    if (!last.first.empty() && bytes == last.first) {
+        r = probe;
+        return last.second;
+    }
+    WireValue v = readValue(r, type);
+    last = {bytes, v};
+    return v;
+}
+
+RowData readRow(Reader &r, const std::vector<ColumnDef> &columns, ColumnCache *cache = nullptr)
 {
     const std::size_t n = r.array();
     if (n != columns.size() + 1)
@@ -182,7 +207,7 @@ RowData readRow(Reader &r, const std::vector<ColumnDef> &columns)
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const ColumnDef &c = columns[i];
         if (c.type != FieldType::DataSet) {
-            row.values.push_back(readValue(r, c.type));
+            row.values.push_back(cache ? readCached(r, c.type, cache->last[i]) : readValue(r, c.type));
             continue;
         }
         row.values.emplace_back();
@@ -280,8 +305,10 @@ OpenResult decodeOpenResult(std::span<const std::uint8_t> bytes)
                 r.fail("rows before their columns");
             const std::size_t m = r.array();
             result.rows.reserve(m);
+            ColumnCache cache;
+            cache.last.resize(result.columns.size());
             for (std::size_t j = 0; j < m; ++j)
-                result.rows.push_back(readRow(r, result.columns));
+                result.rows.push_back(readRow(r, result.columns, &cache));
         } else {
             r.skip();
         }

@@ -186,9 +186,10 @@ protected:
     Field *AddField(const QString &name, FieldType type, int size = 0);
     Field *AddBCDField(const QString &name, int precision, int scale = 0);
     Field *AddDataSetField(const QString &name);
+    // Binds to a nested field of aParent's rows and joins aParent's children.
+    void BindToDataSetField(TServerGenCDS *aParent, Field *aDataSetField);
 
 private:
-    void BindToDataSetField(TServerGenCDS *aParent, Field *aDataSetField);
     Field *NewCalculated(const QString &name, FieldType type, Field *aColumn);
     Field *NewLookup(TServerGenCDS *lookSet, const QList<Field *> &keys, const QList<Field *> &lookupKeys,
                      Field *result, FieldType type);

@@ -1,0 +1,191 @@
+// Opening a 10 000-row case list and applying a 1 000-row change log end to end (data set,
+// provider client, HTTP on loopback, server), each beside the server's own work for the same
+// rows in the same process (query and encode; write), so that the ratios show what the
+// client and the wire add. Targets: the open at most twice the server's own query and
+// encode, the apply at most twice the server's own write. The ratios are printed after the
+// table; the exit status is 1 when a target is missed.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <iostream>
+#include <map>
+
+#include "platform/net/binmessage.h"
+#include "platform/net/httpchannel.h"
+#include "platform/remote/providerclient.h"
+#include "testmodule.h"
+
+namespace {
+
+constexpr int kListRows = 10000;
+constexpr int kDeltaRows = 1000;
+const QString kListCondition = QStringLiteral("M.STATUS = '編輯中'");
+const QString kDeltaCondition = QStringLiteral("M.STATUS = '申請中'");
+
+struct Rig
+{
+    fireserver::Server server;
+    fireserver::providers::DataModule module{server, "ITestRM"};
+    platform::BinMessage message;
+    platform::HttpChannel channel;
+    std::unique_ptr<testmodule::TTestRMConnection> connection;
+
+    Rig()
+    {
+        testmodule::declare(server, module);
+        {
+            const auto db = server.database().lock();
+            db.exec("BEGIN");
+            for (int i = 0; i < kListRows + kDeltaRows; ++i) {
+                char id[48];
+                std::snprintf(id, sizeof id, "{%08d-0000-4000-8000-000000000000}", i);
+                const bool delta = i >= kListRows;
+                db.exec(std::string("INSERT INTO cases VALUES ('") + id + "', '測試案件名稱" + std::to_string(i)
+                        + "', '" + (delta ? "申請中" : "編輯中")
+                        + "', '2024-03-01 10:20:30.000', '123.45', 7, NULL, '101', 'Y', 'A1')");
+            }
+            db.exec("COMMIT");
+        }
+        server.start();
+        channel.setTargetUrl(QString::fromStdString(server.baseUrl() + std::string(fireserver::kBusinessPath)));
+        server.sessions().bind(message.clientIdText().toStdString(), "A1", "A1");
+        connection.reset(
+            TBaseGenRODataSnapConnection::CreateByChannel<testmodule::TTestRMConnection>(nullptr, message, channel));
+    }
+    ~Rig() { connection.reset(); }
+};
+
+Rig &rig()
+{
+    static Rig r;
+    return r;
+}
+
+platform::wire::Bytes conditionParams(const QString &condition)
+{
+    return platform::remote::encodeOpenParams({{QString(), platform::data::ParamType::String, condition}});
+}
+
+void BM_OpenEndToEnd(benchmark::State &state)
+{
+    auto *list = TBaseGenCDS::CreateByConnection<testmodule::TCaseListCDS>(rig().connection.get());
+    list->AddSqlParam(kListCondition);
+    for (auto _ : state) {
+        list->Close();
+        list->Open();
+        if (list->RecordCount() != kListRows)
+            state.SkipWithError("wrong row count");
+    }
+    delete list;
+}
+
+void BM_OpenServerOnly(benchmark::State &state)
+{
+    const auto params = conditionParams(kListCondition);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rig().module.open("A1", "pCaseList", params));
+}
+
+// The client's share of the open, apart: reading the rows packet.
+void BM_OpenDecodeOnly(benchmark::State &state)
+{
+    const auto packet = rig().module.open("A1", "pCaseList", conditionParams(kListCondition));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::remote::decodeOpenResult(packet));
+}
+
+// Each iteration writes another memo into the same 1 000 rows.
+void BM_ApplyEndToEnd(benchmark::State &state)
+{
+    auto *list = TBaseGenCDS::CreateByConnection<testmodule::TCaseListCDS>(rig().connection.get());
+    list->AddSqlParam(kDeltaCondition);
+    list->Open();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString memo = QStringLiteral("備註 %1").arg(++round);
+        list->First();
+        while (!list->Eof()) {
+            list->Edit();
+            list->FieldByName("MEMO").setValue(memo);
+            list->Post();
+            list->Next();
+        }
+        state.ResumeTiming();
+        if (list->ApplyUpdates(0) != 0 || list->ChangeCount() != 0)
+            state.SkipWithError("apply failed");
+    }
+    delete list;
+}
+
+void BM_ApplyServerOnly(benchmark::State &state)
+{
+    // The change log the data set sends for the same rows, made once per round.
+    const platform::data::OpenResult rows = platform::remote::decodeOpenResult(
+        rig().module.open("A1", "pCaseList", conditionParams(kDeltaCondition)));
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<platform::data::DeltaRow> delta;
+        const QString memo = QStringLiteral("伺服器備註 %1").arg(++round);
+        int id = 0;
+        for (const auto &row : rows.rows) {
+            platform::data::DeltaRow d;
+            d.id = ++id;
+            d.op = platform::data::DeltaOp::Update;
+            d.token = row.token;
+            d.key = {{QStringLiteral("CASEID"), row.values[0]}};
+            d.values = {{QStringLiteral("MEMO"), memo}};
+            delta.push_back(std::move(d));
+        }
+        const auto packet = platform::remote::encodeDelta(delta);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(rig().module.apply("A1", "pCaseList", 0, packet));
+    }
+}
+
+BENCHMARK(BM_OpenEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenServerOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenDecodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ApplyEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ApplyServerOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Prints as usual and keeps each benchmark's real time per iteration for the ratios.
+class Recorder : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                seconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Recorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    bool ok = true;
+    const auto ratio = [&](const char *what, const char *full, const char *own, double target) {
+        if (!recorder.seconds.count(full) || !recorder.seconds.count(own))
+            return;
+        const double r = recorder.seconds[full] / recorder.seconds[own];
+        const bool met = r <= target;
+        ok = ok && met;
+        std::cout << what << ": " << r << " (target at most " << target << ")" << (met ? "" : "  MISSED") << "\n";
+    };
+    ratio("open end to end / server's query and encode", "BM_OpenEndToEnd", "BM_OpenServerOnly", 2.0);
+    ratio("apply end to end / server's write", "BM_ApplyEndToEnd", "BM_ApplyServerOnly", 2.0);
+    benchmark::Shutdown();
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <QPointer>
+#include <functional>
+
+#include "library/data/connection.h"
+#include "library/data/servergencds.h"
+
+class TevAction;
+
+// The remote data set of a window: a TServerGenCDS whose opens and applies go to its
+// connection's remote data module, with the delete helpers and action handlers the windows
+// hook to their actions, and the reconcile-error handling of refused rows.
+//
+// Server errors met while opening or applying surface from Open / ApplyUpdates; an
+// ENotLogin answer goes to the session message's server-exception handler first, and when
+// that handler restores the session the operation ends with platform::CallAborted: nothing
+// was opened or applied, and pending changes stay pending.
+class TBaseGenCDS : public TServerGenCDS
+{
+    Q_OBJECT
+public:
+    explicit TBaseGenCDS(QObject *aOwner = nullptr);
+
+    // On aCon, owned by aOwner, or by the connection when aOwner is nullptr.
+    template <class T, class... Args>
+    static T *CreateByConnection(TBaseGenRODataSnapConnection *aCon, QObject *aOwner = nullptr, Args &&...args)
+    {
+        return Construct<T>(
+            aOwner ? aOwner : static_cast<QObject *>(aCon),
+            [aCon](T &t) { static_cast<TBaseGenCDS &>(t).BindConnection(aCon, true); }, std::forward<Args>(args)...);
+    }
+    // A further data set on aCDS's connection, owned by aCDS (lookup tables of a set-up).
+    template <class T, class... Args>
+    static T *CreateByCDS(TBaseGenCDS *aCDS, Args &&...args)
+    {
+        return Construct<T>(
+            aCDS, [aCDS](T &t) { static_cast<TBaseGenCDS &>(t).BindConnection(aCDS->Connection(), true); },
+            std::forward<Args>(args)...);
+    }
+    // A nested detail set over aDataSetField of aParent: no remote server of its own, its
+    // changes travel in aParent's change log.
+    template <class T, class... Args>
+    static T *CreateByDataSetField(TBaseGenCDS *aParent, Field *aDataSetField, Args &&...args)
+    {
+        return Construct<T>(
+            aParent,
+            [aParent, aDataSetField](T &t) {
+                auto &self = static_cast<TBaseGenCDS &>(t);
+                self.BindConnection(aParent->Connection(), false);
+                self.BindToDataSetField(aParent, aDataSetField);
+            },
+            std::forward<Args>(args)...);
+    }
+
+    TBaseGenRODataSnapConnection *Connection() const { return FConnectioin; }
+
+    // When true, refused rows are cancelled without asking (and logged to "cdserr.txt" in
+    // the diagnostic mode) instead of being shown in the reconcile dialog.
+    bool AutoCancelReconcileError = false;
+
+    void AfterConstruction() override;
+
+    // Asks "刪除本筆資料 ?"; when confirmed deletes the row (children first) and, with
+    // IsApply, applies at once. Returns whether the user confirmed.
+    bool AskDeleteRecord(bool IsApply);
+    // Deletes every row, each with its nested rows.
+    void ExDeleteAll();
+
+    // Action handlers: enabled exactly while the set has rows; delete after asking; delete
+    // after asking and apply.
+    void AcNotEmpty(TevAction &Sender);
+    void AcDeleteExecute(QObject *Sender = nullptr);
+    void AcDeleteApplyExecute(QObject *Sender = nullptr);
+
+    // Whether the program runs in the diagnostic mode (the marker file); false until the
+    // application installs its check.
+    static void SetDiagnosticCheck(std::function<bool()> check);
+
+protected:
+    platform::data::ReconcileAction HandleReconcileError(platform::data::ReconcileError &error);
+
+private:
+    void BindConnection(TBaseGenRODataSnapConnection *aCon, bool asRemoteServer);
+
+    QPointer<TBaseGenRODataSnapConnection> FConnectioin;
+};
+
+// The intermediate bases of the modules' data sets: each module's data sets are made on
+// the module's connection and owned by it.
+
+// Data sets of fire-prevention management, bulletin board.
+class TBaseCGMRMCDS : public TBaseGenCDS
+{
+    Q_OBJECT
+public:
+    using TBaseGenCDS::TBaseGenCDS;
+    template <class T, class... Args>
+    static T *CreateByConnection(TBaseGenRODataSnapConnection *oCon, Args &&...args)
+    {
+        return TBaseGenCDS::CreateByConnection<T>(oCon, nullptr, std::forward<Args>(args)...);
+    }
+};
+
+// Data sets of public hazardous materials.
+class TBaseCHMRMCDS : public TBaseGenCDS
+{
+    Q_OBJECT
+public:
+    using TBaseGenCDS::TBaseGenCDS;
+    template <class T, class... Args>
+    static T *CreateByConnection(TBaseGenRODataSnapConnection *oCon, Args &&...args)
+    {
+        return TBaseGenCDS::CreateByConnection<T>(oCon, nullptr, std::forward<Args>(args)...);
+    }
+};
+
+// Data sets of flammable high-pressure gas.
+class TBaseCIMRMCDS : public TBaseGenCDS
+{
+    Q_OBJECT
+public:
+    using TBaseGenCDS::TBaseGenCDS;
+    template <class T, class... Args>
+    static T *CreateByConnection(TBaseGenRODataSnapConnection *oCon, Args &&...args)
+    {
+        return TBaseGenCDS::CreateByConnection<T>(oCon, nullptr, std::forward<Args>(args)...);
+    }
+};
+
+// Data sets of existing-legal hazardous materials.
+class TBaseCJMRMCDS : public TBaseGenCDS
+{
+    Q_OBJECT
+public:
+    using TBaseGenCDS::TBaseGenCDS;
+    template <class T, class... Args>
+    static T *CreateByConnection(TBaseGenRODataSnapConnection *oCon, Args &&...args)
+    {
+        return TBaseGenCDS::CreateByConnection<T>(oCon, nullptr, std::forward<Args>(args)...);
+    }
+};
+
+// Data sets of inspection and maintenance declarations.
+class TBaseCCMRMCDS : public TBaseGenCDS
+{
+    Q_OBJECT
+public:
+    using TBaseGenCDS::TBaseGenCDS;
+    template <class T, class... Args>
+    static T *CreateByConnection(TBaseGenRODataSnapConnection *oCon, Args &&...args)
+    {
+        return TBaseGenCDS::CreateByConnection<T>(oCon, nullptr, std::forward<Args>(args)...);
+    }
+};
+
+// Data sets of postal data.
+class TBasePostRMCDS : public TBaseGenCDS
+{
+    Q_OBJECT
+public:
+    using TBaseGenCDS::TBaseGenCDS;
+    template <class T, class... Args>
+    static T *CreateByConnection(TBaseGenRODataSnapConnection *oCon, Args &&...args)
+    {
+        return TBaseGenCDS::CreateByConnection<T>(oCon, nullptr, std::forward<Args>(args)...);
+    }
+};

@@ -1,0 +1,97 @@
+#include "library/data/basegencds.h"
+
+#include "library/data/writelog.h"
+#include "library/dataui/reconciledialog.h"
+#include "ui/evaction.h"
+#include "ui/evmessages.h"
+
+using platform::data::ReconcileAction;
+
+namespace {
+
+std::function<bool()> &diagnosticCheck()
+{
+    static std::function<bool()> check;
+    return check;
+}
+
+QString logText(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    return v.toString();
+}
+
+} // namespace
+
+TBaseGenCDS::TBaseGenCDS(QObject *aOwner) : TServerGenCDS(aOwner) {}
+
+void TBaseGenCDS::SetDiagnosticCheck(std::function<bool()> check)
+{
+    diagnosticCheck() = std::move(check);
+}
+
+void TBaseGenCDS::BindConnection(TBaseGenRODataSnapConnection *aCon, bool asRemoteServer)
+{
+    FConnectioin = aCon;
+    if (asRemoteServer && aCon)
+        ClientDataSet()->setProvider(aCon->AppServer());
+}
+
+void TBaseGenCDS::AfterConstruction()
+{
+    const bool wasDefined = Defined();
+    TServerGenCDS::AfterConstruction();
+    // Nested sets get no handler: their refused rows reach the handler of the top set whose
+    // change log carries them.
+    if (!wasDefined && ClientDataSet()->provider())
+        ClientDataSet()->setResolver(
+            [this](platform::data::ReconcileError &error) { return HandleReconcileError(error); });
+}
+
+ReconcileAction TBaseGenCDS::HandleReconcileError(platform::data::ReconcileError &error)
+{
+    if (!AutoCancelReconcileError)
+        return ReconcileResolver::current().Resolve(error);
+    if (diagnosticCheck() && diagnosticCheck()()) {
+        const QString file = QStringLiteral("cdserr.txt");
+        WriteLog(file, error.message, true);
+        for (const auto &[name, value] : error.newValues)
+            WriteLog(file, name + u':' + logText(value), true);
+    }
+    return ReconcileAction::Cancel;
+}
+
+bool TBaseGenCDS::AskDeleteRecord(bool IsApply)
+{
+    if (!AskDelete())
+        return false;
+    Delete();
+    if (IsApply)
+        ApplyUpdates(0);
+    return true;
+}
+
+void TBaseGenCDS::ExDeleteAll()
+{
+    First();
+    while (!Eof() && !IsEmpty())
+        Delete();
+}
+
+void TBaseGenCDS::AcNotEmpty(TevAction &Sender)
+{
+    Sender.setEnabled(Active() && !IsEmpty());
+}
+
+void TBaseGenCDS::AcDeleteExecute(QObject *)
+{
+    AskDeleteRecord(false);
+}
+
+void TBaseGenCDS::AcDeleteApplyExecute(QObject *)
+{
+    AskDeleteRecord(true);
+}

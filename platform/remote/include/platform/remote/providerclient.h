@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <span>
+
+#include "platform/data/provider.h"
+#include "platform/wire/message.h"
+
+namespace platform {
+class BinMessage;
+class HttpChannel;
+} // namespace platform
+
+namespace platform::remote {
+
+// The provider side of the table engine over the wire: opens and applies go as calls of the
+// remote data module `module` on the session's message and channel, so they travel with the
+// session's client identifier and their transfer progress reaches the channel's progress
+// event. Failures are thrown as the message raises them: TransportError, ServerException
+// (a refused condition, a server limit), CallAborted after the message's server-exception
+// handler restored the session (the open or apply did not happen).
+class ProviderClient : public data::Provider
+{
+public:
+    ProviderClient(BinMessage &message, HttpChannel &channel, QString module = {});
+
+    const QString &module() const { return m_module; }
+    void setModule(const QString &module) { m_module = module; }
+
+    data::OpenResult open(const data::OpenRequest &request) override;
+    data::ApplyResult apply(const data::ApplyRequest &request) override;
+
+private:
+    BinMessage &m_message;
+    HttpChannel &m_channel;
+    QString m_module;
+};
+
+// The packets by themselves, for tests and benchmarks that look at the bytes.
+wire::Bytes encodeOpenParams(const std::vector<data::ParamData> &params);
+data::OpenResult decodeOpenResult(std::span<const std::uint8_t> packet);
+wire::Bytes encodeDelta(const std::vector<data::DeltaRow> &delta);
+data::ApplyResult decodeApplyResult(std::span<const std::uint8_t> packet);
+
+} // namespace platform::remote

@@ -1,0 +1,419 @@
+#include "platform/remote/providerclient.h"
+
+
+
+#include "platform/net/binmessage.h"
+#include "platform/net/httpchannel.h"
+#include "platform/remote/cbor.h"
+#include "platform/remote/packet.h"
+
+namespace platform::remote {
+
+using namespace platform::data;
+using packet::Reader;
+using packet::Writer;
+
+namespace {
+
+FieldType typeFromName(Reader &r, std::string_view name)
+{
+    for (int i = 0; i < int(std::size(packet::kColumnTypes)); ++i) {
+        if (packet::kColumnTypes[i] == name)
+            return FieldType(i);
+    }
+    r.fail("unknown column type \"" + std::string(name) + "\"");
+}
+
+int digits(const char *p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return -1;
+        v = v * 10 + (p[i] - '0');
+    }
+    return v;
+}
+
+// "yyyy-MM-dd HH:mm:ss.zzz" (or without ".zzz"), read by hand: the open answer of a long
+// list carries one or more per row, and QDateTime::fromString costs microseconds each.
+QDateTime parseStamp(Reader &r, std::string_view s)
+{
+    if (s.size() == packet::kTimeStampLength || s.size() == 19) {
+        const char *p = s.data();
+        const int y = digits(p, 4), mo = digits(p + 5, 2), d = digits(p + 8, 2), h = digits(p + 11, 2),
+                  mi = digits(p + 14, 2), se = digits(p + 17, 2);
+        const int ms = s.size() == 19 ? 0 : digits(p + 20, 3);
+        if (p[4] == '-' && p[7] == '-' && p[10] == ' ' && p[13] == ':' && p[16] == ':'
+            && (s.size() == 19 || p[19] == '.') && y >= 0 && mo >= 0 && d >= 0 && h >= 0 && mi >= 0 && se >= 0
+            && ms >= 0) {
+            const QDate date(y, mo, d);
+            const QTime time(h, mi, se, ms);
+            // Kept in UTC terms: the table engine reads only the date and the time of day,
+            // which are the server's civil time either way, and a local-time value would
+            // consult the time-zone database for every row of a long list.
+            if (date.isValid() && time.isValid())
+                return QDateTime(date, time, Qt::UTC);
+        }
+    }
+    r.fail("a time stamp is not \"yyyy-MM-dd HH:mm:ss.zzz\": " + std::string(s));
+}
+
+QByteArray stampText(const QDateTime &dt)
+{
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+}
+
+QString utf8(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// A value of a known column type.
+WireValue readValue(Reader &r, FieldType type)
+{
+    if (r.null())
+        return std::monostate{};
+    switch (type) {
+    case FieldType::String:
+    case FieldType::WideString:
+    case FieldType::Memo: return utf8(r.text());
+    case FieldType::Bcd: {
+        if (r.peek() == Reader::Kind::Text) {
+            const std::string_view t = r.text();
+            return Decimal{QString::fromLatin1(t.data(), qsizetype(t.size()))};
+        }
+        return Decimal{QString::number(r.integer())};
+    }
+    case FieldType::Blob:
+    case FieldType::Graphic: {
+        const auto b = r.bytes();
+        return QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
+    }
+    case FieldType::Integer: return qint64(r.integer());
+    case FieldType::Float: return r.real();
+    case FieldType::Boolean: return r.boolean();
+    case FieldType::DateTime:
+    case FieldType::TimeStamp: return parseStamp(r, r.text());
+    case FieldType::DataSet: r.skip(); return std::monostate{};
+    }
+    return std::monostate{};
+}
+
+void writeValue(Writer &w, const WireValue &value)
+{
+    std::visit(
+        [&w](const auto &v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                w.null();
+            } else if constexpr (std::is_same_v<T, QString>) {
+                w.text(v.toUtf8().toStdString());
+            } else if constexpr (std::is_same_v<T, Decimal>) {
+                w.text(v.text.toLatin1().toStdString());
+            } else if constexpr (std::is_same_v<T, qint64>) {
+                w.integer(v);
+            } else if constexpr (std::is_same_v<T, double>) {
+                w.real(v);
+            } else if constexpr (std::is_same_v<T, bool>) {
+                w.boolean(v);
+            } else if constexpr (std::is_same_v<T, QDateTime>) {
+                if (v.isValid())
+                    w.text(stampText(v).toStdString());
+                else
+                    w.null();
+            } else if constexpr (std::is_same_v<T, QByteArray>) {
+                w.bytes(std::string_view(v.constData(), std::size_t(v.size())));
+            }
+        },
+        value);
+}
+
+ColumnDef readColumn(Reader &r, int depth)
+{
+    if (depth > packet::kMaxNesting)
+        r.fail("nested columns too deep");
+    ColumnDef c;
+    const std::size_t n = r.map();
+    bool named = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string_view key = r.text();
+        if (key == "name") {
+            c.name = utf8(r.text());
+            named = true;
+        } else if (key == "type") {
+            c.type = typeFromName(r, r.text());
+        } else if (key == "size") {
+            c.size = int(r.integer());
+        } else if (key == "precision") {
+            c.precision = int(r.integer());
+        } else if (key == "scale") {
+            c.scale = int(r.integer());
+        } else if (key == "columns") {
+            const std::size_t m = r.array();
+            for (std::size_t j = 0; j < m; ++j)
+                c.columns.push_back(readColumn(r, depth + 1));
+        } else if (key == "link") {
+            const std::size_t m = r.array();
+            for (std::size_t j = 0; j < m; ++j) {
+                if (r.array() != 2)
+                    r.fail("a link pair is not two names");
+                QString master = utf8(r.text());
+                c.link.emplace_back(std::move(master), utf8(r.text()));
+            }
+        } else {
+            r.skip();
+        }
+    }
+    if (!named)
+        r.fail("a column without a name");
+    return c;
+}
+
+// The last value read per column, with its bytes: lists repeat statuses, codes, names
+// and dates row after row, and a repeated text then shares one QString instead of
+// allocating its own.
+struct ColumnCache
+{
+    std::vector<std::pair<std::string_view, WireValue>> last;
+};
+
+WireValue readCached(Reader &r, FieldType type, std::pair<std::string_view, WireValue> &last)
+{
+    const bool cacheable = type == FieldType::String || type == FieldType::WideString || type == FieldType::Memo
+                           || type == FieldType::Bcd || type == FieldType::DateTime || type == FieldType::TimeStamp;
+    if (!cacheable || r.peek() != Reader::Kind::Text)
+        return readValue(r, type);
+    Reader probe = r;
+    const std::string_view bytes = probe.text();
+    if (!last.first.empty() && bytes == last.first) {
+        r = probe;
+        return last.second;
+    }
+    WireValue v = readValue(r, type);
+    last = {bytes, v};
+    return v;
+}
+
+RowData readRow(Reader &r, const std::vector<ColumnDef> &columns, ColumnCache *cache = nullptr)
+{
+    const std::size_t n = r.array();
+    if (n != columns.size() + 1)
+        r.fail("a row does not hold one value per column");
+    RowData row;
+    const auto token = r.bytes();
+    row.token = QByteArray(reinterpret_cast<const char *>(token.data()), qsizetype(token.size()));
+    row.values.reserve(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const ColumnDef &c = columns[i];
+        if (c.type != FieldType::DataSet) {
+            row.values.push_back(cache ? readCached(r, c.type, cache->last[i]) : readValue(r, c.type));
+            continue;
+        }
+        row.values.emplace_back();
+        if (r.null())
+            continue;
+        const std::size_t m = r.array();
+        std::vector<RowData> nested;
+        nested.reserve(m);
+        for (std::size_t j = 0; j < m; ++j)
+            nested.push_back(readRow(r, c.columns));
+        row.nested.emplace_back(int(i), std::move(nested));
+    }
+    return row;
+}
+
+void writeNamed(Writer &w, const NamedValues &values)
+{
+    w.array(values.size());
+    for (const auto &[name, value] : values) {
+        w.array(2);
+        w.text(name.toUtf8().toStdString());
+        writeValue(w, value);
+    }
+}
+
+void writeDelta(Writer &w, const std::vector<DeltaRow> &rows)
+{
+    w.array(rows.size());
+    for (const DeltaRow &d : rows) {
+        w.map(7);
+        w.text("id");
+        w.integer(d.id);
+        w.text("op");
+        w.text(packet::kDeltaOps[int(d.op)]);
+        w.text("token");
+        w.bytes(std::string_view(d.token.constData(), std::size_t(d.token.size())));
+        w.text("key");
+        writeNamed(w, d.key);
+        w.text("old");
+        writeNamed(w, d.old);
+        w.text("values");
+        writeNamed(w, d.values);
+        w.text("nested");
+        w.array(d.nested.size());
+        for (const auto &[name, nested] : d.nested) {
+            w.array(2);
+            w.text(name.toUtf8().toStdString());
+            writeDelta(w, nested);
+        }
+    }
+}
+
+wire::Bytes resultBytes(wire::Params &out)
+{
+    for (wire::Param &p : out) {
+        if (p.name == packet::kResult) {
+            if (p.value.type() != wire::Type::Binary)
+                break;
+            return p.value.takeBinary();
+        }
+    }
+    throw wire::DecodeError("the answer holds no data packet");
+}
+
+} // namespace
+
+wire::Bytes encodeOpenParams(const std::vector<ParamData> &params)
+{
+    Writer w;
+    w.array(params.size());
+    for (const ParamData &p : params) {
+        w.array(3);
+        w.text(p.name.toUtf8().toStdString());
+        w.text(packet::kParamTypes[int(p.type)]);
+        writeValue(w, p.value);
+    }
+    return w.take();
+}
+
+OpenResult decodeOpenResult(std::span<const std::uint8_t> bytes)
+{
+    Reader r(bytes);
+    OpenResult result;
+    const std::size_t n = r.map();
+    bool haveColumns = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string_view key = r.text();
+        if (key == "columns") {
+            const std::size_t m = r.array();
+            for (std::size_t j = 0; j < m; ++j)
+                result.columns.push_back(readColumn(r, 0));
+            haveColumns = true;
+        } else if (key == "rows") {
+            if (!haveColumns)
+                r.fail("rows before their columns");
+            const std::size_t m = r.array();
+            result.rows.reserve(m);
+            ColumnCache cache;
+            cache.last.resize(result.columns.size());
+            for (std::size_t j = 0; j < m; ++j)
+                result.rows.push_back(readRow(r, result.columns, &cache));
+        } else {
+            r.skip();
+        }
+    }
+    r.expectEnd();
+    return result;
+}
+
+wire::Bytes encodeDelta(const std::vector<DeltaRow> &delta)
+{
+    Writer w;
+    writeDelta(w, delta);
+    return w.take();
+}
+
+ApplyResult decodeApplyResult(std::span<const std::uint8_t> bytes)
+{
+    Reader r(bytes);
+    ApplyResult result;
+    const std::size_t n = r.map();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string_view key = r.text();
+        if (key == "committed") {
+            result.committed = r.boolean();
+        } else if (key == "errorCount") {
+            result.errorCount = int(r.integer());
+        } else if (key == "errors") {
+            const std::size_t m = r.array();
+            for (std::size_t j = 0; j < m; ++j) {
+                RowError e;
+                const std::size_t k = r.map();
+                for (std::size_t q = 0; q < k; ++q) {
+                    const std::string_view ek = r.text();
+                    if (ek == "id") {
+                        e.id = int(r.integer());
+                    } else if (ek == "message") {
+                        e.message = utf8(r.text());
+                    } else if (ek == "current") {
+                        if (r.null())
+                            continue;
+                        e.hasCurrent = true;
+                        const std::size_t c = r.array();
+                        for (std::size_t x = 0; x < c; ++x) {
+                            if (r.array() != 3)
+                                r.fail("a current value is not [name, type, value]");
+                            QString name = utf8(r.text());
+                            const FieldType type = typeFromName(r, r.text());
+                            e.current.emplace_back(std::move(name), readValue(r, type));
+                        }
+                    } else {
+                        r.skip();
+                    }
+                }
+                result.errors.push_back(std::move(e));
+            }
+        } else if (key == "tokens") {
+            const std::size_t m = r.array();
+            for (std::size_t j = 0; j < m; ++j) {
+                if (r.array() != 2)
+                    r.fail("a token entry is not [id, token]");
+                const int id = int(r.integer());
+                const auto t = r.bytes();
+                result.tokens.emplace_back(id, QByteArray(reinterpret_cast<const char *>(t.data()), qsizetype(t.size())));
+            }
+        } else {
+            r.skip();
+        }
+    }
+    r.expectEnd();
+    return result;
+}
+
+ProviderClient::ProviderClient(BinMessage &message, HttpChannel &channel, QString module)
+    : m_message(message), m_channel(channel), m_module(std::move(module))
+{
+}
+
+OpenResult ProviderClient::open(const OpenRequest &request)
+{
+    wire::Params params;
+    params.push_back({std::string(packet::kProviderParam), wire::Value::unicode(request.provider.toStdString())});
+    params.push_back({std::string(packet::kParamsParam), wire::Value::binary(encodeOpenParams(request.params))});
+    wire::Params out = m_message.invoke(m_channel, std::string(packet::kDataLibrary), m_module.toStdString(),
+                                        std::string(packet::kOpenOperation), std::move(params));
+    try {
+        return decodeOpenResult(resultBytes(out));
+    } catch (const wire::DecodeError &e) {
+        throw TransportError(m_channel.targetUrl().toStdString(), std::string("the rows cannot be read: ") + e.what());
+    }
+}
+
+ApplyResult ProviderClient::apply(const ApplyRequest &request)
+{
+    wire::Params params;
+    params.push_back({std::string(packet::kProviderParam), wire::Value::unicode(request.provider.toStdString())});
+    params.push_back({std::string(packet::kMaxErrorsParam), wire::Value::integer(request.maxErrors)});
+    params.push_back({std::string(packet::kDeltaParam), wire::Value::binary(encodeDelta(request.delta))});
+    wire::Params out = m_message.invoke(m_channel, std::string(packet::kDataLibrary), m_module.toStdString(),
+                                        std::string(packet::kApplyOperation), std::move(params));
+    try {
+        return decodeApplyResult(resultBytes(out));
+    } catch (const wire::DecodeError &e) {
+        throw TransportError(m_channel.targetUrl().toStdString(),
+                             std::string("the apply answer cannot be read: ") + e.what());
+    }
+}
+
+} // namespace platform::remote

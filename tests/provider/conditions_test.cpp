@@ -1,0 +1,149 @@
+// Condition texts as the list windows build them, opened through the server's parser, and
+// hostile texts that the parser must refuse without running anything.
+#include <QDate>
+
+#include "fixture.h"
+#include "library/data/sqlgen.h"
+#include "platform/wire/errors.h"
+
+using testmodule::TCaseListCDS;
+
+namespace {
+
+struct BuilderCase
+{
+    const char *name;
+    std::function<void(TCaseListCDS &)> fill;
+    QStringList expected;
+};
+
+void gen(TCaseListCDS &set, const std::function<void(TBaseSQLGen &)> &build)
+{
+    TBaseSQLGen g;
+    build(g);
+    set.AddSqlParam(g.GenWhere());
+}
+
+const QDate kMarch1(2024, 3, 1), kMarch31(2024, 3, 31);
+
+} // namespace
+
+TEST_F(ProviderTest, BuilderConditionsSelectTheRowsTheySay)
+{
+    const std::vector<BuilderCase> cases = {
+        {"WhereIn", [](auto &s) { gen(s, [](auto &g) { g.WhereIn("M.STATUS", "已收件,已受理"); }); }, {"C2", "C3"}},
+        {"WhereNotIn", [](auto &s) { gen(s, [](auto &g) { g.WhereNotIn("M.STATUS", "已收件 已受理"); }); },
+         {"C1", "C4", "C5"}},
+        {"WhereLike keeps % and escapes _",
+         [](auto &s) { gen(s, [](auto &g) { g.WhereLike("M.CASENAME", "50%_off%"); }); }, {"C2"}},
+        {"WhereLike escapes brackets", [](auto &s) { gen(s, [](auto &g) { g.WhereLike("M.CASENAME", "[x]%"); }); },
+         {"C3"}},
+        {"WhereLike doubles quotes", [](auto &s) { gen(s, [](auto &g) { g.WhereLike("M.CASENAME", "O'Brien%"); }); },
+         {"C5"}},
+        {"WhereLike of a text holding JOIN",
+         [](auto &s) { gen(s, [](auto &g) { g.WhereLike("M.CASENAME", "%JOIN %"); }); }, {}},
+        {"WhereNotLike", [](auto &s) { gen(s, [](auto &g) { g.WhereNotLike("M.CASENAME", "%消防%"); }); },
+         {"C2", "C3", "C4", "C5"}},
+        {"WhereBool", [](auto &s) { gen(s, [](auto &g) { g.WhereBool("M.FLAG", "True"); }); }, {"C1"}},
+        {"WhereBetweenDate takes the whole last day",
+         [](auto &s) { gen(s, [](auto &g) { g.WhereBetweenDate("M.ADATE", kMarch1, kMarch31); }); }, {"C1", "C2"}},
+        {"OR block",
+         [](auto &s) {
+             gen(s, [](auto &g) {
+                 g.Where("M.FLOORS > 1");
+                 g.SQLBeginOR();
+                 g.WhereIn("M.STATUS", "已收件");
+                 g.WhereIn("M.STATUS", "編輯中");
+                 g.SQLEndOR();
+             });
+         },
+         {"C1", "C2"}},
+        {"several conditions with the doubled blank",
+         [](auto &s) {
+             gen(s, [](auto &g) {
+                 g.WhereIn("M.STATUS", "已收件,編輯中");
+                 g.WhereBetweenDate("M.ADATE", kMarch1, kMarch31);
+                 g.WhereLike("M.CASENAME", "%台北%");
+             });
+         },
+         {"C1"}},
+        {"AddSQLInLike", [](auto &s) { s.AddSQLInLike("M.CASENAME", "台北,O'Brien"); }, {"C1", "C5"}},
+        {"AddSQLWhereLike", [](auto &s) { s.AddSQLWhereLike("M.CASENAME", "%_off%"); }, {"C2"}},
+        {"QueryBetweenDate as two fragments",
+         [](auto &s) { s.QueryBetweenDate("M.ADATE", QDateTime(kMarch1, {}), QDateTime(kMarch31, {})); },
+         {"C1", "C2"}},
+        {"empty date bounds compare below every date",
+         [](auto &s) { s.AddSqlParam("(M.STATUS <> '已受理' OR (M.ADATE >= '' AND M.ADATE < ''))"); },
+         {"C1", "C2", "C4", "C5"}},
+        {"bare column, numbers, decimals", [](auto &s) { s.AddSqlParam("FLOORS <= 3 AND AREA > 1"); }, {"C1", "C5"}},
+        {"lower-case keywords", [](auto &s) { s.AddSqlParam("m.status in ('申請中') or m.flag = 'N'"); },
+         {"C2", "C4"}},
+        {"no condition: no rows", [](auto &) {}, {}},
+    };
+    auto a = login("A1");
+    auto *list = TBaseGenCDS::CreateByConnection<TCaseListCDS>(a->connection.get());
+    for (const BuilderCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        list->Close();
+        list->Params().clear();
+        c.fill(*list);
+        ASSERT_NO_THROW(list->Open());
+        EXPECT_EQ(column(*list, "CASEID"), c.expected);
+    }
+}
+
+TEST_F(ProviderTest, HostileFragmentsAreRefusedAndRunNothing)
+{
+    const std::string deep = std::string(40, '(') + "M.STATUS = 'a'" + std::string(40, ')');
+    std::string manyItems = "M.STATUS IN ('0'";
+    for (int i = 1; i < 600; ++i)
+        manyItems += ",'" + std::to_string(i) + "'";
+    manyItems += ")";
+    const std::vector<std::string> hostile = {
+        "M.STATUS = 'a'; DELETE FROM cases",
+        "M.STATUS = 'a' -- comment",
+        "M.STATUS = 'a' /* comment */",
+        "1 = 1",
+        "M.CASENAME LIKE 'x' OR 1 = 1",
+        "M.OWNER = 'B1'",
+        "M.STATUS = (SELECT STATUS FROM cases)",
+        "lower(M.STATUS) = 'a'",
+        "M.STATUS = char(65)",
+        "M.STATUS = 'unbalanced",
+        "(M.STATUS = 'a'",
+        "M.STATUS = 'a')",
+        " LEFT JOIN squads S ON 1 = 1",
+        "S.S203NAME = '第一分隊'",
+        "M.NOSUCH = 'a'",
+        "M.STATUS IN ()",
+        "M.CASENAME LIKE '[ab]'",
+        "M.ADATE >= '2024-13'",
+        "M.FLOORS = 'three'",
+        "M.STATUS = 'a' UNION SELECT CASEID FROM cases",
+        "M.STATUS = \"a\"",
+        "M.STATUS IS NULL",
+        "   ",
+        deep,
+        manyItems,
+        "M.CASENAME = '" + std::string(5000, 'x') + "'",
+    };
+    auto a = login("A1");
+    auto *list = TBaseGenCDS::CreateByConnection<TCaseListCDS>(a->connection.get());
+    const std::string before = dumpAll();
+    for (const std::string &text : hostile) {
+        SCOPED_TRACE(text.substr(0, 80));
+        list->Close();
+        list->Params().clear();
+        list->AddSqlParam(QString::fromStdString(text));
+        list->AddSqlParam(QStringLiteral("M.STATUS = '編輯中'")); // a good fragment beside it runs neither
+        try {
+            list->Open();
+            ADD_FAILURE() << "opened";
+        } catch (const platform::ServerException &e) {
+            EXPECT_EQ(e.className(), "EConditionRejected");
+            EXPECT_NE(std::string(e.what()).find("查詢條件不正確"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(list->Active());
+    }
+    EXPECT_EQ(dumpAll(), before);
+}

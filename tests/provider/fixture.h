@@ -1,0 +1,159 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <QStringList>
+#include <memory>
+
+#include "library/dataui/reconciledialog.h"
+#include "platform/net/binmessage.h"
+#include "platform/net/httpchannel.h"
+#include "testmodule.h"
+
+// The reference server in process on a loopback port with the test module and two users'
+// rows; each client session has its own message, channel and connection.
+struct ClientSession
+{
+    platform::BinMessage message;
+    platform::HttpChannel channel;
+    std::unique_ptr<testmodule::TTestRMConnection> connection;
+    int posts = 0; // calls sent on the channel
+
+    explicit ClientSession(const std::string &baseUrl)
+        : channel(QString::fromStdString(baseUrl + std::string(fireserver::kBusinessPath)))
+    {
+        connection.reset(
+            TBaseGenRODataSnapConnection::CreateByChannel<testmodule::TTestRMConnection>(nullptr, message, channel));
+        channel.setProgressHandler([this](platform::ProgressType type, platform::ProgressDirection direction, qint64,
+                                          qint64) {
+            if (type == platform::ProgressType::Start && direction == platform::ProgressDirection::Sending)
+                ++posts;
+        });
+    }
+    ~ClientSession() { connection.reset(); }
+};
+
+// Starts the server and waits until it answers: a server stopped before its listening
+// thread got going would wait for that thread forever.
+inline void startServing(fireserver::Server &server)
+{
+    server.start();
+    platform::HttpChannel ping(QString::fromStdString(server.baseUrl() + std::string(fireserver::kBusinessPath)));
+    try {
+        ping.post(platform::wire::Bytes{0});
+    } catch (const platform::TransportError &) {
+        // 400: it listens
+    }
+}
+
+// A refused row that no test expects fails the test instead of waiting on the dialog.
+class UnexpectedRefusal : public ReconcileResolver
+{
+public:
+    platform::data::ReconcileAction Resolve(platform::data::ReconcileError &error) override
+    {
+        ADD_FAILURE() << "row refused: " << error.message.toStdString();
+        return platform::data::ReconcileAction::Abort;
+    }
+};
+
+class ProviderTest : public ::testing::Test
+{
+protected:
+    ProviderTest() : module(server, "ITestRM")
+    {
+        ReconcileResolver::install(std::make_unique<UnexpectedRefusal>());
+        testmodule::declare(server, module);
+        seed();
+        startServing(server);
+    }
+
+    ~ProviderTest() override { ReconcileResolver::install(nullptr); }
+
+    std::unique_ptr<ClientSession> login(const std::string &user)
+    {
+        auto s = std::make_unique<ClientSession>(server.baseUrl());
+        server.sessions().bind(s->message.clientIdText().toStdString(), user, user);
+        return s;
+    }
+
+    void sql(const std::string &text) { server.database().lock().exec(text); }
+
+    // Every row of a table as text, in rowid order: to show a table is unchanged.
+    std::string dump(const std::string &table)
+    {
+        const auto db = server.database().lock();
+        sqlite3_stmt *s = nullptr;
+        const std::string q = "SELECT * FROM " + table + " ORDER BY rowid";
+        sqlite3_prepare_v2(db.handle(), q.c_str(), -1, &s, nullptr);
+        std::string out;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(s); ++i) {
+                const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(s, i));
+                out += t ? t : "<null>";
+                out += '|';
+            }
+            out += '\n';
+        }
+        sqlite3_finalize(s);
+        return out;
+    }
+
+    std::string dumpAll()
+    {
+        std::string out;
+        for (const char *t : {"cases", "staff", "atts", "files", "notices"})
+            out += std::string(t) + ":\n" + dump(t);
+        return out;
+    }
+
+    std::string value(const std::string &query)
+    {
+        const auto db = server.database().lock();
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(db.handle(), query.c_str(), -1, &s, nullptr);
+        std::string out = "<none>";
+        if (sqlite3_step(s) == SQLITE_ROW) {
+            const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(s, 0));
+            out = t ? t : "<null>";
+        }
+        sqlite3_finalize(s);
+        return out;
+    }
+
+    template <class T>
+    static QStringList column(T &set, const char *field)
+    {
+        QStringList out;
+        if (!set.Active())
+            return out;
+        set.First();
+        while (!set.Eof()) {
+            out << set.FieldByName(QString::fromLatin1(field)).asString();
+            set.Next();
+        }
+        return out;
+    }
+
+    fireserver::Server server;
+    fireserver::providers::DataModule module;
+
+private:
+    void seed()
+    {
+        sql(R"(
+INSERT INTO cases VALUES ('C1', '台北消防', '編輯中', '2024-03-01 00:00:00.000', '12.50', 3, '備註', '101', 'Y', 'A1');
+INSERT INTO cases VALUES ('C2', '50%_off 商店', '已收件', '2024-03-31 23:59:59.999', '100.00', 10, NULL, '102', 'N', 'A1');
+INSERT INTO cases VALUES ('C3', '[x] 大樓', '已受理', '2024-04-01 00:00:00.000', '0.5', 1, NULL, NULL, NULL, 'A1');
+INSERT INTO cases VALUES ('C4', '50 xoff', '申請中', NULL, NULL, NULL, NULL, NULL, NULL, 'A1');
+INSERT INTO cases VALUES ('C5', 'O''Brien 店', '已退件', '2024-02-15 10:00:00.000', '3', 2, NULL, NULL, NULL, 'A1');
+INSERT INTO cases VALUES ('D1', '台北消防', '編輯中', '2024-03-02 00:00:00.000', '1', 1, NULL, NULL, 'Y', 'B1');
+INSERT INTO staff VALUES ('C1', '王一', 'P1'), ('C1', '李二', 'P2'), ('D1', '趙九', 'P9');
+INSERT INTO atts VALUES ('A-1', 'C1', 'a.pdf'), ('A-2', 'C1', 'b.jpg'), ('B-1', 'D1', 'x.pdf');
+INSERT INTO files VALUES ('A-1', X'5044464441544100', 'A1');
+INSERT INTO notices VALUES ('C1', '2024-03-05 14:07:09.123', NULL, 'A1'), ('D1', '2024-03-05 14:07:09.123', NULL, 'B1');
+)");
+    }
+};

@@ -9,9 +9,11 @@
 #include <QTemporaryDir>
 
 #include "fixture.h"
+#include "editors/evlookup.h"
 #include "library/data/writelog.h"
 #include "library/dataui/reconciledialog.h"
 #include "probe/probe.h"
+#include "window/mdibase.h"
 #include "ui/evaction.h"
 
 using namespace testmodule;
@@ -47,7 +49,7 @@ struct LogScope
     {
         writelog::setFolder({});
         writelog::setClock({});
-        TBaseGenCDS::SetDiagnosticCheck({});
+        SetDebugMarkerPath(QString());
     }
     QString path(const char *name) const { return QDir(dir.path()).filePath(QString::fromLatin1(name)); }
 };
@@ -185,7 +187,13 @@ TEST_F(ProviderTest, AutoCancelRevertsRefusedRowsAndLogsThemOnlyInDiagnosticMode
     for (const bool diagnostic : {false, true}) {
         SCOPED_TRACE(diagnostic);
         LogScope log;
-        TBaseGenCDS::SetDiagnosticCheck([diagnostic] { return diagnostic; });
+        // The diagnostic mode is the marker file itself, looked at when the rows are refused.
+        const QString marker = log.path("diagnostic");
+        SetDebugMarkerPath(marker);
+        if (diagnostic) {
+            QFile file(marker);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
         sql("UPDATE cases SET STATUS = '編輯中' WHERE CASEID = 'C1'");
         auto a = login("A1");
         auto *cases = TBaseGenCDS::CreateByConnection<TCaseCDS>(a->connection.get());
@@ -261,4 +269,27 @@ TEST_F(ProviderTest, ReceivingProgressReachesTheChannel)
     EXPECT_EQ(receiving.front().first, platform::ProgressType::Start);
     EXPECT_EQ(receiving.back().first, platform::ProgressType::Done);
     EXPECT_GT(receiving.back().second, 2000 * 200);
+}
+
+TEST_F(ProviderTest, LookupPropertiesListTheSetsRowsWithTheirColumnWidths)
+{
+    auto a = login("A1");
+    auto *list = TBaseGenCDS::CreateByConnection<TCaseListCDS>(a->connection.get());
+    // S203NAME: display width 10, label "分隊名稱" (twice its 4 characters is 8): (10 + 2) x 8.
+    list->FieldByName(QStringLiteral("S203NAME")).setDisplayLabel(QStringLiteral("分隊名稱"));
+    // S203: display width 3, label "S203": (max(3, 8) + 2) x 8.
+    auto *item = list->NewLookupProperties(list->FieldByName(QStringLiteral("S203")),
+                                           {&list->FieldByName(QStringLiteral("S203NAME")),
+                                            &list->FieldByName(QStringLiteral("S203"))});
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->parent(), list); // owned by the data set
+    EXPECT_EQ(item->KeyFieldNames, QStringLiteral("S203"));
+    ASSERT_EQ(item->ListColumns.size(), 2u);
+    EXPECT_EQ(item->ListColumns[0].Width, 96);
+    EXPECT_EQ(item->ListColumns[1].Width, 80);
+    EXPECT_EQ(item->DropDownRows, 40);
+    EXPECT_TRUE(item->SyncMode);
+    EXPECT_EQ(item->ClearKey, int(Qt::Key_Delete));
+    EXPECT_FALSE(item->ImmediateDropDown);
+    EXPECT_EQ(item->dropDownWidth(), 96 + 80);
 }

@@ -1,19 +1,15 @@
 #include "library/data/basegencds.h"
 
+#include "editors/evlookup.h"
 #include "library/data/writelog.h"
 #include "library/dataui/reconciledialog.h"
 #include "ui/evaction.h"
 #include "ui/evmessages.h"
+#include "window/mdibase.h"
 
 using platform::data::ReconcileAction;
 
 namespace {
-
-std::function<bool()> &diagnosticCheck()
-{
-    static std::function<bool()> check;
-    return check;
-}
 
 QString logText(const QVariant &v)
 {
@@ -27,11 +23,6 @@ QString logText(const QVariant &v)
 } // namespace
 
 TBaseGenCDS::TBaseGenCDS(QObject *aOwner) : TServerGenCDS(aOwner) {}
-
-void TBaseGenCDS::SetDiagnosticCheck(std::function<bool()> check)
-{
-    diagnosticCheck() = std::move(check);
-}
 
 void TBaseGenCDS::BindConnection(TBaseGenRODataSnapConnection *aCon, bool asRemoteServer)
 {
@@ -55,7 +46,7 @@ ReconcileAction TBaseGenCDS::HandleReconcileError(platform::data::ReconcileError
 {
     if (!AutoCancelReconcileError)
         return ReconcileResolver::current().Resolve(error);
-    if (diagnosticCheck() && diagnosticCheck()()) {
+    if (HasDebugMarker()) {
         const QString file = QStringLiteral("cdserr.txt");
         WriteLog(file, error.message, true);
         for (const auto &[name, value] : error.newValues)
@@ -79,6 +70,13 @@ void TBaseGenCDS::ExDeleteAll()
     First();
     while (!Eof() && !IsEmpty())
         Delete();
+}
+
+TevEditRepositoryLookupComboBoxItem *TBaseGenCDS::NewLookupProperties(const platform::data::Field &aKey,
+                                                                      const std::vector<const platform::data::Field *> &aList,
+                                                                      int nWidth)
+{
+    return ::NewLookupProperties(this, NewDataSource(), aKey, aList, nWidth);
 }
 
 void TBaseGenCDS::AcNotEmpty(TevAction &Sender)

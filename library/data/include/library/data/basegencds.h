@@ -2,9 +2,12 @@
 
 #include <QPointer>
 #include <functional>
+#include <vector>
 
 #include "library/data/connection.h"
 #include "library/data/servergencds.h"
+
+class TevEditRepositoryLookupComboBoxItem;
 
 class TevAction;
 
@@ -56,7 +59,8 @@ public:
     TBaseGenRODataSnapConnection *Connection() const { return FConnectioin; }
 
     // When true, refused rows are cancelled without asking (and logged to "cdserr.txt" in
-    // the diagnostic mode) instead of being shown in the reconcile dialog.
+    // the diagnostic mode, when the marker file of HasDebugMarker exists) instead of being
+    // shown in the reconcile dialog.
     bool AutoCancelReconcileError = false;
 
     void AfterConstruction() override;
@@ -73,9 +77,12 @@ public:
     void AcDeleteExecute(QObject *Sender = nullptr);
     void AcDeleteApplyExecute(QObject *Sender = nullptr);
 
-    // Whether the program runs in the diagnostic mode (the marker file); false until the
-    // application installs its check.
-    static void SetDiagnosticCheck(std::function<bool()> check);
+
+    // A lookup-combo repository item showing this set's rows: key aKey, one column per field
+    // of aList, drop-down width nWidth (automatic when 0). Owned by the data set.
+    TevEditRepositoryLookupComboBoxItem *NewLookupProperties(const platform::data::Field &aKey,
+                                                             const std::vector<const platform::data::Field *> &aList,
+                                                             int nWidth = 0);
 
 protected:
     platform::data::ReconcileAction HandleReconcileError(platform::data::ReconcileError &error);

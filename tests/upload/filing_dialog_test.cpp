@@ -111,16 +111,15 @@ TEST(FilingUpload, AForbiddenFileEndsTheSelectionWithItsMessage)
 {
     Scratch scratch;
     probe::DialogScript messages;
-    messages.acknowledge();
-    ScriptedFiles files;
-    files.choose({scratch.write("a.pdf", "a"), scratch.write("b.7z", "b"), scratch.write("c.pdf", "c")});
+    messages.files({scratch.write("a.pdf", "a"), scratch.write("b.7z", "b"), scratch.write("c.pdf", "c")})
+        .acknowledge();
     auto dialog = preparedDialog();
 
     probe::trigger(dialog.get(), QStringLiteral("新增"));
 
     EXPECT_EQ(column(*dialog, "FILENAME"), QStringList{"a"});
-    EXPECT_EQ(messages.messages(), QStringList{"系統禁止上傳:7z"});
-    EXPECT_EQ(files.multiSelect(), QList<bool>{true});
+    EXPECT_EQ(shownMessages(messages), QStringList{"系統禁止上傳:7z"});
+    EXPECT_EQ(multiSelect(messages), QList<bool>{true});
 }
 
 TEST(FilingUpload, SizeLimitIsMoreThanTheMebibytes)
@@ -269,8 +268,8 @@ TEST(FilingUpload, TheHintIsBuiltAfterTheSubclassRaisedTheLimit)
 TEST(FilingUpload, ChoosingEditingAndConfirmingThroughTheWindow)
 {
     Scratch scratch;
-    ScriptedFiles files;
-    files.choose({scratch.write("b.pdf", "bb"), scratch.write("a.txt", "a")});
+    probe::DialogScript script;
+    script.files({scratch.write("b.pdf", "bb"), scratch.write("a.txt", "a")});
     auto dialog = EvNew<TFileUploadDialog>();
     QString emptyHint;
     bool finishEnabledEmpty = true;
@@ -308,17 +307,17 @@ TEST(FilingUpload, OnlyOneFilePicksWithoutShowingTheDialog)
 {
     Scratch scratch;
     {
-        ScriptedFiles files;
-        files.choose({});
+        probe::DialogScript script;
+        script.files({});
         auto dialog = EvNew<TFileUploadDialog>();
         dialog->OnlyOneFile = true;
         EXPECT_FALSE(dialog->Execute());
         EXPECT_FALSE(dialog->isVisible());
-        EXPECT_EQ(files.multiSelect(), QList<bool>{false});
+        EXPECT_EQ(multiSelect(script), QList<bool>{false});
     }
     {
-        ScriptedFiles files;
-        files.choose({scratch.write("one.pdf", "1")});
+        probe::DialogScript script;
+        script.files({scratch.write("one.pdf", "1")});
         auto dialog = EvNew<TFileUploadDialog>();
         dialog->OnlyOneFile = true;
         EXPECT_TRUE(dialog->Execute());

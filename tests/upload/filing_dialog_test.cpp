@@ -17,6 +17,7 @@
 #include "ui/everror.h"
 #include "upload/fileupload.h"
 #include "upload/kinditems.h"
+#include "upload/opendialog.h"
 
 using platform::image::Format;
 using namespace uploadtest;
@@ -322,6 +323,38 @@ TEST(FilingUpload, OnlyOneFilePicksWithoutShowingTheDialog)
         dialog->OnlyOneFile = true;
         EXPECT_TRUE(dialog->Execute());
         EXPECT_EQ(dialog->GetFileName(), QStringLiteral("one.pdf"));
+    }
+}
+
+TEST(OpenDialog, HandsOnOnlyExistingFilesAndOneWithoutMultiSelect)
+{
+    Scratch scratch;
+    const QString a = scratch.write("a.pdf", "a");
+    const QString b = scratch.write("b.pdf", "b");
+    const QString gone = scratch.path("gone.pdf");
+    struct Case {
+        const char *name;
+        bool multi;
+        QStringList chosen, kept;
+    };
+    const Case cases[] = {
+        {"several kept in order", true, {b, gone, a}, {b, a}},
+        {"the first of several without MultiSelect", false, {gone, b, a}, {b}},
+        {"only vanished files", true, {gone}, {}},
+        {"cancelled", false, {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        probe::DialogScript script;
+        script.files(c.chosen);
+        TOpenDialog dialog;
+        dialog.Title = QStringLiteral("附件");
+        dialog.MultiSelect = c.multi;
+        EXPECT_EQ(dialog.Execute(), !c.kept.isEmpty());
+        EXPECT_EQ(dialog.Files, c.kept);
+        ASSERT_EQ(script.calls().size(), 1);
+        EXPECT_EQ(script.calls()[0].caption, QStringLiteral("附件"));
+        EXPECT_EQ(multiSelect(script), QList<bool>{c.multi});
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/evmessages.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QStringList>
 
@@ -85,6 +86,17 @@ QString EvDialogMessages::SaveFileName(const QString &defaultExt, const QString 
     return dialog.selectedFiles().constFirst();
 }
 
+QStringList EvDialogMessages::OpenFiles(const QString &title, const QString &filter, bool multiSelect)
+{
+    // Owned by the active window, so it stays above the dialog that asked.
+    QFileDialog dialog(QApplication::activeWindow(), title, QString(), evmessages::qtFileFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
 bool AskYesNo(const QString &message, bool focusOnConfirm, const QString &caption, const QString &confirmText,
               const QString &cancelText)
 {
@@ -114,6 +126,11 @@ QString SelectFileByExt(const QString &ext)
 QString SaveFileName(const QString &defaultExt, const QString &filter)
 {
     return EvMessages::current().SaveFileName(defaultExt, filter);
+}
+
+QStringList OpenFiles(const QString &title, const QString &filter, bool multiSelect)
+{
+    return EvMessages::current().OpenFiles(title, filter, multiSelect);
 }
 
 namespace evmessages {

@@ -12,9 +12,10 @@ namespace probe {
 
 struct DialogScript::State {
     struct Step {
-        enum Kind { Answer, Message, File } kind;
+        enum Kind { Answer, Message, File, Files } kind;
         bool yes;
         QString path;
+        QStringList paths;
     };
     QList<Step> steps;
     QList<Call> calls;
@@ -28,7 +29,8 @@ const char *stepName(int kind)
     switch (kind) {
     case 0: return "an answer (AskYesNo/AskDelete)";
     case 1: return "an acknowledged message (ShowMessageDialog)";
-    default: return "a file choice";
+    case 2: return "a file choice (SelectFileByExt/SaveFileName)";
+    default: return "a choice of files (OpenFiles)";
     }
 }
 
@@ -65,6 +67,11 @@ public:
         m_state->calls.append({QStringLiteral("SaveFileName"), filter, defaultExt, false, {}, {}});
         return take(DialogScript::State::Step::File).path;
     }
+    QStringList OpenFiles(const QString &title, const QString &filter, bool multiSelect) override
+    {
+        m_state->calls.append({QStringLiteral("OpenFiles"), title, filter, false, {}, {}, multiSelect});
+        return take(DialogScript::State::Step::Files).paths;
+    }
 
 private:
     DialogScript::State::Step take(DialogScript::State::Step::Kind kind)
@@ -74,7 +81,7 @@ private:
             ADD_FAILURE() << "unexpected " << call.kind.toStdString() << " \"" << call.message.toStdString()
                           << "\"; the script expected "
                           << (m_state->steps.isEmpty() ? "nothing" : stepName(m_state->steps.first().kind));
-            return {kind, false, QString()};
+            return {kind, false, QString(), QStringList()};
         }
         return m_state->steps.takeFirst();
     }
@@ -98,19 +105,25 @@ DialogScript::~DialogScript()
 
 DialogScript &DialogScript::answer(bool yes)
 {
-    m_state->steps.append({State::Step::Answer, yes, {}});
+    m_state->steps.append({State::Step::Answer, yes, {}, {}});
     return *this;
 }
 
 DialogScript &DialogScript::acknowledge(bool ok)
 {
-    m_state->steps.append({State::Step::Message, ok, {}});
+    m_state->steps.append({State::Step::Message, ok, {}, {}});
     return *this;
 }
 
 DialogScript &DialogScript::file(const QString &path)
 {
-    m_state->steps.append({State::Step::File, !path.isEmpty(), path});
+    m_state->steps.append({State::Step::File, !path.isEmpty(), path, {}});
+    return *this;
+}
+
+DialogScript &DialogScript::files(const QStringList &paths)
+{
+    m_state->steps.append({State::Step::Files, !paths.isEmpty(), {}, paths});
     return *this;
 }
 

@@ -1,6 +1,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -371,6 +375,43 @@ TEST(MessageHelpers, RealMessageAndDeleteDialogs)
     }
 }
 
+TEST(MessageHelpers, RealOpenFilesDialog)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"a.pdf", "b.pdf"}) {
+        QFile file(dir.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EvDialogMessages real;
+    struct Case {
+        bool multiSelect;
+        QFileDialog::FileMode mode;
+    };
+    for (const Case c : {Case{true, QFileDialog::ExistingFiles}, Case{false, QFileDialog::ExistingFile}}) {
+        SCOPED_TRACE(c.multiSelect);
+        auto modal = probe::whenModal([&](QDialog *shown) {
+            auto *d = qobject_cast<QFileDialog *>(shown);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("附件"));
+            EXPECT_EQ(d->fileMode(), c.mode);
+            EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptOpen);
+            EXPECT_EQ(d->nameFilters(), QStringList{QStringLiteral("PDF (*.pdf)")});
+            d->setDirectory(dir.path());
+            // As a user types the name and presses Open.
+            auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(QStringLiteral("a.pdf"));
+            static_cast<QDialog *>(d)->accept();
+        });
+        EXPECT_EQ(real.OpenFiles(QStringLiteral("附件"), QStringLiteral("PDF|*.pdf"), c.multiSelect),
+                  QStringList{dir.filePath(QStringLiteral("a.pdf"))});
+    }
+    {
+        auto modal = probe::whenModal([](QDialog *shown) { shown->reject(); });
+        EXPECT_TRUE(real.OpenFiles(QString(), QString(), true).isEmpty());
+    }
+}
+
 TEST(MessageHelpers, AskYesNoTwiceAsksAgainWithSecondConfirm)
 {
     const struct {
@@ -429,6 +470,31 @@ TEST(Probe, ScriptFailsOnUnexpectedAndUnusedAnswers)
     EXPECT_TRUE(ShowMessageDialog(QStringLiteral("完成")));
     EXPECT_EQ(SelectFileByExt(QStringLiteral("xls")), QStringLiteral("/tmp/a.xls"));
     EXPECT_EQ(lenient.messages(), (QStringList{QStringLiteral("完成"), QStringLiteral("xls")}));
+}
+
+TEST(Probe, ScriptAnswersAndRecordsOpenFiles)
+{
+    // A single-file answer is not a choice of files: the kinds never stand in for each other.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            probe::DialogScript script;
+            script.file(QStringLiteral("/tmp/a.pdf"));
+            EXPECT_TRUE(OpenFiles(QString(), QString(), true).isEmpty());
+            EXPECT_EQ(SelectFileByExt(QStringLiteral("pdf")), QStringLiteral("/tmp/a.pdf"));
+        },
+        "unexpected OpenFiles");
+    probe::DialogScript script;
+    script.files({QStringLiteral("/tmp/a.pdf"), QStringLiteral("/tmp/b.pdf")}).files({});
+    EXPECT_EQ(OpenFiles(QStringLiteral("附件"), QStringLiteral("PDF|*.pdf"), true),
+              (QStringList{QStringLiteral("/tmp/a.pdf"), QStringLiteral("/tmp/b.pdf")}));
+    EXPECT_TRUE(OpenFiles(QString(), QString(), false).isEmpty()) << "an empty answer cancels";
+    const QList<probe::Call> calls = script.calls();
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[0].kind, QStringLiteral("OpenFiles"));
+    EXPECT_EQ(calls[0].caption, QStringLiteral("附件"));
+    EXPECT_EQ(calls[0].message, QStringLiteral("PDF|*.pdf"));
+    EXPECT_TRUE(calls[0].multiSelect);
+    EXPECT_FALSE(calls[1].multiSelect);
 }
 
 TEST(Probe, ModalThatStaysOpenFailsInsteadOfHanging)

@@ -32,10 +32,10 @@ TEST(DeclarationUpload, ListsChosenFilesOnceSortedAndSkipsForbiddenOnesSilently)
     const QString a = scratch.write("a.7z", "a");
     const QString dwg = scratch.write("plan.DWG", "d");
     const QString exe = scratch.write("setup.exe", "e");
-    ScriptedFiles files;
+    // Only the file choices are scripted: any message fails the test.
+    probe::DialogScript script;
     // A path that vanished after it was chosen is not listed either.
-    files.choose({b, a, dwg, exe, scratch.path("gone.pdf")}).choose({b, scratch.write("c.txt", "c")});
-    probe::DialogScript messages; // nothing scripted: any message fails the test
+    script.files({b, a, dwg, exe, scratch.path("gone.pdf")}).files({b, scratch.write("c.txt", "c")});
 
     TUploadFileDialog dialog;
     dialog.show();
@@ -54,10 +54,10 @@ TEST(DeclarationUpload, ListsChosenFilesOnceSortedAndSkipsForbiddenOnesSilently)
     probe::settle();
     probe::trigger(&dialog, QStringLiteral("刪除"));
     EXPECT_EQ(dialog.Files(), QStringList{b});
-    EXPECT_EQ(files.multiSelect(), (QList<bool>{true, true}));
+    EXPECT_EQ(multiSelect(script), (QList<bool>{true, true}));
 
     dialog.AllowAnyFile = true;
-    files.choose({exe});
+    script.files({exe});
     probe::trigger(&dialog, QStringLiteral("新增"));
     EXPECT_EQ(dialog.Files(), (QStringList{b, exe}));
 }
@@ -65,8 +65,8 @@ TEST(DeclarationUpload, ListsChosenFilesOnceSortedAndSkipsForbiddenOnesSilently)
 TEST(DeclarationUpload, ExecuteIsTrueOnlyWhenConfirmed)
 {
     Scratch scratch;
-    ScriptedFiles files;
-    files.choose({scratch.write("a.pdf", "a")});
+    probe::DialogScript script;
+    script.files({scratch.write("a.pdf", "a")});
     TUploadFileDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("新增"));
     EXPECT_TRUE(dialog.cbAutoSize->isChecked());

@@ -17,6 +17,7 @@
 #include "ui/everror.h"
 #include "upload/fileupload.h"
 #include "upload/kinditems.h"
+#include "upload/opendialog.h"
 
 using platform::image::Format;
 using namespace uploadtest;
@@ -111,16 +112,15 @@ TEST(FilingUpload, AForbiddenFileEndsTheSelectionWithItsMessage)
 {
     Scratch scratch;
     probe::DialogScript messages;
-    messages.acknowledge();
-    ScriptedFiles files;
-    files.choose({scratch.write("a.pdf", "a"), scratch.write("b.7z", "b"), scratch.write("c.pdf", "c")});
+    messages.files({scratch.write("a.pdf", "a"), scratch.write("b.7z", "b"), scratch.write("c.pdf", "c")})
+        .acknowledge();
     auto dialog = preparedDialog();
 
     probe::trigger(dialog.get(), QStringLiteral("新增"));
 
     EXPECT_EQ(column(*dialog, "FILENAME"), QStringList{"a"});
-    EXPECT_EQ(messages.messages(), QStringList{"系統禁止上傳:7z"});
-    EXPECT_EQ(files.multiSelect(), QList<bool>{true});
+    EXPECT_EQ(shownMessages(messages), QStringList{"系統禁止上傳:7z"});
+    EXPECT_EQ(multiSelect(messages), QList<bool>{true});
 }
 
 TEST(FilingUpload, SizeLimitIsMoreThanTheMebibytes)
@@ -269,8 +269,8 @@ TEST(FilingUpload, TheHintIsBuiltAfterTheSubclassRaisedTheLimit)
 TEST(FilingUpload, ChoosingEditingAndConfirmingThroughTheWindow)
 {
     Scratch scratch;
-    ScriptedFiles files;
-    files.choose({scratch.write("b.pdf", "bb"), scratch.write("a.txt", "a")});
+    probe::DialogScript script;
+    script.files({scratch.write("b.pdf", "bb"), scratch.write("a.txt", "a")});
     auto dialog = EvNew<TFileUploadDialog>();
     QString emptyHint;
     bool finishEnabledEmpty = true;
@@ -308,21 +308,53 @@ TEST(FilingUpload, OnlyOneFilePicksWithoutShowingTheDialog)
 {
     Scratch scratch;
     {
-        ScriptedFiles files;
-        files.choose({});
+        probe::DialogScript script;
+        script.files({});
         auto dialog = EvNew<TFileUploadDialog>();
         dialog->OnlyOneFile = true;
         EXPECT_FALSE(dialog->Execute());
         EXPECT_FALSE(dialog->isVisible());
-        EXPECT_EQ(files.multiSelect(), QList<bool>{false});
+        EXPECT_EQ(multiSelect(script), QList<bool>{false});
     }
     {
-        ScriptedFiles files;
-        files.choose({scratch.write("one.pdf", "1")});
+        probe::DialogScript script;
+        script.files({scratch.write("one.pdf", "1")});
         auto dialog = EvNew<TFileUploadDialog>();
         dialog->OnlyOneFile = true;
         EXPECT_TRUE(dialog->Execute());
         EXPECT_EQ(dialog->GetFileName(), QStringLiteral("one.pdf"));
+    }
+}
+
+TEST(OpenDialog, HandsOnOnlyExistingFilesAndOneWithoutMultiSelect)
+{
+    Scratch scratch;
+    const QString a = scratch.write("a.pdf", "a");
+    const QString b = scratch.write("b.pdf", "b");
+    const QString gone = scratch.path("gone.pdf");
+    struct Case {
+        const char *name;
+        bool multi;
+        QStringList chosen, kept;
+    };
+    const Case cases[] = {
+        {"several kept in order", true, {b, gone, a}, {b, a}},
+        {"the first of several without MultiSelect", false, {gone, b, a}, {b}},
+        {"only vanished files", true, {gone}, {}},
+        {"cancelled", false, {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        probe::DialogScript script;
+        script.files(c.chosen);
+        TOpenDialog dialog;
+        dialog.Title = QStringLiteral("附件");
+        dialog.MultiSelect = c.multi;
+        EXPECT_EQ(dialog.Execute(), !c.kept.isEmpty());
+        EXPECT_EQ(dialog.Files, c.kept);
+        ASSERT_EQ(script.calls().size(), 1);
+        EXPECT_EQ(script.calls()[0].caption, QStringLiteral("附件"));
+        EXPECT_EQ(multiSelect(script), QList<bool>{c.multi});
     }
 }
 

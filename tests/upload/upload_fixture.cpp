@@ -9,42 +9,22 @@
 
 namespace uploadtest {
 
-struct ScriptedFiles::State {
-    QList<QStringList> answers;
-    QList<bool> multi;
-};
-
-ScriptedFiles::ScriptedFiles() : m_state(std::make_shared<State>())
+QList<bool> multiSelect(const probe::DialogScript &script)
 {
-    std::weak_ptr<State> weak = m_state;
-    m_previous = upload::setOpenFilesChooser([weak](const TOpenDialog &dialog) {
-        auto state = weak.lock();
-        if (!state)
-            return QStringList();
-        state->multi.append(dialog.MultiSelect);
-        if (state->answers.isEmpty()) {
-            ADD_FAILURE() << "the open-file dialog was shown without a scripted answer";
-            return QStringList();
-        }
-        return state->answers.takeFirst();
-    });
+    QList<bool> out;
+    for (const probe::Call &call : script.calls())
+        if (call.kind == QLatin1String("OpenFiles"))
+            out << call.multiSelect;
+    return out;
 }
 
-ScriptedFiles::~ScriptedFiles()
+QStringList shownMessages(const probe::DialogScript &script)
 {
-    upload::setOpenFilesChooser(m_previous);
-    EXPECT_TRUE(m_state->answers.isEmpty()) << m_state->answers.size() << " scripted file choices were not used";
-}
-
-ScriptedFiles &ScriptedFiles::choose(const QStringList &paths)
-{
-    m_state->answers.append(paths);
-    return *this;
-}
-
-QList<bool> ScriptedFiles::multiSelect() const
-{
-    return m_state->multi;
+    QStringList out;
+    for (const probe::Call &call : script.calls())
+        if (call.kind != QLatin1String("OpenFiles"))
+            out << call.message;
+    return out;
 }
 
 QString Scratch::write(const QString &name, const QByteArray &bytes)

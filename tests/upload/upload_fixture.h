@@ -8,33 +8,15 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <memory>
-
 #include "platform/image/image.h"
-#include "upload/opendialog.h"
+#include "probe/probe.h"
 
 namespace uploadtest {
 
-// Answers the upload dialogs' open-file dialog from a queue while it lives; each answer is the
-// list of paths chosen (empty = cancelled). Unused answers and unexpected calls fail the test.
-class ScriptedFiles
-{
-public:
-    ScriptedFiles();
-    ~ScriptedFiles();
-    ScriptedFiles(const ScriptedFiles &) = delete;
-    ScriptedFiles &operator=(const ScriptedFiles &) = delete;
-
-    ScriptedFiles &choose(const QStringList &paths);
-    // Whether each call allowed several files, in order.
-    QList<bool> multiSelect() const;
-
-    struct State;
-
-private:
-    std::shared_ptr<State> m_state;
-    upload::OpenFilesChooser m_previous;
-};
+// What the upload dialogs asked through probe::DialogScript: whether each open-files dialog
+// allowed several files, and the messages shown apart from the file choices, in order.
+QList<bool> multiSelect(const probe::DialogScript &script);
+QStringList shownMessages(const probe::DialogScript &script);
 
 // A scratch folder with files made for one test.
 class Scratch

@@ -1,33 +1,12 @@
 #include "upload/opendialog.h"
 
-#include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 
-namespace {
-
-QStringList qtChooser(const TOpenDialog &dialog)
-{
-    QFileDialog files(QApplication::activeWindow(), dialog.Title, QString(), dialog.Filter);
-    files.setFileMode(dialog.MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    files.setAcceptMode(QFileDialog::AcceptOpen);
-    files.setOption(QFileDialog::ReadOnly, dialog.HideReadOnly);
-    if (files.exec() != QDialog::Accepted)
-        return {};
-    return files.selectedFiles();
-}
-
-upload::OpenFilesChooser &chooser()
-{
-    static upload::OpenFilesChooser current = qtChooser;
-    return current;
-}
-
-} // namespace
+#include "ui/evmessages.h"
 
 bool TOpenDialog::Execute()
 {
-    QStringList chosen = chooser()(*this);
+    QStringList chosen = OpenFiles(Title, Filter, MultiSelect);
     // "Path and file must exist": whatever answered, a vanished file is not handed on.
     chosen.removeIf([](const QString &path) { return !QFileInfo(path).isFile(); });
     if (!MultiSelect && chosen.size() > 1)
@@ -35,14 +14,3 @@ bool TOpenDialog::Execute()
     Files = chosen;
     return !Files.isEmpty();
 }
-
-namespace upload {
-
-OpenFilesChooser setOpenFilesChooser(OpenFilesChooser replacement)
-{
-    OpenFilesChooser previous = chooser();
-    chooser() = replacement ? std::move(replacement) : OpenFilesChooser(qtChooser);
-    return previous;
-}
-
-} // namespace upload

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // Questions, messages and file choices shown to the user. Every window calls the plain functions
@@ -20,6 +21,9 @@ public:
     // Save-file dialog; filter in the "description|pattern" notation ("xls files (*.xls)|*.xls");
     // empty when cancelled.
     virtual QString SaveFileName(const QString &defaultExt, const QString &filter) = 0;
+    // Open-files dialog: existing files only, several when multiSelect; filter in the same notation
+    // (empty: every file). The paths in the order chosen; empty when cancelled.
+    virtual QStringList OpenFiles(const QString &title, const QString &filter, bool multiSelect) = 0;
 
     static EvMessages &current();
     // Installs a service; nullptr restores the real dialogs. Returns the one it replaces.
@@ -36,6 +40,7 @@ public:
     bool AskDelete() override;
     QString SelectFileByExt(const QString &ext) override;
     QString SaveFileName(const QString &defaultExt, const QString &filter) override;
+    QStringList OpenFiles(const QString &title, const QString &filter, bool multiSelect) override;
 };
 
 inline const QString kConfirmCaption = QStringLiteral("請確認");
@@ -50,6 +55,7 @@ bool AskDelete();
 bool ShowMessageDialog(const QString &message);
 QString SelectFileByExt(const QString &ext);
 QString SaveFileName(const QString &defaultExt, const QString &filter);
+QStringList OpenFiles(const QString &title, const QString &filter, bool multiSelect);
 
 namespace evmessages {
 // "xls" -> "xlsS檔(*.xls)|*.xls"

@@ -3,12 +3,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
-class QWidget;
-
-// The open-file dialog of the upload dialogs. Execute goes through one replaceable chooser, so
-// the application shows Qt's file dialog while tests pick files without a screen.
+// The open-file dialog of the upload dialogs. Execute asks through OpenFiles (ui/evmessages.h), so
+// the application shows Qt's file dialog while tests answer with probe::DialogScript.
 class TOpenDialog : public QObject
 {
     Q_OBJECT
@@ -16,23 +13,14 @@ public:
     explicit TOpenDialog(QObject *owner = nullptr) : QObject(owner) {}
 
     QString Title;
-    QString Filter;           // Qt notation ("圖檔 (*.jpg *.png)"); empty: every file
+    QString Filter;           // "description|pattern" notation ("圖檔|*.jpg;*.png"); empty: every file
     bool MultiSelect = true;  // several files at once
+    // Qt's file dialog offers no "open read-only" box, so there is nothing to hide; kept for callers.
     bool HideReadOnly = false;
 
     // The chosen paths, in the order the dialog gave them; one at most without MultiSelect.
     QStringList Files;
 
-    // Runs the chooser; true when the user confirmed at least one existing file.
+    // Shows the dialog; true when the user confirmed at least one existing file.
     bool Execute();
 };
-
-namespace upload {
-
-// Answers one Execute: the paths chosen, empty when cancelled.
-using OpenFilesChooser = std::function<QStringList(const TOpenDialog &dialog)>;
-
-// Replaces the chooser; an empty one restores Qt's file dialog. Returns the one it replaces.
-OpenFilesChooser setOpenFilesChooser(OpenFilesChooser chooser);
-
-} // namespace upload

@@ -84,12 +84,13 @@ void trigger(QWidget *root, const QString &path);
 
 // One call of the message helpers, as recorded by DialogScript.
 struct Call {
-    QString kind; // AskYesNo, AskDelete, ShowMessageDialog, SelectFileByExt, SaveFileName
-    QString caption;
-    QString message;
+    QString kind; // AskYesNo, AskDelete, ShowMessageDialog, SelectFileByExt, SaveFileName, OpenFiles
+    QString caption; // OpenFiles: the title
+    QString message; // OpenFiles: the filter
     bool focusOnConfirm = false;
     QString confirmText;
     QString cancelText;
+    bool multiSelect = false; // OpenFiles: several files allowed
 };
 
 // Answers the message helpers while it lives, in the order scripted; a call that was not scripted
@@ -105,6 +106,7 @@ public:
     DialogScript &answer(bool yes);          // next AskYesNo or AskDelete
     DialogScript &acknowledge(bool ok = true); // next ShowMessageDialog
     DialogScript &file(const QString &path); // next SelectFileByExt or SaveFileName ("" = cancel)
+    DialogScript &files(const QStringList &paths); // next OpenFiles (empty = cancel)
     // Accept every ShowMessageDialog without scripting it (still recorded).
     DialogScript &allowMessages();
 

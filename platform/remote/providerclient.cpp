@@ -4,14 +4,14 @@
 
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
-#include "platform/remote/cbor.h"
+#include "platform/wire/cbor.h"
 #include "platform/remote/packet.h"
 
 namespace platform::remote {
 
 using namespace platform::data;
-using packet::Reader;
-using packet::Writer;
+using wire::cbor::Reader;
+using wire::cbor::Writer;
 
 namespace {
 
@@ -289,7 +289,7 @@ wire::Bytes encodeOpenParams(const std::vector<ParamData> &params)
 
 OpenResult decodeOpenResult(std::span<const std::uint8_t> bytes)
 {
-    Reader r(bytes);
+    Reader r(bytes, packet::kMalformed);
     OpenResult result;
     const std::size_t n = r.map();
     bool haveColumns = false;
@@ -326,7 +326,7 @@ wire::Bytes encodeDelta(const std::vector<DeltaRow> &delta)
 
 ApplyResult decodeApplyResult(std::span<const std::uint8_t> bytes)
 {
-    Reader r(bytes);
+    Reader r(bytes, packet::kMalformed);
     ApplyResult result;
     const std::size_t n = r.map();
     for (std::size_t i = 0; i < n; ++i) {

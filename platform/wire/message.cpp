@@ -1,13 +1,16 @@
 #include "platform/wire/message.h"
 
-#include <nlohmann/json.hpp>
-
+#include <array>
 #include <limits>
+#include <optional>
+
+#include "platform/wire/cbor.h"
 
 namespace platform::wire {
 namespace {
 
-using json = nlohmann::json;
+using cbor::Reader;
+using Kind = cbor::Reader::Kind;
 
 // Keys of the CBOR maps; docs/protocol.md lists them.
 constexpr const char *kVersion = "v";
@@ -22,217 +25,235 @@ constexpr const char *kError = "error";
 constexpr const char *kClass = "class";
 constexpr const char *kMessage = "message";
 
-// Reads the CBOR subset this protocol uses (definite lengths; integers, byte and text
-// strings, arrays, maps with text keys, booleans, null) into a json tree. nlohmann's own
-// reader copies byte strings one byte at a time, which made a 100 KB answer cost a
-// quarter of a millisecond, and recurses without bound on nested arrays.
-class CborReader {
-public:
-    explicit CborReader(std::span<const std::uint8_t> body) : p_(body.data()), end_(body.data() + body.size()) {}
+constexpr std::string_view kNotAMessage = "not a CBOR message of this protocol: ";
+constexpr int kMaxDepth = 32;
 
-    json readDocument()
-    {
-        json root = read(0);
-        if (p_ != end_)
-            fail("trailing bytes after the message");
-        return root;
-    }
-
-private:
-    static constexpr int kMaxDepth = 32;
-
-    [[noreturn]] void fail(const std::string &why) const
-    {
-        throw DecodeError("not a CBOR message of this protocol: " + why);
-    }
-
-    std::size_t left() const { return std::size_t(end_ - p_); }
-
-    std::uint64_t argument(std::uint8_t info)
-    {
-        if (info < 24)
-            return info;
-        if (info > 27)
-            fail(info == 31 ? "indefinite lengths are not used" : "reserved additional information");
-        const std::size_t n = std::size_t(1) << (info - 24);
-        if (left() < n)
-            fail("truncated");
-        std::uint64_t v = 0;
+// Walks one item of the subset this protocol uses (definite lengths; integers, byte and
+// text strings, arrays, maps with text keys, booleans, null) without keeping anything. The
+// whole body is walked before any field is read, so a malformed body is reported as such
+// whatever fields it holds, and the nesting is bounded before anything recurses further.
+void walk(Reader &r, int depth)
+{
+    if (depth > kMaxDepth)
+        throw DecodeError("nested too deeply");
+    const std::uint8_t initial = r.initialByte();
+    if (initial >> 5 == 7 && initial != 0xf4 && initial != 0xf5 && initial != 0xf6)
+        r.fail("floating-point and simple values are not used");
+    switch (r.peek()) {
+    case Kind::Unsigned: r.wideInteger(); break;
+    case Kind::Negative:
+        if (r.wideInteger().n > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+            r.fail("negative integer out of range");
+        break;
+    case Kind::Bytes: r.bytes(); break;
+    case Kind::Text: r.text(); break;
+    case Kind::Array: {
+        const std::size_t n = r.array();
         for (std::size_t i = 0; i < n; ++i)
-            v = (v << 8) | *p_++;
-        return v;
+            walk(r, depth + 1);
+        break;
     }
-
-    std::size_t length(std::uint64_t n)
-    {
-        if (n > left())
-            fail("truncated");
-        return std::size_t(n);
+    case Kind::Map: {
+        const std::size_t n = r.map();
+        for (std::size_t i = 0; i < n; ++i) {
+            const bool textKey = !r.atEnd() && r.initialByte() >> 5 == 3;
+            walk(r, depth + 1);
+            if (!textKey)
+                r.fail("a map key is not text");
+            walk(r, depth + 1);
+        }
+        break;
     }
-
-    json read(int depth)
-    {
-        if (depth > kMaxDepth)
-            throw DecodeError("nested too deeply");
-        if (p_ == end_)
-            fail("truncated");
-        const std::uint8_t head = *p_++;
-        const std::uint8_t major = head >> 5;
-        const std::uint8_t info = head & 0x1f;
-        if (major == 7) {
-            switch (info) {
-            case 20: return false;
-            case 21: return true;
-            case 22: return nullptr;
-            default: fail("floating-point and simple values are not used");
-            }
-        }
-        const std::uint64_t arg = argument(info);
-        switch (major) {
-        case 0:
-            return arg;
-        case 1:
-            if (arg > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
-                fail("negative integer out of range");
-            return -1 - std::int64_t(arg);
-        case 2: {
-            const std::size_t n = length(arg);
-            json v = json::binary(json::binary_t::container_type(p_, p_ + n));
-            p_ += n;
-            return v;
-        }
-        case 3: {
-            const std::size_t n = length(arg);
-            std::string text(reinterpret_cast<const char *>(p_), n);
-            p_ += n;
-            return text;
-        }
-        case 4: {
-            json list = json::array();
-            const std::size_t n = length(arg); // every item takes at least one byte
-            list.get_ref<json::array_t &>().reserve(n);
-            for (std::size_t i = 0; i < n; ++i)
-                list.push_back(read(depth + 1));
-            return list;
-        }
-        case 5: {
-            json map = json::object();
-            const std::size_t n = length(arg);
-            for (std::size_t i = 0; i < n; ++i) {
-                json key = read(depth + 1);
-                if (!key.is_string())
-                    fail("a map key is not text");
-                map[key.get_ref<const std::string &>()] = read(depth + 1);
-            }
-            return map;
-        }
-        default:
-            fail("tags are not used");
-        }
+    default: // false, true or null: the rest was refused above
+        if (!r.null())
+            r.boolean();
+        break;
     }
+}
 
-    const std::uint8_t *p_;
-    const std::uint8_t *end_;
-};
-
-json parseCbor(std::span<const std::uint8_t> body)
+// The body as a reader at its one item, once walk() found it well formed.
+Reader document(std::span<const std::uint8_t> body)
 {
     if (body.empty())
         throw DecodeError("empty body");
-    return CborReader(body).readDocument();
+    Reader r(body, kNotAMessage);
+    walk(r, 0);
+    r.expectEnd("trailing bytes after the message");
+    return r.at(0);
 }
 
-const json &member(const json &map, const char *key, json::value_t kind, const char *what)
+// Where the values of some keys of a map stand. Of keys given twice the last counts;
+// unknown keys are skipped.
+template <std::size_t N>
+class Members
 {
-    const auto it = map.find(key);
-    if (it == map.end())
-        throw DecodeError(std::string(what) + " lacks \"" + key + "\"");
-    const bool isNumber = kind == json::value_t::number_integer;
-    if (isNumber ? !it->is_number_integer() : it->type() != kind)
-        throw DecodeError(std::string(what) + ": \"" + key + "\" has the wrong type");
-    return *it;
-}
-
-std::string text(const json &map, const char *key, const char *what)
-{
-    return member(map, key, json::value_t::string, what).get<std::string>();
-}
-
-void checkVersion(const json &root, const char *what)
-{
-    if (!root.is_object())
-        throw DecodeError(std::string(what) + " is not a map");
-    const json &v = member(root, kVersion, json::value_t::number_integer, what);
-    if (v.is_number_unsigned() ? v.get<std::uint64_t>() != std::uint64_t(kProtocolVersion)
-                               : v.get<std::int64_t>() != kProtocolVersion)
-        throw DecodeError(std::string(what) + ": unsupported protocol version " + v.dump());
-}
-
-// Takes the parameters by value so that an answer's large byte strings are moved, not copied.
-json encodeParams(Params params)
-{
-    json list = json::array();
-    for (Param &p : params) {
-        json value;
-        switch (p.value.type()) {
-        case Type::Ansi:
-        case Type::Binary: value = json::binary(p.value.takeBytes()); break;
-        case Type::Unicode: value = p.value.unicodeText(); break;
-        case Type::Integer: value = p.value.integerValue(); break;
-        case Type::Boolean: value = p.value.booleanValue(); break;
+public:
+    Members(Reader r, const std::array<const char *, N> &keys, const char *what)
+        : keys_(keys), reader_(r), what_(what)
+    {
+        const std::size_t n = r.map();
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string_view key = r.text();
+            for (std::size_t k = 0; k < N; ++k)
+                if (key == keys_[k])
+                    at_[k] = r.position();
+            walk(r, 0);
         }
-        list.push_back(json::array({p.name, typeName(p.value.type()), std::move(value)}));
     }
-    return list;
+
+    // The value of a key that must be there with that kind (an integer of either sign for
+    // Kind::Unsigned, either boolean for Kind::True).
+    Reader get(const char *key, Kind kind) const
+    {
+        std::size_t k = 0;
+        while (std::string_view(keys_[k]) != key)
+            ++k;
+        if (!at_[k])
+            throw DecodeError(std::string(what_) + " lacks \"" + key + "\"");
+        Reader v = reader_.at(*at_[k]);
+        Kind found = v.peek();
+        if (found == Kind::Negative)
+            found = Kind::Unsigned;
+        else if (found == Kind::False)
+            found = Kind::True;
+        if (found != kind)
+            throw DecodeError(std::string(what_) + ": \"" + key + "\" has the wrong type");
+        return v;
+    }
+
+    std::string text(const char *key) const { return std::string(get(key, Kind::Text).text()); }
+
+private:
+    std::array<const char *, N> keys_;
+    std::array<std::optional<std::size_t>, N> at_{};
+    Reader reader_;
+    const char *what_;
+};
+
+template <std::size_t N>
+Members<N> members(const Reader &map, const std::array<const char *, N> &keys, const char *what)
+{
+    if (map.peek() != Kind::Map)
+        throw DecodeError(std::string(what) + " is not a map");
+    return Members<N>(map, keys, what);
 }
 
-Value decodeValue(json &v, std::string_view type, const std::string &name)
+template <std::size_t N>
+void checkVersion(const Members<N> &root, const char *what)
+{
+    const Reader::WideInteger v = root.get(kVersion, Kind::Unsigned).wideInteger();
+    if (v.negative || v.n != std::uint64_t(kProtocolVersion))
+        throw DecodeError(std::string(what) + ": unsupported protocol version " +
+                          (v.negative ? std::to_string(-1 - std::int64_t(v.n)) : std::to_string(v.n)));
+}
+
+Value decodeValue(Reader &r, std::string_view type, const std::string &name)
 {
     const auto wrong = [&] { return DecodeError("parameter \"" + name + "\" does not hold a " + std::string(type)); };
     if (type == typeName(Type::Ansi) || type == typeName(Type::Binary)) {
-        if (!v.is_binary())
+        if (r.peek() != Kind::Bytes)
             throw wrong();
-        Bytes bytes = std::move(static_cast<Bytes &>(v.get_ref<json::binary_t &>()));
+        const auto b = r.bytes();
+        Bytes bytes(b.begin(), b.end());
         return type == typeName(Type::Ansi) ? Value::ansi(std::move(bytes)) : Value::binary(std::move(bytes));
     }
     if (type == typeName(Type::Unicode)) {
-        if (!v.is_string())
+        if (r.peek() != Kind::Text)
             throw wrong();
-        return Value::unicode(std::move(v.get_ref<std::string &>()));
+        return Value::unicode(std::string(r.text()));
     }
     if (type == typeName(Type::Integer)) {
-        if (!v.is_number_integer())
+        if (r.peek() != Kind::Unsigned && r.peek() != Kind::Negative)
             throw wrong();
-        constexpr auto lo = std::numeric_limits<std::int32_t>::min();
-        constexpr auto hi = std::numeric_limits<std::int32_t>::max();
-        const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::uint64_t(hi)
-                                                 : v.get<std::int64_t>() >= lo && v.get<std::int64_t>() <= hi;
-        if (!fits)
+        // -1 - n for a negative one; both signs reach 2^31 - 1 as n
+        const Reader::WideInteger v = r.wideInteger();
+        if (v.n > std::uint64_t(std::numeric_limits<std::int32_t>::max()))
             throw DecodeError("parameter \"" + name + "\" is outside the 32-bit integer range");
-        return Value::integer(std::int32_t(v.get<std::int64_t>()));
+        return Value::integer(v.negative ? std::int32_t(-1 - std::int64_t(v.n)) : std::int32_t(v.n));
     }
     if (type == typeName(Type::Boolean)) {
-        if (!v.is_boolean())
+        if (r.peek() != Kind::False && r.peek() != Kind::True)
             throw wrong();
-        return Value::boolean(v.get<bool>());
+        return Value::boolean(r.boolean());
     }
     throw DecodeError("parameter \"" + name + "\" has the unknown type \"" + std::string(type) + "\"");
 }
 
-Params decodeParams(json &list, const char *what)
+Params decodeParams(Reader r, const char *what)
 {
-    if (!list.is_array())
-        throw DecodeError(std::string(what) + ": parameters are not a list");
+    const auto notATriple = [what] {
+        return DecodeError(std::string(what) + ": a parameter is not [name, type, value]");
+    };
+    const std::size_t n = r.array();
     Params params;
-    params.reserve(list.size());
-    for (json &entry : list) {
-        if (!entry.is_array() || entry.size() != 3 || !entry[0].is_string() || !entry[1].is_string())
-            throw DecodeError(std::string(what) + ": a parameter is not [name, type, value]");
-        std::string name = entry[0].get<std::string>();
-        Value value = decodeValue(entry[2], entry[1].get_ref<const std::string &>(), name);
+    params.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (r.peek() != Kind::Array || r.array() != 3 || r.peek() != Kind::Text)
+            throw notATriple();
+        std::string name(r.text());
+        if (r.peek() != Kind::Text)
+            throw notATriple();
+        const std::string_view type = r.text();
+        Value value = decodeValue(r, type, name);
         params.push_back(Param{std::move(name), std::move(value)});
     }
     return params;
+}
+
+// Each entry is [name, type, value]; ansi and binary values are byte strings.
+template <class Writer>
+void writeParams(Writer &w, const Params &params)
+{
+    w.array(params.size());
+    for (const Param &p : params) {
+        w.array(3);
+        w.text(p.name);
+        w.text(typeName(p.value.type()));
+        switch (p.value.type()) {
+        case Type::Ansi: w.bytes(p.value.ansiBytes()); break;
+        case Type::Binary: w.bytes(p.value.binaryBytes()); break;
+        case Type::Unicode: w.text(p.value.unicodeText()); break;
+        case Type::Integer: w.integer(p.value.integerValue()); break;
+        case Type::Boolean: w.boolean(p.value.booleanValue()); break;
+        }
+    }
+}
+
+// Room for the parameters' values, so that a large answer is written without regrowing.
+std::size_t sizeHint(const Params &params)
+{
+    std::size_t n = 64;
+    for (const Param &p : params) {
+        n += p.name.size() + 24;
+        if (p.value.type() == Type::Ansi || p.value.type() == Type::Binary)
+            n += p.value.type() == Type::Ansi ? p.value.ansiBytes().size() : p.value.binaryBytes().size();
+        else if (p.value.type() == Type::Unicode)
+            n += p.value.unicodeText().size();
+    }
+    return n;
+}
+
+template <class Writer>
+void writeResponse(Writer &w, const Response &response)
+{
+    w.map(3);
+    w.text(kVersion);
+    w.integer(kProtocolVersion);
+    w.text(kOk);
+    w.boolean(!response.fault);
+    if (response.fault) {
+        w.text(kError);
+        w.map(3);
+        w.text(kClass);
+        w.text(response.fault->className);
+        w.text(kLibrary);
+        w.text(response.fault->library);
+        w.text(kMessage);
+        w.text(response.fault->message);
+    } else {
+        w.text(kOut);
+        writeParams(w, response.out);
+    }
 }
 
 } // namespace
@@ -289,73 +310,69 @@ const Value &requireParam(const Params &params, std::string_view name, Type type
 
 Bytes encode(const Request &request)
 {
-    const json root = {
-        {kVersion, kProtocolVersion},
-        {kLibrary, request.library},
-        {kService, request.service},
-        {kOperation, request.operation},
-        {kClient, request.clientId},
-        {kParams, encodeParams(request.params)},
-    };
-    return json::to_cbor(root);
+    cbor::Writer w;
+    w.reserve(sizeHint(request.params) + request.library.size() + request.service.size() +
+              request.operation.size() + request.clientId.size());
+    w.map(6);
+    w.text(kVersion);
+    w.integer(kProtocolVersion);
+    w.text(kLibrary);
+    w.text(request.library);
+    w.text(kService);
+    w.text(request.service);
+    w.text(kOperation);
+    w.text(request.operation);
+    w.text(kClient);
+    w.text(request.clientId);
+    w.text(kParams);
+    writeParams(w, request.params);
+    return w.take();
 }
-
-namespace {
-
-json responseTree(Response &&response)
-{
-    json root = {{kVersion, kProtocolVersion}, {kOk, !response.fault}};
-    if (response.fault)
-        root[kError] = {{kClass, response.fault->className},
-                        {kLibrary, response.fault->library},
-                        {kMessage, response.fault->message}};
-    else
-        root[kOut] = encodeParams(std::move(response.out));
-    return root;
-}
-
-} // namespace
 
 Bytes encode(const Response &response)
 {
-    return json::to_cbor(responseTree(Response(response)));
+    cbor::Writer w;
+    w.reserve(sizeHint(response.out));
+    writeResponse(w, response);
+    return w.take();
 }
 
 std::string encodeBody(Response &&response)
 {
-    std::string body;
-    json::to_cbor(responseTree(std::move(response)), body);
-    return body;
+    cbor::BasicWriter<std::string> w;
+    w.reserve(sizeHint(response.out));
+    writeResponse(w, response);
+    return w.take();
 }
 
 Request decodeRequest(std::span<const std::uint8_t> body)
 {
-    json root = parseCbor(body);
+    const Reader doc = document(body);
     constexpr const char *what = "request";
+    const auto root = members(doc, std::array{kVersion, kLibrary, kService, kOperation, kClient, kParams}, what);
     checkVersion(root, what);
     Request r;
-    r.library = text(root, kLibrary, what);
-    r.service = text(root, kService, what);
-    r.operation = text(root, kOperation, what);
-    r.clientId = text(root, kClient, what);
-    member(root, kParams, json::value_t::array, what);
-    r.params = decodeParams(root[kParams], what);
+    r.library = root.text(kLibrary);
+    r.service = root.text(kService);
+    r.operation = root.text(kOperation);
+    r.clientId = root.text(kClient);
+    r.params = decodeParams(root.get(kParams, Kind::Array), what);
     return r;
 }
 
 Response decodeResponse(std::span<const std::uint8_t> body)
 {
-    json root = parseCbor(body);
+    const Reader doc = document(body);
     constexpr const char *what = "answer";
+    const auto root = members(doc, std::array{kVersion, kOk, kOut, kError}, what);
     checkVersion(root, what);
     Response r;
-    if (member(root, kOk, json::value_t::boolean, what).get<bool>()) {
-        member(root, kOut, json::value_t::array, what);
-        r.out = decodeParams(root[kOut], what);
+    if (root.get(kOk, Kind::True).boolean()) {
+        r.out = decodeParams(root.get(kOut, Kind::Array), what);
         return r;
     }
-    const json &error = member(root, kError, json::value_t::object, what);
-    r.fault = Fault{text(error, kClass, "error"), text(error, kLibrary, "error"), text(error, kMessage, "error")};
+    const auto error = members(root.get(kError, Kind::Map), std::array{kClass, kLibrary, kMessage}, "error");
+    r.fault = Fault{error.text(kClass), error.text(kLibrary), error.text(kMessage)};
     return r;
 }
 

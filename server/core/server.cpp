@@ -2,6 +2,9 @@
 
 #include <httplib.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <span>
 
 #include "platform/wire/message.h"
@@ -137,8 +140,16 @@ void Server::bind()
 int Server::start()
 {
     bind();
-    // The socket listens from bind() on, so clients may connect before the thread runs.
-    thread_ = std::thread([this] { http_->listen_after_bind(); });
+    // The socket listens from bind() on, so clients may connect before the thread runs; but
+    // a stop() that came before the listen loop had begun would be lost and leave the loop
+    // running for ever, so return only once it runs.
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    thread_ = std::thread([this, ended] {
+        http_->listen_after_bind();
+        *ended = true;
+    });
+    while (!http_->is_running() && !*ended)
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
     return port_;
 }
 

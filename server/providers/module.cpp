@@ -10,14 +10,14 @@
 
 #include "fireserver/providers/condition.h"
 #include "fireserver/server.h"
-#include "platform/remote/cbor.h"
+#include "platform/wire/cbor.h"
 #include "platform/remote/packet.h"
 #include "platform/text/cp950.h"
 
 namespace fireserver::providers {
 
-using platform::packet::Reader;
-using platform::packet::Writer;
+using platform::wire::cbor::Reader;
+using platform::wire::cbor::Writer;
 namespace packet = platform::packet;
 
 namespace {
@@ -389,7 +389,7 @@ struct OpenParam
 
 std::vector<OpenParam> readParams(std::span<const std::uint8_t> bytes)
 {
-    Reader r(bytes);
+    Reader r(bytes, packet::kMalformed);
     std::vector<OpenParam> out;
     const std::size_t n = r.array();
     if (n > 256)
@@ -1003,7 +1003,7 @@ std::vector<std::uint8_t> DataModule::State::apply(const std::string &user, cons
 {
     std::vector<Delta> delta;
     try {
-        Reader r(bytes);
+        Reader r(bytes, packet::kMalformed);
         std::size_t count = 0;
         delta = readDelta(r, 0, count, limits.deltaRows);
         r.expectEnd();

@@ -3,8 +3,9 @@
 file(MAKE_DIRECTORY "${WORK_DIR}/corpus")
 execute_process(
   COMMAND "${CLANGXX}" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
-          -I${SOURCE_DIR}/platform/wire/include -I${JSON_INCLUDE}
+          -I${SOURCE_DIR}/platform/wire/include
           ${SOURCE_DIR}/platform/wire/message.cpp ${SOURCE_DIR}/platform/wire/errors.cpp
+          ${SOURCE_DIR}/platform/wire/cbor.cpp
           ${SOURCE_DIR}/tests/fuzz/fuzz_wire.cpp -o "${WORK_DIR}/fuzz_wire"
   RESULT_VARIABLE built)
 if(NOT built EQUAL 0)

@@ -380,7 +380,7 @@ TEST(ProviderLimits, ABodyOverTheServersLimitIsATransportError)
     fireserver::Server server(options);
     fireserver::providers::DataModule module(server, "ITestRM");
     testmodule::declare(server, module);
-    startServing(server);
+    server.start();
     ClientSession a(server.baseUrl());
     server.sessions().bind(a.message.clientIdText().toStdString(), "A1", "A1");
     auto *files = TBaseGenCDS::CreateByConnection<TFilesCDS>(a.connection.get());

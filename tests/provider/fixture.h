@@ -35,19 +35,6 @@ struct ClientSession
     ~ClientSession() { connection.reset(); }
 };
 
-// Starts the server and waits until it answers: a server stopped before its listening
-// thread got going would wait for that thread forever.
-inline void startServing(fireserver::Server &server)
-{
-    server.start();
-    platform::HttpChannel ping(QString::fromStdString(server.baseUrl() + std::string(fireserver::kBusinessPath)));
-    try {
-        ping.post(platform::wire::Bytes{0});
-    } catch (const platform::TransportError &) {
-        // 400: it listens
-    }
-}
-
 // A refused row that no test expects fails the test instead of waiting on the dialog.
 class UnexpectedRefusal : public ReconcileResolver
 {
@@ -67,7 +54,7 @@ protected:
         ReconcileResolver::install(std::make_unique<UnexpectedRefusal>());
         testmodule::declare(server, module);
         seed();
-        startServing(server);
+        server.start();
     }
 
     ~ProviderTest() override { ReconcileResolver::install(nullptr); }

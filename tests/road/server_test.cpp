@@ -115,3 +115,22 @@ TEST(ServerDatabase, StatementsOfTheSameTextMayBeOpenAtOnce)
         EXPECT_EQ(pairs, expected) << "round " << round;
     }
 }
+
+// A stop right after start must not wait for a listen loop that had not begun; the test
+// hangs (and ctest's timeout fails it) if it does.
+TEST(ServerLifetime, StopsWhenStoppedRightAfterStarting)
+{
+    for (int round = 0; round < 20; ++round) {
+        fireserver::Server server;
+        const int port = server.start();
+        EXPECT_GT(port, 0) << "round " << round;
+        server.stop();
+    }
+    fireserver::Server server;
+    server.start();
+    httplib::Client http("127.0.0.1", server.port());
+    const auto res = http.Get(std::string(fireserver::kTutorialPath));
+    ASSERT_TRUE(res) << "a started server answers at once";
+    EXPECT_EQ(res->status, 200);
+    server.stop();
+}

@@ -6,6 +6,9 @@
 // describes the packets they name.
 namespace platform::packet {
 
+// Opens the text of every error a malformed packet raises.
+inline constexpr std::string_view kMalformed = "malformed data packet: ";
+
 inline constexpr std::string_view kDataLibrary = "DataModules";
 inline constexpr std::string_view kOpenOperation = "Open";
 inline constexpr std::string_view kApplyOperation = "Apply";

@@ -1,58 +1,19 @@
-#include "platform/remote/cbor.h"
+#include "platform/wire/cbor.h"
 
-#include <bit>
-#include <cstring>
+namespace platform::wire::cbor {
 
-namespace platform::packet {
-
-void Writer::head(std::uint8_t major, std::uint64_t v)
+void Reader::fail(std::string_view why) const
 {
-    const std::uint8_t m = std::uint8_t(major << 5);
-    if (v < 24) {
-        out_.push_back(std::uint8_t(m | v));
-    } else if (v <= 0xff) {
-        out_.push_back(m | 24);
-        out_.push_back(std::uint8_t(v));
-    } else if (v <= 0xffff) {
-        out_.push_back(m | 25);
-        out_.push_back(std::uint8_t(v >> 8));
-        out_.push_back(std::uint8_t(v));
-    } else if (v <= 0xffffffffu) {
-        out_.push_back(m | 26);
-        for (int s = 24; s >= 0; s -= 8)
-            out_.push_back(std::uint8_t(v >> s));
-    } else {
-        out_.push_back(m | 27);
-        for (int s = 56; s >= 0; s -= 8)
-            out_.push_back(std::uint8_t(v >> s));
-    }
+    throw DecodeError(std::string(context_) + std::string(why));
 }
 
-std::size_t Writer::arrayOfUnknownCount()
+Reader Reader::at(std::size_t position) const
 {
-    const std::size_t at = out_.size();
-    out_.push_back((4 << 5) | 27); // a full eight-byte count, so that any count fits later
-    out_.resize(at + 9);
-    return at;
-}
-
-void Writer::setCount(std::size_t position, std::uint64_t n)
-{
-    for (int i = 0; i < 8; ++i)
-        out_[position + 1 + std::size_t(i)] = std::uint8_t(n >> (56 - 8 * i));
-}
-
-void Writer::real(double v)
-{
-    const auto bits = std::bit_cast<std::uint64_t>(v);
-    out_.push_back(0xfb);
-    for (int s = 56; s >= 0; s -= 8)
-        out_.push_back(std::uint8_t(bits >> s));
-}
-
-void Reader::fail(const std::string &why) const
-{
-    throw DecodeError("malformed data packet: " + why);
+    Reader r(std::span(begin_, end_), context_);
+    if (position > std::size_t(end_ - begin_))
+        fail("a position past the end");
+    r.p_ = begin_ + position;
+    return r;
 }
 
 Reader::Kind Reader::peek() const
@@ -67,19 +28,18 @@ Reader::Kind Reader::peek() const
     case 3: return Kind::Text;
     case 4: return Kind::Array;
     case 5: return Kind::Map;
-    case 7:
-        if (info == 20)
-            return Kind::False;
-        if (info == 21)
-            return Kind::True;
-        if (info == 22)
-            return Kind::Null;
-        if (info == 27)
-            return Kind::Float;
-        break;
+    case 6: fail("tags are not used");
     default: break;
     }
-    fail("an item of a kind packets do not use");
+    if (info == 20)
+        return Kind::False;
+    if (info == 21)
+        return Kind::True;
+    if (info == 22)
+        return Kind::Null;
+    if (info == 27)
+        return Kind::Float;
+    fail("simple values and floating-point other than 64-bit are not used");
 }
 
 std::uint64_t Reader::head(std::uint8_t major, const char *what)
@@ -89,15 +49,17 @@ std::uint64_t Reader::head(std::uint8_t major, const char *what)
     const std::uint8_t h = *p_;
     if ((h >> 5) != major)
         fail(std::string("expected ") + what);
-    ++p_;
     const std::uint8_t info = h & 0x1f;
-    if (info < 24)
+    if (info < 24) {
+        ++p_;
         return info;
+    }
     if (info > 27)
-        fail("indefinite or reserved length");
+        fail(info == 31 ? "indefinite lengths are not used" : "reserved additional information");
     const std::size_t n = std::size_t(1) << (info - 24);
-    if (std::size_t(end_ - p_) < n)
+    if (std::size_t(end_ - p_) - 1 < n)
         fail("truncated");
+    ++p_;
     std::uint64_t v = 0;
     for (std::size_t i = 0; i < n; ++i)
         v = (v << 8) | *p_++;
@@ -107,7 +69,7 @@ std::uint64_t Reader::head(std::uint8_t major, const char *what)
 std::size_t Reader::length(std::uint64_t n) const
 {
     if (n > std::uint64_t(end_ - p_))
-        fail("a length runs past the end");
+        fail("truncated"); // a length runs past the end
     return std::size_t(n);
 }
 
@@ -127,18 +89,19 @@ bool Reader::boolean()
     fail("expected a boolean");
 }
 
+Reader::WideInteger Reader::wideInteger()
+{
+    if (p_ != end_ && (*p_ >> 5) == 1)
+        return {true, head(1, "an integer")};
+    return {false, head(0, "an integer")};
+}
+
 std::int64_t Reader::integer()
 {
-    if (p_ != end_ && (*p_ >> 5) == 1) {
-        const std::uint64_t v = head(1, "an integer");
-        if (v > std::uint64_t(INT64_MAX))
-            fail("integer out of range");
-        return -1 - std::int64_t(v);
-    }
-    const std::uint64_t v = head(0, "an integer");
-    if (v > std::uint64_t(INT64_MAX))
+    const WideInteger v = wideInteger();
+    if (v.n > std::uint64_t(INT64_MAX))
         fail("integer out of range");
-    return std::int64_t(v);
+    return v.negative ? -1 - std::int64_t(v.n) : std::int64_t(v.n);
 }
 
 double Reader::real()
@@ -210,4 +173,4 @@ void Reader::skip(int depth)
     }
 }
 
-} // namespace platform::packet
+} // namespace platform::wire::cbor

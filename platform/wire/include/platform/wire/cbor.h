@@ -1,0 +1,169 @@
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/wire/message.h"
+
+// The one CBOR writer and pull reader of the remote calls: the messages and the data packets
+// (open parameters, rows, change logs, apply answers) in them. Shared by the client and the
+// reference server, so no Qt. The subset is definite lengths, no tags, and 64-bit floats as
+// the only floats (the messages refuse floats altogether).
+namespace platform::wire::cbor {
+
+// Writes into a byte vector or straight into an HTTP body (std::string).
+template <class Buffer>
+class BasicWriter
+{
+public:
+    void null() { out_.push_back(0xf6); }
+    void boolean(bool b) { out_.push_back(b ? 0xf5 : 0xf4); }
+    void integer(std::int64_t v)
+    {
+        if (v >= 0)
+            head(0, std::uint64_t(v));
+        else
+            head(1, std::uint64_t(-1 - v));
+    }
+    void real(double v)
+    {
+        const auto bits = std::bit_cast<std::uint64_t>(v);
+        out_.push_back(char8(0xfb));
+        for (int s = 56; s >= 0; s -= 8)
+            out_.push_back(char8(bits >> s));
+    }
+    void text(std::string_view s)
+    {
+        head(3, s.size());
+        raw(s.data(), s.size());
+    }
+    void bytes(std::span<const std::uint8_t> b)
+    {
+        head(2, b.size());
+        raw(b.data(), b.size());
+    }
+    void bytes(std::string_view b) { bytes(std::span(reinterpret_cast<const std::uint8_t *>(b.data()), b.size())); }
+    void array(std::size_t n) { head(4, n); }
+    // An array head whose count is filled in later by setCount (for rows counted while
+    // they are written); returns its position.
+    std::size_t arrayOfUnknownCount()
+    {
+        const std::size_t at = out_.size();
+        out_.push_back(char8((4 << 5) | 27)); // a full eight-byte count, so that any count fits later
+        out_.resize(at + 9);
+        return at;
+    }
+    void setCount(std::size_t position, std::uint64_t n)
+    {
+        for (int i = 0; i < 8; ++i)
+            out_[position + 1 + std::size_t(i)] = char8(n >> (56 - 8 * i));
+    }
+    void map(std::size_t n) { head(5, n); }
+    // Appends items written by another writer (rows counted before their array head).
+    void append(const BasicWriter &other) { out_.insert(out_.end(), other.out_.begin(), other.out_.end()); }
+
+    Buffer &bytes() { return out_; }
+    Buffer take() { return std::move(out_); }
+    void reserve(std::size_t n) { out_.reserve(n); }
+
+private:
+    using Unit = typename Buffer::value_type;
+    static Unit char8(std::uint64_t v) { return Unit(std::uint8_t(v)); }
+
+    void head(std::uint8_t major, std::uint64_t v)
+    {
+        const std::uint8_t m = std::uint8_t(major << 5);
+        if (v < 24) {
+            out_.push_back(char8(m | v));
+            return;
+        }
+        const int size = v <= 0xff ? 1 : v <= 0xffff ? 2 : v <= 0xffffffffu ? 4 : 8;
+        out_.push_back(char8(m | (size == 1 ? 24 : size == 2 ? 25 : size == 4 ? 26 : 27)));
+        for (int s = 8 * (size - 1); s >= 0; s -= 8)
+            out_.push_back(char8(v >> s));
+    }
+    void raw(const void *p, std::size_t n)
+    {
+        const std::size_t at = out_.size();
+        out_.resize(at + n);
+        if (n)
+            std::memcpy(out_.data() + at, p, n);
+    }
+
+    Buffer out_;
+};
+
+using Writer = BasicWriter<Bytes>;
+
+// Reads one item at a time; every read checks the kind and the bounds and throws
+// DecodeError, so hostile input can neither crash nor over-read.
+class Reader
+{
+public:
+    enum class Kind { Unsigned, Negative, Bytes, Text, Array, Map, False, True, Null, Float, End };
+
+    // An integer's sign and CBOR argument: the value is n, or -1 - n when negative; for
+    // callers that need the whole 64-bit range of either sign.
+    struct WideInteger {
+        bool negative;
+        std::uint64_t n;
+    };
+
+    // `context` opens every error text (e.g. "malformed data packet: ") and must outlive
+    // the reader.
+    Reader(std::span<const std::uint8_t> data, std::string_view context)
+        : begin_(data.data()), p_(data.data()), end_(data.data() + data.size()), context_(context)
+    {
+    }
+
+    // The kind of the next item; tags, and simple values other than false, true, null and
+    // 64-bit floats, are refused here.
+    Kind peek() const;
+    bool atEnd() const { return p_ == end_; }
+    // The initial byte of the next item (its major type and additional information), for
+    // callers that refuse more than peek() does; fails at the end.
+    std::uint8_t initialByte() const
+    {
+        if (p_ == end_)
+            fail("truncated");
+        return *p_;
+    }
+    // Offset of the next item from the start, and a reader over the same data from an
+    // offset taken earlier.
+    std::size_t position() const { return std::size_t(p_ - begin_); }
+    Reader at(std::size_t position) const;
+    // Consumes a null and returns true, or leaves anything else in place.
+    bool null();
+    bool boolean();
+    std::int64_t integer();
+    WideInteger wideInteger();
+    double real(); // a float or an integer
+    std::string_view text();
+    std::span<const std::uint8_t> bytes();
+    std::size_t array();
+    std::size_t map();
+    // Skips one item with everything inside it, at most `depth` levels deep.
+    void skip(int depth = 16);
+    void expectEnd(const char *what = "trailing bytes after the packet") const
+    {
+        if (p_ != end_)
+            fail(what);
+    }
+    [[noreturn]] void fail(std::string_view why) const;
+
+private:
+    std::uint64_t head(std::uint8_t major, const char *what);
+    std::size_t length(std::uint64_t n) const;
+
+    const std::uint8_t *begin_;
+    const std::uint8_t *p_;
+    const std::uint8_t *end_;
+    std::string_view context_;
+};
+
+} // namespace platform::wire::cbor

@@ -85,11 +85,15 @@ TEST_F(ProviderTest, DataSetsGoWithTheirConnectionOrOwner)
     QObject owner;
     QPointer<TCaseListCDS> owned = TBaseGenCDS::CreateByConnection<TCaseListCDS>(con, &owner);
     QPointer<TCaseListCDS> lookup = TBaseGenCDS::CreateByCDS<TCaseListCDS>(owned);
+    // A module's intermediate base always makes its sets owned by the connection.
+    QPointer<TCaseListCDS> moduleSet = TBaseCGMRMCDS::CreateByConnection<TCaseListCDS>(con);
+    EXPECT_EQ(moduleSet->parent(), con);
     EXPECT_EQ(byConnection->Connection(), con);
     EXPECT_EQ(lookup->Connection(), con);
     EXPECT_EQ(lookup->parent(), owned.data());
     delete con;
     EXPECT_TRUE(byConnection.isNull());
+    EXPECT_TRUE(moduleSet.isNull());
     EXPECT_FALSE(owned.isNull());
     EXPECT_FALSE(lookup.isNull());
 }

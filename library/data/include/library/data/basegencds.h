@@ -92,13 +92,14 @@ private:
     QPointer<TBaseGenRODataSnapConnection> FConnectioin;
 };
 
-// The intermediate bases of the modules' data sets: each module's data sets are made on
-// the module's connection and owned by it.
+// The intermediate bases of the modules' data sets: a module's data sets are made on the
+// module's connection and owned by it, freed with the connection. One class per module; the
+// tag only tells the modules apart.
+enum class TRemoteModule { CGM, CHM, CIM, CJM, CCM, Post };
 
-// Data sets of fire-prevention management, bulletin board.
-class TBaseCGMRMCDS : public TBaseGenCDS
+template <TRemoteModule Module>
+class TBaseModuleRMCDS : public TBaseGenCDS
 {
-    Q_OBJECT
 public:
     using TBaseGenCDS::TBaseGenCDS;
     template <class T, class... Args>
@@ -108,67 +109,9 @@ public:
     }
 };
 
-// Data sets of public hazardous materials.
-class TBaseCHMRMCDS : public TBaseGenCDS
-{
-    Q_OBJECT
-public:
-    using TBaseGenCDS::TBaseGenCDS;
-    template <class T, class... Args>
-    static T *CreateByConnection(TBaseGenRODataSnapConnection *oCon, Args &&...args)
-    {
-        return TBaseGenCDS::CreateByConnection<T>(oCon, nullptr, std::forward<Args>(args)...);
-    }
-};
-
-// Data sets of flammable high-pressure gas.
-class TBaseCIMRMCDS : public TBaseGenCDS
-{
-    Q_OBJECT
-public:
-    using TBaseGenCDS::TBaseGenCDS;
-    template <class T, class... Args>
-    static T *CreateByConnection(TBaseGenRODataSnapConnection *oCon, Args &&...args)
-    {
-        return TBaseGenCDS::CreateByConnection<T>(oCon, nullptr, std::forward<Args>(args)...);
-    }
-};
-
-// Data sets of existing-legal hazardous materials.
-class TBaseCJMRMCDS : public TBaseGenCDS
-{
-    Q_OBJECT
-public:
-    using TBaseGenCDS::TBaseGenCDS;
-    template <class T, class... Args>
-    static T *CreateByConnection(TBaseGenRODataSnapConnection *oCon, Args &&...args)
-    {
-        return TBaseGenCDS::CreateByConnection<T>(oCon, nullptr, std::forward<Args>(args)...);
-    }
-};
-
-// Data sets of inspection and maintenance declarations.
-class TBaseCCMRMCDS : public TBaseGenCDS
-{
-    Q_OBJECT
-public:
-    using TBaseGenCDS::TBaseGenCDS;
-    template <class T, class... Args>
-    static T *CreateByConnection(TBaseGenRODataSnapConnection *oCon, Args &&...args)
-    {
-        return TBaseGenCDS::CreateByConnection<T>(oCon, nullptr, std::forward<Args>(args)...);
-    }
-};
-
-// Data sets of postal data.
-class TBasePostRMCDS : public TBaseGenCDS
-{
-    Q_OBJECT
-public:
-    using TBaseGenCDS::TBaseGenCDS;
-    template <class T, class... Args>
-    static T *CreateByConnection(TBaseGenRODataSnapConnection *oCon, Args &&...args)
-    {
-        return TBaseGenCDS::CreateByConnection<T>(oCon, nullptr, std::forward<Args>(args)...);
-    }
-};
+using TBaseCGMRMCDS = TBaseModuleRMCDS<TRemoteModule::CGM>;   // fire-prevention management, bulletin board
+using TBaseCHMRMCDS = TBaseModuleRMCDS<TRemoteModule::CHM>;   // public hazardous materials
+using TBaseCIMRMCDS = TBaseModuleRMCDS<TRemoteModule::CIM>;   // flammable high-pressure gas
+using TBaseCJMRMCDS = TBaseModuleRMCDS<TRemoteModule::CJM>;   // existing-legal hazardous materials
+using TBaseCCMRMCDS = TBaseModuleRMCDS<TRemoteModule::CCM>;   // inspection and maintenance declarations
+using TBasePostRMCDS = TBaseModuleRMCDS<TRemoteModule::Post>; // postal data

@@ -2,7 +2,6 @@
 // data source that the layout control holds at this moment (a later change of the control's
 // DataSource does not rebind it), sizes it from the given field and captions it with the field's
 // display label.
-#include <QValidator>
 
 #include "editors/evfactories.h"
 #include "library/data/sqlgen.h"
@@ -56,17 +55,6 @@ void backgroundColor(QWidget *w, quint32 bgr, QPalette::ColorRole role)
     w->setPalette(p);
 }
 
-class UpperCaseValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
 } // namespace
 
 TevDBTextEdit *TevLayoutGroup::NewDBTextEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const Field *oCol)
@@ -81,7 +69,7 @@ TevDBTextEdit *TevLayoutGroup::NewDBUpperCaseTextEdit(TdxLayoutAlignVert aVert, 
                                                       const Field *oCol)
 {
     TevDBTextEdit *edit = NewDBTextEdit(aVert, aHorz, oCol);
-    edit->setValidator(new UpperCaseValidator(edit));
+    evfactory::makeUpperCase(edit);
     return edit;
 }
 

@@ -25,8 +25,6 @@ void applyStaticLook(QLineEdit *edit)
     edit->setFont(font);
 }
 
-} // namespace evfactory
-
 namespace {
 
 // Typed letters become capitals.
@@ -40,6 +38,17 @@ public:
         return Acceptable;
     }
 };
+
+} // namespace
+
+void makeUpperCase(QLineEdit *edit)
+{
+    edit->setValidator(new UpperCaseValidator(edit));
+}
+
+} // namespace evfactory
+
+namespace {
 
 template <class W> W *lineSized(W *edit, int width)
 {
@@ -63,7 +72,7 @@ TevTextEdit *TevLayoutGroup::NewUpperCaseTextEdit(TdxLayoutAlignVert aVert, TdxL
                                                   const QString &aCaption, int nWidth)
 {
     TevTextEdit *edit = NewTextEdit(aVert, aHorz, aCaption, nWidth);
-    edit->setValidator(new UpperCaseValidator(edit));
+    evfactory::makeUpperCase(edit);
     return edit;
 }
 

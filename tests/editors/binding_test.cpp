@@ -393,3 +393,16 @@ TEST_F(Binding, EnterInADialogStoresTheValueAndMovesOn)
 }
 
 } // namespace
+
+TEST_F(Binding, UpperCaseEditsTurnTypedLettersIntoCapitals)
+{
+    ASSERT_TRUE(locateCase("C1"));
+    TevLayoutGroup *g = bind(casesSource.get());
+    TevDBTextEdit *bound = g->NewDBUpperCaseTextEdit(avTop, ahLeft, f(cases, "NAME"));
+    TevTextEdit *unbound = g->NewUpperCaseTextEdit(avTop, ahLeft, QStringLiteral("代號"), 10);
+    probe::settle();
+    probe::type(bound, QStringLiteral("a12b"));
+    EXPECT_EQ(cases.fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("A12B"));
+    probe::type(unbound, QStringLiteral("xy9"));
+    EXPECT_EQ(unbound->text(), QStringLiteral("XY9"));
+}

@@ -17,4 +17,7 @@ namespace evfactory {
 // group colour, 標楷體 12 underlined.
 void applyStaticLook(QLineEdit *edit);
 
+// Typed letters become capitals.
+void makeUpperCase(QLineEdit *edit);
+
 } // namespace evfactory

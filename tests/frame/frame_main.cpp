@@ -3,26 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "frame/main/application.h"
+#include "probe/probe.h"
 #include "ui/evlook.h"
-
-namespace {
-
-QtMessageHandler defaultHandler = nullptr;
-
-void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.contains(QLatin1String("does not support")) || message.contains(QLatin1String("XDG_RUNTIME_DIR")))
-        return;
-    defaultHandler(type, context, message);
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
-    defaultHandler = qInstallMessageHandler(quietHandler);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    probe::prepareHeadlessProcess();
     TFireApplication app(argc, argv);
     // Windows open and close throughout; none of that may end the tests' event loops.
     QApplication::setQuitOnLastWindowClosed(false);

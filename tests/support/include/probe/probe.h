@@ -69,6 +69,10 @@ W *inGroup(QWidget *root, const QString &groupPath, int index = 0)
     return found.at(index);
 }
 
+// Before the application object of a window test: the offscreen platform unless a display is
+// asked for, and a log without the platform's harmless warnings.
+void prepareHeadlessProcess();
+
 // Processes pending events and runs every action's update, as the idle loop would.
 void settle();
 // Visible to the user: the widget and every parent up to its window are shown (and groups expanded).

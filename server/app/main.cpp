@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fireserver/declarations/declarations.h"
 #include "fireserver/server.h"
 
 namespace {
@@ -94,8 +95,9 @@ int main(int argc, char *argv[])
 
     try {
         fireserver::Server server(options);
+        fireserver::declarations::Declarations declarations(server);
         if (demo)
-            fireserver::seedDemoData(server);
+            declarations.seedDemo();
         for (const std::string &spec : files) {
             const auto first = spec.find(':');
             const auto second = spec.find(':', first == std::string::npos ? first : first + 1);

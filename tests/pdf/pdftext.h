@@ -34,7 +34,7 @@ public:
 
     std::string text(int page = 0) const
     {
-        std::string args = "-enc UTF-8 ";
+        std::string args = "-layout -enc UTF-8 ";
         if (page > 0)
             args += "-f " + std::to_string(page) + " -l " + std::to_string(page) + " ";
         return run(std::string(PDFTOTEXT) + " " + args + "'" + path_ + "' - 2>&1");
@@ -65,13 +65,16 @@ private:
     std::string path_;
 };
 
-// The text without any white space: pdftotext breaks and spaces lines as it sees fit.
+// The text without any white space (the ideographic space U+3000 included): pdftotext breaks
+// and spaces lines as it sees fit.
 inline std::string squeezed(const std::string &s)
 {
     std::string out;
-    for (unsigned char c : s) {
-        if (c > ' ')
-            out += char(c);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s.compare(i, 3, "\u3000") == 0)
+            i += 2;
+        else if (static_cast<unsigned char>(s[i]) > ' ')
+            out += s[i];
     }
     return out;
 }

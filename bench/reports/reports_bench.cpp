@@ -1,5 +1,6 @@
 // A return history of many rows with reasons of a few lines each, laid out into pages and
-// written as a PDF file.
+// written as a PDF file, at 100 and at 1000 rows. Target: ten times the rows take at most
+// twelve times as long (no cost that grows faster than the rows).
 #include <benchmark/benchmark.h>
 
 #include <QFont>
@@ -10,6 +11,7 @@
 #include "platform/data/field.h"
 #include "reports/coderep.h"
 #include "reports/prepared.h"
+#include "ratio.h"
 
 using platform::data::DataSet;
 using platform::data::FieldType;
@@ -36,13 +38,13 @@ void build(TCodeRep &rep, DataSet &set)
 {
     rep.AddStyle(QStringLiteral("1"), 10, 0, true);
     TCodeReportPage *page = rep.NewA4PortraitPage();
-    TfrxBand *band = page->NewMasterDataBand(rep.NewDataSet(set));
-    NewDBMemoView(band, "1", QStringLiteral("BACKDATE"), 0, 0, 20, 5, TfrxHAlign::haCenter, TfrxVAlign::vaCenter,
-                  TfrxStretchMode::smMaxHeight);
-    NewDBMemoView(band, "1", QStringLiteral("BACKUSER"), 20, 0, 20, 5, TfrxHAlign::haCenter, TfrxVAlign::vaCenter,
-                  TfrxStretchMode::smMaxHeight);
-    NewDBMemoView(band, "1", QStringLiteral("BACKMEMO"), 40, 0, 150, 5, TfrxHAlign::haLeft, TfrxVAlign::vaTop,
-                  TfrxStretchMode::smMaxHeight);
+    ReportBand *band = page->NewMasterDataBand(rep.NewDataSet(set));
+    NewDBMemoView(band, "1", QStringLiteral("BACKDATE"), 0, 0, 20, 5, ReportHAlign::Center, ReportVAlign::Center,
+                  ReportStretchMode::MaxHeight);
+    NewDBMemoView(band, "1", QStringLiteral("BACKUSER"), 20, 0, 20, 5, ReportHAlign::Center, ReportVAlign::Center,
+                  ReportStretchMode::MaxHeight);
+    NewDBMemoView(band, "1", QStringLiteral("BACKMEMO"), 40, 0, 150, 5, ReportHAlign::Left, ReportVAlign::Top,
+                  ReportStretchMode::MaxHeight);
     page->NewPageNumFooter();
 }
 
@@ -86,8 +88,13 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QFont::insertSubstitution(QStringLiteral("標楷體"), QStringLiteral("AR PL UKai TW"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // Layout and writing grow with the rows, no faster: ten times the rows within twelve
+    // times the time.
+    return bench::runWithRatios(argc, argv,
+                                {
+                                    bench::Ratio::time("prepare-1000/100-rows", "BM_PrepareHistory/1000",
+                                                       "BM_PrepareHistory/100", bench::AtMost, 12.0),
+                                    bench::Ratio::time("pdf-1000/100-rows", "BM_WriteHistoryPdf/1000",
+                                                       "BM_WriteHistoryPdf/100", bench::AtMost, 12.0),
+                                });
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/data/dataset.h"
+#include "ratio.h"
 
 using namespace platform::data;
 
@@ -235,4 +236,12 @@ BENCHMARK(EngineLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(PlainWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(EngineWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return bench::runWithRatios(argc, argv,
+                                {
+                                    bench::Ratio::time("load/plain", "EngineLoad", "PlainLoad", bench::AtMost, 3.0),
+                                    bench::Ratio::time("walk/plain", "EngineWalk", "PlainWalk", bench::AtMost, 3.0),
+                                    bench::Ratio::counterOf("memory/raw", "EngineLoad", "memory_ratio", bench::AtMost, 2.0),
+                                });
+}

@@ -12,6 +12,7 @@
 #include "platform/dataqt/datasource.h"
 #include "platform/spreadsheet/export.h"
 #include "platform/spreadsheet/xls.h"
+#include "ratio.h"
 
 namespace {
 
@@ -142,8 +143,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv,
+                                {
+                                    bench::Ratio::time("xls-save/xlsx-save", "BM_GridSaveXls",
+                                                       "BM_GridSaveXlsxWithLibxlsxwriter", bench::AtMost, 1.0),
+                                });
 }

@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "ratio.h"
+
 namespace {
 
 struct Photo {
@@ -86,4 +88,11 @@ BENCHMARK(OurReductionProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Mi
 BENCHMARK(ConvertReductionProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(OurReductionInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return bench::runWithRatios(argc, argv,
+                                {
+                                    bench::Ratio::time("reduce-process/convert", "OurReductionProcess",
+                                                       "ConvertReductionProcess", bench::AtMost, 1.0),
+                                });
+}

@@ -2,17 +2,14 @@
 // provider client, HTTP on loopback, server), each beside the server's own work for the same
 // rows in the same process (query and encode; write), so that the ratios show what the
 // client and the wire add. Targets: the open at most twice the server's own query and
-// encode, the apply at most twice the server's own write. The ratios are printed after the
-// table; the exit status is 1 when a target is missed.
+// encode, the apply at most twice the server's own write.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 
-#include <iostream>
-#include <map>
-
 #include "platform/net/binmessage.h"
+#include "ratio.h"
 #include "platform/net/httpchannel.h"
 #include "platform/remote/providerclient.h"
 #include "testmodule.h"
@@ -152,40 +149,15 @@ BENCHMARK(BM_OpenDecodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApplyEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApplyServerOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints as usual and keeps each benchmark's real time per iteration for the ratios.
-class Recorder : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
-    bool ok = true;
-    const auto ratio = [&](const char *what, const char *full, const char *own, double target) {
-        if (!recorder.seconds.count(full) || !recorder.seconds.count(own))
-            return;
-        const double r = recorder.seconds[full] / recorder.seconds[own];
-        const bool met = r <= target;
-        ok = ok && met;
-        std::cout << what << ": " << r << " (target at most " << target << ")" << (met ? "" : "  MISSED") << "\n";
-    };
-    ratio("open end to end / server's query and encode", "BM_OpenEndToEnd", "BM_OpenServerOnly", 2.0);
-    ratio("apply end to end / server's write", "BM_ApplyEndToEnd", "BM_ApplyServerOnly", 2.0);
-    benchmark::Shutdown();
-    return ok ? 0 : 1;
+    return bench::runWithRatios(
+        argc, argv,
+        {
+            bench::Ratio::time("open-10000-rows/server", "BM_OpenEndToEnd", "BM_OpenServerOnly", bench::AtMost, 2.0),
+            bench::Ratio::time("apply-1000-rows/server", "BM_ApplyEndToEnd", "BM_ApplyServerOnly", bench::AtMost, 2.0),
+        });
 }

@@ -1,5 +1,6 @@
 // A return history of many rows with reasons of a few lines each, laid out into pages and
-// written as a PDF file.
+// written as a PDF file, at 100 and at 1000 rows. Target: ten times the rows take at most
+// twelve times as long (no cost that grows faster than the rows).
 #include <benchmark/benchmark.h>
 
 #include <QFont>
@@ -10,6 +11,7 @@
 #include "platform/data/field.h"
 #include "reports/coderep.h"
 #include "reports/prepared.h"
+#include "ratio.h"
 
 using platform::data::DataSet;
 using platform::data::FieldType;
@@ -86,8 +88,13 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QFont::insertSubstitution(QStringLiteral("標楷體"), QStringLiteral("AR PL UKai TW"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // Layout and writing grow with the rows, no faster: ten times the rows within twelve
+    // times the time.
+    return bench::runWithRatios(argc, argv,
+                                {
+                                    bench::Ratio::time("prepare-1000/100-rows", "BM_PrepareHistory/1000",
+                                                       "BM_PrepareHistory/100", bench::AtMost, 12.0),
+                                    bench::Ratio::time("pdf-1000/100-rows", "BM_WriteHistoryPdf/1000",
+                                                       "BM_WriteHistoryPdf/100", bench::AtMost, 12.0),
+                                });
 }

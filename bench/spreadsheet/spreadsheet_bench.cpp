@@ -10,6 +10,7 @@
 
 #include "platform/spreadsheet/export.h"
 #include "platform/spreadsheet/xls.h"
+#include "ratio.h"
 
 namespace {
 
@@ -106,3 +107,12 @@ void BM_XlsxExportWithLibxlsxwriter(benchmark::State& state)
 BENCHMARK(BM_XlsxExportWithLibxlsxwriter)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::runWithRatios(argc, argv,
+                                {
+                                    bench::Ratio::time("xls-export/xlsx-export", "BM_XlsExport",
+                                                       "BM_XlsxExportWithLibxlsxwriter", bench::AtMost, 1.0),
+                                });
+}

@@ -1,8 +1,9 @@
 // Round trip of an empty call and a 10 MB download through UpdateChunk, each beside plain
-// HTTP of the same size against a server in the same process, so that the ratios show
-// what the protocol adds. Targets: the download at least half the throughput of the plain
-// GET; the empty call at most twice the round trip of the plain POST. The ratios are
-// printed after the table; the exit status is 1 when a target is missed.
+// HTTP of the same sizes against a server in the same process, so that the ratios show
+// what the protocol adds. The download asks for the file in the client's pieces of
+// 102 400 bytes; its baseline is plain GETs of the same pieces over one kept-alive
+// connection. Targets: the download at least 0.8 of the plain pieces' throughput; the
+// empty call at most twice the round trip of the plain POST.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -10,14 +11,13 @@
 
 #include <QString>
 
-#include <iostream>
-#include <map>
 #include <thread>
 
 #include "fireserver/server.h"
 #include "frame/services/QorLibrary_Intf.h"
 #include "frame/services/UpdateLibrary_Intf.h"
 #include "platform/wire/message.h"
+#include "ratio.h"
 
 namespace {
 
@@ -41,11 +41,10 @@ struct Servers {
         emptyAnswer = std::string(platform::wire::encode(empty).size(), 'a');
 
         plain.set_tcp_nodelay(true);
-        plain.Get("/file", [this](const httplib::Request &, httplib::Response &res) {
-            res.set_content(file, "application/octet-stream");
-        });
-        plain.Get("/piece", [this](const httplib::Request &, httplib::Response &res) {
-            res.set_content(file.data(), kPiece, "application/octet-stream");
+        plain.Get("/piece", [this](const httplib::Request &req, httplib::Response &res) {
+            const std::size_t pos = std::min(file.size(), std::size_t(std::stoul(req.get_param_value("pos"))));
+            res.set_content(file.data() + pos, std::min(file.size() - pos, std::size_t(kPiece)),
+                            "application/octet-stream");
         });
         plain.Post("/echo", [this](const httplib::Request &, httplib::Response &res) {
             res.set_content(emptyAnswer, "application/octet-stream");
@@ -147,72 +146,37 @@ void BM_DownloadUpdateChunk(benchmark::State &state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * kFileSize);
 }
 
-void BM_PlainGet(benchmark::State &state)
+void BM_PlainGetPieces(benchmark::State &state)
 {
     PlainClient client;
-    const std::string url = servers().plainUrl("/file");
+    const std::string url = servers().plainUrl("/piece?pos=");
     for (auto _ : state) {
-        client.get(url);
-        if (client.answer.size() != std::size_t(kFileSize))
+        std::size_t received = 0;
+        for (int pos = 0; pos < kFileSize; pos += kPiece) {
+            client.get(url + std::to_string(pos));
+            received += client.answer.size();
+        }
+        if (received != std::size_t(kFileSize))
             state.SkipWithError("short download");
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * kFileSize);
 }
 
-void BM_PlainGetPieces(benchmark::State &state)
-{
-    PlainClient client;
-    const std::string url = servers().plainUrl("/piece");
-    for (auto _ : state)
-        for (int i = 0; i < kFileSize / kPiece; ++i)
-            client.get(url);
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * kFileSize);
-}
-BENCHMARK(BM_PlainGetPieces)->UseRealTime()->Unit(benchmark::kMillisecond);
-
 BENCHMARK(BM_EmptyCall)->UseRealTime();
 BENCHMARK(BM_PlainPost)->UseRealTime();
 BENCHMARK(BM_DownloadUpdateChunk)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainGet)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-// Prints as usual and keeps each benchmark's real time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
-    }
-    std::map<std::string, double> seconds;
-};
+BENCHMARK(BM_PlainGetPieces)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    const auto &t = reporter.seconds;
-    bool met = true;
-    const auto ratio = [&](const char *what, const char *a, const char *b, double target, bool atMost) {
-        if (!t.count(a) || !t.count(b))
-            return;
-        const double r = t.at(a) / t.at(b);
-        const bool ok = atMost ? r <= target : r >= target;
-        met = met && ok;
-        std::cout << what << ": " << r << (atMost ? " (target at most " : " (target at least ") << target << ") "
-                  << (ok ? "met" : "MISSED") << "\n";
-    };
-    ratio("empty call / plain POST round trip", "BM_EmptyCall", "BM_PlainPost", 2.0, true);
-    ratio("UpdateChunk throughput / plain GET throughput", "BM_PlainGet", "BM_DownloadUpdateChunk", 0.5, false);
-    // The same target against plain GETs of the same 102400-byte pieces: what the protocol
-    // adds, without the cost of asking a hundred times.
-    ratio("UpdateChunk throughput / plain GET of the same pieces", "BM_PlainGetPieces", "BM_DownloadUpdateChunk", 0.5,
-          false);
-    benchmark::Shutdown();
-    return met ? 0 : 1;
+    return bench::runWithRatios(
+        argc, argv,
+        {
+            bench::Ratio::time("empty-call/plain-post", "BM_EmptyCall", "BM_PlainPost", bench::AtMost, 2.0),
+            // Throughput: the plain pieces' time over ours.
+            bench::Ratio::time("update-download/plain-pieces", "BM_PlainGetPieces", "BM_DownloadUpdateChunk",
+                               bench::AtLeast, 0.8),
+        });
 }

@@ -1,5 +1,7 @@
 #include "fireserver/database.h"
 
+#include <type_traits>
+
 namespace fireserver {
 namespace {
 
@@ -56,9 +58,10 @@ void Database::Locked::exec(std::string_view sql) const
     }
 }
 
-Statement::Statement(const Database::Locked &db, std::string_view sql) : db_(db.handle())
+Statement::Statement(const Database::Locked &db, std::string_view sql, Reuse reuse) : db_(db.handle())
 {
-    if (Database::Cached *entry = db.db_->cached(sql)) {
+    Database::Cached *entry = reuse == Cached ? db.db_->cached(sql) : nullptr;
+    if (entry) {
         entry->inUse = true;
         inUse_ = &entry->inUse;
         stmt_ = entry->stmt;
@@ -102,6 +105,43 @@ Statement &Statement::bindBlob(int index, std::span<const std::uint8_t> bytes)
     return *this;
 }
 
+Statement &Statement::bindValue(int index, const DbValue &value)
+{
+    std::visit(
+        [&](const auto &v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                if (sqlite3_bind_null(stmt_, index) != SQLITE_OK)
+                    fail(db_, "cannot bind");
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                bind(index, std::string_view(v));
+            } else if constexpr (std::is_same_v<T, std::int64_t>) {
+                bind(index, v);
+            } else if constexpr (std::is_same_v<T, double>) {
+                if (sqlite3_bind_double(stmt_, index, v) != SQLITE_OK)
+                    fail(db_, "cannot bind");
+            } else {
+                bindBlob(index, v);
+            }
+        },
+        value);
+    return *this;
+}
+
+Statement &Statement::bindAll(const std::vector<DbValue> &values)
+{
+    for (std::size_t i = 0; i < values.size(); ++i)
+        bindValue(int(i + 1), values[i]);
+    return *this;
+}
+
+Statement &Statement::bind(int index, sqlite3_value *value)
+{
+    if (sqlite3_bind_value(stmt_, index, value) != SQLITE_OK)
+        fail(db_, "cannot bind");
+    return *this;
+}
+
 bool Statement::step()
 {
     const int rc = sqlite3_step(stmt_);
@@ -109,7 +149,13 @@ bool Statement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    fail(db_, "SQL step failed");
+    throw StepError(sqlite3_errmsg(db_));
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
 }
 
 std::string Statement::text(int column) const
@@ -127,6 +173,26 @@ std::vector<std::uint8_t> Statement::blob(int column) const
 {
     const auto *p = static_cast<const std::uint8_t *>(sqlite3_column_blob(stmt_, column));
     return p ? std::vector<std::uint8_t>(p, p + sqlite3_column_bytes(stmt_, column)) : std::vector<std::uint8_t>();
+}
+
+DbValue Statement::value(int column) const
+{
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_INTEGER: return integer(column);
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt_, column);
+    case SQLITE_TEXT: return text(column);
+    case SQLITE_BLOB: return blob(column);
+    default: return std::monostate{};
+    }
+}
+
+int Statement::columnIndex(std::string_view name) const
+{
+    for (int i = 0; i < sqlite3_column_count(stmt_); ++i) {
+        if (name == sqlite3_column_name(stmt_, i))
+            return i;
+    }
+    return -1;
 }
 
 } // namespace fireserver

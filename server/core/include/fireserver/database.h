@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace fireserver {
@@ -18,6 +19,20 @@ class DatabaseError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A statement that failed while it ran (a constraint, a busy database), as opposed to one
+// that could not be prepared or bound. `reason` is SQLite's own message.
+class StepError : public DatabaseError {
+public:
+    explicit StepError(const std::string &reason) : DatabaseError("SQL step failed: " + reason), reason_(reason) {}
+    const std::string &reason() const { return reason_; }
+
+private:
+    std::string reason_;
+};
+
+// A value bound to or read from a statement: NULL, text, integer, real or blob.
+using DbValue = std::variant<std::monostate, std::string, std::int64_t, double, std::vector<std::uint8_t>>;
 
 // The server's SQLite store. Requests are served from a thread pool, so every use of the
 // handle goes through lock(), which serialises them.
@@ -59,12 +74,16 @@ private:
     std::map<std::string, Cached, std::less<>> statements_;
 };
 
-// A prepared statement, taken from the database's cache and reset when done (a second
-// statement of the same text alive at once gets its own); use it only while the lock it
-// was made with is held. Bind indexes count from 1, columns from 0.
+// The server's one wrapper of a prepared statement. A `Cached` statement is taken from the
+// database's cache and reset when done (a second statement of the same text alive at once
+// gets its own); use it for the fixed texts of the server's own queries. A `Once` statement
+// is prepared for this use only: for texts built per request, which must not fill the
+// cache. Use it only while the lock it was made with is held. Bind indexes count from 1,
+// columns from 0.
 class Statement {
 public:
-    Statement(const Database::Locked &db, std::string_view sql);
+    enum Reuse { Cached, Once };
+    Statement(const Database::Locked &db, std::string_view sql, Reuse reuse = Cached);
     ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
@@ -72,13 +91,21 @@ public:
     Statement &bind(int index, std::string_view text);
     Statement &bind(int index, std::int64_t number);
     Statement &bindBlob(int index, std::span<const std::uint8_t> bytes);
+    Statement &bindValue(int index, const DbValue &value);
+    Statement &bindAll(const std::vector<DbValue> &values); // from index 1 on
+    // Binds a value read from another statement's row as it is.
+    Statement &bind(int index, sqlite3_value *value);
 
-    bool step(); // true while a row is available
+    bool step(); // true while a row is available; StepError when it fails
     void run() { while (step()) {} }
+    void reset(); // to run again with new bindings
 
     std::string text(int column) const;
     std::int64_t integer(int column) const;
     std::vector<std::uint8_t> blob(int column) const;
+    DbValue value(int column) const; // as stored
+    int columnIndex(std::string_view name) const; // of the result, or -1
+    sqlite3_stmt *handle() const { return stmt_; }
 
 private:
     sqlite3 *db_;

@@ -1,0 +1,179 @@
+#pragma once
+
+// Ratios of a benchmark program, each against a baseline measured in the same run, printed
+// after the table in one format that every program shares:
+//
+//   RATIO open-10000-rows/server = 1.84 (target <= 2.00) MET
+//   RATIO update-download/plain-pieces = 0.91 (target >= 0.80) MISSED
+//
+// A ratio is taken between medians over the repetitions (3 unless
+// --benchmark_repetitions says otherwise), never from a single sample. The program's exit
+// status is 1 when a target is missed. Use:
+//
+//   int main(int argc, char **argv)
+//   {
+//       return bench::runWithRatios(argc, argv, {
+//           bench::Ratio::time("load/plain", "EngineLoad", "PlainLoad", bench::AtMost, 3.0),
+//       });
+//   }
+//
+// Benchmarks are named by their function name, with "/<args>" for those with arguments
+// ("BM_PrepareHistory/1000").
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+enum Goal { AtMost, AtLeast };
+
+struct Ratio
+{
+    std::string name;
+    std::string numerator;   // a benchmark
+    std::string denominator; // a benchmark; empty for a counter that is a ratio itself
+    std::string counter;     // empty: real time per iteration
+    Goal goal = AtMost;
+    double target = 1.0;
+
+    // The real time of `numerator` over that of `denominator`. For throughputs (more is
+    // better) name the baseline first: plain time / our time.
+    static Ratio time(std::string name, std::string numerator, std::string denominator, Goal goal, double target)
+    {
+        return {std::move(name), std::move(numerator), std::move(denominator), {}, goal, target};
+    }
+    // A counter of one benchmark that already is a ratio (memory over raw size).
+    static Ratio counterOf(std::string name, std::string benchmark, std::string counter, Goal goal, double target)
+    {
+        return {std::move(name), std::move(benchmark), {}, std::move(counter), goal, target};
+    }
+};
+
+// The console table as usual (only the aggregates when there are repetitions), keeping
+// every repetition's time per iteration and counters for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        std::vector<Run> shown;
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration) {
+                if (!run.error_occurred && run.iterations > 0) {
+                    Samples &s = samples_[keyOf(run)];
+                    s.time.push_back(run.real_accumulated_time / double(run.iterations));
+                    for (const auto &[name, counter] : run.counters)
+                        s.counters[name].push_back(counter.value);
+                }
+                if (run.repetitions > 1)
+                    continue;
+            }
+            shown.push_back(run);
+        }
+        if (!shown.empty())
+            ConsoleReporter::ReportRuns(shown);
+    }
+
+    // The median real time per iteration in seconds, or a counter's median.
+    std::optional<double> median(const std::string &benchmark, const std::string &counter = {}) const
+    {
+        const auto it = samples_.find(benchmark);
+        if (it == samples_.end())
+            return std::nullopt;
+        if (counter.empty())
+            return medianOf(it->second.time);
+        const auto c = it->second.counters.find(counter);
+        if (c == it->second.counters.end())
+            return std::nullopt;
+        return medianOf(c->second);
+    }
+
+    std::optional<double> value(const Ratio &r) const
+    {
+        const auto a = median(r.numerator, r.counter);
+        if (!a || r.denominator.empty())
+            return a;
+        const auto b = median(r.denominator);
+        if (!b || *b <= 0)
+            return std::nullopt;
+        return *a / *b;
+    }
+
+private:
+    struct Samples
+    {
+        std::vector<double> time;
+        std::map<std::string, std::vector<double>> counters;
+    };
+
+    static std::string keyOf(const Run &run)
+    {
+        return run.run_name.args.empty() ? run.run_name.function_name
+                                         : run.run_name.function_name + "/" + run.run_name.args;
+    }
+
+    static std::optional<double> medianOf(std::vector<double> v)
+    {
+        if (v.empty())
+            return std::nullopt;
+        std::sort(v.begin(), v.end());
+        const std::size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+
+    std::map<std::string, Samples> samples_;
+};
+
+// Prints one ratio's line; true when its target is met.
+inline bool printRatio(const std::string &name, double value, Goal goal, double target)
+{
+    const bool met = goal == AtMost ? value <= target : value >= target;
+    std::printf("RATIO %s = %.2f (target %s %.2f) %s\n", name.c_str(), value, goal == AtMost ? "<=" : ">=", target,
+                met ? "MET" : "MISSED");
+    std::fflush(stdout);
+    return met;
+}
+
+// Prints the line of every ratio whose benchmarks ran (a filter may leave some out); true
+// when all of them meet their targets.
+inline bool printRatios(const RatioReporter &reporter, const std::vector<Ratio> &ratios)
+{
+    bool met = true;
+    for (const Ratio &r : ratios) {
+        if (const auto v = reporter.value(r))
+            met = printRatio(r.name, *v, r.goal, r.target) && met;
+    }
+    return met;
+}
+
+// Initialises Google Benchmark with `repetitions` unless the command line sets them, runs
+// the benchmarks, prints the ratios. Returns the exit status: 1 when a target is missed.
+inline int runWithRatios(int argc, char **argv, const std::vector<Ratio> &ratios, int repetitions = 3)
+{
+    std::vector<char *> args(argv, argv + argc);
+    std::string repeat = "--benchmark_repetitions=" + std::to_string(repetitions);
+    const bool given = std::any_of(args.begin(), args.end(), [](const char *a) {
+        return std::strncmp(a, "--benchmark_repetitions", 23) == 0;
+    });
+    if (!given)
+        args.push_back(repeat.data());
+    int count = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 2;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bool met = printRatios(reporter, ratios);
+    benchmark::Shutdown();
+    return met ? 0 : 1;
+}
+
+} // namespace bench

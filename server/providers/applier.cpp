@@ -1,0 +1,400 @@
+// The applier: a client's change log written row by row in one transaction, with the rows
+// it cannot write refused and sent back.
+
+#include <algorithm>
+
+#include "internal.h"
+#include "fireserver/server.h"
+
+namespace fireserver::providers {
+
+using namespace detail;
+
+namespace {
+
+using LinkValues = std::vector<std::pair<std::string, DbValue>>;
+using Link = std::vector<std::pair<std::string, std::string>>;
+
+// One apply: the change log written row by row inside the caller's transaction.
+class Applier
+{
+public:
+    Applier(const Database::Locked &db, const std::string &user, int maxErrors, const TableSet &root)
+        : db_(db), user_(user), maxErrors_(maxErrors), root_(&root)
+    {
+    }
+
+    std::vector<Refusal> refusals;
+    std::vector<std::pair<int, std::int64_t>> tokens;
+    bool overLimit() const { return maxErrors_ >= 0 && int(refusals.size()) > maxErrors_; }
+
+    // `masterLink`: for nested rows, the nested link columns with the master's values.
+    void row(const TableSet &set, const Delta &d, const LinkValues *masterLink, const Link *link)
+    {
+        if (overLimit())
+            return;
+        std::int64_t rowid = 0;
+        const auto refused = [&](const std::string &message, std::int64_t located) {
+            refuse(set, d, message, rowid ? rowid : located);
+            refuseNested(d, "主檔資料未能寫入");
+        };
+        try {
+            if (d.op == Op::Delete) {
+                rowid = locate(set, d, masterLink);
+                nested(set, d, rowid, true);
+                if (!set.remove)
+                    throw RowRefused("不允許刪除此資料");
+                Statement del(db_, "DELETE FROM " + set.table + " WHERE rowid = ?", Statement::Once);
+                del.bind(1, rowid);
+                del.step();
+                return;
+            }
+            if (d.op == Op::Insert)
+                rowid = insert(set, d, masterLink, link);
+            else
+                rowid = locate(set, d, masterLink);
+            if (d.op == Op::Update)
+                update(set, d, rowid, link);
+        } catch (const RowRefused &e) {
+            refused(e.what(), locatedRow(e));
+            return;
+        } catch (const StepError &e) {
+            // A constraint of the table: the row is refused with SQLite's reason.
+            refused(e.reason(), 0);
+            return;
+        }
+        nested(set, d, rowid, false);
+    }
+
+private:
+    void refuse(const TableSet &set, const Delta &d, const std::string &message, std::int64_t rowid)
+    {
+        Refusal r;
+        r.id = d.id;
+        r.message = message;
+        if (rowid == 0 && d.op == Op::Insert)
+            rowid = findByKey(set, d.values);
+        if (rowid != 0)
+            r.current = current(set, rowid);
+        refusals.push_back(std::move(r));
+    }
+
+    void refuseNested(const Delta &d, const std::string &message)
+    {
+        for (const auto &[name, rows] : d.nested) {
+            for (const Delta &n : rows) {
+                if (overLimit())
+                    return;
+                refusals.push_back({n.id, message, std::nullopt});
+                refuseNested(n, message);
+            }
+        }
+    }
+
+    void nested(const TableSet &set, const Delta &d, std::int64_t rowid, bool deletesOnly)
+    {
+        for (const auto &[name, rows] : d.nested) {
+            const auto it = std::find_if(set.nested.begin(), set.nested.end(),
+                                         [&](const NestedSet &n) { return n.name == name; });
+            if (it == set.nested.end()) {
+                for (const Delta &n : rows)
+                    refusals.push_back({n.id, "未知的明細 " + name, std::nullopt});
+                continue;
+            }
+            // The master's own values of the link columns, as stored now.
+            LinkValues masterLink;
+            {
+                std::string sql = "SELECT ";
+                for (std::size_t i = 0; i < it->link.size(); ++i)
+                    sql += (i ? ", " : "") + it->link[i].first;
+                Statement s(db_, sql + " FROM " + set.table + " WHERE rowid = ?", Statement::Once);
+                s.bind(1, rowid);
+                if (!s.step())
+                    throw RowRefused(kChangedByOtherUser);
+                for (std::size_t i = 0; i < it->link.size(); ++i)
+                    masterLink.emplace_back(it->link[i].second, s.value(int(i)));
+            }
+            for (const Delta &n : rows) {
+                if (deletesOnly && n.op != Op::Delete) {
+                    refusals.push_back({n.id, "主檔資料已刪除", std::nullopt});
+                    continue;
+                }
+                row(it->set, n, &masterLink, &it->link);
+            }
+        }
+        if (!deletesOnly)
+            return;
+        // The nested rows left under a deleted master go with it.
+        for (const NestedSet &n : set.nested) {
+            std::string sql = "DELETE FROM " + n.set.table + " WHERE ";
+            std::vector<DbValue> binds;
+            Statement s(db_, "SELECT * FROM " + set.table + " WHERE rowid = ?", Statement::Once);
+            s.bind(1, rowid);
+            if (!s.step())
+                continue;
+            for (std::size_t i = 0; i < n.link.size(); ++i) {
+                sql += (i ? " AND " : "") + n.link[i].second + " = ?";
+                const int col = s.columnIndex(n.link[i].first);
+                binds.push_back(col >= 0 ? s.value(col) : DbValue{});
+            }
+            Statement del(db_, sql, Statement::Once);
+            del.bindAll(binds);
+            del.step();
+        }
+    }
+
+    // Null-safe equality of a column and a bound value. Decimals are kept as text, so
+    // "12.50" and "12.5" must compare as the numbers they are.
+    static std::string sameValue(const Column &c)
+    {
+        if (c.type == ColumnType::Bcd)
+            return "CAST(" + c.name + " AS NUMERIC) IS CAST(? AS NUMERIC)";
+        return c.name + " IS ?";
+    }
+
+    // A column of the set's own table that the client names in a key or where-list.
+    static const Column *tableColumn(const TableSet &set, const std::string &name)
+    {
+        const Column *c = findColumn(set, name);
+        if (!c)
+            throw RowRefused("未知的欄位 " + name);
+        return c->expr.empty() ? c : nullptr;
+    }
+
+    void scope(const TableSet &set, const LinkValues *masterLink, std::string &sql, std::vector<DbValue> &binds) const
+    {
+        if (!set.ownerColumn.empty()) {
+            sql += " AND " + set.ownerColumn + " = ?";
+            binds.push_back(user_);
+        }
+        if (masterLink) {
+            for (const auto &[column, value] : *masterLink) {
+                sql += " AND " + column + " IS ?";
+                binds.push_back(value);
+            }
+        }
+    }
+
+    // The one row a change names: by its token and key, inside the user's rows (and the
+    // master's nested rows); then its where-originals must still hold.
+    std::int64_t locate(const TableSet &set, const Delta &d, const LinkValues *masterLink)
+    {
+        std::string sql = "SELECT rowid FROM " + set.table + " WHERE 1 = 1";
+        std::vector<DbValue> binds;
+        if (!d.token.empty()) {
+            std::int64_t token = 0;
+            try {
+                std::size_t used = 0;
+                token = std::stoll(d.token, &used);
+                if (used != d.token.size())
+                    throw std::invalid_argument("token");
+            } catch (const std::exception &) {
+                throw RowRefused("資料列識別碼不正確");
+            }
+            sql += " AND rowid = ?";
+            binds.push_back(token);
+        }
+        bool keyed = !d.token.empty();
+        for (const auto &[name, value] : d.key) {
+            if (const Column *c = tableColumn(set, name)) {
+                sql += " AND " + sameValue(*c);
+                binds.push_back(storedValue(*c, value));
+                keyed = true;
+            }
+        }
+        if (!keyed)
+            throw RowRefused("無法識別要修改的資料列");
+        scope(set, masterLink, sql, binds);
+        std::int64_t rowid = 0;
+        {
+            Statement s(db_, sql + " LIMIT 2", Statement::Once);
+            s.bindAll(binds);
+            if (!s.step())
+                throw RowRefused(kChangedByOtherUser);
+            rowid = s.integer(0);
+            if (s.step())
+                throw RowRefused("要修改的資料列不只一筆");
+        }
+        if (!d.old.empty()) {
+            std::string check = "SELECT 1 FROM " + set.table + " WHERE rowid = ?";
+            std::vector<DbValue> olds;
+            olds.emplace_back(rowid);
+            for (const auto &[name, value] : d.old) {
+                if (const Column *c = tableColumn(set, name)) {
+                    check += " AND " + sameValue(*c);
+                    olds.push_back(storedValue(*c, value));
+                }
+            }
+            Statement s(db_, check, Statement::Once);
+            s.bindAll(olds);
+            if (!s.step())
+                throw Located(rowid);
+        }
+        return rowid;
+    }
+
+    // Thrown by locate when the row exists but another user changed it: refused with its
+    // current values.
+    struct Located : RowRefused
+    {
+        explicit Located(std::int64_t id) : RowRefused(kChangedByOtherUser), rowid(id) {}
+        std::int64_t rowid;
+    };
+
+    static std::int64_t locatedRow(const RowRefused &e)
+    {
+        const auto *l = dynamic_cast<const Located *>(&e);
+        return l ? l->rowid : 0;
+    }
+
+    std::int64_t insert(const TableSet &set, const Delta &d, const LinkValues *masterLink, const Link *link)
+    {
+        if (!set.insert)
+            throw RowRefused("不允許新增此資料");
+        std::vector<std::string> names;
+        std::vector<DbValue> values;
+        for (const auto &[name, value] : d.values) {
+            const Column *c = findColumn(set, name);
+            if (!c || !c->expr.empty() || !c->writable || c->name == set.ownerColumn || isLinkColumn(link, c->name))
+                continue;
+            names.push_back(c->name);
+            values.push_back(storedValue(*c, value));
+        }
+        if (masterLink) {
+            for (const auto &[column, value] : *masterLink) {
+                names.push_back(column);
+                values.push_back(value);
+            }
+        }
+        if (!set.ownerColumn.empty()) {
+            names.push_back(set.ownerColumn);
+            values.push_back(user_);
+        }
+        std::string sql = "INSERT INTO " + set.table + " (";
+        std::string marks;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            sql += (i ? ", " : "") + names[i];
+            marks += i ? ", ?" : "?";
+        }
+        if (names.empty())
+            sql = "INSERT INTO " + set.table + " DEFAULT VALUES";
+        else
+            sql += ") VALUES (" + marks + ")";
+        Statement s(db_, sql, Statement::Once);
+        s.bindAll(values);
+        s.step();
+        const std::int64_t rowid = sqlite3_last_insert_rowid(db_.handle());
+        tokens.emplace_back(d.id, rowid);
+        return rowid;
+    }
+
+    void update(const TableSet &set, const Delta &d, std::int64_t rowid, const Link *link)
+    {
+        if (!set.update)
+            throw RowRefused("不允許修改此資料");
+        std::string sql;
+        std::vector<DbValue> values;
+        for (const auto &[name, value] : d.values) {
+            const Column *c = findColumn(set, name);
+            if (!c || !c->expr.empty() || !c->writable || c->name == set.ownerColumn || isLinkColumn(link, c->name))
+                continue;
+            sql += (sql.empty() ? "" : ", ") + c->name + " = ?";
+            values.push_back(storedValue(*c, value));
+        }
+        if (sql.empty())
+            return;
+        values.push_back(rowid);
+        Statement s(db_, "UPDATE " + set.table + " SET " + sql + " WHERE rowid = ?", Statement::Once);
+        s.bindAll(values);
+        s.step();
+    }
+
+    std::int64_t findByKey(const TableSet &set, const Named &values)
+    {
+        if (set.key.empty())
+            return 0;
+        std::string sql = "SELECT rowid FROM " + set.table + " WHERE 1 = 1";
+        std::vector<DbValue> binds;
+        try {
+            for (const std::string &k : set.key) {
+                const auto it = std::find_if(values.begin(), values.end(), [&](const auto &nv) { return nv.first == k; });
+                if (it == values.end())
+                    return 0;
+                sql += " AND " + k + " = ?";
+                binds.push_back(storedValue(*findColumn(set, k), it->second));
+            }
+            if (!set.ownerColumn.empty()) {
+                sql += " AND " + set.ownerColumn + " = ?";
+                binds.push_back(user_);
+            }
+            Statement s(db_, sql, Statement::Once);
+            s.bindAll(binds);
+            return s.step() ? s.integer(0) : 0;
+        } catch (const std::exception &) {
+            return 0;
+        }
+    }
+
+    Writer current(const TableSet &set, std::int64_t rowid)
+    {
+        Writer w;
+        const char *alias = &set == root_ ? "M" : "N";
+        Statement s(db_,
+                    "SELECT " + selectList(set, alias) + " FROM " + set.table + " " + alias + " " + set.joins + " WHERE "
+                        + alias + ".rowid = ?",
+                    Statement::Once);
+        s.bind(1, rowid);
+        if (!s.step())
+            return w;
+        w.array(set.columns.size());
+        for (std::size_t i = 0; i < set.columns.size(); ++i) {
+            w.array(3);
+            w.text(set.columns[i].name);
+            w.text(typeName(set.columns[i].type));
+            writeColumn(w, s, int(i + 1), set.columns[i].type);
+        }
+        return w;
+    }
+
+    const Database::Locked &db_;
+    const std::string &user_;
+    int maxErrors_;
+    const TableSet *root_;
+};
+
+} // namespace
+
+std::vector<std::uint8_t> DataModule::State::apply(const std::string &user, const Provider &p, int maxErrors,
+                                                   std::span<const std::uint8_t> bytes) const
+{
+    std::vector<Delta> delta;
+    try {
+        delta = readDelta(bytes, limits.deltaRows);
+    } catch (const platform::wire::DecodeError &e) {
+        fault("EInvalidParameter", e.what());
+    }
+
+    std::vector<Refusal> refusals;
+    std::vector<std::pair<int, std::int64_t>> tokens;
+    bool committed = false;
+    {
+        const auto db = server.database().lock();
+        db.exec("BEGIN IMMEDIATE");
+        try {
+            Applier applier(db, user, maxErrors, p.root);
+            for (const Delta &d : delta)
+                applier.row(p.root, d, nullptr, nullptr);
+            committed = !applier.overLimit();
+            refusals = std::move(applier.refusals);
+            if (committed)
+                tokens = std::move(applier.tokens);
+        } catch (...) {
+            db.exec("ROLLBACK");
+            throw;
+        }
+        db.exec(committed ? "COMMIT" : "ROLLBACK");
+    }
+    return applyAnswer(committed, refusals, tokens);
+}
+
+} // namespace fireserver::providers

@@ -1,0 +1,121 @@
+#pragma once
+
+// What the files of the provider framework share: the values a client sends, the change
+// log as read from its packet, refusals, and the module's state. Not part of the
+// framework's interface.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "fireserver/database.h"
+#include "fireserver/providers/declaration.h"
+#include "fireserver/providers/module.h"
+#include "platform/wire/cbor.h"
+
+namespace fireserver::providers {
+
+namespace detail {
+
+using platform::wire::cbor::Reader;
+using platform::wire::cbor::Writer;
+
+inline constexpr const char *kLibrary = "DataModules";
+
+[[noreturn]] void fault(const char *cls, const std::string &message);
+
+// A row of a change log that cannot be written; the message goes back to the client.
+class RowRefused : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// ------------------------------------------------------------------ values
+
+// A value as the client sent it, before it is checked against its column.
+struct InValue
+{
+    enum Kind { Null, Text, Int, Real, Bool, Bytes } kind = Null;
+    std::string text;
+    std::int64_t i = 0;
+    double d = 0;
+    std::vector<std::uint8_t> bytes;
+};
+using Named = std::vector<std::pair<std::string, InValue>>;
+
+// The client's value as stored in `column`; RowRefused when it does not fit.
+DbValue storedValue(const Column &column, const InValue &v);
+// An open parameter's value as bound, unchecked (it is compared, never stored).
+DbValue boundValue(const InValue &v);
+
+const Column *findColumn(const TableSet &set, std::string_view name); // case-insensitive
+int columnIndex(const TableSet &set, const std::string &name);         // exact, or -1
+bool isLinkColumn(const std::vector<std::pair<std::string, std::string>> *link, const std::string &name);
+// "A.rowid, <columns>": what a set's rows are read with, under the alias `alias`.
+std::string selectList(const TableSet &set, const char *alias);
+
+// ------------------------------------------------------------------ packets
+
+enum class Op { None, Insert, Update, Delete };
+
+struct Delta
+{
+    int id = 0;
+    Op op = Op::None;
+    std::string token;
+    Named key, old, values;
+    std::vector<std::pair<std::string, std::vector<Delta>>> nested;
+};
+
+struct OpenParam
+{
+    std::string name;
+    std::string type;
+    InValue value;
+};
+
+// A refused row: the message and, when the row exists, its current values.
+struct Refusal
+{
+    int id = 0;
+    std::string message;
+    std::optional<Writer> current;
+};
+
+// The change log of an apply; more than `limit` rows, nested ones included, is refused.
+std::vector<Delta> readDelta(std::span<const std::uint8_t> bytes, std::size_t limit);
+std::vector<OpenParam> readParams(std::span<const std::uint8_t> bytes);
+
+void writeColumns(Writer &w, const TableSet &set);
+// Writes column `i` of the statement's row as the packet value of `type`.
+void writeColumn(Writer &w, const Statement &s, int i, ColumnType type);
+std::string_view typeName(ColumnType t);
+std::vector<std::uint8_t> applyAnswer(bool committed, std::vector<Refusal> &refusals,
+                                      const std::vector<std::pair<int, std::int64_t>> &tokens);
+
+} // namespace detail
+
+// ------------------------------------------------------------------ the module
+
+struct DataModule::State
+{
+    Server &server;
+    std::string name;
+    Limits limits;
+    std::map<std::string, Provider> providers;
+
+    const Provider &provider(const std::string &providerName) const;
+
+    std::vector<std::uint8_t> open(const std::string &user, const Provider &p, std::span<const std::uint8_t> bytes) const;
+    std::vector<std::uint8_t> apply(const std::string &user, const Provider &p, int maxErrors,
+                                    std::span<const std::uint8_t> bytes) const;
+};
+
+} // namespace fireserver::providers

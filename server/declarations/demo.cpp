@@ -132,11 +132,10 @@ void insertAttachment(const Database::Locked &db, const DemoCase &c, const char 
         .bind(5, name)
         .bind(6, ext)
         .run();
-    Statement(db, "INSERT INTO ccm_files (CCMGUID, CCMFILE, OWNER, STORED) VALUES (?, ?, ?, ?)")
+    Statement(db, "INSERT INTO ccm_files (CCMGUID, CCMFILE, OWNER) VALUES (?, ?, ?)")
         .bind(1, key)
         .bindBlob(2, bytes)
         .bind(3, kOwner)
-        .bind(4, clockNow())
         .run();
 }
 

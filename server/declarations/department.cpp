@@ -153,8 +153,13 @@ void Department::failNextPrint()
 
 void Department::refuseNextApply(const std::string &provider)
 {
-    std::lock_guard lock(state_->mutex);
-    state_->refuseNext.insert(provider);
+    if (!state_->ccm)
+        throw DepartmentError("no providers");
+    try {
+        state_->ccm->refuseNextChange(provider);
+    } catch (const ServiceFault &e) {
+        throw DepartmentError(e.what());
+    }
 }
 
 } // namespace fireserver::declarations

@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -31,7 +30,7 @@ struct Department::State
     mutable std::mutex mutex;
     std::string fixedNow; // empty: the clock
     std::atomic<bool> emptyNextPrint{false};
-    std::set<std::string> refuseNext; // providers whose next apply is refused
+    providers::DataModule *ccm = nullptr; // "ICCMRM", for its refusal knob
 
     std::string now() const;
 };

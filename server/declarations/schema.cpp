@@ -7,10 +7,15 @@ namespace fireserver::declarations {
 namespace {
 
 // Declarations, their pages, attachments, files, return history and notices; the lookups;
-// the postal data, answered in the order of their rows (the fixture's). Strings as UTF-8 text, time stamps as "yyyy-MM-dd HH:mm:ss.zzz" text,
-// whole numbers as integers, decimals with places as text. Pages, attachments, history and
-// notices go with their case; a file goes with its attachment, but may come before it (the
-// client stores a file first), so it has no foreign key and an owner of its own.
+// the postal data, answered in the order of their rows (the fixture's). Strings as UTF-8
+// text, time stamps as "yyyy-MM-dd HH:mm:ss.zzz" text, whole numbers as integers, decimals
+// with places as text. Pages, attachments, history and notices need their case (the
+// providers delete them with it); a file may come before the attachment that names it (the
+// client stores a file first), so it has an owner of its own and no foreign key, and when
+// it was stored (UTC) so that files no attachment ever claimed can be swept.
+//
+// The filing time is the server's: set when a case becomes "申報中", cleared when it goes
+// back to "編輯中".
 constexpr const char *kSchema = R"(
 CREATE TABLE IF NOT EXISTS ccm_case (
   USERCCMID TEXT, CCMID TEXT PRIMARY KEY, MID TEXT, MNAME TEXT, MBIRTHDAY TEXT, MBORN TEXT, MCADDR TEXT,
@@ -22,33 +27,38 @@ CREATE TABLE IF NOT EXISTS ccm_case (
   ISSIM3 INTEGER, IBSUBUSERID TEXT, IBCOMPID TEXT);
 CREATE INDEX IF NOT EXISTS ccm_case_owner ON ccm_case (IBUSERID);
 
+CREATE TRIGGER IF NOT EXISTS ccm_case_filed AFTER UPDATE OF IBSTATUS ON ccm_case
+  WHEN new.IBSTATUS = '申報中' AND old.IBSTATUS IS NOT '申報中' BEGIN
+  UPDATE ccm_case SET CDATE = strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime') WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS ccm_case_reopened AFTER UPDATE OF IBSTATUS ON ccm_case
+  WHEN new.IBSTATUS = '編輯中' AND old.IBSTATUS IS NOT '編輯中' BEGIN
+  UPDATE ccm_case SET CDATE = NULL WHERE rowid = new.rowid;
+END;
+
 CREATE TABLE IF NOT EXISTS ccm_page (
-  CCMID TEXT NOT NULL REFERENCES ccm_case (CCMID) ON DELETE CASCADE, CCMCODEID INTEGER NOT NULL, CCMDATA TEXT,
+  CCMID TEXT NOT NULL REFERENCES ccm_case (CCMID), CCMCODEID INTEGER NOT NULL, CCMDATA TEXT,
   CCMPAGEGUID TEXT PRIMARY KEY, CCMPAGENOTE TEXT);
 CREATE INDEX IF NOT EXISTS ccm_page_case ON ccm_page (CCMID);
 
 CREATE TABLE IF NOT EXISTS ccm_atts (
-  CCMATTSID TEXT PRIMARY KEY, CCMID TEXT NOT NULL REFERENCES ccm_case (CCMID) ON DELETE CASCADE,
+  CCMATTSID TEXT PRIMARY KEY, CCMID TEXT NOT NULL REFERENCES ccm_case (CCMID),
   CCMSEQ INTEGER, CCMATTSKIND TEXT, FILENAME TEXT, EXT TEXT);
 CREATE INDEX IF NOT EXISTS ccm_atts_case ON ccm_atts (CCMID);
 
 CREATE TABLE IF NOT EXISTS ccm_files (
   CCMGUID TEXT PRIMARY KEY, CCMFILE BLOB, CCMM1SIG BLOB, CCMM2SIG BLOB, CCMM3SIG BLOB,
-  OWNER TEXT NOT NULL, STORED TEXT);
+  OWNER TEXT NOT NULL, STORED TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP);
 CREATE TABLE IF NOT EXISTS ccm_files_archive (
   CCMGUID TEXT PRIMARY KEY, CCMFILE BLOB, CCMM1SIG BLOB, CCMM2SIG BLOB, CCMM3SIG BLOB,
-  OWNER TEXT NOT NULL, STORED TEXT);
-CREATE TRIGGER IF NOT EXISTS ccm_atts_files AFTER DELETE ON ccm_atts BEGIN
-  DELETE FROM ccm_files WHERE CCMGUID = old.CCMATTSID;
-  DELETE FROM ccm_files_archive WHERE CCMGUID = old.CCMATTSID;
-END;
+  OWNER TEXT NOT NULL, STORED TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP);
 
 CREATE TABLE IF NOT EXISTS ccm_history (
-  CCMID TEXT NOT NULL REFERENCES ccm_case (CCMID) ON DELETE CASCADE, BACKDATE TEXT NOT NULL,
+  CCMID TEXT NOT NULL REFERENCES ccm_case (CCMID), BACKDATE TEXT NOT NULL,
   SENDDATE TEXT NOT NULL, BACKUSER TEXT, BACKMEMO TEXT, PRIMARY KEY (CCMID, BACKDATE));
 
 CREATE TABLE IF NOT EXISTS ccm_notice (
-  CCMID TEXT NOT NULL REFERENCES ccm_case (CCMID) ON DELETE CASCADE, ADATE TEXT NOT NULL, IBSTATUS TEXT,
+  CCMID TEXT NOT NULL REFERENCES ccm_case (CCMID), ADATE TEXT NOT NULL, IBSTATUS TEXT,
   RNDATE TEXT, PRIMARY KEY (CCMID, ADATE));
 
 CREATE TABLE IF NOT EXISTS ccm_station (S103 TEXT PRIMARY KEY, S103NAME TEXT, TEL TEXT, ADDR TEXT);

@@ -10,7 +10,9 @@ protected:
     std::string fileEditingCase(const std::string &when = "2026-11-20 09:30:00.000")
     {
         const std::string id = kEditingCase.toStdString();
-        sql("UPDATE ccm_case SET IBSTATUS = '申報中', CDATE = '" + when + "' WHERE CCMID = '" + id + "'");
+        sql("UPDATE ccm_case SET IBSTATUS = '申報中' WHERE CCMID = '" + id + "'");
+        EXPECT_NE(caseColumns(id, "CDATE"), "<null>") << "the server stamps the filing";
+        sql("UPDATE ccm_case SET CDATE = '" + when + "' WHERE CCMID = '" + id + "'");
         return id;
     }
     std::string caseColumns(const std::string &id, const std::string &columns)

@@ -3,6 +3,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#include "platform/clock.h"
 #include "platform/text/cp950qt.h"
 
 namespace {
@@ -165,7 +166,7 @@ bool IsValidEmail(const QString &aText)
 
 void LocalDateTimeRec(bool WithMs, TLocalDateTimeRec &aRec)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = platform::clock::now();
     aRec.Year = quint16(now.date().year());
     aRec.Month = quint16(now.date().month());
     aRec.Day = quint16(now.date().day());
@@ -177,7 +178,7 @@ void LocalDateTimeRec(bool WithMs, TLocalDateTimeRec &aRec)
 
 QDateTime LocalNow()
 {
-    QDateTime now = QDateTime::currentDateTime();
+    QDateTime now = platform::clock::now();
     const QTime t = now.time();
     now.setTime(QTime(t.hour(), t.minute(), t.second()));
     return now;

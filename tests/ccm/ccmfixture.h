@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "declarations/data/ccmrm.h"
 #include "fireserver/declarations/declarations.h"
 #include "fireserver/declarations/department.h"
 #include "fireserver/server.h"
 #include "frame/services/QorLibrary_Intf.h"
 #include "library/data/connection.h"
+#include "library/data/datasetprompts.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
 
@@ -51,14 +53,84 @@ struct UserSession
     }
 };
 
+// One declaration as the editor holds it: the case with its pages and attachments nested,
+// and the file of the current attachment through the master link.
+struct CaseSets
+{
+    TCCMCDS *ccm;
+    TCCMPageCDSEx *pages;
+    TCCMAttsCDSEx *atts;
+    TCCMFilesCDS *files;
+
+    CaseSets(UserSession &s, const QString &ccmid)
+    {
+        ccm = TBaseGenCDS::CreateByConnection<TCCMCDS>(s.ccm.get());
+        pages = TBaseGenCDS::CreateByDataSetField<TCCMPageCDSEx>(ccm, ccm->qCCMPage);
+        atts = TBaseGenCDS::CreateByDataSetField<TCCMAttsCDSEx>(ccm, ccm->qCCMATTS);
+        files = TBaseGenCDS::CreateByConnection<TCCMFilesCDS>(s.ccm.get());
+        files->LinkToMaster(atts->NewDataSource(), {atts->CCMATTSID}, {files->CCMGUID}, 0);
+        ccm->ParamCCMID->value = ccmid;
+        ccm->Open();
+    }
+    ~CaseSets()
+    {
+        delete files;
+        delete ccm;
+    }
+    CaseSets(const CaseSets &) = delete;
+    CaseSets &operator=(const CaseSets &) = delete;
+
+    // Appends an attachment with its file, the file stored first as the editor does;
+    // returns the attachment's key. The case is left to be applied.
+    QString attach(const QString &key, const QString &kind, const QString &name, const QByteArray &bytes)
+    {
+        atts->Append();
+        atts->CCMATTSID->setValue(key);
+        atts->CCMSEQ->setValue(atts->RecordCount());
+        atts->CCMATTSKIND->setValue(kind);
+        atts->FILENAME->setValue(name);
+        atts->EXT->setValue(QStringLiteral("png"));
+        atts->Post();
+        files->Close();
+        files->Open();
+        files->Append();
+        files->CCMFILE->setValue(bytes);
+        files->Post();
+        return key;
+    }
+};
+
+// Refused rows as the test expects them: each message kept, the row kept pending (abort)
+// or dropped (cancel). Unless `expectRefusals`, a refusal fails the test.
+class RecordedPrompts : public DataSetPrompts
+{
+public:
+    bool expectRefusals = false;
+    platform::data::ReconcileAction action = platform::data::ReconcileAction::Abort;
+    std::vector<std::string> refusals;
+
+    bool ConfirmDelete() override { return true; }
+    platform::data::ReconcileAction ResolveReconcileError(platform::data::ReconcileError &error) override
+    {
+        refusals.push_back(error.message.toStdString());
+        if (!expectRefusals)
+            ADD_FAILURE() << "row refused: " << refusals.back();
+        return action;
+    }
+};
+
 class CcmTest : public ::testing::Test
 {
 protected:
     CcmTest()
     {
+        auto installed = std::make_unique<RecordedPrompts>();
+        prompts = installed.get();
+        DataSetPrompts::install(std::move(installed));
         declarations.seedDemo();
         server.start();
     }
+    ~CcmTest() override { DataSetPrompts::install(nullptr); }
 
     std::unique_ptr<UserSession> login(const std::string &user)
     {
@@ -112,6 +184,7 @@ protected:
         return out;
     }
 
+    RecordedPrompts *prompts = nullptr;
     fireserver::Server server;
     fireserver::declarations::Declarations declarations{server};
 };

@@ -24,7 +24,8 @@ store, over HTTP.
   --put-file NAME:VERSION:PATH
                        offer the file at PATH through the update service as NAME
   --max-body BYTES     largest request body accepted (default 67108864)
-  --test-controls      allow the options below, which make the server misbehave on purpose
+  --test-controls      allow the options below, which make the server misbehave on purpose,
+                       and the department's steps of fire-department (DepartmentService)
   --refuse-login ID    refuse the login of this user ID
   --extra-empty-chunk  answer an exactly fitting last piece with one more empty piece
   --help               show this text
@@ -98,6 +99,8 @@ int main(int argc, char *argv[])
         fireserver::declarations::Declarations declarations(server);
         if (demo)
             declarations.seedDemo();
+        if (testControls)
+            declarations.registerTestService();
         for (const std::string &spec : files) {
             const auto first = spec.find(':');
             const auto second = spec.find(':', first == std::string::npos ? first : first + 1);

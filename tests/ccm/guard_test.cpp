@@ -1,7 +1,9 @@
 #include "ccmfixture.h"
 
+#include <chrono>
 #include <functional>
 
+#include "fireserver/providers/module.h"
 #include "platform/data/dataset.h"
 
 using namespace ccmtest;
@@ -413,4 +415,19 @@ TEST_F(GuardTest, TheRefusalSwitchRefusesTheNextApplyOfTheNamedProviderOnly)
     EXPECT_EQ(c.files->ApplyUpdates(0), 0) << "only the next apply";
     EXPECT_EQ(c.ccm->ApplyUpdates(0), 0);
     EXPECT_THROW(department().refuseNextApply("pNoSuchProvider"), fireserver::declarations::DepartmentError);
+}
+
+TEST_F(GuardTest, AFileNoAttachmentEverClaimedIsSweptAfterADay)
+{
+    auto owner = login(kOwner);
+    CaseSets c(*owner, kEditingCase);
+    c.attach(newGuid(8), QStringLiteral("21"), QStringLiteral("未上傳"), QByteArray(10, 'o'));
+    EXPECT_EQ(c.files->ApplyUpdates(0), 0);
+    c.ccm->CancelUpdates(); // the attachment row never reaches the server
+    const auto files = [&] { return value("SELECT COUNT(*) FROM ccm_files"); };
+    const std::string stored = files();
+    const auto now = std::chrono::system_clock::now();
+    EXPECT_EQ(declarations.ccm().sweepOrphans(now + std::chrono::hours(23)), 0u);
+    EXPECT_EQ(declarations.ccm().sweepOrphans(now + std::chrono::hours(25)), 1u);
+    EXPECT_EQ(std::stoi(files()), std::stoi(stored) - 1) << "the claimed files stay";
 }

@@ -38,13 +38,13 @@ void build(TCodeRep &rep, DataSet &set)
 {
     rep.AddStyle(QStringLiteral("1"), 10, 0, true);
     TCodeReportPage *page = rep.NewA4PortraitPage();
-    TfrxBand *band = page->NewMasterDataBand(rep.NewDataSet(set));
-    NewDBMemoView(band, "1", QStringLiteral("BACKDATE"), 0, 0, 20, 5, TfrxHAlign::haCenter, TfrxVAlign::vaCenter,
-                  TfrxStretchMode::smMaxHeight);
-    NewDBMemoView(band, "1", QStringLiteral("BACKUSER"), 20, 0, 20, 5, TfrxHAlign::haCenter, TfrxVAlign::vaCenter,
-                  TfrxStretchMode::smMaxHeight);
-    NewDBMemoView(band, "1", QStringLiteral("BACKMEMO"), 40, 0, 150, 5, TfrxHAlign::haLeft, TfrxVAlign::vaTop,
-                  TfrxStretchMode::smMaxHeight);
+    ReportBand *band = page->NewMasterDataBand(rep.NewDataSet(set));
+    NewDBMemoView(band, "1", QStringLiteral("BACKDATE"), 0, 0, 20, 5, ReportHAlign::Center, ReportVAlign::Center,
+                  ReportStretchMode::MaxHeight);
+    NewDBMemoView(band, "1", QStringLiteral("BACKUSER"), 20, 0, 20, 5, ReportHAlign::Center, ReportVAlign::Center,
+                  ReportStretchMode::MaxHeight);
+    NewDBMemoView(band, "1", QStringLiteral("BACKMEMO"), 40, 0, 150, 5, ReportHAlign::Left, ReportVAlign::Top,
+                  ReportStretchMode::MaxHeight);
     page->NewPageNumFooter();
 }
 

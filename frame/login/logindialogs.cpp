@@ -99,13 +99,13 @@ void TLoginChoDlg::BuildDialog()
 void TLoginChoDlg::AcCDCExecute()
 {
     LoginKind = LkCDC;
-    done(mrOk);
+    done(DialogResult::Ok);
 }
 
 void TLoginChoDlg::AcNHIExecute()
 {
     LoginKind = LkNHI;
-    done(mrOk);
+    done(DialogResult::Ok);
 }
 
 TCDCLoginDlg::TCDCLoginDlg(QWidget *owner) : TAskConfirmDialog(owner)
@@ -211,8 +211,8 @@ TInsertCardDlg::TInsertCardDlg(QWidget *owner) : QDialog(owner)
     bold.setBold(true);
     if (auto *band = group->findChild<QLabel *>())
         band->setFont(bold);
-    TevAction *cancel = layout->NewAction(QStringLiteral("取消"), [this] { done(mrCancel); });
-    TevAction *confirm = layout->NewAction(QStringLiteral("確認"), [this] { done(mrOk); });
+    TevAction *cancel = layout->NewAction(QStringLiteral("取消"), [this] { done(DialogResult::Cancel); });
+    TevAction *confirm = layout->NewAction(QStringLiteral("確認"), [this] { done(DialogResult::Ok); });
     group->NewButton(cancel, ahLeft, avCenter);
     TevButton *confirmButton = group->NewButton(confirm, ahRight, avCenter);
     confirmButton->setDefault(true);
@@ -231,5 +231,5 @@ bool ShowInsertCardDlg()
     TInsertCardDlg dialog;
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         dialog.move(screen->availableGeometry().center() - dialog.rect().center());
-    return dialog.exec() == mrOk;
+    return dialog.exec() == DialogResult::Ok;
 }

@@ -73,7 +73,7 @@ std::unique_ptr<ReconcileResolver> ReconcileResolver::install(std::unique_ptr<Re
     return previous;
 }
 
-TReconcileErrorForm::TReconcileErrorForm(platform::data::ReconcileError &error, QWidget *parent)
+ReconcileErrorDialog::ReconcileErrorDialog(platform::data::ReconcileError &error, QWidget *parent)
     : QDialog(parent), m_error(error)
 {
     setWindowTitle(QStringLiteral("資料更新錯誤"));
@@ -133,14 +133,14 @@ TReconcileErrorForm::TReconcileErrorForm(platform::data::ReconcileError &error, 
     layout->addWidget(buttons);
 }
 
-ReconcileAction TReconcileErrorForm::Action() const
+ReconcileAction ReconcileErrorDialog::Action() const
 {
     if (result() != QDialog::Accepted)
         return ReconcileAction::Abort;
     return ReconcileAction(m_actions->checkedId());
 }
 
-std::vector<std::pair<QString, QVariant>> TReconcileErrorForm::CorrectedValues() const
+std::vector<std::pair<QString, QVariant>> ReconcileErrorDialog::CorrectedValues() const
 {
     std::vector<std::pair<QString, QVariant>> out;
     for (int row = 0; row < m_grid->rowCount(); ++row) {
@@ -156,7 +156,7 @@ std::vector<std::pair<QString, QVariant>> TReconcileErrorForm::CorrectedValues()
 
 ReconcileAction DialogReconcileResolver::Resolve(platform::data::ReconcileError &error)
 {
-    TReconcileErrorForm form(error);
+    ReconcileErrorDialog form(error);
     form.exec();
     const ReconcileAction action = form.Action();
     if (action == ReconcileAction::Correct)

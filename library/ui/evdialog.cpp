@@ -42,7 +42,7 @@ bool TEvDialog::Execute()
 {
     PrepareExecute();
     const int result = exec();
-    return result == mrOk || result == mrYes || result == mrAll || result == mrYesToAll;
+    return result == DialogResult::Ok || result == DialogResult::Yes || result == DialogResult::All || result == DialogResult::YesToAll;
 }
 
 TConfirmDialog::TConfirmDialog(QWidget *owner) : TEvDialog(owner) {}
@@ -70,7 +70,7 @@ void TConfirmDialog::finish()
     if (bnFinish)
         bnFinish->setEnabled(false);
     if (DoFinish())
-        done(mrOk);
+        done(DialogResult::Ok);
 }
 
 void TConfirmDialog::keyPressEvent(QKeyEvent *event)
@@ -78,7 +78,7 @@ void TConfirmDialog::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Escape:
         if (EscAsCancel)
-            done(mrCancel);
+            done(DialogResult::Cancel);
         event->accept();
         return;
     case Qt::Key_Return:
@@ -100,7 +100,7 @@ void TAskConfirmDialog::AfterConstruction()
     TConfirmDialog::AfterConstruction();
     EnterAsTab = true;
     AcCancel = lcDialog->NewAction(
-        QStringLiteral(" 取 消 "), [this] { done(mrCancel); }, [this](TevAction &a) { a.setEnabled(CanCancel()); });
+        QStringLiteral(" 取 消 "), [this] { done(DialogResult::Cancel); }, [this](TevAction &a) { a.setEnabled(CanCancel()); });
     bnCancle = lgBottom->NewButton(AcCancel, ahLeft, avTop);
     liCancel = bnCancle->LayoutItem;
     AddBottomControls();

@@ -25,12 +25,28 @@ std::string constraintMessage(int code)
 using LinkValues = std::vector<std::pair<std::string, DbValue>>;
 using Link = std::vector<std::pair<std::string, std::string>>;
 
+constexpr const char *kRefusedByControl = "伺服器拒絕寫入此筆資料";
+
+// The provider's row a change belongs to, as its guard sees it.
+struct RootRow
+{
+    std::optional<RowImage> before; // none when the apply inserts it
+    RowImage after;
+};
+
+// What a change writes: the declared columns and their values as stored.
+struct Writes
+{
+    std::vector<std::string> names;
+    std::vector<DbValue> values;
+};
+
 // One apply: the change log written row by row inside the caller's transaction.
 class Applier
 {
 public:
-    Applier(const Database::Locked &db, const std::string &user, int maxErrors, const TableSet &root)
-        : db_(db), user_(user), maxErrors_(maxErrors), root_(&root)
+    Applier(const Database::Locked &db, const std::string &user, int maxErrors, const Provider &provider)
+        : db_(db), user_(user), maxErrors_(maxErrors), provider_(provider), root_(&provider.root)
     {
     }
 
@@ -38,12 +54,16 @@ public:
     std::vector<std::pair<int, std::int64_t>> tokens;
     bool overLimit() const { return maxErrors_ >= 0 && int(refusals.size()) > maxErrors_; }
 
-    // `masterLink`: for nested rows, the nested link columns with the master's values.
-    void row(const TableSet &set, const Delta &d, const LinkValues *masterLink, const Link *link)
+    // `masterLink`: for nested rows, the nested link columns with the master's values;
+    // `setName`: "" for the provider's rows, else the nested set's name; `root`: for nested
+    // rows, the provider's row they belong to.
+    void row(const TableSet &set, const Delta &d, const LinkValues *masterLink, const Link *link,
+             const std::string &setName = {}, const RootRow *root = nullptr)
     {
         if (overLimit())
             return;
         std::int64_t rowid = 0;
+        RootRow self; // the row itself, when it is the provider's
         const auto refused = [&](const std::string &message, std::int64_t located) {
             refuse(set, d, message, rowid ? rowid : located);
             refuseNested(d, "主檔資料未能寫入");
@@ -51,20 +71,25 @@ public:
         try {
             if (d.op == Op::Delete) {
                 rowid = locate(set, d, masterLink);
-                nested(set, d, rowid, true);
                 if (!set.remove)
                     throw RowRefused("不允許刪除此資料");
-                Statement del(db_, "DELETE FROM " + set.table + " WHERE rowid = ?", Statement::Once);
-                del.bind(1, rowid);
-                del.step();
+                if (provider_.guard) {
+                    const RowImage before = image(set, rowid);
+                    self = {before, before};
+                    guard(setName, Change::Delete, &before, before, {}, root ? *root : self);
+                }
+                nested(set, d, rowid, true, root ? *root : self);
+                remove(set, rowid);
                 return;
             }
             if (d.op == Op::Insert)
-                rowid = insert(set, d, masterLink, link);
+                rowid = insert(set, d, masterLink, link, setName, root, self);
             else
                 rowid = locate(set, d, masterLink);
             if (d.op == Op::Update)
-                update(set, d, rowid, link);
+                update(set, d, rowid, link, setName, root, self);
+            else if (d.op == Op::None && !root && provider_.guard)
+                self.after = *(self.before = image(set, rowid));
         } catch (const RowRefused &e) {
             refused(e.what(), locatedRow(e));
             return;
@@ -76,7 +101,18 @@ public:
             refused(constraintMessage(e.code()), 0);
             return;
         }
-        nested(set, d, rowid, false);
+        nested(set, d, rowid, false, root ? *root : self);
+    }
+
+    // Every row of the log refused with `message`, nothing written.
+    void refuseAll(const std::vector<Delta> &delta, const std::string &message)
+    {
+        for (const Delta &d : delta) {
+            if (overLimit())
+                return;
+            refusals.push_back({d.id, message, std::nullopt});
+            refuseNested(d, message);
+        }
     }
 
 private:
@@ -104,7 +140,31 @@ private:
         }
     }
 
-    void nested(const TableSet &set, const Delta &d, std::int64_t rowid, bool deletesOnly)
+    void guard(const std::string &setName, Change change, const RowImage *before, const RowImage &after,
+               const std::vector<std::string> &written, const RootRow &root) const
+    {
+        if (!provider_.guard)
+            return;
+        const RowImage *rootBefore = root.before ? &*root.before : nullptr;
+        const GuardCheck check{provider_.name, setName, change, before, after, written, rootBefore, root.after};
+        if (const std::optional<std::string> refusal = provider_.guard(check))
+            throw RowRefused(*refusal);
+    }
+
+    // The stored row, every column of its table.
+    RowImage image(const TableSet &set, std::int64_t rowid) const
+    {
+        Statement s(db_, "SELECT * FROM " + set.table + " WHERE rowid = ?");
+        s.bind(1, rowid);
+        RowImage out;
+        if (!s.step())
+            throw RowRefused(kChangedByOtherUser);
+        for (int i = 0; i < sqlite3_column_count(s.handle()); ++i)
+            out.values.emplace(sqlite3_column_name(s.handle(), i), s.value(i));
+        return out;
+    }
+
+    void nested(const TableSet &set, const Delta &d, std::int64_t rowid, bool deletesOnly, const RootRow &root)
     {
         for (const auto &[name, rows] : d.nested) {
             const auto it = std::find_if(set.nested.begin(), set.nested.end(),
@@ -132,28 +192,63 @@ private:
                     refusals.push_back({n.id, "主檔資料已刪除", std::nullopt});
                     continue;
                 }
-                row(it->set, n, &masterLink, &it->link);
+                row(it->set, n, &masterLink, &it->link, it->name, &root);
             }
         }
-        if (!deletesOnly)
-            return;
-        // The nested rows left under a deleted master go with it.
+    }
+
+    // Deletes a row with what goes with it: the rows of its nested sets, then its cascades
+    // (each of those rows with its own first), then the row.
+    void remove(const TableSet &set, std::int64_t rowid)
+    {
+        const RowImage stored = image(set, rowid);
         for (const NestedSet &n : set.nested) {
-            std::string sql = "DELETE FROM " + n.set.table + " WHERE ";
-            std::vector<DbValue> binds;
-            Statement s(db_, "SELECT * FROM " + set.table + " WHERE rowid = ?", Statement::Once);
-            s.bind(1, rowid);
-            if (!s.step())
-                continue;
-            for (std::size_t i = 0; i < n.link.size(); ++i) {
-                sql += (i ? " AND " : "") + n.link[i].second + " = ?";
-                const int col = s.columnIndex(n.link[i].first);
-                binds.push_back(col >= 0 ? s.value(col) : DbValue{});
+            for (const std::int64_t child : linkedRows(n.set.table, n.link, stored))
+                remove(n.set, child);
+        }
+        for (const Cascade &c : set.cascades)
+            cascade(c, stored);
+        Statement del(db_, "DELETE FROM " + set.table + " WHERE rowid = ?");
+        del.bind(1, rowid);
+        del.step();
+    }
+
+    void cascade(const Cascade &c, const RowImage &parent)
+    {
+        for (const std::int64_t rowid : linkedRows(c.table, c.link, parent)) {
+            if (!c.cascades.empty()) {
+                Statement s(db_, "SELECT * FROM " + c.table + " WHERE rowid = ?");
+                s.bind(1, rowid);
+                if (!s.step())
+                    continue;
+                RowImage row;
+                for (int i = 0; i < sqlite3_column_count(s.handle()); ++i)
+                    row.values.emplace(sqlite3_column_name(s.handle(), i), s.value(i));
+                for (const Cascade &sub : c.cascades)
+                    cascade(sub, row);
             }
-            Statement del(db_, sql, Statement::Once);
-            del.bindAll(binds);
+            Statement del(db_, "DELETE FROM " + c.table + " WHERE rowid = ?");
+            del.bind(1, rowid);
             del.step();
         }
+    }
+
+    // The rows of `table` whose link columns equal the parent's (a null never matches).
+    std::vector<std::int64_t> linkedRows(const std::string &table, const Link &link, const RowImage &parent) const
+    {
+        std::string sql = "SELECT rowid FROM " + table + " WHERE 1 = 1";
+        std::vector<DbValue> binds;
+        for (const auto &[from, to] : link) {
+            sql += " AND " + to + " = ?";
+            const auto it = parent.values.find(from);
+            binds.push_back(it == parent.values.end() ? DbValue{} : it->second);
+        }
+        Statement s(db_, sql, Statement::Once);
+        s.bindAll(binds);
+        std::vector<std::int64_t> rows;
+        while (s.step())
+            rows.push_back(s.integer(0));
+        return rows;
     }
 
     // Null-safe equality of a column and a bound value. Decimals are kept as text, so
@@ -177,12 +272,16 @@ private:
     void scope(const TableSet &set, const LinkValues *masterLink, std::string &sql, std::vector<DbValue> &binds) const
     {
         if (!set.ownerColumn.empty()) {
-            sql += " AND " + set.ownerColumn + " = ?";
+            sql += " AND M." + set.ownerColumn + " = ?";
+            binds.push_back(user_);
+        }
+        if (!set.ownerScope.empty() && !masterLink) {
+            sql += " AND (" + set.ownerScope + ")";
             binds.push_back(user_);
         }
         if (masterLink) {
             for (const auto &[column, value] : *masterLink) {
-                sql += " AND " + column + " IS ?";
+                sql += " AND M." + column + " IS ?";
                 binds.push_back(value);
             }
         }
@@ -192,7 +291,7 @@ private:
     // master's nested rows); then its where-originals must still hold.
     std::int64_t locate(const TableSet &set, const Delta &d, const LinkValues *masterLink)
     {
-        std::string sql = "SELECT rowid FROM " + set.table + " WHERE 1 = 1";
+        std::string sql = "SELECT M.rowid FROM " + set.table + " M WHERE 1 = 1";
         std::vector<DbValue> binds;
         if (!d.token.empty()) {
             std::int64_t token = 0;
@@ -204,13 +303,13 @@ private:
             } catch (const std::exception &) {
                 throw RowRefused("資料列識別碼不正確");
             }
-            sql += " AND rowid = ?";
+            sql += " AND M.rowid = ?";
             binds.push_back(token);
         }
         bool keyed = !d.token.empty();
         for (const auto &[name, value] : d.key) {
             if (const Column *c = tableColumn(set, name)) {
-                sql += " AND " + sameValue(*c);
+                sql += " AND M." + sameValue(*c);
                 binds.push_back(storedValue(*c, value));
                 keyed = true;
             }
@@ -260,63 +359,101 @@ private:
         return l ? l->rowid : 0;
     }
 
-    std::int64_t insert(const TableSet &set, const Delta &d, const LinkValues *masterLink, const Link *link)
+    // The values a change names that the client may write. Computed columns, the owner and
+    // the link columns are left to the server; a column only the server writes refuses the
+    // change when it would get another value than `rowid` holds (none for an insert).
+    Writes writes(const TableSet &set, const Named &named, const Link *link, std::int64_t rowid) const
+    {
+        Writes w;
+        for (const auto &[name, value] : named) {
+            const Column *c = findColumn(set, name);
+            if (!c || !c->expr.empty() || c->name == set.ownerColumn || isLinkColumn(link, c->name))
+                continue;
+            DbValue stored = storedValue(*c, value);
+            if (!c->writable) {
+                if (!unchanged(set, *c, stored, rowid))
+                    throw RowRefused("欄位 " + c->name + " 不可修改");
+                continue;
+            }
+            w.names.push_back(c->name);
+            w.values.push_back(std::move(stored));
+        }
+        return w;
+    }
+
+    bool unchanged(const TableSet &set, const Column &c, const DbValue &value, std::int64_t rowid) const
+    {
+        if (rowid == 0)
+            return std::holds_alternative<std::monostate>(value);
+        Statement s(db_, "SELECT 1 FROM " + set.table + " WHERE rowid = ? AND " + sameValue(c), Statement::Once);
+        s.bind(1, rowid);
+        s.bindValue(2, value);
+        return s.step();
+    }
+
+    std::int64_t insert(const TableSet &set, const Delta &d, const LinkValues *masterLink, const Link *link,
+                        const std::string &setName, const RootRow *root, RootRow &self)
     {
         if (!set.insert)
             throw RowRefused("不允許新增此資料");
-        std::vector<std::string> names;
-        std::vector<DbValue> values;
-        for (const auto &[name, value] : d.values) {
-            const Column *c = findColumn(set, name);
-            if (!c || !c->expr.empty() || !c->writable || c->name == set.ownerColumn || isLinkColumn(link, c->name))
-                continue;
-            names.push_back(c->name);
-            values.push_back(storedValue(*c, value));
-        }
+        Writes w = writes(set, d.values, link, 0);
         if (masterLink) {
             for (const auto &[column, value] : *masterLink) {
-                names.push_back(column);
-                values.push_back(value);
+                w.names.push_back(column);
+                w.values.push_back(value);
             }
         }
         if (!set.ownerColumn.empty()) {
-            names.push_back(set.ownerColumn);
-            values.push_back(user_);
+            w.names.push_back(set.ownerColumn);
+            w.values.push_back(user_);
+        }
+        if (provider_.guard) {
+            RowImage after;
+            for (std::size_t i = 0; i < w.names.size(); ++i)
+                after.values[w.names[i]] = w.values[i];
+            self = {std::nullopt, after};
+            guard(setName, Change::Insert, nullptr, after, w.names, root ? *root : self);
         }
         std::string sql = "INSERT INTO " + set.table + " (";
         std::string marks;
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            sql += (i ? ", " : "") + names[i];
+        for (std::size_t i = 0; i < w.names.size(); ++i) {
+            sql += (i ? ", " : "") + w.names[i];
             marks += i ? ", ?" : "?";
         }
-        if (names.empty())
+        if (w.names.empty())
             sql = "INSERT INTO " + set.table + " DEFAULT VALUES";
         else
             sql += ") VALUES (" + marks + ")";
         Statement s(db_, sql, Statement::Once);
-        s.bindAll(values);
+        s.bindAll(w.values);
         s.step();
         const std::int64_t rowid = sqlite3_last_insert_rowid(db_.handle());
         tokens.emplace_back(d.id, rowid);
         return rowid;
     }
 
-    void update(const TableSet &set, const Delta &d, std::int64_t rowid, const Link *link)
+    void update(const TableSet &set, const Delta &d, std::int64_t rowid, const Link *link, const std::string &setName,
+                const RootRow *root, RootRow &self)
     {
         if (!set.update)
             throw RowRefused("不允許修改此資料");
-        std::string sql;
-        std::vector<DbValue> values;
-        for (const auto &[name, value] : d.values) {
-            const Column *c = findColumn(set, name);
-            if (!c || !c->expr.empty() || !c->writable || c->name == set.ownerColumn || isLinkColumn(link, c->name))
-                continue;
-            sql += (sql.empty() ? "" : ", ") + c->name + " = ?";
-            values.push_back(storedValue(*c, value));
+        const Writes w = writes(set, d.values, link, rowid);
+        if (provider_.guard) {
+            const RowImage before = image(set, rowid);
+            RowImage after = before;
+            for (std::size_t i = 0; i < w.names.size(); ++i)
+                after.values[w.names[i]] = w.values[i];
+            self = {before, after};
+            if (!w.names.empty())
+                guard(setName, Change::Update, &before, after, w.names, root ? *root : self);
         }
-        if (sql.empty())
+        if (w.names.empty())
             return;
-        values.push_back(rowid);
+        std::string sql;
+        for (const std::string &name : w.names)
+            sql += (sql.empty() ? "" : ", ") + name + " = ?";
+        std::vector<DbValue> values = w.values;
+        values.emplace_back(rowid);
         Statement s(db_, "UPDATE " + set.table + " SET " + sql + " WHERE rowid = ?", Statement::Once);
         s.bindAll(values);
         s.step();
@@ -372,6 +509,7 @@ private:
     const Database::Locked &db_;
     const std::string &user_;
     int maxErrors_;
+    const Provider &provider_;
     const TableSet *root_;
 };
 
@@ -394,9 +532,13 @@ std::vector<std::uint8_t> DataModule::State::apply(const std::string &user, cons
         const auto db = server.database().lock();
         db.exec("BEGIN IMMEDIATE");
         try {
-            Applier applier(db, user, maxErrors, p.root);
-            for (const Delta &d : delta)
-                applier.row(p.root, d, nullptr, nullptr);
+            Applier applier(db, user, maxErrors, p);
+            if (!delta.empty() && takeRefusal(p.name)) {
+                applier.refuseAll(delta, kRefusedByControl);
+            } else {
+                for (const Delta &d : delta)
+                    applier.row(p.root, d, nullptr, nullptr);
+            }
             committed = !applier.overLimit();
             refusals = std::move(applier.refusals);
             if (committed)

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -106,12 +108,18 @@ std::vector<std::uint8_t> applyAnswer(bool committed, std::vector<Refusal> &refu
 
 struct DataModule::State
 {
+    State(Server &s, std::string n, Limits l) : server(s), name(std::move(n)), limits(l) {}
+
     Server &server;
     std::string name;
     Limits limits;
     std::map<std::string, Provider> providers;
+    std::vector<OrphanRule> orphanRules;
+    mutable std::mutex knobs;
+    mutable std::set<std::string> refuseNext; // providers whose next change is refused
 
     const Provider &provider(const std::string &providerName) const;
+    bool takeRefusal(const std::string &providerName) const;
 
     std::vector<std::uint8_t> open(const std::string &user, const Provider &p, std::span<const std::uint8_t> bytes) const;
     std::vector<std::uint8_t> apply(const std::string &user, const Provider &p, int maxErrors,

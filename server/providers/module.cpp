@@ -3,6 +3,7 @@
 #include "fireserver/providers/module.h"
 
 #include <algorithm>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -28,6 +29,12 @@ const Provider &DataModule::State::provider(const std::string &providerName) con
     if (it == providers.end())
         fault(kUnknownProviderClass, "未知的資料提供者: " + name + "." + providerName);
     return it->second;
+}
+
+bool DataModule::State::takeRefusal(const std::string &providerName) const
+{
+    std::lock_guard lock(knobs);
+    return refuseNext.erase(providerName) > 0;
 }
 
 namespace {
@@ -106,6 +113,10 @@ std::vector<std::uint8_t> DataModule::State::open(const std::string &user, const
         where.push_back("M." + set.ownerColumn + " = ?");
         binds.push_back(user);
     }
+    if (!set.ownerScope.empty()) {
+        where.push_back("(" + set.ownerScope + ")");
+        binds.push_back(user);
+    }
     int fragments = 0;
     for (const OpenParam &param : params) {
         if (param.name.empty()) {
@@ -136,8 +147,24 @@ std::vector<std::uint8_t> DataModule::State::open(const std::string &user, const
         if (declared == p.params.end())
             fault("EInvalidParameter", "未知的參數 " + param.name + " (" + p.name + ")");
         const Column *column = findColumn(set, declared->column);
-        where.push_back(columnExpression(*column, "M") + " = ?");
-        binds.push_back(boundValue(param.value));
+        if (declared->match == Match::Equal) {
+            where.push_back(columnExpression(*column, "M") + " = ?");
+            binds.push_back(boundValue(param.value));
+            continue;
+        }
+        // A bound is compared as the column stores its values; a null one sets no bound.
+        DbValue bound;
+        try {
+            bound = storedValue(*column, param.value);
+        } catch (const RowRefused &) {
+            fault("EInvalidParameter", "參數 " + param.name + " 的值不正確 (" + p.name + ")");
+        }
+        if (std::holds_alternative<std::monostate>(bound))
+            continue;
+        const std::string expr = column->type == ColumnType::Bcd ? "CAST(" + columnExpression(*column, "M") + " AS NUMERIC)"
+                                                                  : columnExpression(*column, "M");
+        where.push_back(expr + (declared->match == Match::AtLeast ? " >= ?" : " < ?"));
+        binds.push_back(std::move(bound));
     }
     if (p.conditions && fragments == 0)
         where.push_back("1 = 0");
@@ -167,7 +194,7 @@ std::vector<std::uint8_t> DataModule::State::open(const std::string &user, const
 }
 
 DataModule::DataModule(Server &server, std::string name, Limits limits)
-    : state_(std::make_shared<State>(State{server, std::move(name), limits, {}}))
+    : state_(std::make_shared<State>(server, std::move(name), limits))
 {
     using platform::wire::Type;
     auto state = state_;
@@ -205,8 +232,10 @@ const std::string &DataModule::name() const
 
 namespace {
 
-void check(const TableSet &set, const std::string &where)
+void check(const TableSet &set, const std::string &where, bool root)
 {
+    if (!root && !set.ownerScope.empty())
+        throw std::invalid_argument(where + ": a nested set is scoped through its master, not by ownerScope");
     const auto need = [&](const std::string &column, const char *what) {
         const Column *c = findColumn(set, column);
         if (!c || !c->expr.empty())
@@ -221,7 +250,7 @@ void check(const TableSet &set, const std::string &where)
             if (!c || !c->expr.empty())
                 throw std::invalid_argument(where + ": link " + d + " is not a column of " + n.set.table);
         }
-        check(n.set, where + "." + n.name);
+        check(n.set, where + "." + n.name, false);
     }
 }
 
@@ -229,13 +258,46 @@ void check(const TableSet &set, const std::string &where)
 
 void DataModule::add(Provider provider)
 {
-    check(provider.root, provider.name);
+    check(provider.root, provider.name, true);
     for (const NamedParam &p : provider.params) {
         if (!findColumn(provider.root, p.column))
             throw std::invalid_argument(provider.name + ": parameter " + p.name + " names no column");
     }
     std::string name = provider.name;
     state_->providers[name] = std::move(provider);
+}
+
+void DataModule::addOrphanRule(OrphanRule rule)
+{
+    state_->orphanRules.push_back(std::move(rule));
+}
+
+std::size_t DataModule::sweepOrphans(std::chrono::system_clock::time_point now, std::chrono::hours age) const
+{
+    const std::time_t limit = std::chrono::system_clock::to_time_t(now - age);
+    std::tm utc{};
+    gmtime_r(&limit, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &utc);
+    std::size_t removed = 0;
+    const auto db = state_->server.database().lock();
+    for (const OrphanRule &r : state_->orphanRules) {
+        Statement s(db,
+                    "DELETE FROM " + r.table + " WHERE " + r.storedAt + " < ? AND NOT EXISTS (SELECT 1 FROM "
+                        + r.parentTable + " P WHERE P." + r.parentColumn + " = " + r.table + "." + r.column + ")",
+                    Statement::Once);
+        s.bind(1, std::string_view(stamp));
+        s.step();
+        removed += std::size_t(sqlite3_changes(db.handle()));
+    }
+    return removed;
+}
+
+void DataModule::refuseNextChange(const std::string &provider)
+{
+    state_->provider(provider);
+    std::lock_guard lock(state_->knobs);
+    state_->refuseNext.insert(provider);
 }
 
 std::vector<std::uint8_t> DataModule::open(const std::string &userId, const std::string &provider,

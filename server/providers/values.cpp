@@ -167,3 +167,22 @@ std::string selectList(const TableSet &set, const char *alias)
 }
 
 } // namespace fireserver::providers::detail
+
+namespace fireserver::providers {
+
+bool RowImage::isNull(const std::string &column) const
+{
+    const auto it = values.find(column);
+    return it == values.end() || std::holds_alternative<std::monostate>(it->second);
+}
+
+std::string RowImage::text(const std::string &column) const
+{
+    const auto it = values.find(column);
+    if (it == values.end())
+        return {};
+    const auto *t = std::get_if<std::string>(&it->second);
+    return t ? *t : std::string();
+}
+
+} // namespace fireserver::providers

@@ -70,20 +70,20 @@ void buildHistoryReport(TCodeRep &rep, DataSet &set)
 {
     rep.AddStyle(QStringLiteral("1"), 10, 0, true);
     TCodeReportPage *page = rep.NewA4PortraitPage();
-    TfrxBand *title = page->NewTitleBand(0);
+    ReportBand *title = page->NewTitleBand(0);
     const struct {
         const char *field;
         double left, width;
     } cols[] = {{"BACKDATE", 0, 20}, {"SENDDATE", 20, 20}, {"BACKUSER", 40, 16}, {"BACKMEMO", 56, 134}};
     for (const auto &c : cols)
         NewMemoView(title, QStringLiteral("1"), set.fieldByName(QString::fromLatin1(c.field)).displayLabel(), c.left, 0,
-                    c.width, 5, TfrxHAlign::haCenter, TfrxVAlign::vaCenter, TfrxStretchMode::smDontStretch);
-    TfrxBand *data = page->NewMasterDataBand(rep.NewDataSet(set));
+                    c.width, 5, ReportHAlign::Center, ReportVAlign::Center, ReportStretchMode::DontStretch);
+    ReportBand *data = page->NewMasterDataBand(rep.NewDataSet(set));
     for (const auto &c : cols) {
         const bool memo = QString::fromLatin1(c.field) == QLatin1String("BACKMEMO");
         NewDBMemoView(data, QStringLiteral("1"), QString::fromLatin1(c.field), c.left, 0, c.width, 5,
-                      memo ? TfrxHAlign::haLeft : TfrxHAlign::haCenter, memo ? TfrxVAlign::vaTop : TfrxVAlign::vaCenter,
-                      TfrxStretchMode::smMaxHeight);
+                      memo ? ReportHAlign::Left : ReportHAlign::Center, memo ? ReportVAlign::Top : ReportVAlign::Center,
+                      ReportStretchMode::MaxHeight);
     }
 }
 
@@ -102,13 +102,13 @@ TEST(ReportLayout, TextObjectSizes)
 {
     TCodeRep rep;
     rep.AddStyle(QStringLiteral("1"), 12, 0, false);
-    TfrxBand *band = rep.NewA4PortraitPage()->NewTitleBand(1);
+    ReportBand *band = rep.NewA4PortraitPage()->NewTitleBand(1);
     const QString longText = QString(QStringLiteral("防火管理人")).repeated(8);
-    NewMemoView(band, "1", longText, 0, 0, 0, 0, TfrxHAlign::haLeft, TfrxVAlign::vaTop, TfrxStretchMode::smDontStretch);
-    NewMemoView(band, "1", longText, 0, 20, 40, 10, TfrxHAlign::haLeft, TfrxVAlign::vaTop, TfrxStretchMode::smDontStretch);
-    NewMemoView(band, "1", longText, 0, 40, 40, 10, TfrxHAlign::haLeft, TfrxVAlign::vaTop, TfrxStretchMode::smActualHeight);
-    NewMemoView(band, "1", QStringLiteral("短"), 0, 80, 40, 10, TfrxHAlign::haLeft, TfrxVAlign::vaTop,
-                TfrxStretchMode::smActualHeight);
+    NewMemoView(band, "1", longText, 0, 0, 0, 0, ReportHAlign::Left, ReportVAlign::Top, ReportStretchMode::DontStretch);
+    NewMemoView(band, "1", longText, 0, 20, 40, 10, ReportHAlign::Left, ReportVAlign::Top, ReportStretchMode::DontStretch);
+    NewMemoView(band, "1", longText, 0, 40, 40, 10, ReportHAlign::Left, ReportVAlign::Top, ReportStretchMode::ActualHeight);
+    NewMemoView(band, "1", QStringLiteral("短"), 0, 80, 40, 10, ReportHAlign::Left, ReportVAlign::Top,
+                ReportStretchMode::ActualHeight);
     const PreparedReport r = reports::prepareReport(rep);
     ASSERT_EQ(r.pages.size(), 1u);
     const auto &texts = r.pages[0].texts;
@@ -136,9 +136,9 @@ TEST(ReportLayout, TextObjectSizes)
 TEST(ReportLayout, BracketsPrintAsTheyAre)
 {
     TCodeRep rep;
-    TfrxBand *band = rep.NewA4PortraitPage()->NewTitleBand(10);
-    NewMemoView(band, "none", QStringLiteral("[PAGE#] [CGMNAME] 1+1"), 0, 0, 0, 0, TfrxHAlign::haLeft,
-                TfrxVAlign::vaTop, TfrxStretchMode::smDontStretch);
+    ReportBand *band = rep.NewA4PortraitPage()->NewTitleBand(10);
+    NewMemoView(band, "none", QStringLiteral("[PAGE#] [CGMNAME] 1+1"), 0, 0, 0, 0, ReportHAlign::Left,
+                ReportVAlign::Top, ReportStretchMode::DontStretch);
     const PreparedReport r = reports::prepareReport(rep);
     ASSERT_EQ(r.pages.size(), 1u);
     EXPECT_EQ(r.pages[0].plainText(), QStringLiteral("[PAGE#] [CGMNAME] 1+1"));
@@ -152,14 +152,14 @@ TEST(ReportLayout, ReceiptFitsOnePageWithItsCellsWhereTheCallerPutThem)
     rep.AddStyle(QStringLiteral("2"), 12, 0, true);
     rep.AddStyle(QStringLiteral("3"), 18, 0, false);
     TCodeReportPage *page = rep.NewA4PortraitPage();
-    TfrxBand *b = page->NewTitleBand(1);
-    const auto C = TfrxHAlign::haCenter;
-    const auto L = TfrxHAlign::haLeft;
-    const auto VC = TfrxVAlign::vaCenter;
-    const auto VT = TfrxVAlign::vaTop;
-    const auto N = TfrxStretchMode::smDontStretch;
+    ReportBand *b = page->NewTitleBand(1);
+    const auto C = ReportHAlign::Center;
+    const auto L = ReportHAlign::Left;
+    const auto VC = ReportVAlign::Center;
+    const auto VT = ReportVAlign::Top;
+    const auto N = ReportStretchMode::DontStretch;
     NewMemoView(b, "3", QStringLiteral("霽嶺市政府消防局辦理防火管理制度申報受理單"), 0, 5, rep.PageWidth, 10, C, VT, N);
-    NewMemoView(b, "1", QStringLiteral("編號：001234"), 0, 12, 190, 5, TfrxHAlign::haRight, VT, N);
+    NewMemoView(b, "1", QStringLiteral("編號：001234"), 0, 12, 190, 5, ReportHAlign::Right, VT, N);
     NewMemoView(b, "2", QStringLiteral("受    理\n場所名稱"), 0, 18, 20, 10, C, VC, N);
     NewMemoView(b, "2", QStringLiteral("霽嶺大樓"), 20, 18, 80, 10, L, VC, N);
     NewMemoView(b, "2", QStringLiteral("管理權人"), 0, 28, 20, 10, C, VC, N);
@@ -282,11 +282,11 @@ TEST(ReportLayout, ATextTallerThanAPageContinuesOnTheNextPages)
         paragraphs << QStringLiteral("第%1段").arg(i);
     TCodeRep rep;
     rep.AddStyle(QStringLiteral("2"), 12, 0, true);
-    TfrxBand *band = rep.NewA4PortraitPage()->NewTitleBand(1);
-    NewMemoView(band, "2", QStringLiteral("標題"), 0, 0, 190, 8, TfrxHAlign::haCenter, TfrxVAlign::vaCenter,
-                TfrxStretchMode::smDontStretch);
-    NewMemoView(band, "2", paragraphs.join(QLatin1Char('\n')), 0, 10, 190, 10, TfrxHAlign::haLeft, TfrxVAlign::vaTop,
-                TfrxStretchMode::smActualHeight);
+    ReportBand *band = rep.NewA4PortraitPage()->NewTitleBand(1);
+    NewMemoView(band, "2", QStringLiteral("標題"), 0, 0, 190, 8, ReportHAlign::Center, ReportVAlign::Center,
+                ReportStretchMode::DontStretch);
+    NewMemoView(band, "2", paragraphs.join(QLatin1Char('\n')), 0, 10, 190, 10, ReportHAlign::Left, ReportVAlign::Top,
+                ReportStretchMode::ActualHeight);
     const PreparedReport r = reports::prepareReport(rep);
     ASSERT_GE(r.pages.size(), 3u);
     expectInsidePrintableArea(r, 17, 287);
@@ -343,11 +343,11 @@ TEST(ReportGridDataSet, WalksTheRowsTheViewShowsInItsOrder)
     EXPECT_EQ(ds->FieldText(QStringLiteral("name")), QStringLiteral("場所2"));
 
     // Printed through a data band.
-    TfrxBand *band = rep.NewA4PortraitPage()->NewMasterDataBand(ds);
-    NewDBMemoView(band, "none", QStringLiteral("NAME"), 0, 0, 50, 5, TfrxHAlign::haLeft, TfrxVAlign::vaTop,
-                  TfrxStretchMode::smDontStretch);
-    NewDBMemoView(band, "none", QStringLiteral("MISSING"), 60, 0, 50, 5, TfrxHAlign::haLeft, TfrxVAlign::vaTop,
-                  TfrxStretchMode::smDontStretch);
+    ReportBand *band = rep.NewA4PortraitPage()->NewMasterDataBand(ds);
+    NewDBMemoView(band, "none", QStringLiteral("NAME"), 0, 0, 50, 5, ReportHAlign::Left, ReportVAlign::Top,
+                  ReportStretchMode::DontStretch);
+    NewDBMemoView(band, "none", QStringLiteral("MISSING"), 60, 0, 50, 5, ReportHAlign::Left, ReportVAlign::Top,
+                  ReportStretchMode::DontStretch);
     const PreparedReport r = reports::prepareReport(rep);
     ASSERT_EQ(r.pages.size(), 1u);
     EXPECT_EQ(r.pages[0].plainText().split('\n', Qt::SkipEmptyParts), QStringList({"場所9", "場所5", "場所2"}));
@@ -364,15 +364,15 @@ TEST(ReportLayout, DetailRowsFollowTheirMasterRow)
     History details(2, [](int i) { return QStringLiteral("細%1").arg(i); });
     TCodeRep rep;
     TCodeReportPage *page = rep.NewA4PortraitPage();
-    TfrxBand *m = page->NewMasterDataBand(rep.NewDataSet(masters.set));
-    NewDBMemoView(m, "none", QStringLiteral("BACKMEMO"), 0, 0, 50, 5, TfrxHAlign::haLeft, TfrxVAlign::vaTop,
-                  TfrxStretchMode::smDontStretch);
-    TfrxBand *d = page->NewDetailDataBand(rep.NewDataSet(details.set));
-    NewDBMemoView(d, "none", QStringLiteral("BACKMEMO"), 10, 0, 50, 5, TfrxHAlign::haLeft, TfrxVAlign::vaTop,
-                  TfrxStretchMode::smDontStretch);
-    TfrxBand *summary = page->NewReportSummaryBand(5);
-    NewMemoView(summary, "none", QStringLiteral("合計"), 0, 0, 0, 0, TfrxHAlign::haLeft, TfrxVAlign::vaTop,
-                TfrxStretchMode::smDontStretch);
+    ReportBand *m = page->NewMasterDataBand(rep.NewDataSet(masters.set));
+    NewDBMemoView(m, "none", QStringLiteral("BACKMEMO"), 0, 0, 50, 5, ReportHAlign::Left, ReportVAlign::Top,
+                  ReportStretchMode::DontStretch);
+    ReportBand *d = page->NewDetailDataBand(rep.NewDataSet(details.set));
+    NewDBMemoView(d, "none", QStringLiteral("BACKMEMO"), 10, 0, 50, 5, ReportHAlign::Left, ReportVAlign::Top,
+                  ReportStretchMode::DontStretch);
+    ReportBand *summary = page->NewReportSummaryBand(5);
+    NewMemoView(summary, "none", QStringLiteral("合計"), 0, 0, 0, 0, ReportHAlign::Left, ReportVAlign::Top,
+                ReportStretchMode::DontStretch);
     const PreparedReport r = reports::prepareReport(rep);
     ASSERT_EQ(r.pages.size(), 1u);
     EXPECT_EQ(r.pages[0].plainText().split('\n'), QStringList({"主0", "細0", "細1", "主1", "細0", "細1", "合計"}));
@@ -383,8 +383,8 @@ TEST(ReportLayout, ImpossiblePagesFailClearlyInsteadOfLooping)
     TCodeRep rep;
     TCodeReportPage *page = rep.NewA4PortraitPage();
     page->NewPageHeaderBand(300);
-    NewMemoView(page->NewDataBand(10), "none", QStringLiteral("內容"), 0, 0, 0, 0, TfrxHAlign::haLeft,
-                TfrxVAlign::vaTop, TfrxStretchMode::smDontStretch);
+    NewMemoView(page->NewDataBand(10), "none", QStringLiteral("內容"), 0, 0, 0, 0, ReportHAlign::Left,
+                ReportVAlign::Top, ReportStretchMode::DontStretch);
     EXPECT_THROW(reports::prepareReport(rep), reports::ReportError);
 
     // A page without bands prints one empty page; a report without pages prints nothing.
@@ -402,8 +402,8 @@ TEST(ReportLayout, PageHeadersOpenEveryPageBelowTheTitle)
     TCodeRep rep;
     buildHistoryReport(rep, history.set);
     TCodeReportPage *page = rep.Pages().front().get();
-    NewMemoView(page->NewPageHeaderBand(8), "none", QStringLiteral("頁首"), 0, 0, 0, 0, TfrxHAlign::haLeft,
-                TfrxVAlign::vaTop, TfrxStretchMode::smDontStretch);
+    NewMemoView(page->NewPageHeaderBand(8), "none", QStringLiteral("頁首"), 0, 0, 0, 0, ReportHAlign::Left,
+                ReportVAlign::Top, ReportStretchMode::DontStretch);
     const PreparedReport r = reports::prepareReport(rep);
     ASSERT_GE(r.pages.size(), 3u);
     for (std::size_t i = 0; i < r.pages.size(); ++i) {

@@ -81,11 +81,11 @@ TEST(ReportBands, StackAtTheNextPositionAndNameEveryObject)
 {
     TCodeRep rep;
     TCodeReportPage *page = rep.NewA4PortraitPage();
-    TfrxBand *a = page->NewTitleBand(10);
-    TfrxBand *b = page->NewTitleBand(20);
-    TfrxBand *c = page->NewTitleBand(5);
+    ReportBand *a = page->NewTitleBand(10);
+    ReportBand *b = page->NewTitleBand(20);
+    ReportBand *c = page->NewTitleBand(5);
     struct Expect {
-        TfrxBand *band;
+        ReportBand *band;
         double topMm, heightMm;
     } expects[] = {{a, 0, 10}, {b, 10, 20}, {c, 30, 5}};
     std::set<QString> names;
@@ -100,10 +100,10 @@ TEST(ReportBands, StackAtTheNextPositionAndNameEveryObject)
     EXPECT_NEAR(page->Inc(), 35 * kUnitsPerMm, 1e-9);
     EXPECT_EQ(page->LastBand(), c);
 
-    TfrxMemoView *m1 = NewMemoView(a, "1", "one", 0, 0, 10, 0, TfrxHAlign::haLeft, TfrxVAlign::vaTop,
-                                   TfrxStretchMode::smDontStretch);
-    TfrxMemoView *m2 = NewMemoView(a, "1", "two", 0, 0, 10, 0, TfrxHAlign::haLeft, TfrxVAlign::vaTop,
-                                   TfrxStretchMode::smDontStretch);
+    ReportText *m1 = NewMemoView(a, "1", "one", 0, 0, 10, 0, ReportHAlign::Left, ReportVAlign::Top,
+                                   ReportStretchMode::DontStretch);
+    ReportText *m2 = NewMemoView(a, "1", "two", 0, 0, 10, 0, ReportHAlign::Left, ReportVAlign::Top,
+                                   ReportStretchMode::DontStretch);
     EXPECT_TRUE(isObjectName(m1->Name));
     EXPECT_TRUE(isObjectName(m2->Name));
     EXPECT_NE(m1->Name, m2->Name);
@@ -113,30 +113,30 @@ TEST(ReportBands, KindsHeightsAndWhatEachFactoryBinds)
 {
     TCodeRep rep;
     TCodeReportPage *page = rep.NewA4PortraitPage();
-    TfrxDataSet *none = nullptr;
+    ReportDataSet *none = nullptr;
     struct Case {
         const char *what;
-        std::function<TfrxBand *()> make;
-        TfrxBandKind kind;
+        std::function<ReportBand *()> make;
+        ReportBandKind kind;
         double heightMm;
         bool stretched;
     } cases[] = {
-        {"page header", [&] { return page->NewPageHeaderBand(4); }, TfrxBandKind::PageHeader, 4, true},
-        {"column header", [&] { return page->NewColumnHeaderBand(4); }, TfrxBandKind::ColumnHeader, 4, true},
-        {"header", [&] { return page->NewHeaderBand(4); }, TfrxBandKind::Header, 4, true},
-        {"data", [&] { return page->NewDataBand(6.5); }, TfrxBandKind::Data, 6.5, true},
-        {"master", [&] { return page->NewMasterDataBand(none); }, TfrxBandKind::MasterData, 1, true},
-        {"detail", [&] { return page->NewDetailDataBand(none); }, TfrxBandKind::DetailData, 1, true},
-        {"sub-detail", [&] { return page->NewSubDetailDataBand(none); }, TfrxBandKind::SubDetailData, 1, true},
-        {"footer", [&] { return page->NewFooterBand(3); }, TfrxBandKind::Footer, 3, true},
-        {"column footer", [&] { return page->NewColumnFooterBand(3); }, TfrxBandKind::ColumnFooter, 3, true},
-        {"summary", [&] { return page->NewReportSummaryBand(3); }, TfrxBandKind::ReportSummary, 3, true},
-        {"page footer", [&] { return page->NewPageFooterBand(8); }, TfrxBandKind::PageFooter, 8, false},
+        {"page header", [&] { return page->NewPageHeaderBand(4); }, ReportBandKind::PageHeader, 4, true},
+        {"column header", [&] { return page->NewColumnHeaderBand(4); }, ReportBandKind::ColumnHeader, 4, true},
+        {"header", [&] { return page->NewHeaderBand(4); }, ReportBandKind::Header, 4, true},
+        {"data", [&] { return page->NewDataBand(6.5); }, ReportBandKind::Data, 6.5, true},
+        {"master", [&] { return page->NewMasterDataBand(none); }, ReportBandKind::MasterData, 1, true},
+        {"detail", [&] { return page->NewDetailDataBand(none); }, ReportBandKind::DetailData, 1, true},
+        {"sub-detail", [&] { return page->NewSubDetailDataBand(none); }, ReportBandKind::SubDetailData, 1, true},
+        {"footer", [&] { return page->NewFooterBand(3); }, ReportBandKind::Footer, 3, true},
+        {"column footer", [&] { return page->NewColumnFooterBand(3); }, ReportBandKind::ColumnFooter, 3, true},
+        {"summary", [&] { return page->NewReportSummaryBand(3); }, ReportBandKind::ReportSummary, 3, true},
+        {"page footer", [&] { return page->NewPageFooterBand(8); }, ReportBandKind::PageFooter, 8, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const double before = page->Inc();
-        TfrxBand *band = c.make();
+        ReportBand *band = c.make();
         EXPECT_EQ(band->Kind(), c.kind);
         EXPECT_NEAR(band->Top, before, 1e-9);
         EXPECT_NEAR(band->Height, c.heightMm * kUnitsPerMm, 1e-9);
@@ -152,22 +152,22 @@ TEST(ReportBands, ChildAndPageFooters)
 {
     TCodeRep rep;
     TCodeReportPage *page = rep.NewA4PortraitPage();
-    TfrxBand *data = page->NewDataBand(5);
-    TfrxBand *child = page->NewChildBand(3);
+    ReportBand *data = page->NewDataBand(5);
+    ReportBand *child = page->NewChildBand(3);
     EXPECT_EQ(data->Child, child);
     EXPECT_EQ(page->LastBand(), child);
 
     // A plain page footer has no name and leaves the band a child would attach to.
     const double before = page->Inc();
-    TfrxBand *footer = page->NewPageFooter();
+    ReportBand *footer = page->NewPageFooter();
     EXPECT_TRUE(footer->Name.isEmpty());
     EXPECT_FALSE(footer->Stretched);
     EXPECT_EQ(page->LastBand(), child);
     EXPECT_NEAR(page->Inc(), before + kUnitsPerMm, 1e-9);
 
-    TfrxBand *numbers = page->NewPageNumFooter();
+    ReportBand *numbers = page->NewPageNumFooter();
     ASSERT_EQ(numbers->Memos().size(), 1u);
-    const TfrxMemoView &m = *numbers->Memos().front();
+    const ReportText &m = *numbers->Memos().front();
     EXPECT_EQ(m.Text, QStringLiteral("------ [PAGE#] / [TotalPages#] ------"));
     EXPECT_TRUE(m.AllowExpressions);
     EXPECT_TRUE(m.AutoWidth);
@@ -175,7 +175,7 @@ TEST(ReportBands, ChildAndPageFooters)
 
     // Group bands stack the next band as though they had no height.
     const double g = page->Inc();
-    TfrxBand *group = page->NewGroupHeaderBand(7);
+    ReportBand *group = page->NewGroupHeaderBand(7);
     EXPECT_NEAR(group->Height, 7 * kUnitsPerMm, 1e-9);
     EXPECT_NEAR(page->Inc(), g, 1e-9);
 }
@@ -186,26 +186,26 @@ TEST(ReportStyles, KaiFontSizeStylesAndFrame)
     struct Case {
         QString name;
         int size;
-        TFontStyles styles;
+        FontStyles styles;
         bool frame;
     } cases[] = {
         {"1", 12, 0, false},
         {"2", 12, 0, true},
-        {"3", 18, fsBold | fsUnderline, false},
-        {"4", 10, fsItalic | fsStrikeOut, true},
+        {"3", 18, FontStyle::Bold | FontStyle::Underline, false},
+        {"4", 10, FontStyle::Italic | FontStyle::StrikeOut, true},
     };
     for (const Case &c : cases)
         rep.AddStyle(c.name, c.size, c.styles, c.frame);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        const TfrxStyle *s = rep.FindStyle(c.name);
+        const ReportStyle *s = rep.FindStyle(c.name);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->Font.family(), QStringLiteral("標楷體"));
         EXPECT_EQ(s->Font.pointSize(), c.size);
-        EXPECT_EQ(s->Font.bold(), bool(c.styles & fsBold));
-        EXPECT_EQ(s->Font.italic(), bool(c.styles & fsItalic));
-        EXPECT_EQ(s->Font.underline(), bool(c.styles & fsUnderline));
-        EXPECT_EQ(s->Font.strikeOut(), bool(c.styles & fsStrikeOut));
+        EXPECT_EQ(s->Font.bold(), bool(c.styles & FontStyle::Bold));
+        EXPECT_EQ(s->Font.italic(), bool(c.styles & FontStyle::Italic));
+        EXPECT_EQ(s->Font.underline(), bool(c.styles & FontStyle::Underline));
+        EXPECT_EQ(s->Font.strikeOut(), bool(c.styles & FontStyle::StrikeOut));
         EXPECT_EQ(s->Frame, c.frame);
     }
     EXPECT_EQ(rep.FindStyle("missing"), nullptr);
@@ -214,7 +214,7 @@ TEST(ReportStyles, KaiFontSizeStylesAndFrame)
 TEST(ReportMemos, PlacementInMillimetresAndWrapping)
 {
     TCodeRep rep;
-    TfrxBand *band = rep.NewA4PortraitPage()->NewTitleBand(1);
+    ReportBand *band = rep.NewA4PortraitPage()->NewTitleBand(1);
     struct Case {
         double left, top, width, height;
         bool autoWidth, wrap;
@@ -224,8 +224,8 @@ TEST(ReportMemos, PlacementInMillimetresAndWrapping)
         {20, 18, 80, 0, false, false},
     };
     for (const auto &c : cases) {
-        TfrxMemoView *m = NewMemoView(band, "1", "[PAGE#] 文字", c.left, c.top, c.width, c.height,
-                                      TfrxHAlign::haCenter, TfrxVAlign::vaCenter, TfrxStretchMode::smActualHeight);
+        ReportText *m = NewMemoView(band, "1", "[PAGE#] 文字", c.left, c.top, c.width, c.height,
+                                      ReportHAlign::Center, ReportVAlign::Center, ReportStretchMode::ActualHeight);
         EXPECT_NEAR(m->Left, c.left * kUnitsPerMm, 1e-9);
         EXPECT_NEAR(m->Top, c.top * kUnitsPerMm, 1e-9);
         EXPECT_NEAR(m->Width, c.width * kUnitsPerMm, 1e-9);
@@ -233,16 +233,16 @@ TEST(ReportMemos, PlacementInMillimetresAndWrapping)
         EXPECT_EQ(m->AutoWidth, c.autoWidth);
         EXPECT_EQ(m->WordWrap, c.wrap);
         EXPECT_FALSE(m->AllowExpressions);
-        EXPECT_EQ(m->HAlign, TfrxHAlign::haCenter);
-        EXPECT_EQ(m->VAlign, TfrxVAlign::vaCenter);
-        EXPECT_EQ(m->StretchMode, TfrxStretchMode::smActualHeight);
+        EXPECT_EQ(m->HAlign, ReportHAlign::Center);
+        EXPECT_EQ(m->VAlign, ReportVAlign::Center);
+        EXPECT_EQ(m->StretchMode, ReportStretchMode::ActualHeight);
     }
-    TfrxMemoView *db = NewDBMemoView(band, "2", "BACKMEMO", 56, 0, 134, 5, TfrxHAlign::haLeft, TfrxVAlign::vaTop,
-                                     TfrxStretchMode::smMaxHeight);
+    ReportText *db = NewDBMemoView(band, "2", "BACKMEMO", 56, 0, 134, 5, ReportHAlign::Left, ReportVAlign::Top,
+                                     ReportStretchMode::MaxHeight);
     EXPECT_EQ(db->DataField, QStringLiteral("BACKMEMO"));
     EXPECT_EQ(db->Style, QStringLiteral("2"));
     EXPECT_TRUE(db->Text.isEmpty());
-    EXPECT_EQ(NewMemoView(nullptr, "1", "x", 0, 0, 0, 0, TfrxHAlign::haLeft, TfrxVAlign::vaTop,
-                          TfrxStretchMode::smDontStretch),
+    EXPECT_EQ(NewMemoView(nullptr, "1", "x", 0, 0, 0, 0, ReportHAlign::Left, ReportVAlign::Top,
+                          ReportStretchMode::DontStretch),
               nullptr);
 }

@@ -73,11 +73,11 @@ struct ThreePageMemo {
     {
         rep.AddStyle(QStringLiteral("1"), 12, 0, false);
         rep.AddStyle(QStringLiteral("2"), 12, 0, true);
-        rep.AddStyle(QStringLiteral("3"), 18, fsBold, false);
+        rep.AddStyle(QStringLiteral("3"), 18, FontStyle::Bold, false);
         TCodeReportPage *page = rep.NewA4PortraitPage();
-        TfrxBand *band = page->NewTitleBand(1);
+        ReportBand *band = page->NewTitleBand(1);
         NewMemoView(band, QStringLiteral("3"), QStringLiteral("霽嶺市政府消防局檢修申報退件說明"), 0, 0, rep.PageWidth, 10,
-                    TfrxHAlign::haCenter, TfrxVAlign::vaTop, TfrxStretchMode::smDontStretch);
+                    ReportHAlign::Center, ReportVAlign::Top, ReportStretchMode::DontStretch);
         // Enough paragraphs for two and a half pages of lines.
         const QFont font = rep.FindStyle(QStringLiteral("2"))->Font;
         const double inner = rep.PageWidth - 2 * reports::mmFromUnits(reports::kGapXUnits);
@@ -87,8 +87,8 @@ struct ThreePageMemo {
         for (int i = 1; int(paragraphs.size()) * int(one.lines.size()) < linesWanted; ++i)
             paragraphs << QStringLiteral("%1. ").arg(i) + kSentence;
         memo = paragraphs.join(QLatin1Char('\n'));
-        NewMemoView(band, QStringLiteral("2"), memo, 0, 12, rep.PageWidth, 20, TfrxHAlign::haLeft, TfrxVAlign::vaTop,
-                    TfrxStretchMode::smActualHeight);
+        NewMemoView(band, QStringLiteral("2"), memo, 0, 12, rep.PageWidth, 20, ReportHAlign::Left, ReportVAlign::Top,
+                    ReportStretchMode::ActualHeight);
         page->NewPageNumFooter();
     }
 };
@@ -159,18 +159,18 @@ TEST(ReportRender, AlignmentsPlaceTheInk)
     const QString text = QString(QStringLiteral("消防安全設備檢修申報")).repeated(7);
     struct Case {
         const char *what;
-        TfrxHAlign align;
+        ReportHAlign align;
         bool reachesRight; // wrapped lines end at the right edge
-    } cases[] = {{"block", TfrxHAlign::haBlock, true}, {"right", TfrxHAlign::haRight, true},
-                 {"left", TfrxHAlign::haLeft, false}};
+    } cases[] = {{"block", ReportHAlign::Block, true}, {"right", ReportHAlign::Right, true},
+                 {"left", ReportHAlign::Left, false}};
     const double dpi = 200;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         TCodeRep rep;
         rep.AddStyle(QStringLiteral("1"), 12, 0, false);
-        TfrxBand *band = rep.NewA4PortraitPage()->NewTitleBand(1);
+        ReportBand *band = rep.NewA4PortraitPage()->NewTitleBand(1);
         // An odd width, so that whole characters never fill a line exactly.
-        NewMemoView(band, "1", text, 0, 0, 63.3, 60, c.align, TfrxVAlign::vaTop, TfrxStretchMode::smDontStretch);
+        NewMemoView(band, "1", text, 0, 0, 63.3, 60, c.align, ReportVAlign::Top, ReportStretchMode::DontStretch);
         const reports::PreparedReport pages = reports::prepareReport(rep);
         ASSERT_EQ(pages.pages.size(), 1u);
         const reports::PreparedText &t = pages.pages[0].texts.at(0);
@@ -201,8 +201,8 @@ TEST(ReportPdf, EachPageKeepsItsPaper)
     const QString file = dir.filePath(QStringLiteral("papers.pdf"));
     TCodeRep rep;
     for (TCodeReportPage *page : {rep.NewA4PortraitPage(), rep.NewA4LandscapePage(), rep.NewA3Page()})
-        NewMemoView(page->NewTitleBand(10), "none", QStringLiteral("頁"), 0, 0, 0, 0, TfrxHAlign::haLeft,
-                    TfrxVAlign::vaTop, TfrxStretchMode::smDontStretch);
+        NewMemoView(page->NewTitleBand(10), "none", QStringLiteral("頁"), 0, 0, 0, 0, ReportHAlign::Left,
+                    ReportVAlign::Top, ReportStretchMode::DontStretch);
     ASSERT_TRUE(ExportReportToPdf(rep, file));
     const QString info = run(QStringLiteral(PDFINFO), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                                        QStringLiteral("3"), file});

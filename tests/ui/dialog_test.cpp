@@ -119,7 +119,7 @@ TEST(DialogKeys, EnterMovesOnAndEscapeClosesOnlyWithEscAsCancel)
         probe::key(target, c.key);
         EXPECT_EQ(d->isVisible(), c.open) << c.name;
         if (!c.open) {
-            EXPECT_EQ(d->result(), mrCancel) << c.name;
+            EXPECT_EQ(d->result(), DialogResult::Cancel) << c.name;
         } else {
             EXPECT_EQ(QApplication::focusWidget() != target, c.moved) << c.name;
         }
@@ -167,7 +167,7 @@ TEST(DialogKeys, ConfirmDialogPressesOnlyTheFocusedButton)
     d->bnFinish->setFocus();
     probe::key(d->bnFinish, Qt::Key_Return);
     EXPECT_FALSE(d->isVisible());
-    EXPECT_EQ(d->result(), mrOk);
+    EXPECT_EQ(d->result(), DialogResult::Ok);
 }
 
 TEST(HintLine, ConfirmEnabledOnlyWhileTheHintIsEmpty)
@@ -242,7 +242,7 @@ TEST(DoFinish, FalseOrAnExceptionKeepsTheDialogOpenWithConfirmEnabled)
         if (c.open) {
             EXPECT_TRUE(d->bnFinish->isEnabled()) << c.name;
         } else {
-            EXPECT_EQ(d->result(), mrOk) << c.name;
+            EXPECT_EQ(d->result(), DialogResult::Ok) << c.name;
         }
     }
 }
@@ -252,7 +252,7 @@ TEST(Execute, AcceptedResults)
     const struct {
         int result;
         bool accepted;
-    } cases[] = {{mrOk, true}, {mrYes, true}, {mrAll, true}, {mrYesToAll, true}, {mrCancel, false}, {mrNone, false}, {7, false}};
+    } cases[] = {{DialogResult::Ok, true}, {DialogResult::Yes, true}, {DialogResult::All, true}, {DialogResult::YesToAll, true}, {DialogResult::Cancel, false}, {DialogResult::None, false}, {7, false}};
     for (const auto &c : cases) {
         auto d = EvNew<TConfirmDialog>();
         auto modal = probe::whenModal([&](QDialog *dialog) { dialog->done(c.result); });

@@ -347,7 +347,7 @@ TEST(OpenDialog, HandsOnOnlyExistingFilesAndOneWithoutMultiSelect)
         SCOPED_TRACE(c.name);
         probe::DialogScript script;
         script.files(c.chosen);
-        TOpenDialog dialog;
+        OpenFilesDialog dialog;
         dialog.Title = QStringLiteral("附件");
         dialog.MultiSelect = c.multi;
         EXPECT_EQ(dialog.Execute(), !c.kept.isEmpty());

@@ -3,6 +3,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#include "platform/clock.h"
 #include "platform/text/cp950qt.h"
 
 namespace {
@@ -10,8 +11,6 @@ namespace {
 // The address check, character for character as the department's other systems use it.
 const char16_t EmailPattern[] =
     uR"re(^((?>[a-zA-Z\d!#$%&'*+\-/=?^_`{|}~]+\x20*|"((?=[\x01-\x7f])[^"\\]|\\[\x01-\x7f])*"\x20*)*(?<angle><))?((?!\.)(?>\.?[a-zA-Z\d!#$%&'*+\-/=?^_`{|}~]+)+|"((?=[\x01-\x7f])[^"\\]|\\[\x01-\x7f])*")@(((?!-)[a-zA-Z\d\-]+(?<!-)\.)+[a-zA-Z]{2,}|\[(((?(?<!\[)\.)(25[0-5]|2[0-4]\d|[01]?\d?\d)){4}|[a-zA-Z\d\-]*[a-zA-Z\d]:((?=[\x01-\x7f])[^\\\[\]]|\\[\x01-\x7f])+)\])(?(angle)>)$)re";
-
-bool isBlank(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
 
 } // namespace
 
@@ -34,56 +33,6 @@ QString EscapeLikeText(const QString &aText)
         }
     }
     return out;
-}
-
-QStringList SplitCommaText(const QString &aText)
-{
-    QStringList items;
-    const qsizetype n = aText.size();
-    qsizetype i = 0;
-    while (i < n && isBlank(aText[i]))
-        ++i;
-    if (i >= n)
-        return items;
-    while (true) {
-        QString item;
-        if (i < n && aText[i] == u'"') {
-            ++i;
-            while (i < n) {
-                if (aText[i] == u'"') {
-                    if (i + 1 < n && aText[i + 1] == u'"') {
-                        item += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                item += aText[i++];
-            }
-            // Anything glued to the closing quote belongs to the item up to the separator.
-            while (i < n && aText[i] != u',' && !isBlank(aText[i]))
-                item += aText[i++];
-        } else {
-            while (i < n && aText[i] != u',' && !isBlank(aText[i]))
-                item += aText[i++];
-        }
-        items << item;
-        while (i < n && isBlank(aText[i]))
-            ++i;
-        if (i >= n)
-            break;
-        if (aText[i] == u',') {
-            ++i;
-            while (i < n && isBlank(aText[i]))
-                ++i;
-            if (i >= n) {
-                items << QString(); // a trailing comma gives an empty last item
-                break;
-            }
-        }
-    }
-    return items;
 }
 
 QString QuotedStr(const QString &aText)
@@ -121,21 +70,6 @@ QString IntToZeroPadStr(qint64 aValue, int nWidth)
     return QString::number(aValue).rightJustified(nWidth, u' ').replace(u' ', u'0');
 }
 
-QString ToVerticalText(const QString &aText)
-{
-    QString out;
-    for (QChar c : aText) {
-        if (c == u'(')
-            out += QChar(0xFE35);
-        else if (c == u')')
-            out += QChar(0xFE36);
-        else
-            out += c;
-        out += u'\n';
-    }
-    return out;
-}
-
 bool IsRegexMatch(const QString &aText, const QString &aPattern)
 {
     int error = 0;
@@ -165,7 +99,7 @@ bool IsValidEmail(const QString &aText)
 
 void LocalDateTimeRec(bool WithMs, TLocalDateTimeRec &aRec)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = platform::clock::now();
     aRec.Year = quint16(now.date().year());
     aRec.Month = quint16(now.date().month());
     aRec.Day = quint16(now.date().day());
@@ -177,7 +111,7 @@ void LocalDateTimeRec(bool WithMs, TLocalDateTimeRec &aRec)
 
 QDateTime LocalNow()
 {
-    QDateTime now = QDateTime::currentDateTime();
+    QDateTime now = platform::clock::now();
     const QTime t = now.time();
     now.setTime(QTime(t.hour(), t.minute(), t.second()));
     return now;

@@ -5,26 +5,26 @@
 
 using reports::unitsFromMm;
 
-bool TfrxBand::IsDataBand() const
+bool ReportBand::IsDataBand() const
 {
-    return m_kind == TfrxBandKind::Data || m_kind == TfrxBandKind::MasterData || m_kind == TfrxBandKind::DetailData
-        || m_kind == TfrxBandKind::SubDetailData;
+    return m_kind == ReportBandKind::Data || m_kind == ReportBandKind::MasterData || m_kind == ReportBandKind::DetailData
+        || m_kind == ReportBandKind::SubDetailData;
 }
 
-TfrxMemoView &TfrxBand::AddMemo()
+ReportText &ReportBand::AddMemo()
 {
-    m_memos.push_back(std::make_unique<TfrxMemoView>(*this));
+    m_memos.push_back(std::make_unique<ReportText>(*this));
     return *m_memos.back();
 }
 
 namespace {
 
-TfrxMemoView *placeMemo(TfrxBand *aBand, double aLeft, double aTop, double aWidth, double aHeight,
-                        TfrxHAlign aHAlign, TfrxVAlign aVAlign, TfrxStretchMode aStretchMode)
+ReportText *placeMemo(ReportBand *aBand, double aLeft, double aTop, double aWidth, double aHeight,
+                        ReportHAlign aHAlign, ReportVAlign aVAlign, ReportStretchMode aStretchMode)
 {
     if (!aBand)
         return nullptr;
-    TfrxMemoView &m = aBand->AddMemo();
+    ReportText &m = aBand->AddMemo();
     m.Name = NewReportObjectName();
     m.AllowExpressions = false;
     m.HAlign = aHAlign;
@@ -43,11 +43,11 @@ TfrxMemoView *placeMemo(TfrxBand *aBand, double aLeft, double aTop, double aWidt
 
 } // namespace
 
-TfrxMemoView *NewMemoView(TfrxBand *aBand, const QString &aStyleName, const QString &aText, double aLeft,
-                          double aTop, double aWidth, double aHeight, TfrxHAlign aHAlign, TfrxVAlign aVAlign,
-                          TfrxStretchMode aStretchMode)
+ReportText *NewMemoView(ReportBand *aBand, const QString &aStyleName, const QString &aText, double aLeft,
+                          double aTop, double aWidth, double aHeight, ReportHAlign aHAlign, ReportVAlign aVAlign,
+                          ReportStretchMode aStretchMode)
 {
-    TfrxMemoView *m = placeMemo(aBand, aLeft, aTop, aWidth, aHeight, aHAlign, aVAlign, aStretchMode);
+    ReportText *m = placeMemo(aBand, aLeft, aTop, aWidth, aHeight, aHAlign, aVAlign, aStretchMode);
     if (m) {
         m->Text = aText;
         m->Style = aStyleName;
@@ -55,11 +55,11 @@ TfrxMemoView *NewMemoView(TfrxBand *aBand, const QString &aStyleName, const QStr
     return m;
 }
 
-TfrxMemoView *NewDBMemoView(TfrxBand *aBand, const QString &aStyleName, const QString &aField, double aLeft,
-                            double aTop, double aWidth, double aHeight, TfrxHAlign aHAlign, TfrxVAlign aVAlign,
-                            TfrxStretchMode aStretchMode)
+ReportText *NewDBMemoView(ReportBand *aBand, const QString &aStyleName, const QString &aField, double aLeft,
+                            double aTop, double aWidth, double aHeight, ReportHAlign aHAlign, ReportVAlign aVAlign,
+                            ReportStretchMode aStretchMode)
 {
-    TfrxMemoView *m = placeMemo(aBand, aLeft, aTop, aWidth, aHeight, aHAlign, aVAlign, aStretchMode);
+    ReportText *m = placeMemo(aBand, aLeft, aTop, aWidth, aHeight, aHAlign, aVAlign, aStretchMode);
     if (m) {
         m->Style = aStyleName;
         m->DataField = aField;

@@ -16,10 +16,10 @@ QString NewReportObjectName()
 
 TCodeReportPage::TCodeReportPage() : Font(reports::kReportFont, 10) {}
 
-TfrxBand *TCodeReportPage::addBand(TfrxBandKind kind, double heightMm, bool stretch)
+ReportBand *TCodeReportPage::addBand(ReportBandKind kind, double heightMm, bool stretch)
 {
-    m_bands.push_back(std::make_unique<TfrxBand>(kind));
-    TfrxBand *band = m_bands.back().get();
+    m_bands.push_back(std::make_unique<ReportBand>(kind));
+    ReportBand *band = m_bands.back().get();
     band->Name = NewReportObjectName();
     band->Top = FInc;
     band->Height = unitsFromMm(heightMm);
@@ -31,10 +31,10 @@ TfrxBand *TCodeReportPage::addBand(TfrxBandKind kind, double heightMm, bool stre
 
 // Group bands advance the stacking position before their height is set, so the next band is
 // stacked as if they had no height; they print in their own place whatever their top says.
-TfrxBand *TCodeReportPage::addGroupBand(TfrxBandKind kind, double heightMm)
+ReportBand *TCodeReportPage::addGroupBand(ReportBandKind kind, double heightMm)
 {
-    m_bands.push_back(std::make_unique<TfrxBand>(kind));
-    TfrxBand *band = m_bands.back().get();
+    m_bands.push_back(std::make_unique<ReportBand>(kind));
+    ReportBand *band = m_bands.back().get();
     band->Name = NewReportObjectName();
     band->Top = FInc;
     band->Stretched = true;
@@ -44,57 +44,57 @@ TfrxBand *TCodeReportPage::addGroupBand(TfrxBandKind kind, double heightMm)
     return band;
 }
 
-TfrxBand *TCodeReportPage::NewTitleBand(double nHeight) { return addBand(TfrxBandKind::ReportTitle, nHeight, true); }
-TfrxBand *TCodeReportPage::NewPageHeaderBand(double nHeight) { return addBand(TfrxBandKind::PageHeader, nHeight, true); }
-TfrxBand *TCodeReportPage::NewColumnHeaderBand(double nHeight) { return addBand(TfrxBandKind::ColumnHeader, nHeight, true); }
-TfrxBand *TCodeReportPage::NewHeaderBand(double nHeight) { return addBand(TfrxBandKind::Header, nHeight, true); }
-TfrxBand *TCodeReportPage::NewFooterBand(double nHeight) { return addBand(TfrxBandKind::Footer, nHeight, true); }
-TfrxBand *TCodeReportPage::NewColumnFooterBand(double nHeight) { return addBand(TfrxBandKind::ColumnFooter, nHeight, true); }
-TfrxBand *TCodeReportPage::NewReportSummaryBand(double nHeight) { return addBand(TfrxBandKind::ReportSummary, nHeight, true); }
-TfrxBand *TCodeReportPage::NewPageFooterBand(double nHeight) { return addBand(TfrxBandKind::PageFooter, nHeight, false); }
-TfrxBand *TCodeReportPage::NewGroupHeaderBand(double nHeight) { return addGroupBand(TfrxBandKind::GroupHeader, nHeight); }
-TfrxBand *TCodeReportPage::NewGroupFooterBand(double nHeight) { return addGroupBand(TfrxBandKind::GroupFooter, nHeight); }
+ReportBand *TCodeReportPage::NewTitleBand(double nHeight) { return addBand(ReportBandKind::ReportTitle, nHeight, true); }
+ReportBand *TCodeReportPage::NewPageHeaderBand(double nHeight) { return addBand(ReportBandKind::PageHeader, nHeight, true); }
+ReportBand *TCodeReportPage::NewColumnHeaderBand(double nHeight) { return addBand(ReportBandKind::ColumnHeader, nHeight, true); }
+ReportBand *TCodeReportPage::NewHeaderBand(double nHeight) { return addBand(ReportBandKind::Header, nHeight, true); }
+ReportBand *TCodeReportPage::NewFooterBand(double nHeight) { return addBand(ReportBandKind::Footer, nHeight, true); }
+ReportBand *TCodeReportPage::NewColumnFooterBand(double nHeight) { return addBand(ReportBandKind::ColumnFooter, nHeight, true); }
+ReportBand *TCodeReportPage::NewReportSummaryBand(double nHeight) { return addBand(ReportBandKind::ReportSummary, nHeight, true); }
+ReportBand *TCodeReportPage::NewPageFooterBand(double nHeight) { return addBand(ReportBandKind::PageFooter, nHeight, false); }
+ReportBand *TCodeReportPage::NewGroupHeaderBand(double nHeight) { return addGroupBand(ReportBandKind::GroupHeader, nHeight); }
+ReportBand *TCodeReportPage::NewGroupFooterBand(double nHeight) { return addGroupBand(ReportBandKind::GroupFooter, nHeight); }
 
-TfrxBand *TCodeReportPage::NewDataBand(double nHeight)
+ReportBand *TCodeReportPage::NewDataBand(double nHeight)
 {
-    TfrxBand *band = addBand(TfrxBandKind::Data, nHeight, true);
+    ReportBand *band = addBand(ReportBandKind::Data, nHeight, true);
     band->RowCount = 1;
     return band;
 }
 
 namespace {
-void bindRows(TfrxBand *band, TfrxDataSet *oDB)
+void bindRows(ReportBand *band, ReportDataSet *oDB)
 {
     band->DataSet = oDB;
     band->RowCount = 1;
 }
 } // namespace
 
-TfrxBand *TCodeReportPage::NewMasterDataBand(TfrxDataSet *oDB)
+ReportBand *TCodeReportPage::NewMasterDataBand(ReportDataSet *oDB)
 {
-    TfrxBand *band = addBand(TfrxBandKind::MasterData, 1, true);
+    ReportBand *band = addBand(ReportBandKind::MasterData, 1, true);
     bindRows(band, oDB);
     return band;
 }
 
-TfrxBand *TCodeReportPage::NewDetailDataBand(TfrxDataSet *oDB)
+ReportBand *TCodeReportPage::NewDetailDataBand(ReportDataSet *oDB)
 {
-    TfrxBand *band = addBand(TfrxBandKind::DetailData, 1, true);
+    ReportBand *band = addBand(ReportBandKind::DetailData, 1, true);
     bindRows(band, oDB);
     return band;
 }
 
-TfrxBand *TCodeReportPage::NewSubDetailDataBand(TfrxDataSet *oDB)
+ReportBand *TCodeReportPage::NewSubDetailDataBand(ReportDataSet *oDB)
 {
-    TfrxBand *band = addBand(TfrxBandKind::SubDetailData, 1, true);
+    ReportBand *band = addBand(ReportBandKind::SubDetailData, 1, true);
     bindRows(band, oDB);
     return band;
 }
 
-TfrxBand *TCodeReportPage::NewChildBand(double nHeight)
+ReportBand *TCodeReportPage::NewChildBand(double nHeight)
 {
-    TfrxBand *parent = FLastBand;
-    TfrxBand *band = addBand(TfrxBandKind::Child, nHeight, true);
+    ReportBand *parent = FLastBand;
+    ReportBand *band = addBand(ReportBandKind::Child, nHeight, true);
     if (parent) {
         // A band has one child; a second child follows the first.
         while (parent->Child)
@@ -104,26 +104,26 @@ TfrxBand *TCodeReportPage::NewChildBand(double nHeight)
     return band;
 }
 
-TfrxBand *TCodeReportPage::NewPageFooter()
+ReportBand *TCodeReportPage::NewPageFooter()
 {
-    TfrxBand *last = FLastBand;
-    TfrxBand *band = addBand(TfrxBandKind::PageFooter, 1, false);
+    ReportBand *last = FLastBand;
+    ReportBand *band = addBand(ReportBandKind::PageFooter, 1, false);
     band->Name.clear();
     FLastBand = last;
     return band;
 }
 
-TfrxBand *TCodeReportPage::NewPageNumFooter()
+ReportBand *TCodeReportPage::NewPageNumFooter()
 {
-    TfrxBand *band = NewPageFooter();
-    TfrxMemoView &m = band->AddMemo();
+    ReportBand *band = NewPageFooter();
+    ReportText &m = band->AddMemo();
     m.Name = NewReportObjectName();
     m.Text = QStringLiteral("------ [PAGE#] / [TotalPages#] ------");
     m.AllowExpressions = true;
     m.AutoWidth = true;
     m.CentreInBand = true;
-    m.HAlign = TfrxHAlign::haCenter;
-    m.StretchMode = TfrxStretchMode::smActualHeight;
+    m.HAlign = ReportHAlign::Center;
+    m.StretchMode = ReportStretchMode::ActualHeight;
     return band;
 }
 
@@ -232,22 +232,22 @@ TGridDataSet *TCodeRep::NewGridDataSet(TGridViewSource aGrid)
     return out;
 }
 
-TfrxStyle *TCodeRep::AddStyle(const QString &aName, int aFontSize, TFontStyles aFontStyle, bool aBorder)
+ReportStyle *TCodeRep::AddStyle(const QString &aName, int aFontSize, FontStyles aFontStyle, bool aBorder)
 {
-    auto style = std::make_unique<TfrxStyle>();
+    auto style = std::make_unique<ReportStyle>();
     style->Name = aName;
     style->Font = QFont(reports::kReportFont);
     style->Font.setPointSize(aFontSize);
-    style->Font.setBold(aFontStyle & fsBold);
-    style->Font.setItalic(aFontStyle & fsItalic);
-    style->Font.setUnderline(aFontStyle & fsUnderline);
-    style->Font.setStrikeOut(aFontStyle & fsStrikeOut);
+    style->Font.setBold(aFontStyle & FontStyle::Bold);
+    style->Font.setItalic(aFontStyle & FontStyle::Italic);
+    style->Font.setUnderline(aFontStyle & FontStyle::Underline);
+    style->Font.setStrikeOut(aFontStyle & FontStyle::StrikeOut);
     style->Frame = aBorder;
     m_styles.push_back(std::move(style));
     return m_styles.back().get();
 }
 
-const TfrxStyle *TCodeRep::FindStyle(const QString &name) const
+const ReportStyle *TCodeRep::FindStyle(const QString &name) const
 {
     // The last style of a name wins, as a style added again replaces the earlier one.
     for (auto it = m_styles.rbegin(); it != m_styles.rend(); ++it)

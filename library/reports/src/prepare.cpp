@@ -24,7 +24,7 @@ struct BandLayout {
 };
 
 struct WalkGuard {
-    explicit WalkGuard(TfrxDataSet *ds) : ds(ds)
+    explicit WalkGuard(ReportDataSet *ds) : ds(ds)
     {
         if (ds)
             ds->BeginWalk();
@@ -36,7 +36,7 @@ struct WalkGuard {
     }
     WalkGuard(const WalkGuard &) = delete;
     WalkGuard &operator=(const WalkGuard &) = delete;
-    TfrxDataSet *ds;
+    ReportDataSet *ds;
 };
 
 class Preparer
@@ -52,13 +52,13 @@ public:
     }
 
 private:
-    std::vector<const TfrxBand *> bandsOf(TfrxBandKind kind) const
+    std::vector<const ReportBand *> bandsOf(ReportBandKind kind) const
     {
-        std::vector<const TfrxBand *> out;
+        std::vector<const ReportBand *> out;
         for (const auto &b : m_page->Bands())
             if (b->Kind() == kind)
                 out.push_back(b.get());
-        std::stable_sort(out.begin(), out.end(), [](const TfrxBand *a, const TfrxBand *b) { return a->Top < b->Top; });
+        std::stable_sort(out.begin(), out.end(), [](const ReportBand *a, const ReportBand *b) { return a->Top < b->Top; });
         return out;
     }
 
@@ -68,53 +68,53 @@ private:
         m_firstPage = m_out.pages.size();
         m_freshTop = 0;
         double footers = 0;
-        for (const TfrxBand *f : bandsOf(TfrxBandKind::PageFooter))
+        for (const ReportBand *f : bandsOf(ReportBandKind::PageFooter))
             footers += mmFromUnits(f->Height);
         m_limit = std::max(page.PrintableHeight() - footers, 1.0);
 
         pushPage();
-        for (const TfrxBand *b : bandsOf(TfrxBandKind::ReportTitle))
+        for (const ReportBand *b : bandsOf(ReportBandKind::ReportTitle))
             printChain(*b, nullptr);
         if (m_out.pages.size() == m_firstPage + 1)
             printPageHeaders();
 
-        for (TfrxBandKind k : {TfrxBandKind::Header, TfrxBandKind::GroupHeader})
-            for (const TfrxBand *b : bandsOf(k))
+        for (ReportBandKind k : {ReportBandKind::Header, ReportBandKind::GroupHeader})
+            for (const ReportBand *b : bandsOf(k))
                 printChain(*b, nullptr);
 
-        auto masters = bandsOf(TfrxBandKind::MasterData);
-        for (const TfrxBand *b : bandsOf(TfrxBandKind::Data))
+        auto masters = bandsOf(ReportBandKind::MasterData);
+        for (const ReportBand *b : bandsOf(ReportBandKind::Data))
             masters.push_back(b);
         if (!masters.empty()) {
-            for (const TfrxBand *b : masters)
-                walk(*b, TfrxBandKind::DetailData);
+            for (const ReportBand *b : masters)
+                walk(*b, ReportBandKind::DetailData);
         } else {
             // Detail bands without a master band print as the top level.
-            for (const TfrxBand *b : bandsOf(TfrxBandKind::DetailData))
-                walk(*b, TfrxBandKind::SubDetailData);
+            for (const ReportBand *b : bandsOf(ReportBandKind::DetailData))
+                walk(*b, ReportBandKind::SubDetailData);
         }
 
-        for (TfrxBandKind k : {TfrxBandKind::GroupFooter, TfrxBandKind::Footer, TfrxBandKind::ColumnFooter,
-                               TfrxBandKind::ReportSummary})
-            for (const TfrxBand *b : bandsOf(k))
+        for (ReportBandKind k : {ReportBandKind::GroupFooter, ReportBandKind::Footer, ReportBandKind::ColumnFooter,
+                               ReportBandKind::ReportSummary})
+            for (const ReportBand *b : bandsOf(k))
                 printChain(*b, nullptr);
 
         placePageFooters();
     }
 
     // Prints a data band once per row of its data set, each row followed by its detail rows.
-    void walk(const TfrxBand &band, TfrxBandKind detailKind)
+    void walk(const ReportBand &band, ReportBandKind detailKind)
     {
-        const auto details = detailKind == TfrxBandKind::SubDetailData || detailKind == TfrxBandKind::DetailData
+        const auto details = detailKind == ReportBandKind::SubDetailData || detailKind == ReportBandKind::DetailData
             ? bandsOf(detailKind)
-            : std::vector<const TfrxBand *>{};
-        const TfrxBandKind next = detailKind == TfrxBandKind::DetailData ? TfrxBandKind::SubDetailData
-                                                                         : TfrxBandKind::PageFooter; // none
+            : std::vector<const ReportBand *>{};
+        const ReportBandKind next = detailKind == ReportBandKind::DetailData ? ReportBandKind::SubDetailData
+                                                                         : ReportBandKind::PageFooter; // none
         auto printDetails = [&] {
-            for (const TfrxBand *d : details)
+            for (const ReportBand *d : details)
                 walk(*d, next);
         };
-        if (TfrxDataSet *ds = band.DataSet) {
+        if (ReportDataSet *ds = band.DataSet) {
             WalkGuard guard(ds);
             for (ds->First(); !ds->Eof(); ds->Next()) {
                 printChain(band, ds);
@@ -128,19 +128,19 @@ private:
         }
     }
 
-    void printChain(const TfrxBand &band, const TfrxDataSet *ds)
+    void printChain(const ReportBand &band, const ReportDataSet *ds)
     {
-        for (const TfrxBand *b = &band; b; b = b->Child)
+        for (const ReportBand *b = &band; b; b = b->Child)
             place(layoutBand(*b, ds));
     }
 
-    BandLayout layoutBand(const TfrxBand &band, const TfrxDataSet *ds) const
+    BandLayout layoutBand(const ReportBand &band, const ReportDataSet *ds) const
     {
         BandLayout out;
         out.height = mmFromUnits(band.Height);
         for (const auto &memoPtr : band.Memos()) {
-            const TfrxMemoView &memo = *memoPtr;
-            const TfrxStyle *style = m_report.FindStyle(memo.Style);
+            const ReportText &memo = *memoPtr;
+            const ReportStyle *style = m_report.FindStyle(memo.Style);
             PreparedText t;
             t.name = memo.Name;
             t.font = style ? style->Font : m_page->Font;
@@ -157,7 +157,7 @@ private:
             const double textHeight = w.height() + 2 * gapY();
             double height = memo.Height > 0 ? mmFromUnits(memo.Height) : textHeight;
             // A text stretched to its band first grows to its own text, like one stretched to its text.
-            if (memo.StretchMode != TfrxStretchMode::smDontStretch)
+            if (memo.StretchMode != ReportStretchMode::DontStretch)
                 height = std::max(height, textHeight);
             const double left = memo.CentreInBand ? (m_page->PrintableWidth() - width) / 2 : mmFromUnits(memo.Left);
             t.rect = QRectF(left, mmFromUnits(memo.Top), width, height);
@@ -173,7 +173,7 @@ private:
                 out.height = std::max(out.height, t.rect.bottom());
         }
         for (PreparedText &t : out.texts) {
-            if (t.source->StretchMode == TfrxStretchMode::smMaxHeight && out.height > t.rect.bottom())
+            if (t.source->StretchMode == ReportStretchMode::MaxHeight && out.height > t.rect.bottom())
                 t.rect.setBottom(out.height);
         }
         return out;
@@ -203,9 +203,9 @@ private:
     void printPageHeaders()
     {
         const double start = m_y;
-        for (TfrxBandKind k : {TfrxBandKind::PageHeader, TfrxBandKind::ColumnHeader})
-            for (const TfrxBand *b : bandsOf(k))
-                for (const TfrxBand *c = b; c; c = c->Child) {
+        for (ReportBandKind k : {ReportBandKind::PageHeader, ReportBandKind::ColumnHeader})
+            for (const ReportBand *b : bandsOf(k))
+                for (const ReportBand *c = b; c; c = c->Child) {
                     BandLayout l = layoutBand(*c, nullptr);
                     put(l, m_y);
                     m_y += std::min(l.height, std::max(m_limit - m_y, 0.0));
@@ -282,12 +282,12 @@ private:
                 top.lines = t.lines.mid(0, n);
                 top.lineWidths.assign(t.lineWidths.begin(), t.lineWidths.begin() + n);
                 top.paragraphEnds.assign(t.paragraphEnds.begin(), t.paragraphEnds.begin() + n);
-                top.vAlign = TfrxVAlign::vaTop;
+                top.vAlign = ReportVAlign::Top;
                 PreparedText bottom = t;
                 bottom.lines = t.lines.mid(n);
                 bottom.lineWidths.assign(t.lineWidths.begin() + n, t.lineWidths.end());
                 bottom.paragraphEnds.assign(t.paragraphEnds.begin() + n, t.paragraphEnds.end());
-                bottom.vAlign = TfrxVAlign::vaTop;
+                bottom.vAlign = ReportVAlign::Top;
                 const double restText = bottom.lines.isEmpty() ? 0 : lh * double(bottom.lines.size()) + 2 * gapY();
                 bottom.rect = QRectF(t.rect.left(), 0, t.rect.width(), std::max(t.rect.bottom() - cut, restText));
                 if (n > 0)
@@ -304,10 +304,10 @@ private:
 
     void placePageFooters()
     {
-        const auto footers = bandsOf(TfrxBandKind::PageFooter);
+        const auto footers = bandsOf(ReportBandKind::PageFooter);
         for (std::size_t i = m_firstPage; i < m_out.pages.size(); ++i) {
             double y = m_limit;
-            for (const TfrxBand *f : footers) {
+            for (const ReportBand *f : footers) {
                 BandLayout l = layoutBand(*f, nullptr);
                 PreparedPage &page = m_out.pages[i];
                 for (PreparedText t : l.texts) {

@@ -96,19 +96,19 @@ void renderPage(const PreparedPage &page, QPainter &painter, double deviceDpi)
         const double lh = t.lineHeight * kDotsPerMm;
         const double block = lh * double(t.lines.size());
         double y = r.top() + gy;
-        if (t.vAlign == TfrxVAlign::vaCenter)
+        if (t.vAlign == ReportVAlign::Center)
             y = r.top() + (r.height() - block) / 2;
-        else if (t.vAlign == TfrxVAlign::vaBottom)
+        else if (t.vAlign == ReportVAlign::Bottom)
             y = r.bottom() - gy - block;
         for (qsizetype i = 0; i < t.lines.size(); ++i) {
             const double w = t.lineWidths[std::size_t(i)] * kDotsPerMm;
             const double baseline = y + t.ascent * kDotsPerMm + lh * double(i);
             double x = r.left() + gx;
-            if (t.hAlign == TfrxHAlign::haRight)
+            if (t.hAlign == ReportHAlign::Right)
                 x = r.right() - gx - w;
-            else if (t.hAlign == TfrxHAlign::haCenter)
+            else if (t.hAlign == ReportHAlign::Center)
                 x = r.left() + (r.width() - w) / 2;
-            if (t.hAlign == TfrxHAlign::haBlock && !t.paragraphEnds[std::size_t(i)])
+            if (t.hAlign == ReportHAlign::Block && !t.paragraphEnds[std::size_t(i)])
                 drawSpread(painter, t.lines.at(i), x, baseline, r.width() - 2 * gx - w);
             else
                 painter.drawText(QPointF(x, baseline), t.lines.at(i));

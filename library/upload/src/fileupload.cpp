@@ -57,7 +57,7 @@ void TFileUploadDialog::AfterConstruction()
     AcFinish->setText(QStringLiteral("確認上傳"));
     resize(720, 500);
 
-    OpenDialog = new TOpenDialog(this);
+    OpenDialog = new OpenFilesDialog(this);
     OpenDialog->MultiSelect = true;
 
     cdFiles = new TMemDataSet(this);

@@ -4,7 +4,7 @@
 
 #include "ui/evmessages.h"
 
-bool TOpenDialog::Execute()
+bool OpenFilesDialog::Execute()
 {
     QStringList chosen = OpenFiles(Title, Filter, MultiSelect);
     // "Path and file must exist": whatever answered, a vanished file is not handed on.

@@ -59,7 +59,7 @@ TUploadFileDialog::TUploadFileDialog(QWidget *AOwner) : QDialog(AOwner)
     setFont(font);
     resize(594, 468);
 
-    OpenDialog1 = new TOpenDialog(this);
+    OpenDialog1 = new OpenFilesDialog(this);
     OpenDialog1->MultiSelect = true;
     OpenDialog1->HideReadOnly = true;
 

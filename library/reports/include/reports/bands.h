@@ -5,25 +5,30 @@
 #include <memory>
 #include <vector>
 
-class TfrxBand;
-class TfrxDataSet;
+class ReportBand;
+class ReportDataSet;
 
-enum class TfrxHAlign { haLeft, haRight, haCenter, haBlock };
-enum class TfrxVAlign { vaTop, vaBottom, vaCenter };
-// smActualHeight: grows to its text; smMaxHeight: reaches down to the bottom of its band.
-enum class TfrxStretchMode { smDontStretch, smActualHeight, smMaxHeight };
+// Alignment of a text object's lines within its box; Block stretches every line but the last of a
+// paragraph to the full width.
+enum class ReportHAlign { Left, Right, Center, Block };
+enum class ReportVAlign { Top, Bottom, Center };
+// ActualHeight: grows to its text; MaxHeight: reaches down to the bottom of its band.
+enum class ReportStretchMode { DontStretch, ActualHeight, MaxHeight };
 
-enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
-using TFontStyles = unsigned;
+// The font styles of a report style, combined with |.
+namespace FontStyle {
+enum : unsigned { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };
+}
+using FontStyles = unsigned;
 
 // A named text style of a report: the font and whether text objects get a frame on all sides.
-struct TfrxStyle {
+struct ReportStyle {
     QString Name;
     QFont Font;
     bool Frame = false;
 };
 
-enum class TfrxBandKind {
+enum class ReportBandKind {
     ReportTitle,
     PageHeader,
     ColumnHeader,
@@ -42,12 +47,12 @@ enum class TfrxBandKind {
 };
 
 // A text object on a band. Geometry is in report units relative to the band.
-class TfrxMemoView
+class ReportText
 {
 public:
-    explicit TfrxMemoView(TfrxBand &band) : m_band(&band) {}
+    explicit ReportText(ReportBand &band) : m_band(&band) {}
 
-    TfrxBand &Band() const { return *m_band; }
+    ReportBand &Band() const { return *m_band; }
 
     QString Name;
     QString Style;     // a style name of the report; unknown names print in the page font
@@ -61,50 +66,50 @@ public:
     bool WordWrap = false;     // wraps within Width (Chinese anywhere, Latin at spaces)
     bool AllowExpressions = false; // only [PAGE#] and [TotalPages#] are known
     bool CentreInBand = false; // placed in the middle of its band, whatever Left says
-    TfrxHAlign HAlign = TfrxHAlign::haLeft;
-    TfrxVAlign VAlign = TfrxVAlign::vaTop;
-    TfrxStretchMode StretchMode = TfrxStretchMode::smDontStretch;
+    ReportHAlign HAlign = ReportHAlign::Left;
+    ReportVAlign VAlign = ReportVAlign::Top;
+    ReportStretchMode StretchMode = ReportStretchMode::DontStretch;
 
 private:
-    TfrxBand *m_band;
+    ReportBand *m_band;
 };
 
 // A horizontal strip of a report page; text objects are placed on it and it is printed as
 // often as its kind says (once, per page, per row of its data set).
-class TfrxBand
+class ReportBand
 {
 public:
-    explicit TfrxBand(TfrxBandKind kind) : m_kind(kind) {}
-    TfrxBand(const TfrxBand &) = delete;
-    TfrxBand &operator=(const TfrxBand &) = delete;
+    explicit ReportBand(ReportBandKind kind) : m_kind(kind) {}
+    ReportBand(const ReportBand &) = delete;
+    ReportBand &operator=(const ReportBand &) = delete;
 
-    TfrxBandKind Kind() const { return m_kind; }
+    ReportBandKind Kind() const { return m_kind; }
     bool IsDataBand() const;
 
     QString Name;
     double Top = 0;    // report units, for the order of bands of one kind
     double Height = 0; // report units
     bool Stretched = false;
-    TfrxBand *Child = nullptr;       // printed right after this band
-    TfrxDataSet *DataSet = nullptr;  // data bands: the rows walked; none: RowCount rows
+    ReportBand *Child = nullptr;       // printed right after this band
+    ReportDataSet *DataSet = nullptr;  // data bands: the rows walked; none: RowCount rows
     int RowCount = 1;
 
-    TfrxMemoView &AddMemo();
-    const std::vector<std::unique_ptr<TfrxMemoView>> &Memos() const { return m_memos; }
+    ReportText &AddMemo();
+    const std::vector<std::unique_ptr<ReportText>> &Memos() const { return m_memos; }
 
 private:
-    TfrxBandKind m_kind;
-    std::vector<std::unique_ptr<TfrxMemoView>> m_memos;
+    ReportBandKind m_kind;
+    std::vector<std::unique_ptr<ReportText>> m_memos;
 };
 
 // Places a fixed text on a band; positions and sizes in millimetres. Width 0: as wide as its
 // text. Height 0: one unwrapped text of its natural height; otherwise it wraps within its width.
 // Brackets print as they are.
-TfrxMemoView *NewMemoView(TfrxBand *aBand, const QString &aStyleName, const QString &aText, double aLeft,
-                          double aTop, double aWidth, double aHeight, TfrxHAlign aHAlign, TfrxVAlign aVAlign,
-                          TfrxStretchMode aStretchMode);
+ReportText *NewMemoView(ReportBand *aBand, const QString &aStyleName, const QString &aText, double aLeft,
+                          double aTop, double aWidth, double aHeight, ReportHAlign aHAlign, ReportVAlign aVAlign,
+                          ReportStretchMode aStretchMode);
 
 // As NewMemoView, printing the field aField of the band's data set.
-TfrxMemoView *NewDBMemoView(TfrxBand *aBand, const QString &aStyleName, const QString &aField, double aLeft,
-                            double aTop, double aWidth, double aHeight, TfrxHAlign aHAlign, TfrxVAlign aVAlign,
-                            TfrxStretchMode aStretchMode);
+ReportText *NewDBMemoView(ReportBand *aBand, const QString &aStyleName, const QString &aField, double aLeft,
+                            double aTop, double aWidth, double aHeight, ReportHAlign aHAlign, ReportVAlign aVAlign,
+                            ReportStretchMode aStretchMode);

@@ -39,34 +39,34 @@ public:
     double PrintableHeight() const { return PaperHeight - TopMargin - BottomMargin; }
 
     // Band factories; heights in millimetres.
-    TfrxBand *NewTitleBand(double nHeight);
-    TfrxBand *NewPageHeaderBand(double nHeight);
-    TfrxBand *NewColumnHeaderBand(double nHeight);
-    TfrxBand *NewHeaderBand(double nHeight);
-    TfrxBand *NewDataBand(double nHeight);
-    TfrxBand *NewMasterDataBand(TfrxDataSet *oDB);
-    TfrxBand *NewDetailDataBand(TfrxDataSet *oDB);
-    TfrxBand *NewSubDetailDataBand(TfrxDataSet *oDB);
-    TfrxBand *NewChildBand(double nHeight);
-    TfrxBand *NewGroupHeaderBand(double nHeight);
-    TfrxBand *NewGroupFooterBand(double nHeight);
-    TfrxBand *NewFooterBand(double nHeight);
-    TfrxBand *NewColumnFooterBand(double nHeight);
-    TfrxBand *NewReportSummaryBand(double nHeight);
-    TfrxBand *NewPageFooterBand(double nHeight);
-    TfrxBand *NewPageFooter();
-    TfrxBand *NewPageNumFooter();
+    ReportBand *NewTitleBand(double nHeight);
+    ReportBand *NewPageHeaderBand(double nHeight);
+    ReportBand *NewColumnHeaderBand(double nHeight);
+    ReportBand *NewHeaderBand(double nHeight);
+    ReportBand *NewDataBand(double nHeight);
+    ReportBand *NewMasterDataBand(ReportDataSet *oDB);
+    ReportBand *NewDetailDataBand(ReportDataSet *oDB);
+    ReportBand *NewSubDetailDataBand(ReportDataSet *oDB);
+    ReportBand *NewChildBand(double nHeight);
+    ReportBand *NewGroupHeaderBand(double nHeight);
+    ReportBand *NewGroupFooterBand(double nHeight);
+    ReportBand *NewFooterBand(double nHeight);
+    ReportBand *NewColumnFooterBand(double nHeight);
+    ReportBand *NewReportSummaryBand(double nHeight);
+    ReportBand *NewPageFooterBand(double nHeight);
+    ReportBand *NewPageFooter();
+    ReportBand *NewPageNumFooter();
 
-    const std::vector<std::unique_ptr<TfrxBand>> &Bands() const { return m_bands; }
-    TfrxBand *LastBand() const { return FLastBand; }
+    const std::vector<std::unique_ptr<ReportBand>> &Bands() const { return m_bands; }
+    ReportBand *LastBand() const { return FLastBand; }
     double Inc() const { return FInc; } // report units
 
 private:
-    TfrxBand *addBand(TfrxBandKind kind, double heightMm, bool stretch);
-    TfrxBand *addGroupBand(TfrxBandKind kind, double heightMm);
+    ReportBand *addBand(ReportBandKind kind, double heightMm, bool stretch);
+    ReportBand *addGroupBand(ReportBandKind kind, double heightMm);
 
-    std::vector<std::unique_ptr<TfrxBand>> m_bands;
-    TfrxBand *FLastBand = nullptr;
+    std::vector<std::unique_ptr<ReportBand>> m_bands;
+    ReportBand *FLastBand = nullptr;
     double FInc = 0;
 };
 
@@ -94,8 +94,8 @@ public:
     TfrxDBDataset *NewDataSet(platform::data::DataSet &aDataSet);
     TGridDataSet *NewGridDataSet(TGridViewSource aGrid);
 
-    TfrxStyle *AddStyle(const QString &aName, int aFontSize, TFontStyles aFontStyle, bool aBorder);
-    const TfrxStyle *FindStyle(const QString &name) const;
+    ReportStyle *AddStyle(const QString &aName, int aFontSize, FontStyles aFontStyle, bool aBorder);
+    const ReportStyle *FindStyle(const QString &name) const;
 
     const std::vector<std::unique_ptr<TCodeReportPage>> &Pages() const { return m_pages; }
 
@@ -104,8 +104,8 @@ private:
                              double paperHeight, double top, double left, double right, double bottom);
 
     std::vector<std::unique_ptr<TCodeReportPage>> m_pages;
-    std::vector<std::unique_ptr<TfrxStyle>> m_styles;
-    std::vector<std::unique_ptr<TfrxDataSet>> m_dataSets;
+    std::vector<std::unique_ptr<ReportStyle>> m_styles;
+    std::vector<std::unique_ptr<ReportDataSet>> m_dataSets;
 };
 
 // "x" and a new GUID as 32 upper-case hexadecimal digits: names of report objects never collide.

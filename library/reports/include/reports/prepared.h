@@ -32,10 +32,10 @@ struct PreparedText {
     double ascent = 0;
     QFont font;
     bool frame = false;
-    TfrxHAlign hAlign = TfrxHAlign::haLeft;
-    TfrxVAlign vAlign = TfrxVAlign::vaTop;
+    ReportHAlign hAlign = ReportHAlign::Left;
+    ReportVAlign vAlign = ReportVAlign::Top;
     QString name; // the text object's name: parts of one object split over pages share it
-    const TfrxMemoView *source = nullptr; // while laying out only
+    const ReportText *source = nullptr; // while laying out only
 };
 
 struct PreparedPage {

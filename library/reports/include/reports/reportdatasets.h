@@ -11,10 +11,10 @@ class DataSet;
 }
 
 // The rows a data band walks, and the texts of their fields.
-class TfrxDataSet
+class ReportDataSet
 {
 public:
-    virtual ~TfrxDataSet() = default;
+    virtual ~ReportDataSet() = default;
 
     virtual void First() = 0;
     virtual void Next() = 0;
@@ -32,7 +32,7 @@ public:
 
 // Walks a data set of the table engine; prints fields by their display text. The walk keeps
 // the set's current row and does not repaint its controls row by row.
-class TfrxDBDataset : public TfrxDataSet
+class TfrxDBDataset : public ReportDataSet
 {
 public:
     explicit TfrxDBDataset(platform::data::DataSet &dataSet) : m_set(&dataSet) {}
@@ -70,7 +70,7 @@ struct TGridViewSource {
 
 // Walks the rows of a grid view in the order the view shows them (its sorting and filtering),
 // printing each field as the view displays it.
-class TGridDataSet : public TfrxDataSet
+class TGridDataSet : public ReportDataSet
 {
 public:
     explicit TGridDataSet(TGridViewSource aGrid) : FGridView(std::move(aGrid)) {}

@@ -10,8 +10,11 @@
 class TevLabel;
 class TevMemoEdit;
 
-// Modal results; Execute is true for OK, Yes, All and Yes-to-all.
-enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrAll = 12, mrYesToAll = 14 };
+// The results a dialog of the family ends with (QDialog::done, exec); closing it by its close box
+// gives None. Execute is true for Ok, Yes, All and YesToAll.
+namespace DialogResult {
+enum Value : int { None = 0, Ok = 1, Cancel = 2, Yes = 6, All = 12, YesToAll = 14 };
+}
 
 // The bare dialog form: no resource, dialog border with a close box only, font 標楷體 12,
 // 600 x 300, centred on the screen.

@@ -14,8 +14,7 @@ class TevMemoEdit;
 class TevCheckBox;
 class TevSplitterItem;
 
-// Editors of the editor factories below (library/editors, target fire_editors, which defines
-// these members; window code that calls them links fire_editors).
+// Editors of the editor factories below (defined in ui/editors, include editors/evfactories.h).
 namespace platform::data {
 class Field;
 }
@@ -110,7 +109,7 @@ public:
                           int nWidth = 0, int nHeight = 0);
     TevCheckBox *NewCheckBox(const QString &aCaption, TdxLayoutAlignHorz aHorz, TdxLayoutAlignVert aVert);
 
-    // ---- editor factories defined in library/editors (fire_editors) ----
+    // ---- editor factories, defined in ui/editors ----
     TevTextEdit *NewUpperCaseTextEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
                                       int nWidth = 0);
     TevTextEdit *NewPasswordEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,

@@ -12,7 +12,7 @@ class TevGrid;
 class TevImageComboBox;
 class TevLabel;
 class TevRecordGridEdit;
-class TOpenDialog;
+class OpenFilesDialog;
 class TevEditRepositoryImageComboBoxItem;
 
 namespace platform::dataqt {
@@ -72,7 +72,7 @@ public:
     platform::data::Field *fBlobFile = nullptr;
     TMemDataSet *cdFiles = nullptr;
     TevRecordGridEdit *GridView = nullptr;
-    TOpenDialog *OpenDialog = nullptr;
+    OpenFilesDialog *OpenDialog = nullptr;
     // "刪除" (first item of the button group) and "新增", for subclasses that rearrange them.
     TevAction *AcDelete = nullptr;
     TevAction *AcAdd = nullptr;

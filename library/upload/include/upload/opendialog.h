@@ -6,11 +6,11 @@
 
 // The open-file dialog of the upload dialogs. Execute asks through OpenFiles (ui/evmessages.h), so
 // the application shows Qt's file dialog while tests answer with probe::DialogScript.
-class TOpenDialog : public QObject
+class OpenFilesDialog : public QObject
 {
     Q_OBJECT
 public:
-    explicit TOpenDialog(QObject *owner = nullptr) : QObject(owner) {}
+    explicit OpenFilesDialog(QObject *owner = nullptr) : QObject(owner) {}
 
     QString Title;
     QString Filter;           // "description|pattern" notation ("圖檔|*.jpg;*.png"); empty: every file

@@ -10,7 +10,7 @@ class TevButton;
 class TevCheckBox;
 class TevLayOutControl;
 class TevMemoEdit;
-class TOpenDialog;
+class OpenFilesDialog;
 
 // The declaration editor's upload dialog: the user lists files by name; after the dialog has
 // closed, the caller runs ProcessFile on each name to get the contents to store.
@@ -36,7 +36,7 @@ public:
     TevLayOutControl *lcDialog = nullptr;
     TevButton *bnCancel = nullptr;
     TevButton *bnOK = nullptr;
-    TOpenDialog *OpenDialog1 = nullptr;
+    OpenFilesDialog *OpenDialog1 = nullptr;
     TevAction *AcApply = nullptr;
     QListWidget *lbFiles = nullptr;
     TevAction *AcNew = nullptr;

@@ -24,11 +24,11 @@ public:
 // The refused row: the server's message, the kind of change, and per field its original,
 // new (editable, for 修正) and server value; the user picks one of the six actions.
 // Closing the dialog without confirming aborts.
-class TReconcileErrorForm : public QDialog
+class ReconcileErrorDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TReconcileErrorForm(platform::data::ReconcileError &error, QWidget *parent = nullptr);
+    explicit ReconcileErrorDialog(platform::data::ReconcileError &error, QWidget *parent = nullptr);
 
     platform::data::ReconcileAction Action() const;
     // The new values as edited in the grid, for ReconcileAction::Correct.
@@ -40,7 +40,7 @@ private:
     QButtonGroup *m_actions = nullptr;
 };
 
-// The application's resolver: shows TReconcileErrorForm.
+// The application's resolver: shows ReconcileErrorDialog.
 class DialogReconcileResolver : public ReconcileResolver
 {
 public:

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "fireserver/database.h"
 
 // How a remote data module's provider is declared: what it reads, what the client may
 // write and name in conditions, and how its rows are scoped to the logged-in user. The
@@ -21,11 +26,24 @@ struct Column
     ColumnType type = ColumnType::String;
     int size = 0; // String: code-page-950 bytes; WideString: characters; 0: unlimited
     int precision = 0, scale = 0; // Bcd
-    // A read-only column computed or joined by the server ("S.S203NAME"); empty: a column of
-    // the set's own table.
+    // A column the server computes: an SQL expression over the set's row (alias "M" or "N")
+    // and its joins ("S.S203NAME", or a sub-select such as the length of stored contents);
+    // empty: a column of the set's own table. Read-only: whatever a client sends for it is
+    // ignored.
     std::string expr;
-    bool writable = true;  // the client may write it (ignored for expr columns)
+    // false: a column only the server writes (dates the department sets, an archive mark).
+    // A change that gives it a value other than the stored one is refused.
+    bool writable = true;
     bool condition = false; // a condition fragment may name it
+};
+
+// Rows of another table that go when a row is deleted: those whose `link` columns equal the
+// deleted row's, each with its own cascades first.
+struct Cascade
+{
+    std::string table;
+    std::vector<std::pair<std::string, std::string>> link; // deleted row's column -> this table's column
+    std::vector<Cascade> cascades;
 };
 
 struct NestedSet;
@@ -38,13 +56,19 @@ struct TableSet
     std::vector<Column> columns; // in the provider's column order
     std::vector<std::string> key;
     // A column of the table (shown or not) holding the owner's user ID: reads and writes are
-    // limited to the session's user, inserts take it from the session. Nested sets without
-    // one are scoped through their master.
+    // limited to the session's user, inserts take it from the session in full, and whatever
+    // a client sends for it is ignored. Nested sets without one are scoped through their
+    // master.
     std::string ownerColumn;
+    // For a provider's table that has no owner column of its own: the condition, on alias
+    // "M" with one '?' for the user ID, that limits its rows to the user through another
+    // table: "M.CGMID IN (SELECT C.CGMID FROM CGM C WHERE C.CDCUSERID = ?)".
+    std::string ownerScope;
     std::string joins;   // "LEFT JOIN S203 S ON S.S203 = M.S203", for expr columns
     std::string orderBy; // "M.CCMSEQ"
-    bool insert = true, update = true, remove = true;
-    std::vector<NestedSet> nested;
+    bool insert = true, update = true, remove = true; // what clients may do to its rows
+    std::vector<NestedSet> nested; // their rows go with a deleted row
+    std::vector<Cascade> cascades; // further rows that go with a deleted row
 };
 
 struct NestedSet
@@ -54,12 +78,56 @@ struct NestedSet
     TableSet set;
 };
 
-// A named input parameter: selects rows whose column equals its value.
+// How a named input parameter selects rows.
+enum class Match {
+    Equal,   // the column equals the value (a null value selects nothing)
+    AtLeast, // a lower bound: column >= value; a null value sets no bound
+    Below    // an upper bound: column < value; a null value sets no bound
+};
+
 struct NamedParam
 {
     std::string name;   // "CGMID"
     std::string column; // a column of the provider's table
+    Match match = Match::Equal;
 };
+
+// ------------------------------------------------------------------ guards
+
+enum class Change { Insert, Update, Delete };
+
+// A row as stored, or as a change would leave it: the table's columns by name.
+struct RowImage
+{
+    std::map<std::string, DbValue> values;
+
+    bool has(const std::string &column) const { return values.count(column) > 0; }
+    bool isNull(const std::string &column) const;
+    // The value as text: "" when null, missing, or not text.
+    std::string text(const std::string &column) const;
+};
+
+// One change as a guard sees it, inside the apply's transaction, before it is written.
+struct GuardCheck
+{
+    const std::string &provider; // "pCGM"
+    const std::string &set;      // "" for the provider's own rows, else the nested set ("qCGMAtts")
+    Change change;
+    const RowImage *before;              // the stored row; nullptr for an insert
+    const RowImage &after;               // as the change leaves it (a delete: as stored)
+    const std::vector<std::string> &written; // the columns the change writes, as declared
+    // The provider's row this change belongs to (for the provider's own rows, the row
+    // itself): as stored when the apply reached it (nullptr when the apply inserts it), and
+    // as the apply has left it so far.
+    const RowImage *rootBefore;
+    const RowImage &rootAfter;
+};
+
+// A provider's rule on what may change: a refusal's message, or nothing to let the change
+// be written. Called for every inserted, updated or deleted row of the provider and of its
+// nested sets (an update that writes nothing is no change); a refusal refuses the row like
+// any other, and with it its nested changes.
+using Guard = std::function<std::optional<std::string>(const GuardCheck &)>;
 
 struct Provider
 {
@@ -68,6 +136,17 @@ struct Provider
     std::vector<NamedParam> params;
     // Takes condition fragments (unnamed string parameters); with none it answers no rows.
     bool conditions = false;
+    Guard guard; // none: every change the declaration allows is written
+};
+
+// Contents stored ahead of the row that names them (an attachment's file before its row):
+// rows of `table` whose `column` no row of `parentTable` names in `parentColumn` are removed
+// by DataModule::sweepOrphans once they are older than its age. `storedAt` is a column of
+// the table holding when the row was stored, UTC "yyyy-MM-dd HH:mm:ss", as SQLite's
+// CURRENT_TIMESTAMP default writes it.
+struct OrphanRule
+{
+    std::string table, column, parentTable, parentColumn, storedAt;
 };
 
 // Limits of what one request may ask for.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -33,6 +34,16 @@ public:
     const std::string &name() const;
     // Checks the declaration (keys, links and parameters name real columns) and adds it.
     void add(Provider provider);
+    void addOrphanRule(OrphanRule rule);
+
+    // Removes the orphaned contents of every rule that were stored more than `age` before
+    // `now`; returns how many rows went. Modules run it when the server starts.
+    std::size_t sweepOrphans(std::chrono::system_clock::time_point now = std::chrono::system_clock::now(),
+                             std::chrono::hours age = std::chrono::hours(24)) const;
+
+    // A fault for tests of the clients' failure paths: the next apply of `provider` that
+    // carries a change is refused row by row and writes nothing.
+    void refuseNextChange(const std::string &provider);
 
     // The server's own work without the wire, for benchmarks and tests: the answer packet of
     // an open (parameters as the client encodes them) and of an apply. Throw ServiceFault.

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "filings/family/kinds.h"
+
+namespace filings {
+
+// Which kind value of an attachment kind row means "for every case".
+enum class EveryCaseKind {
+    Zero, // the value 0 (null applies to none)
+    Null  // a null value (0 applies to none)
+};
+
+// What one filing module is, as plain values: its remote data module, providers and field
+// names, the statuses in which a case may be changed or has a receipt, and its requested
+// items. Every difference between the modules that the shared code needs is a value here.
+struct ModuleDescription
+{
+    QString code;         // "CGM"
+    QString remoteModule; // "ICGMRM"
+
+    struct Providers
+    {
+        QString list;          // "pCGMList"
+        QString caseSet;       // "pCGM"
+        QString files;         // "pCGMFiles"
+        QString archivedFiles; // "pH_CGMFiles"
+        QString kinds;         // "pCGMAttsKind"
+        QString record;        // "pCGR"
+    } providers;
+
+    struct Fields
+    {
+        QString key;         // "CGMID"
+        QString status;      // "CGMSTATUS"
+        QString kind;        // "CGMKIND"
+        QString kindName;    // "CGMKINDNAME"
+        QString name;        // "CGMNAME"
+        QString result;      // "CGMRESULT"
+        QString applyDate;   // "CGADATE"
+        QString receiptDate; // "CGRDATE"
+        QString owner;       // "CDCUSERID"
+    } fields;
+
+    QStringList editableStatuses; // a case may be changed and deleted
+    QStringList receiptStatuses;  // the receipt may be printed
+    EveryCaseKind everyCaseKind = EveryCaseKind::Zero;
+    const KindTable *kinds = nullptr;
+
+    // The list's qualified name of a field: "M." + field.
+    static QString listColumn(const QString &field) { return QStringLiteral("M.") + field; }
+};
+
+bool isEditable(const ModuleDescription &module, const QString &status);
+bool receiptAllowed(const ModuleDescription &module, const QString &status);
+// Whether an attachment kind row with `kindValue` (null when invalid) is meant for every case.
+bool isEveryCaseKind(const ModuleDescription &module, const QVariant &kindValue);
+
+} // namespace filings

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <functional>
+
+// The local date and time as the windows see them: the defaults of date ranges, the year
+// lists, the dates written on submission. Everything asks here instead of the system, so a
+// test can fix the moment (FixedClock) and a window shows the same "today" from building to
+// saving.
+namespace platform::clock {
+
+// The local date and time, with milliseconds.
+QDateTime now();
+// The local date of now().
+QDate today();
+
+// Replaces the source of now(); an empty function restores the system clock. Not
+// thread-safe: set it before windows are made, as tests do.
+void setSource(std::function<QDateTime()> source);
+
+// The test double: while it lives, now() answers its moment (which the test may move), then
+// the previous source comes back.
+class FixedClock
+{
+public:
+    explicit FixedClock(const QDateTime &moment);
+    ~FixedClock();
+    FixedClock(const FixedClock &) = delete;
+    FixedClock &operator=(const FixedClock &) = delete;
+
+    void set(const QDateTime &moment) { m_moment = moment; }
+    void advanceSeconds(qint64 seconds) { m_moment = m_moment.addSecs(seconds); }
+    const QDateTime &moment() const { return m_moment; }
+
+private:
+    QDateTime m_moment;
+    std::function<QDateTime()> m_previous;
+};
+
+} // namespace platform::clock

@@ -3,50 +3,13 @@
 #include <QComboBox>
 #include <QKeyEvent>
 
+#include "platform/text/commatext.h"
+
 namespace evrepository {
 
 QStringList commaText(const QString &text)
 {
-    QStringList out;
-    const qsizetype n = text.size();
-    auto blank = [&](qsizetype i) { return i < n && text.at(i).unicode() <= ' '; };
-    qsizetype i = 0;
-    while (blank(i))
-        ++i;
-    while (i < n) {
-        QString item;
-        if (text.at(i) == QLatin1Char('"')) {
-            ++i;
-            while (i < n) {
-                if (text.at(i) == QLatin1Char('"')) {
-                    if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
-                        item += QLatin1Char('"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                item += text.at(i++);
-            }
-        } else {
-            const qsizetype start = i;
-            while (i < n && text.at(i).unicode() > ' ' && text.at(i) != QLatin1Char(','))
-                ++i;
-            item = text.mid(start, i - start);
-        }
-        out << item;
-        while (blank(i))
-            ++i;
-        if (i < n && text.at(i) == QLatin1Char(',')) {
-            if (i + 1 == n)
-                out << QString();
-            ++i;
-            while (blank(i))
-                ++i;
-        }
-    }
-    return out;
+    return platform::text::SplitCommaText(text);
 }
 
 } // namespace evrepository

@@ -12,8 +12,6 @@ namespace {
 const char16_t EmailPattern[] =
     uR"re(^((?>[a-zA-Z\d!#$%&'*+\-/=?^_`{|}~]+\x20*|"((?=[\x01-\x7f])[^"\\]|\\[\x01-\x7f])*"\x20*)*(?<angle><))?((?!\.)(?>\.?[a-zA-Z\d!#$%&'*+\-/=?^_`{|}~]+)+|"((?=[\x01-\x7f])[^"\\]|\\[\x01-\x7f])*")@(((?!-)[a-zA-Z\d\-]+(?<!-)\.)+[a-zA-Z]{2,}|\[(((?(?<!\[)\.)(25[0-5]|2[0-4]\d|[01]?\d?\d)){4}|[a-zA-Z\d\-]*[a-zA-Z\d]:((?=[\x01-\x7f])[^\\\[\]]|\\[\x01-\x7f])+)\])(?(angle)>)$)re";
 
-bool isBlank(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
-
 } // namespace
 
 QString EscapeLikeText(const QString &aText)
@@ -37,56 +35,6 @@ QString EscapeLikeText(const QString &aText)
     return out;
 }
 
-QStringList SplitCommaText(const QString &aText)
-{
-    QStringList items;
-    const qsizetype n = aText.size();
-    qsizetype i = 0;
-    while (i < n && isBlank(aText[i]))
-        ++i;
-    if (i >= n)
-        return items;
-    while (true) {
-        QString item;
-        if (i < n && aText[i] == u'"') {
-            ++i;
-            while (i < n) {
-                if (aText[i] == u'"') {
-                    if (i + 1 < n && aText[i + 1] == u'"') {
-                        item += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                item += aText[i++];
-            }
-            // Anything glued to the closing quote belongs to the item up to the separator.
-            while (i < n && aText[i] != u',' && !isBlank(aText[i]))
-                item += aText[i++];
-        } else {
-            while (i < n && aText[i] != u',' && !isBlank(aText[i]))
-                item += aText[i++];
-        }
-        items << item;
-        while (i < n && isBlank(aText[i]))
-            ++i;
-        if (i >= n)
-            break;
-        if (aText[i] == u',') {
-            ++i;
-            while (i < n && isBlank(aText[i]))
-                ++i;
-            if (i >= n) {
-                items << QString(); // a trailing comma gives an empty last item
-                break;
-            }
-        }
-    }
-    return items;
-}
-
 QString QuotedStr(const QString &aText)
 {
     QString s = aText;
@@ -104,11 +52,11 @@ QString QuotedCommaList(const QString &aText)
 
 QString PadRightAnsi(const QString &aText, int nLen)
 {
-    QByteArray bytes = platform::cp950::encode(aText);
-    if (bytes.size() > nLen)
-        bytes.truncate(std::max(nLen, 0));
-    else
-        bytes.append(QByteArray(nLen - bytes.size(), ' '));
+    // Cut at a character boundary: a double-byte character that would straddle the end gives
+    // way to a blank, so the text is still exactly nLen bytes and shows no "?".
+    nLen = std::max(nLen, 0);
+    QByteArray bytes = platform::cp950::cut(platform::cp950::encode(aText), nLen);
+    bytes.append(QByteArray(nLen - bytes.size(), ' '));
     return platform::cp950::decode(bytes);
 }
 
@@ -120,21 +68,6 @@ QString FloatToFixedStr(int nWidth, int nDecimals, double aValue)
 QString IntToZeroPadStr(qint64 aValue, int nWidth)
 {
     return QString::number(aValue).rightJustified(nWidth, u' ').replace(u' ', u'0');
-}
-
-QString ToVerticalText(const QString &aText)
-{
-    QString out;
-    for (QChar c : aText) {
-        if (c == u'(')
-            out += QChar(0xFE35);
-        else if (c == u')')
-            out += QChar(0xFE36);
-        else
-            out += c;
-        out += u'\n';
-    }
-    return out;
 }
 
 bool IsRegexMatch(const QString &aText, const QString &aPattern)

@@ -9,8 +9,7 @@ class QComboBox;
 // Shared editor settings that several combo boxes or grid columns take.
 namespace evrepository {
 
-// Splits comma text as the window code writes item lists: items end at a comma or, outside double
-// quotes, at white space; "" inside quotes is one quote; a trailing comma adds an empty item.
+// Splits comma text as the window code writes item lists (the shared comma-text reader).
 QStringList commaText(const QString &text);
 
 // Drop-down rows for a list of n items: all of them, but never more than 30.

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "platform/data/params.h"
+#include "platform/text/commatext.h"
 
 // Condition texts for list providers, and the small string and date functions whose exact
 // output the conditions, receipts and form pages depend on. The texts are sent as built:
@@ -17,17 +18,17 @@ inline bool NoEscapeLike = false;
 // Brackets "[", "]" and "_" as "[[]", "[]]" and "[_]". Works per character, so a Chinese
 // character is never touched, whatever its code-page-950 bytes are. "%" passes unchanged.
 QString EscapeLikeText(const QString &aText);
-// The items of a comma list: a comma or a blank ends an item, "" quotes may hold both,
-// two commas give an empty item, a trailing comma an empty last item.
-QStringList SplitCommaText(const QString &aText);
+// The items of a comma list (the shared comma-text reader).
+using platform::text::SplitCommaText;
 // A text in single quotes with every quote inside doubled.
 QString QuotedStr(const QString &aText);
 QString QuotedCommaList(const QString &aText);
-// Exactly nLen code-page-950 bytes: blanks appended, or cut to the first nLen bytes.
+// Exactly nLen code-page-950 bytes: blanks appended, or cut to the first nLen bytes (a
+// double-byte character that does not fit whole becomes a blank).
 QString PadRightAnsi(const QString &aText, int nLen);
 QString FloatToFixedStr(int nWidth, int nDecimals, double aValue);
 QString IntToZeroPadStr(qint64 aValue, int nWidth);
-QString ToVerticalText(const QString &aText);
+using platform::text::ToVerticalText;
 bool IsRegexMatch(const QString &aText, const QString &aPattern);
 bool IsValidEmail(const QString &aText);
 // The fixed pattern IsValidEmail matches against.

@@ -10,7 +10,7 @@
 
 #include "filings/cgm/cgmdatasets.h"
 #include "fireserver/filings/cgm.h"
-#include "library/dataui/reconciledialog.h"
+#include "library/data/datasetprompts.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
 #include "support/columntext.h"
@@ -46,12 +46,18 @@ struct ClientSession
     }
 };
 
-// Refused rows are cancelled and their messages kept, in place of the dialog.
-class RefusalRecorder : public ReconcileResolver
+// Refused rows are cancelled and their messages kept, in place of the dialog; no test
+// deletes through a question.
+class RefusalRecorder : public DataSetPrompts
 {
 public:
     explicit RefusalRecorder(QStringList &messages) : m_messages(messages) {}
-    platform::data::ReconcileAction Resolve(platform::data::ReconcileError &error) override
+    bool ConfirmDelete() override
+    {
+        ADD_FAILURE() << "asked to confirm a delete";
+        return false;
+    }
+    platform::data::ReconcileAction ResolveReconcileError(platform::data::ReconcileError &error) override
     {
         m_messages << error.message;
         return platform::data::ReconcileAction::Cancel;
@@ -66,11 +72,11 @@ class CgmServerTest : public ::testing::Test
 protected:
     CgmServerTest()
     {
-        ReconcileResolver::install(std::make_unique<RefusalRecorder>(refusals));
+        previous = DataSetPrompts::install(std::make_unique<RefusalRecorder>(refusals));
         cgm.seedDemo();
         server.start();
     }
-    ~CgmServerTest() override { ReconcileResolver::install(nullptr); }
+    ~CgmServerTest() override { DataSetPrompts::install(std::move(previous)); }
 
     std::unique_ptr<ClientSession> login(const std::string &user)
     {
@@ -100,6 +106,9 @@ protected:
     fireserver::Server server;
     fireserver::filings::CgmModule cgm{server};
     QStringList refusals;
+
+private:
+    std::unique_ptr<DataSetPrompts> previous;
 };
 
 } // namespace cgmtest

@@ -7,6 +7,7 @@
 #include "frame/main/singleinstance.h"
 #include "frame/main/startup.h"
 #include "login/login.h"
+#include "library/dataui/reconciledialog.h"
 #include "ui/evlook.h"
 
 int main(int argc, char *argv[])
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     // and every message box need it.
     TFireApplication app(argc, argv);
     evlook::builderStartup();
+    InstallDataSetDialogs();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(kApplicationTitle);

@@ -10,16 +10,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "ui/evmessages.h"
+
 using platform::data::ReconcileAction;
 using platform::data::UpdateKind;
 
 namespace {
-
-std::unique_ptr<ReconcileResolver> &installed()
-{
-    static std::unique_ptr<ReconcileResolver> resolver;
-    return resolver;
-}
 
 QString shown(const QVariant &v)
 {
@@ -60,18 +56,6 @@ constexpr ActionChoice kChoices[] = {
 
 } // namespace
 
-ReconcileResolver &ReconcileResolver::current()
-{
-    static DialogReconcileResolver dialog;
-    return installed() ? *installed() : static_cast<ReconcileResolver &>(dialog);
-}
-
-std::unique_ptr<ReconcileResolver> ReconcileResolver::install(std::unique_ptr<ReconcileResolver> resolver)
-{
-    std::unique_ptr<ReconcileResolver> previous = std::move(installed());
-    installed() = std::move(resolver);
-    return previous;
-}
 
 ReconcileErrorDialog::ReconcileErrorDialog(platform::data::ReconcileError &error, QWidget *parent)
     : QDialog(parent), m_error(error)
@@ -154,7 +138,12 @@ std::vector<std::pair<QString, QVariant>> ReconcileErrorDialog::CorrectedValues(
     return out;
 }
 
-ReconcileAction DialogReconcileResolver::Resolve(platform::data::ReconcileError &error)
+bool DataSetDialogs::ConfirmDelete()
+{
+    return AskDelete();
+}
+
+ReconcileAction DataSetDialogs::ResolveReconcileError(platform::data::ReconcileError &error)
 {
     ReconcileErrorDialog form(error);
     form.exec();
@@ -162,4 +151,9 @@ ReconcileAction DialogReconcileResolver::Resolve(platform::data::ReconcileError 
     if (action == ReconcileAction::Correct)
         error.corrected = form.CorrectedValues();
     return action;
+}
+
+void InstallDataSetDialogs()
+{
+    DataSetPrompts::install(std::make_unique<DataSetDialogs>());
 }

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QFileInfo>
 #include <QMdiArea>
 
 #include "ui/evlook.h"
@@ -13,12 +12,6 @@ QPointer<TWindowBar> &windowBar()
 {
     static QPointer<TWindowBar> bar;
     return bar;
-}
-
-QString &markerPath()
-{
-    static QString path = kDefaultDebugMarkerPath;
-    return path;
 }
 
 const char *const kWindowTag = "evWindowTag";
@@ -132,19 +125,4 @@ void TMDIBASE::AfterConstruction()
     if (TWindowBar *bar = WindowBar())
         bar->AddWindowButton(this, windowTitle());
     showMaximized();
-}
-
-bool HasDebugMarker()
-{
-    return QFileInfo::exists(markerPath());
-}
-
-void SetDebugMarkerPath(const QString &path)
-{
-    markerPath() = path.isEmpty() ? kDefaultDebugMarkerPath : path;
-}
-
-QString DebugMarkerPath()
-{
-    return markerPath();
 }

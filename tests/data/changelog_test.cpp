@@ -429,6 +429,52 @@ TEST_F(ChangeLog, NothingMergesWhenTheServerDidNotCommit)
     EXPECT_EQ(cases.changeCount(), 0);
 }
 
+TEST_F(ChangeLog, AnAnswerThatNeitherCommitsNorNamesARefusedRowIsAnError)
+{
+    struct Answer
+    {
+        const char *name;
+        int errorCount;
+        int refusedId; // 0: none listed
+    } answers[] = {{"no refused row", 0, 0}, {"a count but no row", 2, 0}, {"only a row the client never sent", 1, 999}};
+    setName("C1", "a2");
+    cases.first();
+    staff.append();
+    m("MANID").setValue(QStringLiteral("M9"));
+    staff.post();
+    for (const Answer &a : answers) {
+        SCOPED_TRACE(a.name);
+        provider.onApply = [a](const ApplyRequest &) {
+            ApplyResult r;
+            r.committed = false;
+            r.errorCount = a.errorCount;
+            if (a.refusedId)
+                r.errors.push_back({a.refusedId, QStringLiteral("?"), false, {}});
+            return r;
+        };
+        int asked = 0;
+        cases.setResolver([&](ReconcileError &) {
+            ++asked;
+            return ReconcileAction::Cancel;
+        });
+        try {
+            cases.applyUpdates(0);
+            ADD_FAILURE() << "reported as applied";
+        } catch (const DataError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("did not commit"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(cases.changeCount(), 2);
+        EXPECT_EQ(f("NAME").asString(), QStringLiteral("a2"));
+    }
+    // The change log is whole: a sound answer takes both changes.
+    provider.onApply = nullptr;
+    EXPECT_EQ(cases.applyUpdates(0), 0);
+    ASSERT_EQ(lastApply().delta.size(), 1u);
+    EXPECT_EQ(lastApply().delta[0].nested.size(), 1u);
+    EXPECT_EQ(cases.changeCount(), 0);
+}
+
 TEST_F(ChangeLog, CancelOfARefusedDeleteBringsBackItsNestedRows)
 {
     cases.first();

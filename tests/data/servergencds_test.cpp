@@ -288,21 +288,21 @@ TEST_F(Wrapper, LookupFieldTakesTheResultFieldsLook)
     {
     public:
         using TServerGenCDS::TServerGenCDS;
-        Field *KIND = nullptr, *KINDNAME = nullptr;
+        Field *KIND = nullptr, *KINDDESC = nullptr;
 
     protected:
         void DefineDataSet() override
         {
             ClientDataSet()->setProviderName(QStringLiteral("pKind"));
             KIND = AddBCDField(QStringLiteral("KIND"), 3);
-            KINDNAME = AddField(QStringLiteral("KINDNAME"), FieldType::String, 16);
-            KINDNAME->setDisplayLabel(str("類別名稱")).setDisplayWidth(12);
+            KINDDESC = AddField(QStringLiteral("KINDDESC"), FieldType::String, 16);
+            KINDDESC->setDisplayLabel(str("類別名稱")).setDisplayWidth(12);
         }
     };
     FakeProvider kindProvider;
     OpenResult kinds;
     kinds.columns = {{QStringLiteral("KIND"), FieldType::Bcd, 0, 3, 0, {}, {}},
-                     {QStringLiteral("KINDNAME"), FieldType::String, 16, 0, 0, {}, {}}};
+                     {QStringLiteral("KINDDESC"), FieldType::String, 16, 0, 0, {}, {}}};
     RowData row;
     row.values = {N("2"), S("特殊")};
     kinds.rows.push_back(row);
@@ -310,8 +310,19 @@ TEST_F(Wrapper, LookupFieldTakesTheResultFieldsLook)
     auto *kindSet = TServerGenCDS::Construct<TKindCDS>(
         cases, [&](TKindCDS &k) { k.ClientDataSet()->setProvider(&kindProvider); });
 
-    Field *look = cases->NewLookupField(kindSet, cases->KIND, kindSet->KIND, kindSet->KINDNAME);
-    EXPECT_EQ(look->fieldName(), QStringLiteral("KINDNAME"));
+    Field *look = cases->NewLookupField(kindSet, cases->KIND, kindSet->KIND, kindSet->KINDDESC);
+    EXPECT_EQ(look->fieldName(), QStringLiteral("KINDDESC"));
+    // A second field of the same name, whatever its case, is refused and leaves the set as it was.
+    const int fields = cases->ClientDataSet()->fieldCount();
+    try {
+        cases->NewLookupField(kindSet, cases->KIND, kindSet->KIND, kindSet->KINDDESC);
+        ADD_FAILURE() << "a duplicate field name was accepted";
+    } catch (const platform::data::DataError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Duplicate field name 'KINDDESC'"));
+    }
+    EXPECT_THROW(cases->ClientDataSet()->addField(QStringLiteral("kinddesc"), FieldType::Integer),
+                 platform::data::DataError);
+    EXPECT_EQ(cases->ClientDataSet()->fieldCount(), fields);
     EXPECT_EQ(look->displayLabel(), str("類別名稱"));
     EXPECT_EQ(look->size(), 16);
     EXPECT_EQ(look->displayWidth(), 12);
@@ -322,6 +333,55 @@ TEST_F(Wrapper, LookupFieldTakesTheResultFieldsLook)
     EXPECT_TRUE(look->isNull()); // C1 has kind 1, which the kinds lack
     cases->Next();
     EXPECT_EQ(look->asString(), str("特殊"));
+}
+
+TEST_F(Wrapper, BcdLookupTakesTheResultFieldsPrecisionAndRange)
+{
+    class TKindCDS : public TServerGenCDS
+    {
+    public:
+        using TServerGenCDS::TServerGenCDS;
+        Field *KIND = nullptr, *RATE = nullptr;
+
+    protected:
+        void DefineDataSet() override
+        {
+            ClientDataSet()->setProviderName(QStringLiteral("pKind"));
+            KIND = AddBCDField(QStringLiteral("KIND"), 3);
+            RATE = AddBCDField(QStringLiteral("RATE"), 5, 2);
+            RATE->setMinValue(QStringLiteral("0")).setMaxValue(QStringLiteral("100")).setDisplayFormat(
+                QStringLiteral("0.00"));
+        }
+    };
+    FakeProvider kindProvider;
+    OpenResult kinds;
+    kinds.columns = {{QStringLiteral("KIND"), FieldType::Bcd, 0, 3, 0, {}, {}},
+                     {QStringLiteral("RATE"), FieldType::Bcd, 0, 5, 2, {}, {}}};
+    RowData row;
+    row.values = {N("2"), N("12.5")};
+    kinds.rows.push_back(row);
+    kindProvider.tables[QStringLiteral("pKind")] = kinds;
+    auto *kindSet = TServerGenCDS::Construct<TKindCDS>(
+        cases, [&](TKindCDS &k) { k.ClientDataSet()->setProvider(&kindProvider); });
+
+    Field *rate = cases->NewLookupFmtBCDField(kindSet, cases->KIND, kindSet->KIND, kindSet->RATE);
+    EXPECT_EQ(rate->fieldName(), QStringLiteral("RATE"));
+    EXPECT_EQ(rate->precision(), 5);
+    EXPECT_EQ(rate->scale(), 2);
+    EXPECT_EQ(rate->minValue().toString(), QStringLiteral("0"));
+    EXPECT_EQ(rate->maxValue().toString(), QStringLiteral("100"));
+    EXPECT_EQ(rate->displayFormat(), QStringLiteral("0.00"));
+    cases->Open();
+    cases->Next(); // kind 2
+    EXPECT_EQ(rate->displayText(), QStringLiteral("12.50"));
+
+    // The range holds for the result field's own rows: inside it is taken, outside refused.
+    kindSet->Edit();
+    kindSet->RATE->setValue(QStringLiteral("100"));
+    EXPECT_THROW(kindSet->RATE->setValue(QStringLiteral("100.01")), platform::data::DataError);
+    EXPECT_THROW(kindSet->RATE->setValue(-1), platform::data::DataError);
+    EXPECT_EQ(kindSet->RATE->asString(), QStringLiteral("100"));
+    kindSet->Cancel();
 }
 
 TEST_F(Wrapper, BookmarksAndLocalTables)

@@ -155,6 +155,11 @@ TEST(SqlGen, StringAndDateFunctions)
     EXPECT_EQ(ToVerticalText(QString()), QString());
     EXPECT_EQ(PadRightAnsi(str("測a"), 5), str("測a  "));
     EXPECT_EQ(PadRightAnsi(QStringLiteral("abc"), 2), QStringLiteral("ab"));
+    // A double-byte character that would be cut in half gives way to a blank: still exactly
+    // nLen bytes, and never a "?".
+    EXPECT_EQ(PadRightAnsi(str("a測試"), 4), str("a測 "));
+    EXPECT_EQ(PadRightAnsi(str("測試"), 1), QStringLiteral(" "));
+    EXPECT_EQ(PadRightAnsi(str("測試"), 0), QString());
     EXPECT_EQ(LocalNow().time().msec(), 0);
     TLocalDateTimeRec rec;
     LocalDateTimeRec(false, rec);

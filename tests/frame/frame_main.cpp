@@ -4,6 +4,7 @@
 
 #include "frame/main/application.h"
 #include "probe/probe.h"
+#include "library/dataui/reconciledialog.h"
 #include "ui/evlook.h"
 
 int main(int argc, char **argv)
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     // Windows open and close throughout; none of that may end the tests' event loops.
     QApplication::setQuitOnLastWindowClosed(false);
     evlook::builderStartup();
+    InstallDataSetDialogs();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

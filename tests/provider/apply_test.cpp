@@ -1,7 +1,6 @@
 // Opening a case with its nested rows, applying master and nested changes in one call,
 // concurrent changes with every reconcile action, rollback, and one user against another.
 #include "fixture.h"
-#include "library/dataui/reconciledialog.h"
 #include "platform/remote/providerclient.h"
 #include "platform/wire/errors.h"
 
@@ -10,34 +9,6 @@ using platform::data::ReconcileAction;
 using platform::data::ReconcileError;
 
 namespace {
-
-// Answers every refused row with one action, and remembers what it was shown.
-class ScriptedResolver : public ReconcileResolver
-{
-public:
-    ScriptedResolver(ReconcileAction action, std::vector<ReconcileError> &seen) : m_action(action), m_seen(seen) {}
-    ReconcileAction Resolve(ReconcileError &error) override
-    {
-        if (m_action == ReconcileAction::Correct)
-            error.corrected = {{QStringLiteral("CASENAME"), QStringLiteral("修正後")}};
-        m_seen.push_back(error);
-        return m_action;
-    }
-
-private:
-    ReconcileAction m_action;
-    std::vector<ReconcileError> &m_seen;
-};
-
-struct ResolverScope
-{
-    ResolverScope(ReconcileAction action, std::vector<ReconcileError> &seen)
-        : previous(ReconcileResolver::install(std::make_unique<ScriptedResolver>(action, seen)))
-    {
-    }
-    ~ResolverScope() { ReconcileResolver::install(std::move(previous)); }
-    std::unique_ptr<ReconcileResolver> previous;
-};
 
 QVariant valueIn(const std::vector<std::pair<QString, QVariant>> &values, const char *name)
 {
@@ -165,11 +136,14 @@ TEST_F(ProviderTest, ConcurrentChangeIsRefusedAndEachReconcileActionHasItsOutcom
         t.cases->Post();
         sql("UPDATE cases SET CASENAME = '伺服器' WHERE CASEID = 'C1'");
 
-        std::vector<ReconcileError> seen;
-        {
-            ResolverScope scope(c.action, seen);
-            EXPECT_EQ(t.cases->ApplyUpdates(0), 1);
-        }
+        prompts->seen.clear();
+        prompts->action = c.action;
+        prompts->correct = [](ReconcileError &error) {
+            error.corrected = {{QStringLiteral("CASENAME"), QStringLiteral("修正後")}};
+        };
+        EXPECT_EQ(t.cases->ApplyUpdates(0), 1);
+        prompts->action.reset();
+        const std::vector<ReconcileError> &seen = prompts->seen;
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0].message, QString::fromUtf8(fireserver::providers::kChangedByOtherUser));
         EXPECT_TRUE(seen[0].hasCurrent);
@@ -202,8 +176,7 @@ TEST_F(ProviderTest, ARefusedRowRollsBackTheWholeDeltaAndKeepsEveryChangePending
     sql("UPDATE cases SET FLOORS = 4 WHERE CASEID = 'C2'"); // someone else was faster
     const std::string before = dumpAll();
 
-    std::vector<ReconcileError> seen;
-    ResolverScope scope(ReconcileAction::Skip, seen);
+    prompts->action = ReconcileAction::Skip;
     EXPECT_EQ(list->ApplyUpdates(0), 1);
     EXPECT_EQ(dumpAll(), before);
     EXPECT_EQ(list->ChangeCount(), 2);

@@ -13,7 +13,7 @@
 #include "library/data/writelog.h"
 #include "library/dataui/reconciledialog.h"
 #include "probe/probe.h"
-#include "window/mdibase.h"
+#include "library/data/diagnostic.h"
 #include "ui/evaction.h"
 
 using namespace testmodule;
@@ -106,25 +106,21 @@ TEST_F(ProviderTest, AskDeleteRecordCancelKeepsAllConfirmDeletesChildrenAndAppli
     cases->ParamCASEID->value = QStringLiteral("C1");
     cases->Open();
     const std::string before = dumpAll();
-    {
-        probe::DialogScript script;
-        script.answer(false);
-        const int posts = a->posts;
-        EXPECT_FALSE(cases->AskDeleteRecord(true));
-        EXPECT_EQ(a->posts, posts);
-        EXPECT_EQ(script.calls().value(0).kind, QStringLiteral("AskDelete"));
-    }
+    prompts->deletes = {false};
+    int posts = a->posts;
+    EXPECT_FALSE(cases->AskDeleteRecord(true));
+    EXPECT_EQ(prompts->deleteQuestions, 1);
+    EXPECT_EQ(a->posts, posts);
     EXPECT_EQ(cases->RecordCount(), 1);
     EXPECT_EQ(staff->RecordCount(), 2);
     EXPECT_EQ(cases->ChangeCount(), 0);
     EXPECT_EQ(dumpAll(), before);
-    {
-        probe::DialogScript script;
-        script.answer(true);
-        const int posts = a->posts;
-        EXPECT_TRUE(cases->AskDeleteRecord(true));
-        EXPECT_EQ(a->posts - posts, 1);
-    }
+
+    prompts->deletes = {true};
+    posts = a->posts;
+    EXPECT_TRUE(cases->AskDeleteRecord(true));
+    EXPECT_EQ(prompts->deleteQuestions, 2);
+    EXPECT_EQ(a->posts - posts, 1);
     EXPECT_TRUE(cases->IsEmpty());
     EXPECT_EQ(cases->ChangeCount(), 0);
     EXPECT_EQ(value("SELECT count(*) FROM cases WHERE CASEID = 'C1'"), "0");
@@ -139,6 +135,8 @@ TEST_F(ProviderTest, DeleteActionsAndExDeleteAll)
     QObject owner;
     auto *del = new TevAction(&owner, QStringLiteral("刪除"), [list] { list->AcDeleteExecute(); },
                               [list](TevAction &s) { list->AcNotEmpty(s); });
+    auto *deleteApply = new TevAction(&owner, QStringLiteral("刪除並上傳"), [list] { list->AcDeleteApplyExecute(); },
+                                      [list](TevAction &s) { list->AcNotEmpty(s); });
     del->Update();
     EXPECT_FALSE(del->isEnabled()); // closed
     list->Open();                   // no condition: no rows
@@ -152,21 +150,66 @@ TEST_F(ProviderTest, DeleteActionsAndExDeleteAll)
     list->Open();
     del->Update();
     EXPECT_TRUE(del->isEnabled());
-    {
-        probe::DialogScript script;
-        script.answer(true);
-        del->Execute(); // deletes without applying
-    }
+    prompts->deletes = {true};
+    del->Execute(); // deletes without applying
     EXPECT_EQ(list->RecordCount(), 1);
     EXPECT_EQ(list->ChangeCount(), 1);
+    EXPECT_EQ(value("SELECT count(*) FROM cases"), "6");
+
+    // Delete and apply: the question, then the row and the one pending before it reach the server.
+    deleteApply->Update();
+    ASSERT_TRUE(deleteApply->isEnabled());
+    const QString last = list->FieldByName("CASEID").asString();
+    prompts->deletes = {false, true};
+    deleteApply->Execute(); // answered no: nothing happens
+    EXPECT_EQ(list->RecordCount(), 1);
+    EXPECT_EQ(value("SELECT count(*) FROM cases"), "6");
+    const int posts = a->posts;
+    deleteApply->Execute();
+    EXPECT_EQ(a->posts - posts, 1);
+    EXPECT_EQ(prompts->deleteQuestions, 3);
+    EXPECT_TRUE(list->IsEmpty());
+    EXPECT_EQ(list->ChangeCount(), 0);
+    EXPECT_EQ(value("SELECT count(*) FROM cases WHERE CASEID = '" + last.toStdString() + "'"), "0");
+    EXPECT_EQ(value("SELECT group_concat(CASEID, ',') FROM cases"), "C3,C4,C5,D1");
+    deleteApply->Update();
+    EXPECT_FALSE(deleteApply->isEnabled());
+
+    list->Close();
+    list->SetParamCondition(QStringLiteral("M.STATUS = '已受理'"));
+    list->Open();
     list->ExDeleteAll();
     EXPECT_TRUE(list->IsEmpty());
-    EXPECT_EQ(list->ChangeCount(), 2);
-    EXPECT_EQ(value("SELECT count(*) FROM cases"), "6");
-    auto *deleteApply = new TevAction(&owner, QStringLiteral("刪除"), [list] { list->AcDeleteApplyExecute(); });
-    (void)deleteApply;
-    EXPECT_EQ(list->ApplyUpdates(0), 0);
-    EXPECT_EQ(value("SELECT group_concat(CASEID, ',') FROM cases"), "C3,C4,C5,D1");
+    EXPECT_EQ(list->ChangeCount(), 1);
+}
+
+// The window layer's prompts ask through the message helpers and the reconcile dialog; with
+// none installed nothing is deleted and refused rows stay pending.
+TEST_F(ProviderTest, InstalledDialogsAskThroughTheMessageHelpersAndNoneKeepsEverything)
+{
+    auto a = login("A1");
+    auto *cases = TBaseGenCDS::CreateByConnection<TCaseCDS>(a->connection.get());
+    cases->ParamCASEID->value = QStringLiteral("C1");
+    cases->Open();
+    {
+        PromptScope<DataSetDialogs> dialogs;
+        probe::DialogScript script;
+        script.answer(false);
+        EXPECT_FALSE(cases->AskDeleteRecord(true));
+        ASSERT_EQ(script.calls().size(), 1);
+        EXPECT_EQ(script.calls()[0].kind, QStringLiteral("AskDelete"));
+    }
+    auto previous = DataSetPrompts::install(nullptr);
+    EXPECT_FALSE(cases->AskDeleteRecord(true));
+    EXPECT_EQ(cases->RecordCount(), 1);
+    cases->Edit();
+    cases->FieldByName("CASENAME").setValue(QStringLiteral("客戶端"));
+    cases->Post();
+    sql("UPDATE cases SET CASENAME = '伺服器' WHERE CASEID = 'C1'");
+    EXPECT_EQ(cases->ApplyUpdates(0), 1);
+    EXPECT_EQ(cases->ChangeCount(), 1);
+    EXPECT_EQ(cases->FieldByName("CASENAME").asString(), QStringLiteral("客戶端"));
+    DataSetPrompts::install(std::move(previous));
 }
 
 TEST(WriteLogTest, LinesAreUtf16WithOneMarkAndTimeStamps)
@@ -232,10 +275,10 @@ TEST(ReconcileDialogTest, DismissedAbortsConfirmedGivesTheChosenAction)
     error.newValues = {{QStringLiteral("CASENAME"), QStringLiteral("新")}};
     error.hasCurrent = true;
     error.current = {{QStringLiteral("CASENAME"), QStringLiteral("伺服器")}};
-    DialogReconcileResolver dialog;
+    DataSetDialogs dialog;
     {
         auto guard = probe::whenModal([](QDialog *d) { d->reject(); });
-        EXPECT_EQ(dialog.Resolve(error), ReconcileAction::Abort);
+        EXPECT_EQ(dialog.ResolveReconcileError(error), ReconcileAction::Abort);
     }
     {
         auto guard = probe::whenModal([](QDialog *d) {
@@ -248,7 +291,7 @@ TEST(ReconcileDialogTest, DismissedAbortsConfirmedGivesTheChosenAction)
             }
             d->accept();
         });
-        EXPECT_EQ(dialog.Resolve(error), ReconcileAction::Correct);
+        EXPECT_EQ(dialog.ResolveReconcileError(error), ReconcileAction::Correct);
         ASSERT_EQ(error.corrected.size(), 1u);
         EXPECT_EQ(error.corrected[0].second.toString(), QStringLiteral("改正"));
     }

@@ -5,9 +5,12 @@
 #include <sqlite3.h>
 
 #include <QStringList>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
 
-#include "library/dataui/reconciledialog.h"
+#include "library/data/datasetprompts.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
 #include "testmodule.h"
@@ -35,15 +38,58 @@ struct ClientSession
     ~ClientSession() { connection.reset(); }
 };
 
-// A refused row that no test expects fails the test instead of waiting on the dialog.
-class UnexpectedRefusal : public ReconcileResolver
+// The data sets' questions answered by the test, with what was asked. Deletes are answered
+// from `deletes` in order; refused rows with `action`. A question nobody scripted fails the test
+// (and keeps everything: no delete, abort).
+class ScriptedPrompts : public DataSetPrompts
 {
 public:
-    platform::data::ReconcileAction Resolve(platform::data::ReconcileError &error) override
+    std::deque<bool> deletes;
+    int deleteQuestions = 0;
+    std::optional<platform::data::ReconcileAction> action;
+    std::function<void(platform::data::ReconcileError &)> correct; // fills `corrected` for Correct
+    std::vector<platform::data::ReconcileError> seen;
+
+    bool ConfirmDelete() override
     {
-        ADD_FAILURE() << "row refused: " << error.message.toStdString();
-        return platform::data::ReconcileAction::Abort;
+        ++deleteQuestions;
+        if (deletes.empty()) {
+            ADD_FAILURE() << "asked to confirm a delete";
+            return false;
+        }
+        const bool yes = deletes.front();
+        deletes.pop_front();
+        return yes;
     }
+    platform::data::ReconcileAction ResolveReconcileError(platform::data::ReconcileError &error) override
+    {
+        if (!action) {
+            ADD_FAILURE() << "row refused: " << error.message.toStdString();
+            return platform::data::ReconcileAction::Abort;
+        }
+        if (*action == platform::data::ReconcileAction::Correct && correct)
+            correct(error);
+        seen.push_back(error);
+        return *action;
+    }
+};
+
+// Installs prompts for its lifetime and puts back the ones before (the dialogs the test
+// program installed at start-up).
+template <class Prompts>
+class PromptScope
+{
+public:
+    PromptScope() : m_prompts(new Prompts), m_previous(DataSetPrompts::install(std::unique_ptr<Prompts>(m_prompts))) {}
+    ~PromptScope() { DataSetPrompts::install(std::move(m_previous)); }
+    PromptScope(const PromptScope &) = delete;
+    PromptScope &operator=(const PromptScope &) = delete;
+    Prompts &operator*() const { return *m_prompts; }
+    Prompts *operator->() const { return m_prompts; }
+
+private:
+    Prompts *m_prompts;
+    std::unique_ptr<DataSetPrompts> m_previous;
 };
 
 class ProviderTest : public ::testing::Test
@@ -51,13 +97,13 @@ class ProviderTest : public ::testing::Test
 protected:
     ProviderTest() : module(server, "ITestRM")
     {
-        ReconcileResolver::install(std::make_unique<UnexpectedRefusal>());
         testmodule::declare(server, module);
         seed();
         server.start();
     }
 
-    ~ProviderTest() override { ReconcileResolver::install(nullptr); }
+    // Every test starts with scripted prompts that expect no question.
+    PromptScope<ScriptedPrompts> prompts;
 
     std::unique_ptr<ClientSession> login(const std::string &user)
     {

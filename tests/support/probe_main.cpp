@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "probe/probe.h"
+#include "library/dataui/reconciledialog.h"
 #include "ui/evlook.h"
 
 int main(int argc, char **argv)
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     probe::prepareHeadlessProcess();
     QApplication app(argc, argv);
     evlook::builderStartup();
+    InstallDataSetDialogs();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,11 +1,11 @@
 #include "library/data/basegencds.h"
 
+#include <QAction>
+
 #include "editors/evlookup.h"
+#include "library/data/datasetprompts.h"
+#include "library/data/diagnostic.h"
 #include "library/data/writelog.h"
-#include "library/dataui/reconciledialog.h"
-#include "ui/evaction.h"
-#include "ui/evmessages.h"
-#include "window/mdibase.h"
 
 using platform::data::ReconcileAction;
 
@@ -45,7 +45,7 @@ void TBaseGenCDS::AfterConstruction()
 ReconcileAction TBaseGenCDS::HandleReconcileError(platform::data::ReconcileError &error)
 {
     if (!AutoCancelReconcileError)
-        return ReconcileResolver::current().Resolve(error);
+        return DataSetPrompts::current().ResolveReconcileError(error);
     if (HasDebugMarker()) {
         const QString file = QStringLiteral("cdserr.txt");
         WriteLog(file, error.message, true);
@@ -57,7 +57,7 @@ ReconcileAction TBaseGenCDS::HandleReconcileError(platform::data::ReconcileError
 
 bool TBaseGenCDS::AskDeleteRecord(bool IsApply)
 {
-    if (!AskDelete())
+    if (!DataSetPrompts::current().ConfirmDelete())
         return false;
     Delete();
     if (IsApply)
@@ -79,7 +79,7 @@ TevEditRepositoryLookupComboBoxItem *TBaseGenCDS::NewLookupProperties(const plat
     return ::NewLookupProperties(this, NewDataSource(), aKey, aList, nWidth);
 }
 
-void TBaseGenCDS::AcNotEmpty(TevAction &Sender)
+void TBaseGenCDS::AcNotEmpty(QAction &Sender)
 {
     Sender.setEnabled(Active() && !IsEmpty());
 }

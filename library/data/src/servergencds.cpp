@@ -453,7 +453,9 @@ TServerGenCDS::Field *TServerGenCDS::NewLookupFmtBCDField(TServerGenCDS *ALookDa
     Field *f = NewLookup(ALookDataSet, {AKeyField}, {ALookupKeyField}, ALookupResultField, FieldType::Bcd);
     f->setDisplayFormat(ALookupResultField->displayFormat())
         .setPrecision(ALookupResultField->precision())
-        .setScale(ALookupResultField->scale());
+        .setScale(ALookupResultField->scale())
+        .setMinValue(ALookupResultField->minValue())
+        .setMaxValue(ALookupResultField->maxValue());
     return f;
 }
 

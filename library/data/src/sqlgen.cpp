@@ -52,11 +52,11 @@ QString QuotedCommaList(const QString &aText)
 
 QString PadRightAnsi(const QString &aText, int nLen)
 {
-    QByteArray bytes = platform::cp950::encode(aText);
-    if (bytes.size() > nLen)
-        bytes.truncate(std::max(nLen, 0));
-    else
-        bytes.append(QByteArray(nLen - bytes.size(), ' '));
+    // Cut at a character boundary: a double-byte character that would straddle the end gives
+    // way to a blank, so the text is still exactly nLen bytes and shows no "?".
+    nLen = std::max(nLen, 0);
+    QByteArray bytes = platform::cp950::cut(platform::cp950::encode(aText), nLen);
+    bytes.append(QByteArray(nLen - bytes.size(), ' '));
     return platform::cp950::decode(bytes);
 }
 

@@ -203,14 +203,20 @@ int DataSet::applyUpdates(int maxErrors)
     const ApplyResult result = m_provider->apply(request);
 
     std::map<int, const RowError *> refused;
-    for (const RowError &e : result.errors)
-        refused[e.id] = &e;
+    for (const RowError &e : result.errors) {
+        if (e.id > 0 && e.id < int(entries.size()))
+            refused[e.id] = &e;
+    }
+    // A server that commits nothing names the rows it refused; an answer that does neither
+    // cannot be reconciled. Nothing is merged, the change log stays as it was.
+    if (!result.committed && refused.empty())
+        throw DataError(QString::fromLatin1(text::ApplyNotCommitted));
 
     // Reconcile first: the resolver sees rows as they were sent.
     std::map<int, ReconcileAction> actions;
     bool aborted = false;
     for (const RowError &e : result.errors) {
-        if (e.id <= 0 || e.id >= int(entries.size()))
+        if (!refused.count(e.id))
             continue;
         if (aborted) {
             actions[e.id] = ReconcileAction::Abort;
@@ -325,7 +331,7 @@ int DataSet::applyUpdates(int maxErrors)
     notifyReset();
     for (DataSet *child : m_children)
         child->rebind();
-    return result.errorCount;
+    return std::max(result.errorCount, int(refused.size()));
 }
 
 } // namespace platform::data

@@ -75,6 +75,8 @@ DataSet::~DataSet()
 
 Field *DataSet::addField(const QString &name, FieldType type, int size, FieldKind kind)
 {
+    if (findField(name))
+        throw DataError(QString::fromLatin1(text::DuplicateFieldName).arg(name));
     m_fields.push_back(std::make_unique<Field>(*this, name, type, size, kind));
     if (kind == FieldKind::Lookup)
         m_fields.back()->m_flags = 0;
@@ -404,6 +406,9 @@ void DataSet::open()
         detail->masterScrolled();
     if (afterOpen)
         afterOpen(*this);
+    // The first row became current: scroll handlers see it as they see every later move.
+    if (afterScroll && !isEmpty())
+        afterScroll(*this);
 }
 
 void DataSet::createDataSet()
@@ -781,9 +786,13 @@ void DataSet::append()
     ++m_generation;
     notify({DataEvent::RowInserted, m_cur, nullptr});
     notify({DataEvent::StateChanged, m_cur, nullptr});
-    afterMove();
+    // Values the new-record event fills in are defaults, not changes: a row the user leaves
+    // untouched is dropped when the cursor leaves it, never posted. Scroll handlers and nested
+    // sets see the row with its defaults.
     if (onNewRecord)
         onNewRecord(*this);
+    m_modified = false;
+    afterMove();
 }
 
 void DataSet::edit()

@@ -14,21 +14,6 @@ namespace {
 QString invalidValue() { return QString::fromLatin1(text::InvalidEditValue); }
 
 // Cuts code-page-950 bytes to at most `size` bytes without splitting a double-byte character.
-QByteArray cutCp950(const QByteArray &bytes, int size)
-{
-    if (size <= 0 || bytes.size() <= size)
-        return bytes;
-    int i = 0;
-    while (i < bytes.size()) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        const int len = (c >= 0x81 && c <= 0xFE && i + 1 < bytes.size()) ? 2 : 1;
-        if (i + len > size)
-            break;
-        i += len;
-    }
-    return bytes.left(i);
-}
-
 QDateTime parseDateTime(const QString &text)
 {
     static const char *formats[] = {"yyyy/MM/dd HH:mm:ss.zzz", "yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd HH:mm",
@@ -110,6 +95,16 @@ int Field::index() const
 Field &Field::setSize(int size) { m_size = size; return *this; }
 Field &Field::setPrecision(int precision) { m_precision = precision; return *this; }
 Field &Field::setScale(int scale) { m_scale = scale; return *this; }
+Field &Field::setMinValue(const QVariant &value)
+{
+    m_minValue = converted(value);
+    return *this;
+}
+Field &Field::setMaxValue(const QVariant &value)
+{
+    m_maxValue = converted(value);
+    return *this;
+}
 Field &Field::setDisplayLabel(const QString &label) { m_label = label; return *this; }
 Field &Field::setDisplayWidth(int width) { m_displayWidth = width; return *this; }
 Field &Field::setDisplayFormat(const QString &format)
@@ -315,6 +310,36 @@ QString Field::displayText() const
 
 QVariant Field::normalized(const QVariant &value) const
 {
+    QVariant out = converted(value);
+    if (!out.isNull() && (!m_minValue.isNull() || !m_maxValue.isNull()))
+        checkRange(out);
+    return out;
+}
+
+// Numeric fields with a minimum or maximum refuse values outside it (either bound may be
+// missing); other types have none.
+void Field::checkRange(const QVariant &value) const
+{
+    auto compare = [this](const QVariant &a, const QVariant &b) {
+        switch (m_type) {
+        case FieldType::Bcd:
+            return decimal::compare(a.toString(), b.toString());
+        case FieldType::Integer:
+            return a.toLongLong() < b.toLongLong() ? -1 : a.toLongLong() > b.toLongLong() ? 1 : 0;
+        case FieldType::Float:
+            return a.toDouble() < b.toDouble() ? -1 : a.toDouble() > b.toDouble() ? 1 : 0;
+        default:
+            return 0;
+        }
+    };
+    if ((!m_minValue.isNull() && compare(value, m_minValue) < 0)
+        || (!m_maxValue.isNull() && compare(value, m_maxValue) > 0))
+        throw DataError(QString::fromLatin1(text::FieldRange)
+                            .arg(value.toString(), displayLabel(), m_minValue.toString(), m_maxValue.toString()));
+}
+
+QVariant Field::converted(const QVariant &value) const
+{
     if (!value.isValid() || value.isNull())
         return {};
     const bool isText = value.typeId() == QMetaType::QString;
@@ -323,7 +348,7 @@ QVariant Field::normalized(const QVariant &value) const
         const QString s = value.toString();
         if (s.isEmpty())
             return {};
-        const QByteArray bytes = cutCp950(cp950::encode(s), m_size);
+        const QByteArray bytes = cp950::cut(cp950::encode(s), m_size > 0 ? m_size : -1);
         const QString out = cp950::decode(bytes);
         return out.isEmpty() ? QVariant() : QVariant(out);
     }

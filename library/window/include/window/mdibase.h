@@ -7,6 +7,8 @@
 
 #include <utility>
 
+#include "library/data/diagnostic.h" // HasDebugMarker, the diagnostic mode of the windows
+
 class QAction;
 class QActionGroup;
 class QMdiArea;
@@ -68,12 +70,3 @@ public:
 private:
     bool m_constructed = false;
 };
-
-// The diagnostic mode: true while the marker file exists (links followed). Checked at every
-// call, never cached, so it can be switched on and off while the program runs.
-bool HasDebugMarker();
-// A fixed path that only an administrator can create.
-inline const QString kDefaultDebugMarkerPath = QStringLiteral("/etc/fire-client/diagnostic");
-// Replaces the marker's path (tests); an empty path restores the default.
-void SetDebugMarkerPath(const QString &path);
-QString DebugMarkerPath();

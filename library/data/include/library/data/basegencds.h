@@ -6,13 +6,15 @@
 #include "library/data/connection.h"
 #include "library/data/servergencds.h"
 
+class QAction;
 class TevEditRepositoryLookupComboBoxItem;
-
-class TevAction;
 
 // The remote data set of a window: a TServerGenCDS whose opens and applies go to its
 // connection's remote data module, with the delete helpers and action handlers the windows
 // hook to their actions, and the reconcile-error handling of refused rows.
+//
+// The delete question and the reconcile dialog are asked through DataSetPrompts, which the
+// window layer installs; this library links no widgets.
 //
 // Server errors met while opening or applying surface from Open / ApplyUpdates; an
 // ENotLogin answer goes to the session message's server-exception handler first, and when
@@ -64,18 +66,17 @@ public:
 
     void AfterConstruction() override;
 
-    // Asks "刪除本筆資料 ?"; when confirmed deletes the row (children first) and, with
-    // IsApply, applies at once. Returns whether the user confirmed.
+    // Asks "刪除本筆資料 ?" (DataSetPrompts::ConfirmDelete); when confirmed deletes the row
+    // (children first) and, with IsApply, applies at once. Returns whether the user confirmed.
     bool AskDeleteRecord(bool IsApply);
     // Deletes every row, each with its nested rows.
     void ExDeleteAll();
 
     // Action handlers: enabled exactly while the set has rows; delete after asking; delete
-    // after asking and apply.
-    void AcNotEmpty(TevAction &Sender);
+    // after asking and apply. Any action will do (TevAction of the layout builder included).
+    void AcNotEmpty(QAction &Sender);
     void AcDeleteExecute(QObject *Sender = nullptr);
     void AcDeleteApplyExecute(QObject *Sender = nullptr);
-
 
     // A lookup-combo repository item showing this set's rows: key aKey, one column per field
     // of aList, drop-down width nWidth (automatic when 0). Owned by the data set.

@@ -23,7 +23,8 @@ using platform::text::SplitCommaText;
 // A text in single quotes with every quote inside doubled.
 QString QuotedStr(const QString &aText);
 QString QuotedCommaList(const QString &aText);
-// Exactly nLen code-page-950 bytes: blanks appended, or cut to the first nLen bytes.
+// Exactly nLen code-page-950 bytes: blanks appended, or cut to the first nLen bytes (a
+// double-byte character that does not fit whole becomes a blank).
 QString PadRightAnsi(const QString &aText, int nLen);
 QString FloatToFixedStr(int nWidth, int nDecimals, double aValue);
 QString IntToZeroPadStr(qint64 aValue, int nWidth);

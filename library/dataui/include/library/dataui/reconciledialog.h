@@ -3,23 +3,11 @@
 #include <QDialog>
 #include <memory>
 
+#include "library/data/datasetprompts.h"
 #include "platform/data/dataset.h"
 
 class QButtonGroup;
 class QTableWidget;
-
-// Decides what happens to a row the server refused while applying. Data sets call the
-// current resolver; the application shows the dialog below, tests install a scripted one.
-class ReconcileResolver
-{
-public:
-    virtual ~ReconcileResolver() = default;
-    virtual platform::data::ReconcileAction Resolve(platform::data::ReconcileError &error) = 0;
-
-    static ReconcileResolver &current();
-    // Installs a resolver; nullptr restores the dialog. Returns the one it replaces.
-    static std::unique_ptr<ReconcileResolver> install(std::unique_ptr<ReconcileResolver> resolver);
-};
 
 // The refused row: the server's message, the kind of change, and per field its original,
 // new (editable, for 修正) and server value; the user picks one of the six actions.
@@ -40,9 +28,15 @@ private:
     QButtonGroup *m_actions = nullptr;
 };
 
-// The application's resolver: shows ReconcileErrorDialog.
-class DialogReconcileResolver : public ReconcileResolver
+// The data sets' questions as the application asks them: AskDelete (through EvMessages, so
+// window tests answer with probe::DialogScript) and the dialog above.
+class DataSetDialogs : public DataSetPrompts
 {
 public:
-    platform::data::ReconcileAction Resolve(platform::data::ReconcileError &error) override;
+    bool ConfirmDelete() override;
+    platform::data::ReconcileAction ResolveReconcileError(platform::data::ReconcileError &error) override;
 };
+
+// Installs DataSetDialogs as the data sets' prompts; every program with windows calls it at
+// start-up.
+void InstallDataSetDialogs();

@@ -15,6 +15,10 @@ inline constexpr const char *InvalidEditValue = "The edit value is invalid";
 inline constexpr const char *DataReadOnly = "Data is read only.";
 inline constexpr const char *DataSetReadOnly = "Cannot modify a read-only dataset";
 inline constexpr const char *FieldNotFound = "Field '%1' not found";
+inline constexpr const char *DuplicateFieldName = "Duplicate field name '%1'";
+inline constexpr const char *FieldRange = "%1 is not a valid value for field '%2'. The allowed range is %3 to %4";
+inline constexpr const char *ApplyNotCommitted =
+    "The server did not commit the changes and named no refused row; nothing was applied";
 inline constexpr const char *NotEditing = "Dataset not in edit or insert mode";
 inline constexpr const char *DataSetClosed = "Cannot perform this operation on a closed dataset";
 inline constexpr const char *DataSetEmpty = "Cannot perform this operation on an empty dataset";

@@ -48,6 +48,12 @@ public:
     Field &setPrecision(int precision);
     int scale() const { return m_scale; }
     Field &setScale(int scale);
+    // Numeric fields: the smallest and largest value a row may take (null: no bound). Values
+    // outside are refused when written.
+    const QVariant &minValue() const { return m_minValue; }
+    Field &setMinValue(const QVariant &value);
+    const QVariant &maxValue() const { return m_maxValue; }
+    Field &setMaxValue(const QVariant &value);
     QString displayLabel() const { return m_label.isEmpty() ? m_name : m_label; }
     Field &setDisplayLabel(const QString &label);
     int displayWidth() const;
@@ -102,6 +108,9 @@ public:
 
 private:
     friend class DataSet;
+    QVariant converted(const QVariant &value) const;
+    void checkRange(const QVariant &value) const;
+
     DataSet *m_owner;
     QString m_name;
     FieldType m_type;
@@ -109,6 +118,7 @@ private:
     int m_size = 0;
     int m_precision = 0;
     int m_scale = 0;
+    QVariant m_minValue, m_maxValue;
     QString m_label;
     int m_displayWidth = -1;
     QString m_displayFormat;

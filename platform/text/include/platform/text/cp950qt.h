@@ -21,6 +21,23 @@ inline QString decode(const QByteArray &bytes)
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
+// The longest start of code-page-950 bytes that is at most `size` bytes long and does not end
+// inside a double-byte character (the whole when it fits, or when size < 0).
+inline QByteArray cut(const QByteArray &bytes, int size)
+{
+    if (size < 0 || bytes.size() <= size)
+        return bytes;
+    int i = 0;
+    while (i < bytes.size()) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const int len = (c >= 0x81 && c <= 0xFE && i + 1 < bytes.size()) ? 2 : 1;
+        if (i + len > size)
+            break;
+        i += len;
+    }
+    return bytes.left(i);
+}
+
 // Width of a text in code-page-950 bytes: the unit of string field sizes and text widths.
 inline int byteLength(const QString &text)
 {

@@ -1,5 +1,6 @@
 #include <csignal>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -118,6 +119,13 @@ int main(int argc, char *argv[])
         sigaddset(&set, SIGINT);
         sigaddset(&set, SIGTERM);
         pthread_sigmask(SIG_BLOCK, &set, nullptr);
+        // Every kept-alive client connection is an open file: allow as many as the system
+        // lets this user have.
+        rlimit files{};
+        if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+            files.rlim_cur = files.rlim_max;
+            setrlimit(RLIMIT_NOFILE, &files);
+        }
         server.start();
         std::cout << "listening on " << server.baseUrl() << std::endl;
         int sig = 0;

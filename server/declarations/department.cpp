@@ -74,6 +74,12 @@ std::string Department::now() const
     return state_->now();
 }
 
+std::string Department::status(const std::string &ccmid) const
+{
+    const auto db = state_->server.database().lock();
+    return statusOf(db, ccmid);
+}
+
 void Department::receive(const std::string &ccmid)
 {
     const std::string now = state_->now();

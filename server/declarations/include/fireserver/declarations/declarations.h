@@ -37,10 +37,6 @@ public:
     // The demo cases of "1234王小明"; idempotent.
     void seedDemo();
 
-    // The department's steps as the test-only service "DepartmentService" (docs/protocol.md),
-    // for a server started with --test-controls.
-    void registerTestService();
-
     struct State;
 
 private:

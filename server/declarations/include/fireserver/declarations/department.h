@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-// The department's side of a declaration, as tests and a server with test controls play
-// it: receiving, accepting, returning and archiving filed cases, with the notice each status
+// The department's side of a declaration, as tests and `fire-server --test-controls
+// department ICCMRM ...` play it: receiving, accepting, returning and archiving filed cases, with the notice each status
 // change leaves for the case's owner, and switches that make the next document or apply fail.
 namespace fireserver::declarations {
 
@@ -34,6 +34,9 @@ public:
     void failNextPrint();
     // The next apply to the provider is refused, nothing written.
     void refuseNextApply(const std::string &provider);
+
+    // The case's status; DepartmentError when there is no such case.
+    std::string status(const std::string &ccmid) const;
 
     // The time the steps stamp ("yyyy-MM-dd HH:mm:ss.zzz"); empty: the clock.
     void setNow(const std::string &stamp);

@@ -2,69 +2,14 @@
 
 #include <algorithm>
 
+#include "fireserver/providers/columns.h"
+
 namespace fireserver::declarations {
 namespace {
 
 using namespace providers;
 
 // ------------------------------------------------------------------ columns
-
-Column col(const char *name, ColumnType type, int size = 0)
-{
-    Column c;
-    c.name = name;
-    c.type = type;
-    c.size = size;
-    return c;
-}
-
-Column str(const char *name, int size)
-{
-    return col(name, ColumnType::String, size);
-}
-
-Column bcd(const char *name, int precision, int scale = 0)
-{
-    Column c = col(name, ColumnType::Bcd);
-    c.precision = precision;
-    c.scale = scale;
-    return c;
-}
-
-Column stamp(const char *name)
-{
-    return col(name, ColumnType::TimeStamp);
-}
-
-Column memo(const char *name)
-{
-    return col(name, ColumnType::Memo);
-}
-
-Column blob(const char *name)
-{
-    return col(name, ColumnType::Blob);
-}
-
-// Read-only, computed or joined by the server.
-Column computed(Column c, std::string expr)
-{
-    c.expr = std::move(expr);
-    return c;
-}
-
-// Written by the server only (the department's officer, acceptance time, archive mark).
-Column serverOnly(Column c)
-{
-    c.writable = false;
-    return c;
-}
-
-Column condition(Column c)
-{
-    c.condition = true;
-    return c;
-}
 
 // The name of a user ID made of the ID number's last four characters and the holder's name,
 // as a card login makes it.
@@ -185,11 +130,11 @@ TableSet pages()
 {
     TableSet t;
     t.table = "ccm_page";
-    t.columns = {str("CCMID", 38),
+    t.columns = {text("CCMID", 38),
                  bcd("CCMCODEID", 2),
                  memo("CCMDATA"),
-                 str("CCMPAGEGUID", 38),
-                 str("CCMPAGENOTE", 30),
+                 text("CCMPAGEGUID", 38),
+                 text("CCMPAGENOTE", 30),
                  computed(bcd("CCMDISP", 3), "K.CCMDISP"),
                  computed(bcd("CCMSUBDISP", 1), "K.CCMSUBDISP")};
     t.key = {"CCMPAGEGUID"};
@@ -202,12 +147,12 @@ TableSet attachments()
 {
     TableSet t;
     t.table = "ccm_atts";
-    t.columns = {str("CCMATTSID", 38),
-                 str("CCMID", 38),
+    t.columns = {text("CCMATTSID", 38),
+                 text("CCMID", 38),
                  bcd("CCMSEQ", 4),
-                 str("CCMATTSKIND", 2),
-                 str("FILENAME", 40),
-                 str("EXT", 3),
+                 text("CCMATTSKIND", 2),
+                 text("FILENAME", 40),
+                 text("EXT", 3),
                  computed(bcd("XSIZE", 10), "(SELECT length(F.CCMFILE) FROM ccm_files F WHERE F.CCMGUID = N.CCMATTSID)"),
                  computed(bcd("YSIZE", 10),
                           "(SELECT length(F.CCMFILE) FROM ccm_files_archive F WHERE F.CCMGUID = N.CCMATTSID)")};
@@ -221,48 +166,48 @@ TableSet caseTable()
 {
     TableSet t;
     t.table = "ccm_case";
-    t.columns = {str("USERCCMID", 10),
-                 str("CCMID", 38),
-                 str("MID", 13),
-                 str("MNAME", 40),
+    t.columns = {text("USERCCMID", 10),
+                 text("CCMID", 38),
+                 text("MID", 13),
+                 text("MNAME", 40),
                  stamp("MBIRTHDAY"),
-                 str("MBORN", 10),
-                 str("MCADDR", 60),
-                 str("MHADDR", 60),
-                 str("MTEL", 20),
-                 str("MEMAIL", 30),
-                 str("MISMAIL", 1),
-                 str("MMOBIL", 12),
-                 str("SBMNAME", 64),
-                 str("SBMADDR", 100),
+                 text("MBORN", 10),
+                 text("MCADDR", 60),
+                 text("MHADDR", 60),
+                 text("MTEL", 20),
+                 text("MEMAIL", 30),
+                 text("MISMAIL", 1),
+                 text("MMOBIL", 12),
+                 text("SBMNAME", 64),
+                 text("SBMADDR", 100),
                  bcd("BUFLOOR", 3),
                  bcd("BDFLOOR", 3),
-                 str("CCMFLOOR", 30),
-                 str("USELIC", 25),
+                 text("CCMFLOOR", 30),
+                 text("USELIC", 25),
                  bcd("AREA", 10, 3),
-                 str("USENAME", 60),
-                 str("USEREAL", 60),
-                 str("IDNO", 30),
-                 str("SKIND", 10),
+                 text("USENAME", 60),
+                 text("USEREAL", 60),
+                 text("IDNO", 30),
+                 text("SKIND", 10),
                  bcd("IYEAR", 4),
-                 str("ISEQ", 6),
+                 text("ISEQ", 6),
                  stamp("BDATE"),
                  stamp("EDATE"),
-                 str("STATUS", 6),
+                 text("STATUS", 6),
                  memo("FMETHOD"),
-                 str("S103", 3),
-                 str("IBSTATUS", 6),
-                 str("IBUSERID", 10),
+                 text("S103", 3),
+                 text("IBSTATUS", 6),
+                 text("IBUSERID", 10),
                  memo("IBRESULT"),
-                 serverOnly(str("USERID", 10)),
-                 computed(str("USERNAME", 8), "O.USERNAME"),
+                 serverOnly(text("USERID", 10)),
+                 computed(text("USERNAME", 8), "O.USERNAME"),
                  stamp("CDATE"),
                  serverOnly(stamp("ADATE")),
-                 str("USERMAN", 8),
-                 str("USERTEL", 18),
+                 text("USERMAN", 8),
+                 text("USERTEL", 18),
                  serverOnly(bcd("ISHISTORY", 1)),
-                 str("MCIDKIND", 8),
-                 str("MSEX", 2),
+                 text("MCIDKIND", 8),
+                 text("MSEX", 2),
                  memo("USERMEMO"),
                  bcd("ISSIM3", 1)};
     t.key = {"CCMID"};
@@ -278,31 +223,31 @@ TableSet listTable()
 {
     TableSet t;
     t.table = "ccm_case";
-    t.columns = {condition(str("USERCCMID", 10)),
-                 condition(str("CCMID", 38)),
-                 condition(str("IBSTATUS", 6)),
+    t.columns = {condition(text("USERCCMID", 10)),
+                 condition(text("CCMID", 38)),
+                 condition(text("IBSTATUS", 6)),
                  condition(bcd("IYEAR", 4)),
-                 condition(str("ISEQ", 6)),
-                 condition(str("MNAME", 40)),
-                 condition(str("SBMNAME", 64)),
-                 condition(str("SBMADDR", 100)),
-                 computed(str("S103NAME", 10), "S.S103NAME"),
-                 condition(str("STATUS", 6)),
+                 condition(text("ISEQ", 6)),
+                 condition(text("MNAME", 40)),
+                 condition(text("SBMNAME", 64)),
+                 condition(text("SBMADDR", 100)),
+                 computed(text("S103NAME", 10), "S.S103NAME"),
+                 condition(text("STATUS", 6)),
                  memo("FMETHOD"),
                  condition(bcd("BUFLOOR", 3)),
                  condition(bcd("BDFLOOR", 3)),
-                 condition(str("CCMFLOOR", 30)),
+                 condition(text("CCMFLOOR", 30)),
                  condition(stamp("CDATE")),
                  condition(stamp("ADATE")),
                  memo("IBRESULT"),
-                 condition(str("IBSUBUSERID", 10)),
-                 computed(str("IBSUBUSERNAME", 8), nameOfUser("M.IBSUBUSERID")),
-                 condition(str("IBUSERID", 10)),
-                 computed(str("IBUSERNAME", 8), nameOfUser("M.IBUSERID")),
-                 condition(str("IBCOMPID", 8)),
-                 computed(str("IBCOMPNAME", 40), "P.IBCOMPNAME"),
-                 computed(str("USERNAME", 8), "O.USERNAME"),
-                 condition(str("USERID", 10))};
+                 condition(text("IBSUBUSERID", 10)),
+                 computed(text("IBSUBUSERNAME", 8), nameOfUser("M.IBSUBUSERID")),
+                 condition(text("IBUSERID", 10)),
+                 computed(text("IBUSERNAME", 8), nameOfUser("M.IBUSERID")),
+                 condition(text("IBCOMPID", 8)),
+                 computed(text("IBCOMPNAME", 40), "P.IBCOMPNAME"),
+                 computed(text("USERNAME", 8), "O.USERNAME"),
+                 condition(text("USERID", 10))};
     t.key = {"CCMID"};
     t.ownerColumn = "IBUSERID";
     t.joins = "LEFT JOIN ccm_station S ON S.S103 = M.S103 LEFT JOIN ccm_company P ON P.IBCOMPID = M.IBCOMPID "
@@ -321,7 +266,7 @@ TableSet filesTable(const char *table, bool writable)
 {
     TableSet t;
     t.table = table;
-    t.columns = {str("CCMGUID", 38), blob("CCMFILE"), blob("CCMM1SIG"), blob("CCMM2SIG"), blob("CCMM3SIG")};
+    t.columns = {text("CCMGUID", 38), blob("CCMFILE"), blob("CCMM1SIG"), blob("CCMM2SIG"), blob("CCMM3SIG")};
     t.key = {"CCMGUID"};
     t.ownerColumn = "OWNER";
     t.insert = t.update = writable;
@@ -335,15 +280,14 @@ TableSet lookup(const char *table, std::vector<Column> columns, const char *orde
     t.table = table;
     t.columns = std::move(columns);
     t.orderBy = orderBy;
-    t.insert = t.update = t.remove = false;
-    return t;
+    return readOnly(std::move(t));
 }
 
 TableSet historyTable()
 {
     TableSet t;
     t.table = "ccm_history";
-    t.columns = {str("CCMID", 38), stamp("BACKDATE"), stamp("SENDDATE"), str("BACKUSER", 8), memo("BACKMEMO")};
+    t.columns = {text("CCMID", 38), stamp("BACKDATE"), stamp("SENDDATE"), text("BACKUSER", 8), memo("BACKMEMO")};
     t.key = {"CCMID", "BACKDATE"};
     t.ownerScope = kOwnCase;
     t.orderBy = "M.BACKDATE";
@@ -356,12 +300,12 @@ TableSet noticeTable()
 {
     TableSet t;
     t.table = "ccm_notice";
-    t.columns = {serverOnly(str("CCMID", 38)),
+    t.columns = {serverOnly(text("CCMID", 38)),
                  serverOnly(stamp("ADATE")),
-                 serverOnly(str("IBSTATUS", 6)),
+                 serverOnly(text("IBSTATUS", 6)),
                  stamp("RNDATE"),
-                 computed(str("SBMNAME", 64), "C.SBMNAME"),
-                 computed(str("SBMADDR", 100), "C.SBMADDR")};
+                 computed(text("SBMNAME", 64), "C.SBMNAME"),
+                 computed(text("SBMADDR", 100), "C.SBMADDR")};
     t.key = {"CCMID", "ADATE"};
     t.ownerScope = std::string("M.RNDATE IS NULL AND ") + kOwnCase;
     t.joins = "LEFT JOIN ccm_case C ON C.CCMID = M.CCMID";
@@ -380,7 +324,7 @@ Provider provider(const char *name, TableSet set, std::vector<NamedParam> params
 
 TableSet postal(const char *table, const char *column, int size, std::vector<Column> filters = {})
 {
-    TableSet t = lookup(table, {str(column, size)}, "M.rowid");
+    TableSet t = lookup(table, {text(column, size)}, "M.rowid");
     t.filters = std::move(filters);
     return t;
 }
@@ -396,16 +340,16 @@ void declareProviders(Declarations::State &state)
     ccm.add(provider("pCCMFiles", filesTable("ccm_files", true), {{"CCMGUID", "CCMGUID"}}, false, guardFile));
     ccm.add(provider("p_CCMFiles", filesTable("ccm_files_archive", false), {{"CCMGUID", "CCMGUID"}}));
     ccm.add(provider("pCCMAttsKind",
-                     lookup("ccm_atts_kind", {str("CCMATTSKIND", 2), str("CCMATTSKINDNAME", 10)}, "M.CCMATTSKIND")));
+                     lookup("ccm_atts_kind", {text("CCMATTSKIND", 2), text("CCMATTSKINDNAME", 10)}, "M.CCMATTSKIND")));
     ccm.add(provider("pS103",
-                     lookup("ccm_station", {str("S103", 3), str("S103NAME", 10), str("TEL", 8), str("ADDR", 40)},
+                     lookup("ccm_station", {text("S103", 3), text("S103NAME", 10), text("TEL", 8), text("ADDR", 40)},
                             "M.S103")));
     ccm.add(provider("pCCMCode", lookup("ccm_code",
-                                        {bcd("CCMCODEID", 2), str("CCMNAME", 40), bcd("CCMDISP", 3), bcd("CCMSUBDISP", 1),
+                                        {bcd("CCMCODEID", 2), text("CCMNAME", 40), bcd("CCMDISP", 3), bcd("CCMSUBDISP", 1),
                                          bcd("CCMVER", 3, 2), stamp("CCMDATE"), memo("CCMMEMO")},
                                         "M.CCMDISP, M.CCMSUBDISP")));
-    ccm.add(provider("pCCMCodeEx", lookup("ccm_code_ex", {bcd("CCMCODEID", 2), str("CCMNAME", 40)}, "M.CCMCODEID")));
-    ccm.add(provider("pCCMCodePage", lookup("ccm_code_page", {str("PAGEGUID", 38), memo("PAGEDATA")}, "M.rowid"),
+    ccm.add(provider("pCCMCodeEx", lookup("ccm_code_ex", {bcd("CCMCODEID", 2), text("CCMNAME", 40)}, "M.CCMCODEID")));
+    ccm.add(provider("pCCMCodePage", lookup("ccm_code_page", {text("PAGEGUID", 38), memo("PAGEDATA")}, "M.rowid"),
                      {{"PAGEGUID", "PAGEGUID"}}));
     ccm.add(provider("pCCMHistory", historyTable(), {{"CCMID", "CCMID"}}, false, guardHistory));
     ccm.add(provider("pCCMRN", noticeTable()));
@@ -415,10 +359,10 @@ void declareProviders(Declarations::State &state)
     state.post = std::make_unique<DataModule>(state.server, "IPostRM");
     DataModule &post = *state.post;
     post.add(provider("pPost1", postal("post_county", "A1", 6)));
-    post.add(provider("pPost2", postal("post_district", "A2", 6, {str("A1", 6)}), {{"A1", "A1"}}));
-    post.add(provider("pPost3", postal("post_street", "A3", 16, {str("A1", 6), str("A2", 6)}),
+    post.add(provider("pPost2", postal("post_district", "A2", 6, {text("A1", 6)}), {{"A1", "A1"}}));
+    post.add(provider("pPost3", postal("post_street", "A3", 16, {text("A1", 6), text("A2", 6)}),
                       {{"A1", "A1"}, {"A2", "A2"}}));
-    post.add(provider("pPostLi", postal("post_village", "B3", 8, {condition(str("A2", 6))}), {}, true));
+    post.add(provider("pPostLi", postal("post_village", "B3", 8, {condition(text("A2", 6))}), {}, true));
 
     state.department->ccm = state.ccm.get();
 }

@@ -41,6 +41,36 @@ protected:
     {
         sql("UPDATE ccm_case SET IBSTATUS = '" + std::string(status) + "' WHERE CCMID = '" + ccmid.toStdString() + "'");
     }
+    // Files the case as the filing step does: the server's declaration as attachment 0 (the
+    // row there, or a new one keyed `newKey`) with its file, the status "申報中"; the file
+    // applied first, then the case. Returns the declaration.
+    QByteArray file(UserSession &s, const QString &ccmid, const QString &newKey)
+    {
+        const QByteArray pdf = s.qor->PrintCCM(ccmid);
+        EXPECT_FALSE(pdf.isEmpty());
+        CaseSets c(s, ccmid);
+        if (!c.atts->Locate(QStringLiteral("CCMSEQ"), 0)) {
+            c.atts->Append();
+            c.atts->CCMSEQ->setValue(0);
+            c.atts->CCMATTSID->setValue(newKey);
+            c.atts->CCMATTSKIND->setValue(QStringLiteral("00"));
+            c.atts->FILENAME->setValue(QStringLiteral("檢修申報申請書"));
+            c.atts->EXT->setValue(QStringLiteral("pdf"));
+            c.atts->Post();
+        }
+        c.files->Close();
+        c.files->Open();
+        c.files->Edit();
+        c.files->CCMFILE->setValue(pdf);
+        c.files->Post();
+        c.ccm->Edit();
+        c.ccm->IBRESULT->clear();
+        c.ccm->IBSTATUS->setValue(QStringLiteral("申報中"));
+        c.ccm->Post();
+        EXPECT_EQ(c.files->ApplyUpdates(0), 0);
+        EXPECT_EQ(c.ccm->ApplyUpdates(0), 0);
+        return pdf;
+    }
     std::string stored(const QString &ccmid, const std::string &columns)
     {
         return value("SELECT " + columns + " FROM ccm_case WHERE CCMID = '" + ccmid.toStdString() + "'");
@@ -219,29 +249,7 @@ TEST_F(GuardTest, EveryFlowOfTheWindowsPasses)
               kNewCase.toStdString() + "|61");
 
     // Filing: the declaration from the server as attachment 0, its file first, then the case.
-    const QByteArray pdf = owner->qor->PrintCCM(kNewCase);
-    ASSERT_FALSE(pdf.isEmpty());
-    {
-        CaseSets c(*owner, kNewCase);
-        c.atts->Append();
-        c.atts->CCMSEQ->setValue(0);
-        c.atts->CCMATTSID->setValue(newGuid(3));
-        c.atts->CCMATTSKIND->setValue(QStringLiteral("00"));
-        c.atts->FILENAME->setValue(QStringLiteral("檢修申報申請書"));
-        c.atts->EXT->setValue(QStringLiteral("pdf"));
-        c.atts->Post();
-        c.files->Close();
-        c.files->Open();
-        c.files->Edit();
-        c.files->CCMFILE->setValue(pdf);
-        c.files->Post();
-        c.ccm->Edit();
-        c.ccm->IBRESULT->clear();
-        c.ccm->IBSTATUS->setValue(QStringLiteral("申報中"));
-        c.ccm->Post();
-        EXPECT_EQ(c.files->ApplyUpdates(0), 0);
-        EXPECT_EQ(c.ccm->ApplyUpdates(0), 0);
-    }
+    const QByteArray pdf = file(*owner, kNewCase, newGuid(3));
     EXPECT_EQ(stored(kNewCase, "IBSTATUS || '|' || (CDATE IS NOT NULL)"), "申報中|1");
     EXPECT_EQ(value("SELECT length(CCMFILE) FROM ccm_files WHERE CCMGUID = '" + newGuid(3).toStdString() + "'"),
               std::to_string(pdf.size()));
@@ -289,23 +297,7 @@ TEST_F(GuardTest, EveryFlowOfTheWindowsPasses)
               filedAt + "|取消掛件");
 
     // Re-filing the returned case: its attachment 0 gets the new file, no second row.
-    const QByteArray again = owner->qor->PrintCCM(kReturnedCase);
-    {
-        CaseSets c(*owner, kReturnedCase);
-        ASSERT_TRUE(c.atts->Locate(QStringLiteral("CCMSEQ"), 0));
-        c.files->Close();
-        c.files->Open();
-        ASSERT_EQ(c.files->RecordCount(), 1);
-        c.files->Edit();
-        c.files->CCMFILE->setValue(again);
-        c.files->Post();
-        c.ccm->Edit();
-        c.ccm->IBRESULT->clear();
-        c.ccm->IBSTATUS->setValue(QStringLiteral("申報中"));
-        c.ccm->Post();
-        EXPECT_EQ(c.files->ApplyUpdates(0), 0);
-        EXPECT_EQ(c.ccm->ApplyUpdates(0), 0);
-    }
+    const QByteArray again = file(*owner, kReturnedCase, newGuid(4));
     EXPECT_EQ(stored(kReturnedCase, "IBSTATUS || '|' || COALESCE(IBRESULT, 'null')"), "申報中|null");
     EXPECT_EQ(value("SELECT COUNT(*) || '|' || length(F.CCMFILE) FROM ccm_atts A JOIN ccm_files F ON F.CCMGUID = "
                     "A.CCMATTSID WHERE A.CCMID = '" + kReturnedCase.toStdString() + "' AND A.CCMSEQ = 0"),

@@ -28,61 +28,20 @@ constexpr const char *kMessage = "message";
 constexpr std::string_view kNotAMessage = "not a CBOR message of this protocol: ";
 constexpr int kMaxDepth = 32;
 
-// Walks one item of the subset this protocol uses (definite lengths; integers, byte and
-// text strings, arrays, maps with text keys, booleans, null) without keeping anything. The
-// whole body is walked before any field is read, so a malformed body is reported as such
-// whatever fields it holds, and the nesting is bounded before anything recurses further.
-void walk(Reader &r, int depth)
-{
-    if (depth > kMaxDepth)
-        throw DecodeError("nested too deeply");
-    const std::uint8_t initial = r.initialByte();
-    if (initial >> 5 == 7 && initial != 0xf4 && initial != 0xf5 && initial != 0xf6)
-        r.fail("floating-point and simple values are not used");
-    switch (r.peek()) {
-    case Kind::Unsigned: r.wideInteger(); break;
-    case Kind::Negative:
-        if (r.wideInteger().n > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
-            r.fail("negative integer out of range");
-        break;
-    case Kind::Bytes: r.bytes(); break;
-    case Kind::Text: r.text(); break;
-    case Kind::Array: {
-        const std::size_t n = r.array();
-        for (std::size_t i = 0; i < n; ++i)
-            walk(r, depth + 1);
-        break;
-    }
-    case Kind::Map: {
-        const std::size_t n = r.map();
-        for (std::size_t i = 0; i < n; ++i) {
-            const bool textKey = !r.atEnd() && r.initialByte() >> 5 == 3;
-            walk(r, depth + 1);
-            if (!textKey)
-                r.fail("a map key is not text");
-            walk(r, depth + 1);
-        }
-        break;
-    }
-    default: // false, true or null: the rest was refused above
-        if (!r.null())
-            r.boolean();
-        break;
-    }
-}
-
-// The body as a reader at its one item, once walk() found it well formed.
+// The body as a reader at its one item, once the whole body was found well formed: so a
+// malformed body is reported as such whatever fields it holds, and the fields read later
+// are valid UTF-8 with no key given twice.
 Reader document(std::span<const std::uint8_t> body)
 {
     if (body.empty())
         throw DecodeError("empty body");
     Reader r(body, kNotAMessage);
-    walk(r, 0);
+    cbor::check(r, {false, kMaxDepth});
     r.expectEnd("trailing bytes after the message");
     return r.at(0);
 }
 
-// Where the values of some keys of a map stand. Of keys given twice the last counts;
+// Where the values of some keys of a map stand (document() refused keys given twice);
 // unknown keys are skipped.
 template <std::size_t N>
 class Members
@@ -97,7 +56,7 @@ public:
             for (std::size_t k = 0; k < N; ++k)
                 if (key == keys_[k])
                     at_[k] = r.position();
-            walk(r, 0);
+            r.skip(kMaxDepth);
         }
     }
 
@@ -256,6 +215,23 @@ void writeResponse(Writer &w, const Response &response)
     }
 }
 
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" with hexadecimal digits of either case.
+bool isBracedGuid(std::string_view s)
+{
+    if (s.size() != 38 || s.front() != '{' || s.back() != '}')
+        return false;
+    for (std::size_t i = 1; i < 37; ++i) {
+        const char c = s[i];
+        if (i == 9 || i == 14 || i == 19 || i == 24) {
+            if (c != '-')
+                return false;
+        } else if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::string_view typeName(Type type)
@@ -356,6 +332,8 @@ Request decodeRequest(std::span<const std::uint8_t> body)
     r.service = root.text(kService);
     r.operation = root.text(kOperation);
     r.clientId = root.text(kClient);
+    if (!isBracedGuid(r.clientId))
+        throw DecodeError(std::string(what) + ": \"" + kClient + "\" is not a GUID in braces");
     r.params = decodeParams(root.get(kParams, Kind::Array), what);
     return r;
 }

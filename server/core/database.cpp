@@ -149,7 +149,7 @@ bool Statement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw StepError(sqlite3_errmsg(db_));
+    throw StepError(sqlite3_errmsg(db_), sqlite3_extended_errcode(db_));
 }
 
 void Statement::reset()

@@ -1,12 +1,13 @@
 #include "fireserver/server.h"
 
-#include <httplib.h>
-
 #include <atomic>
 #include <chrono>
+#include <iostream>
 #include <memory>
 #include <span>
 
+#include "httpserver.h"
+#include "platform/wire/cbor.h"
 #include "platform/wire/message.h"
 
 namespace fireserver {
@@ -24,9 +25,13 @@ constexpr const char *kTutorialPage = R"(<!DOCTYPE html>
 </ol></body></html>
 )";
 
+// Whatever a fault repeats of the request, its texts go out as valid UTF-8.
 std::string faultAnswer(platform::wire::Fault fault)
 {
     platform::wire::Response response;
+    fault.className = platform::wire::repairedUtf8(fault.className);
+    fault.library = platform::wire::repairedUtf8(fault.library);
+    fault.message = platform::wire::repairedUtf8(fault.message);
     response.fault = std::move(fault);
     return platform::wire::encodeBody(std::move(response));
 }
@@ -47,7 +52,7 @@ bool TestControls::isRefused(const std::string &userId) const
 
 Server::Server(Options options)
     : options_(std::move(options)), database_(options_.database), sessions_(database_),
-      http_(std::make_unique<httplib::Server>())
+      http_(std::make_unique<HttpServer>(HttpServer::Limits{options_.threads, options_.idleTimeout}))
 {
     registerQorService(*this);
     registerUpdateService(*this);
@@ -64,15 +69,20 @@ std::string Server::handle(Endpoint endpoint, std::string_view body)
     const platform::wire::Request request = platform::wire::decodeRequest(bytes);
 
     const Operation *operation = registry_.find(endpoint, request);
+    // On the business address every call but the public ones (Login, LogOut) needs a
+    // session, whether the server knows the operation or not: without one a caller learns
+    // nothing of the modules and operations the server offers.
+    const bool needsSession = operation ? operation->access == Access::Session : endpoint == Endpoint::Business;
+    std::optional<Session> session;
+    if (needsSession) {
+        session = sessions_.find(request.clientId);
+        if (!session)
+            return faultAnswer(
+                {std::string(kNotLoginClass), std::string(kNotLoginLibrary), std::string(kNotLoginMessage)});
+    }
     if (!operation)
         return faultAnswer({"EUnknownOperation", request.library,
                             "未知的服務作業: " + request.library + "." + request.service + "." + request.operation});
-
-    std::optional<Session> session;
-    if (operation->access == Access::Session)
-        session = sessions_.find(request.clientId);
-    if (operation->access == Access::Session && !session)
-        return faultAnswer({std::string(kNotLoginClass), std::string(kNotLoginLibrary), std::string(kNotLoginMessage)});
 
     Call call{request, session, *this};
     try {
@@ -82,23 +92,28 @@ std::string Server::handle(Endpoint endpoint, std::string_view body)
     } catch (const ServiceFault &e) {
         return faultAnswer(e.fault());
     } catch (const std::exception &e) {
-        return faultAnswer({"EServerError", request.library, e.what()});
+        // The cause (an SQL text, a file name) is for the server's log, not for the client.
+        const unsigned number = ++errors_;
+        log("error " + std::to_string(number) + " in " + request.library + "." + request.service + "."
+            + request.operation + ": " + e.what());
+        return faultAnswer({"EServerError", request.library,
+                            "伺服器內部錯誤，請洽系統管理員 (記錄編號 " + std::to_string(number) + ")"});
     }
+}
+
+void Server::log(const std::string &line)
+{
+    if (options_.log) {
+        options_.log(line);
+        return;
+    }
+    std::cerr << "fire-server: " + line + "\n" << std::flush;
 }
 
 void Server::bind()
 {
-    httplib::Server &http = *http_;
+    HttpServer &http = *http_;
     http.set_payload_max_length(options_.maxBodyBytes);
-    // Each client keeps its connection open between calls, and an open connection holds a
-    // worker until it has been idle for the keep-alive time: hence a pool larger than the
-    // library's default of one worker per core.
-    http.new_task_queue = [threads = options_.threads] { return new httplib::ThreadPool(threads); };
-    http.set_keep_alive_max_count(100000);
-    http.set_keep_alive_timeout(5);
-    // Headers and body go out in separate writes; without this, small answers wait for
-    // the client's delayed acknowledgement.
-    http.set_tcp_nodelay(true);
 
     const auto serve = [this](Endpoint endpoint) {
         return [this, endpoint](const httplib::Request &req, httplib::Response &res) {
@@ -109,8 +124,9 @@ void Server::bind()
                 res.status = 400;
                 res.set_content(std::string("The request cannot be decoded: ") + e.what() + "\n", "text/plain");
             } catch (const std::exception &e) {
+                log(std::string("a request failed: ") + e.what());
                 res.status = 500;
-                res.set_content(std::string("The server failed: ") + e.what() + "\n", "text/plain");
+                res.set_content("The server failed\n", "text/plain");
             }
         };
     };
@@ -131,10 +147,7 @@ void Server::bind()
             res.set_content("HTTP status " + std::to_string(res.status) + "\n", "text/plain");
     });
 
-    port_ = options_.port == 0 ? http.bind_to_any_port(options_.bind)
-                               : (http.bind_to_port(options_.bind, options_.port) ? options_.port : -1);
-    if (port_ <= 0)
-        throw std::runtime_error("cannot listen on " + options_.bind + ":" + std::to_string(options_.port));
+    port_ = http.bindTo(options_.bind, options_.port);
 }
 
 int Server::start()

@@ -22,32 +22,29 @@ constexpr const char *kErrorClass = "EUpdateError";
 
 using Version = std::array<std::uint32_t, 4>;
 
-// "a.b.c.d": four decimal integers; further parts are allowed and ignored.
+// "a.b.c.d": exactly four decimal integers of at most 32 bits, nothing around them.
 std::optional<Version> parseVersion(std::string_view text)
 {
     Version v{};
-    std::size_t part = 0;
-    while (part < 4) {
+    for (std::size_t part = 0; part < v.size(); ++part) {
         const std::size_t dot = text.find('.');
+        if ((dot == std::string_view::npos) != (part == v.size() - 1))
+            return std::nullopt;
         const std::string_view piece = text.substr(0, dot);
         const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), v[part]);
         if (piece.empty() || ec != std::errc() || end != piece.data() + piece.size())
             return std::nullopt;
-        ++part;
-        if (dot == std::string_view::npos)
-            break;
-        text.remove_prefix(dot + 1);
+        text.remove_prefix(dot == std::string_view::npos ? text.size() : dot + 1);
     }
-    if (part < 4)
-        return std::nullopt;
     return v;
 }
 
+// `text` as the client sent it, in code page 950.
 Version requireVersion(const std::string &text)
 {
     const auto v = parseVersion(text);
     if (!v)
-        throw ServiceFault(kErrorClass, kLibrary, "版本格式不正確: \"" + text + "\"");
+        throw ServiceFault(kErrorClass, kLibrary, "版本格式不正確: \"" + platform::cp950::toUtf8(text) + "\"");
     return *v;
 }
 

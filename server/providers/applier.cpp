@@ -12,6 +12,16 @@ using namespace detail;
 
 namespace {
 
+std::string constraintMessage(int code)
+{
+    switch (code) {
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_UNIQUE: return "Key violation.";
+    case SQLITE_CONSTRAINT_NOTNULL: return "Field value required.";
+    default: return "資料不符合資料庫的限制條件";
+    }
+}
+
 using LinkValues = std::vector<std::pair<std::string, DbValue>>;
 using Link = std::vector<std::pair<std::string, std::string>>;
 
@@ -84,8 +94,11 @@ public:
             refused(e.what(), locatedRow(e));
             return;
         } catch (const StepError &e) {
-            // A constraint of the table: the row is refused with SQLite's reason.
-            refused(e.reason(), 0);
+            // A constraint of the table refuses the row, in the platform's words and without
+            // the table's names; any other failure ends the apply.
+            if (!e.isConstraint())
+                throw;
+            refused(constraintMessage(e.code()), 0);
             return;
         }
         nested(set, d, rowid, false, root ? *root : self);

@@ -12,6 +12,10 @@ namespace packet = platform::packet;
 
 namespace {
 
+// Levels of arrays and maps in a change log: four per level of nested rows, and the
+// [name, value] pairs of the deepest.
+constexpr int kMaxPacketDepth = 4 * (packet::kMaxNesting + 2);
+
 InValue readIn(Reader &r)
 {
     InValue v;
@@ -94,6 +98,16 @@ std::vector<Delta> readRows(Reader &r, int depth, std::size_t &count, std::size_
     return rows;
 }
 
+// A packet from a client, checked whole before it is read: its texts are valid UTF-8 and no
+// map holds a key twice.
+Reader checked(std::span<const std::uint8_t> bytes)
+{
+    Reader r(bytes, packet::kMalformed);
+    platform::wire::cbor::check(r, {true, kMaxPacketDepth});
+    r.expectEnd();
+    return Reader(bytes, packet::kMalformed);
+}
+
 bool isTextStored(ColumnType t)
 {
     switch (t) {
@@ -111,7 +125,7 @@ bool isTextStored(ColumnType t)
 
 std::vector<Delta> readDelta(std::span<const std::uint8_t> bytes, std::size_t limit)
 {
-    Reader r(bytes, packet::kMalformed);
+    Reader r = checked(bytes);
     std::size_t count = 0;
     std::vector<Delta> delta = readRows(r, 0, count, limit);
     r.expectEnd();
@@ -120,7 +134,7 @@ std::vector<Delta> readDelta(std::span<const std::uint8_t> bytes, std::size_t li
 
 std::vector<OpenParam> readParams(std::span<const std::uint8_t> bytes)
 {
-    Reader r(bytes, packet::kMalformed);
+    Reader r = checked(bytes);
     std::vector<OpenParam> out;
     const std::size_t n = r.array();
     if (n > 256)

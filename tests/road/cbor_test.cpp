@@ -81,3 +81,78 @@ TEST(WireCbor, HostileInputIsRefusedWithTheReadersContext)
     EXPECT_THROW(Reader(big, "").integer(), DecodeError);
     EXPECT_EQ(Reader(big, "").wideInteger().n, std::uint64_t(1) << 63);
 }
+
+TEST(WireCbor, Utf8IsCheckedAsRfc3629DefinesItAndRepairedForEchoes)
+{
+    struct Case {
+        const char *name;
+        std::string text;
+        bool valid;
+    } cases[] = {
+        {"empty", "", true},
+        {"ascii longer than a word", "plain ASCII text of some length", true},
+        {"two, three and four bytes", "é王小明😀", true},
+        {"highest code point", "\xf4\x8f\xbf\xbf", true},
+        {"lone continuation", "a\x80z", false},
+        {"overlong slash", "\xc0\xaf", false},
+        {"overlong three bytes", "\xe0\x80\xaf", false},
+        {"surrogate", "\xed\xa0\x80", false},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", false},
+        {"cut at the end", "王\xe5\xb0", false},
+        {"code page 950 bytes", "\xa4\xfd\xa4\x40", false},
+        {"invalid after eight ASCII", "12345678\xff", false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(validUtf8(c.text), c.valid) << c.name;
+        const std::string repaired = repairedUtf8(c.text);
+        EXPECT_TRUE(validUtf8(repaired)) << c.name;
+        if (c.valid)
+            EXPECT_EQ(repaired, c.text) << c.name;
+    }
+    EXPECT_EQ(repairedUtf8("a\xffz"), "a\xef\xbf\xbdz");
+}
+
+TEST(WireCbor, CheckRefusesBadTextsRepeatedKeysAndFloatsOutsideTheirSubset)
+{
+    using platform::wire::cbor::Reader;
+    using platform::wire::cbor::Subset;
+    using platform::wire::cbor::Writer;
+    const auto make = [](auto write) {
+        Writer w;
+        write(w);
+        return w.take();
+    };
+    struct Case {
+        const char *name;
+        Bytes body;
+        Subset subset;
+        const char *reason; // nullptr: accepted
+    } cases[] = {
+        {"text in an array", make([](Writer &w) { w.array(1); w.text("ok\xff"); }), {}, "UTF-8"},
+        {"a key", make([](Writer &w) { w.map(1); w.text("\xc0\xaf"); w.null(); }), {}, "UTF-8"},
+        {"a key twice",
+         make([](Writer &w) { w.map(3); w.text("op"); w.text("Login"); w.text("v"); w.integer(1); w.text("op");
+                              w.text("LogOut"); }),
+         {}, "twice"},
+        {"the same key in two maps",
+         make([](Writer &w) { w.array(2); w.map(1); w.text("k"); w.null(); w.map(1); w.text("k"); w.null(); }), {},
+         nullptr},
+        {"a float in a message", make([](Writer &w) { w.real(1.5); }), {false, 32}, "floating-point"},
+        {"a float in a packet", make([](Writer &w) { w.real(1.5); }), {true, 32}, nullptr},
+        {"a byte string may hold anything", make([](Writer &w) { w.bytes(std::string_view("\xff\xfe")); }), {},
+         nullptr},
+        {"deeper than the subset", make([](Writer &w) { w.array(1); w.array(1); w.array(0); }), {false, 1},
+         "deeply"},
+    };
+    for (const Case &c : cases) {
+        Reader r(c.body, "test: ");
+        try {
+            platform::wire::cbor::check(r, c.subset);
+            r.expectEnd();
+            EXPECT_EQ(c.reason, nullptr) << c.name << ": accepted";
+        } catch (const DecodeError &e) {
+            ASSERT_NE(c.reason, nullptr) << c.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+}

@@ -31,6 +31,15 @@ url="$(sed -n 's/^listening on //p' "$work/out")"
 case "$url" in http://127.0.0.1:*) ;; *) fail "not bound to loopback: $url" ;; esac
 curl -fsS "$url/Qor" | grep -q "使用教學" || fail "no tutorial page"
 [ -s "$work/demo.db" ] || fail "no database file"
+
+# A second server on the same port does not start beside the first.
+port="${url##*:}"
+set +e
+timeout 10 "$server" --port "$port" > "$work/second" 2>&1; rc=$?
+set -e
+[ "$rc" -eq 1 ] || fail "a second server on port $port ended with $rc: $(cat "$work/second")"
+grep -q "in use" "$work/second" || fail "no clear reason for the busy port: $(cat "$work/second")"
+curl -fsS "$url/Qor" | grep -q "使用教學" || fail "the first server stopped answering"
 kill "$pid"
 wait "$pid" || fail "the server did not end cleanly"
 pid=""

@@ -168,7 +168,8 @@ TEST_F(RoadTest, UpdateCheckComparesFourNumericParts)
         EXPECT_EQ(c->update->UpdateCheck(QString::fromUtf8(k.file), QString::fromUtf8(k.localVersion)), k.newer)
             << k.file << " " << k.localVersion;
 
-    for (const char *bad : {"1.0", "1.0.2.x", "a.b.c.d", "1..2.3"}) {
+    for (const char *bad : {"1.0", "1.0.2.x", "a.b.c.d", "1..2.3", "1.0.2.14.5", "1.0.2.14.", " 1.0.2.14",
+                            "+1.0.2.14", "1.0.2.4294967296"}) {
         try {
             c->update->UpdateCheck(QStringLiteral("HiSecure.dll"), QString::fromUtf8(bad));
             ADD_FAILURE() << bad << ": accepted";
@@ -270,10 +271,13 @@ TEST_F(RoadTest, UpdateServiceAnswersOnBothAddressesWithoutLoginButNotOnTheBusin
         platform::HttpChannel channel(QString::fromStdString(base() + std::string(path)));
         EXPECT_EQ(CoUpdateService::Create(message, channel)->UpdateSize(QStringLiteral("f.bin")), 3) << path;
     }
-    platform::BinMessage message;
-    platform::HttpChannel channel(QString::fromStdString(base() + std::string(fireserver::kBusinessPath)));
+    // The business address asks for a session first, for operations it does not know too.
+    auto c = client();
+    const auto update = CoUpdateService::Create(c->message, c->channel);
+    EXPECT_THROW(update->UpdateSize(QStringLiteral("f.bin")), ENotLogin);
+    c->qor->Login(QStringLiteral("1234王小明"), QStringLiteral("王小明"));
     try {
-        CoUpdateService::Create(message, channel)->UpdateSize(QStringLiteral("f.bin"));
+        update->UpdateSize(QStringLiteral("f.bin"));
         FAIL() << "the business endpoint served the update service";
     } catch (const platform::ServerException &e) {
         EXPECT_EQ(e.className(), "EUnknownOperation");

@@ -53,7 +53,8 @@ TEST(WireMessage, AnsiAndBinaryAreByteStringsAndParametersKeepTheirOrder)
 
 TEST(WireMessage, MalformedBodiesAreRefusedWithAReason)
 {
-    const json good = {{"v", 1}, {"lib", "L"}, {"svc", "S"}, {"op", "O"}, {"cid", "C"}, {"params", json::array()}};
+    const json good = {{"v", 1}, {"lib", "L"}, {"svc", "S"}, {"op", "O"}, {"cid", "{5A2E7C91-3D4B-4F60-8B1A-2C9D0E7F6A35}"},
+                       {"params", json::array()}};
     const auto with = [&](const char *key, json value) {
         json j = good;
         j[key] = std::move(value);
@@ -92,6 +93,36 @@ TEST(WireMessage, MalformedBodiesAreRefusedWithAReason)
         {"integer too large", with("params", json::array({json::array({"A", "integer", 2147483648LL})})), "32-bit"},
         {"integer too small", with("params", json::array({json::array({"A", "integer", -2147483649LL})})), "32-bit"},
         {"nested too deeply", deep, "deeply"},
+        {"operation not UTF-8", with("op", std::string("Log\xffin")), "UTF-8"},
+        {"parameter value not UTF-8",
+         with("params", json::array({json::array({"UserName", "unicode", std::string("\xa4\xfd")})})), "UTF-8"},
+        {"a key given twice", [] {
+             // {"v": 1, "lib": .., "svc": .., "op": "LogOut", "cid": .., "params": [], "op": "LogOut"}
+             Bytes b{0xa7};
+             const auto text = [&b](std::string_view t) {
+                 b.push_back(std::uint8_t(0x78));
+                 b.push_back(std::uint8_t(t.size()));
+                 b.insert(b.end(), t.begin(), t.end());
+             };
+             text("v");
+             b.push_back(0x01);
+             for (const char *key : {"lib", "svc", "op"}) {
+                 text(key);
+                 text("LogOut");
+             }
+             text("cid");
+             text("{5A2E7C91-3D4B-4F60-8B1A-2C9D0E7F6A35}");
+             text("params");
+             b.push_back(0x80);
+             text("op");
+             text("LogOut");
+             return b;
+         }(), "twice"},
+        {"cid not a GUID", with("cid", "C"), "GUID"},
+        {"cid without braces", with("cid", "5A2E7C91-3D4B-4F60-8B1A-2C9D0E7F6A35"), "GUID"},
+        {"cid one digit short", with("cid", "{5A2E7C91-3D4B-4F60-8B1A-2C9D0E7F6A3}"), "GUID"},
+        {"cid not hexadecimal", with("cid", "{5A2E7C91-3D4B-4F60-8B1A-2C9D0E7F6A3G}"), "GUID"},
+        {"cid hyphens elsewhere", with("cid", "{5A2E7C913-D4B-4F60-8B1A-2C9D0E7F6A35}"), "GUID"},
     };
     for (const Case &c : cases) {
         try {

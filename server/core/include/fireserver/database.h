@@ -21,14 +21,15 @@ public:
 };
 
 // A statement that failed while it ran (a constraint, a busy database), as opposed to one
-// that could not be prepared or bound. `reason` is SQLite's own message.
+// that could not be prepared or bound: SQLite's message and extended result code.
 class StepError : public DatabaseError {
 public:
-    explicit StepError(const std::string &reason) : DatabaseError("SQL step failed: " + reason), reason_(reason) {}
-    const std::string &reason() const { return reason_; }
+    StepError(const std::string &reason, int code) : DatabaseError("SQL step failed: " + reason), code_(code) {}
+    int code() const { return code_; }
+    bool isConstraint() const { return (code_ & 0xff) == SQLITE_CONSTRAINT; }
 
 private:
-    std::string reason_;
+    int code_;
 };
 
 // A value bound to or read from a statement: NULL, text, integer, real or blob.

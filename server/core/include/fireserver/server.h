@@ -1,7 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -14,11 +16,9 @@
 #include "fireserver/registry.h"
 #include "fireserver/sessions.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace fireserver {
+
+class HttpServer;
 
 inline constexpr std::string_view kBusinessPath = "/VeltraQorSvrISAPI.dll/bin";
 inline constexpr std::string_view kUpdatePath = "/UpdateISAPI.dll/bin";
@@ -35,7 +35,13 @@ struct Options {
     int port = 0; // 0: any free port
     std::size_t maxBodyBytes = 64u << 20;
     std::int32_t maxChunkBytes = 1 << 20; // the most UpdateChunk answers at once
-    std::size_t threads = 32;             // workers; each open client connection takes one
+    // Workers serve requests; a kept-alive connection between requests holds none, and is
+    // closed after it has been idle this long.
+    std::size_t threads = 32;
+    std::chrono::milliseconds idleTimeout{30000};
+    // Where the server writes what it does not tell its clients (the cause of an
+    // EServerError); nullptr: standard error.
+    std::function<void(const std::string &)> log;
 };
 
 // Knobs that tests turn to make the server behave as a real one may: lose its sessions,
@@ -94,7 +100,10 @@ private:
     SessionStore sessions_;
     Registry registry_;
     TestControls controls_;
-    std::unique_ptr<httplib::Server> http_;
+    void log(const std::string &line);
+
+    std::unique_ptr<HttpServer> http_;
+    std::atomic<unsigned> errors_{0};
     std::thread thread_;
     int port_ = 0;
 };

@@ -166,4 +166,29 @@ private:
     std::string_view context_;
 };
 
+// What check() accepts of a document beyond what every read accepts.
+struct Subset
+{
+    bool floats = false; // 64-bit floats (data packets); the messages have none
+    int maxDepth = 32;   // levels of arrays and maps
+};
+
+// Walks one item and everything inside it without keeping anything, and refuses what no
+// document of this protocol holds: other simple values, floats unless the subset has them,
+// negative integers beyond 64 bits, texts that are not valid UTF-8, map keys that are not
+// texts or that occur twice in one map, nesting deeper than the subset's. Check a document
+// from outside before reading it, so that a reader may then trust its texts and keys.
+void check(Reader &r, const Subset &subset);
+
 } // namespace platform::wire::cbor
+
+namespace platform::wire {
+
+// Whether the bytes are UTF-8 as RFC 3629 defines it (no overlong forms, no surrogates,
+// nothing past U+10FFFF).
+bool validUtf8(std::string_view s);
+// The text with every byte that is not part of valid UTF-8 replaced by U+FFFD, for texts
+// that must be echoed whatever they hold.
+std::string repairedUtf8(std::string_view s);
+
+} // namespace platform::wire

@@ -1,0 +1,337 @@
+#include "httpserver.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace fireserver {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a worker waits for a connection's next request before it parks the
+// connection: long enough for a client that calls again at once, short enough that a
+// crowd of connections that send nothing passes through the workers quickly.
+constexpr auto kLinger = std::chrono::milliseconds(2);
+
+void closeSocket(int fd)
+{
+    ::shutdown(fd, SHUT_RDWR);
+    ::close(fd);
+}
+
+// 1: readable, 0: not within the time, -1: failed.
+int waitFor(int fd, short events, int milliseconds)
+{
+    pollfd p{fd, events, 0};
+    int n;
+    do
+        n = ::poll(&p, 1, milliseconds);
+    while (n < 0 && errno == EINTR);
+    return n < 0 ? -1 : n > 0 ? 1 : 0;
+}
+
+int milliseconds(time_t sec, time_t usec)
+{
+    return int(sec * 1000 + usec / 1000);
+}
+
+// A connection's socket as cpp-httplib reads and writes it, with a read buffer: the request
+// line and headers are read a byte at a time. Bytes left in the buffer are a request the
+// client sent before it had the answer to the last one.
+class SocketStream : public httplib::Stream
+{
+public:
+    SocketStream(int fd, int readTimeoutMs, int writeTimeoutMs)
+        : fd_(fd), readTimeout_(readTimeoutMs), writeTimeout_(writeTimeoutMs)
+    {
+    }
+
+    bool buffered() const { return begin_ < end_; }
+
+    bool is_readable() const override { return buffered() || waitFor(fd_, POLLIN, readTimeout_) > 0; }
+    bool is_writable() const override { return waitFor(fd_, POLLOUT, writeTimeout_) > 0; }
+
+    ssize_t read(char *ptr, size_t size) override
+    {
+        if (!buffered()) {
+            if (waitFor(fd_, POLLIN, readTimeout_) <= 0)
+                return -1;
+            if (size >= buffer_.size())
+                return receive(ptr, size);
+            const ssize_t n = receive(buffer_.data(), buffer_.size());
+            if (n <= 0)
+                return n;
+            begin_ = 0;
+            end_ = std::size_t(n);
+        }
+        const std::size_t n = std::min(size, end_ - begin_);
+        std::memcpy(ptr, buffer_.data() + begin_, n);
+        begin_ += n;
+        return ssize_t(n);
+    }
+
+    ssize_t write(const char *ptr, size_t size) override
+    {
+        if (!is_writable())
+            return -1;
+        ssize_t n;
+        do
+            n = ::send(fd_, ptr, size, MSG_NOSIGNAL);
+        while (n < 0 && errno == EINTR);
+        return n;
+    }
+
+    void get_remote_ip_and_port(std::string &ip, int &port) const override { address(::getpeername, ip, port); }
+    void get_local_ip_and_port(std::string &ip, int &port) const override { address(::getsockname, ip, port); }
+    socket_t socket() const override { return fd_; }
+
+private:
+    ssize_t receive(char *ptr, std::size_t size)
+    {
+        ssize_t n;
+        do
+            n = ::recv(fd_, ptr, size, 0);
+        while (n < 0 && errno == EINTR);
+        return n;
+    }
+
+    template <class Query>
+    void address(Query query, std::string &ip, int &port) const
+    {
+        sockaddr_storage addr{};
+        socklen_t length = sizeof addr;
+        if (query(fd_, reinterpret_cast<sockaddr *>(&addr), &length) != 0)
+            return;
+        char host[NI_MAXHOST];
+        char service[NI_MAXSERV];
+        if (::getnameinfo(reinterpret_cast<sockaddr *>(&addr), length, host, sizeof host, service, sizeof service,
+                          NI_NUMERICHOST | NI_NUMERICSERV) == 0) {
+            ip = host;
+            port = std::atoi(service);
+        }
+    }
+
+    int fd_;
+    int readTimeout_, writeTimeout_;
+    std::array<char, 4096> buffer_{};
+    std::size_t begin_ = 0, end_ = 0;
+};
+
+} // namespace
+
+// Connections waiting for their next request, watched by one epoll thread.
+class HttpServer::IdleSet
+{
+public:
+    // `resume` gets a connection whose next request has arrived.
+    IdleSet(const Limits &limits, std::function<void(int)> resume)
+        : limits_(limits), resume_(std::move(resume)), epoll_(::epoll_create1(EPOLL_CLOEXEC)),
+          wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    {
+        if (epoll_ < 0 || wake_ < 0)
+            throw std::runtime_error(std::string("cannot watch idle connections: ") + std::strerror(errno));
+        epoll_event e{};
+        e.events = EPOLLIN;
+        e.data.fd = wake_;
+        ::epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &e);
+        thread_ = std::thread([this] { run(); });
+    }
+
+    ~IdleSet()
+    {
+        stop();
+        ::close(wake_);
+        ::close(epoll_);
+    }
+
+    // Takes the connection, or returns false (stopped, or full) and the caller closes it.
+    bool park(int fd)
+    {
+        std::lock_guard lock(mutex_);
+        if (stopped_ || parked_.size() >= limits_.maxIdle)
+            return false;
+        epoll_event e{};
+        e.events = EPOLLIN | EPOLLRDHUP;
+        e.data.fd = fd;
+        if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e) != 0)
+            return false;
+        parked_[fd] = Clock::now() + limits_.idleTimeout;
+        return true;
+    }
+
+    // Closes every parked connection and takes no more; returns once the thread has ended.
+    void stop()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopped_)
+                return;
+            stopped_ = true;
+        }
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto n = ::write(wake_, &one, sizeof one);
+        thread_.join();
+        std::lock_guard lock(mutex_);
+        for (const auto &[fd, deadline] : parked_)
+            closeSocket(fd);
+        parked_.clear();
+    }
+
+private:
+    void run()
+    {
+        std::array<epoll_event, 64> events;
+        auto nextSweep = Clock::now() + kSweep;
+        for (;;) {
+            const int n = ::epoll_wait(epoll_, events.data(), int(events.size()), int(kSweep.count()));
+            std::vector<int> ready;
+            {
+                std::lock_guard lock(mutex_);
+                if (stopped_)
+                    return;
+                for (int i = 0; i < n; ++i) {
+                    const int fd = events[std::size_t(i)].data.fd;
+                    if (fd == wake_ || parked_.erase(fd) == 0)
+                        continue;
+                    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+                    // A request, or the client's close: the worker reads either.
+                    ready.push_back(fd);
+                }
+                const auto now = Clock::now();
+                if (now >= nextSweep) {
+                    for (auto it = parked_.begin(); it != parked_.end();) {
+                        if (it->second > now) {
+                            ++it;
+                            continue;
+                        }
+                        ::epoll_ctl(epoll_, EPOLL_CTL_DEL, it->first, nullptr);
+                        closeSocket(it->first);
+                        it = parked_.erase(it);
+                    }
+                    nextSweep = now + kSweep;
+                }
+            }
+            for (const int fd : ready)
+                resume_(fd);
+        }
+    }
+
+    static constexpr std::chrono::milliseconds kSweep{200};
+
+    const Limits &limits_;
+    std::function<void(int)> resume_;
+    int epoll_;
+    int wake_;
+    std::mutex mutex_;
+    std::unordered_map<int, Clock::time_point> parked_;
+    bool stopped_ = false;
+    std::thread thread_;
+};
+
+// cpp-httplib's pool of workers with the idle set beside it; the server makes one per
+// listen and shuts it down when the listen ends.
+class HttpServer::Workers : public httplib::ThreadPool
+{
+public:
+    explicit Workers(HttpServer &server)
+        : ThreadPool(server.limits_.workers), idle(server.limits_, [this, &server](int fd) {
+              enqueue([&server, fd] { server.process_and_close_socket(fd); });
+          })
+    {
+    }
+
+    void shutdown() override
+    {
+        idle.stop();
+        ThreadPool::shutdown();
+    }
+
+    IdleSet idle;
+};
+
+HttpServer::HttpServer(Limits limits) : limits_(limits)
+{
+    new_task_queue = [this] {
+        auto *workers = new Workers(*this);
+        workers_ = workers;
+        return workers;
+    };
+    // Never SO_REUSEPORT (cpp-httplib's default on Linux), which would let a second server
+    // listen on the same port and take half the calls.
+    set_socket_options([](socket_t sock) {
+        const int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+}
+
+HttpServer::~HttpServer() = default;
+
+int HttpServer::bindTo(const std::string &host, int port)
+{
+    const int bound = port == 0 ? bind_to_any_port(host) : (bind_to_port(host, port) ? port : -1);
+    if (bound <= 0) {
+        // cpp-httplib does not say why; binding a socket of our own does.
+        std::string reason = "the address cannot be used";
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(std::uint16_t(port));
+        const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (probe >= 0 && ::inet_pton(AF_INET, host.c_str(), &addr.sin_addr) == 1) {
+            const int yes = 1;
+            ::setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            if (::bind(probe, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0)
+                reason = errno == EADDRINUSE ? "the port is in use by another program" : std::strerror(errno);
+        }
+        if (probe >= 0)
+            ::close(probe);
+        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port) + ": " + reason);
+    }
+    // cpp-httplib listens with a backlog of 5; a crowd connecting at once would wait for
+    // the kernel's retries.
+    ::listen(svr_sock_, SOMAXCONN);
+    return bound;
+}
+
+bool HttpServer::process_and_close_socket(socket_t sock)
+{
+    const int yes = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    SocketStream stream(sock, milliseconds(read_timeout_sec_, read_timeout_usec_),
+                        milliseconds(write_timeout_sec_, write_timeout_usec_));
+    while (svr_sock_ != INVALID_SOCKET) {
+        if (!stream.buffered()) {
+            const int ready = waitFor(sock, POLLIN, int(kLinger.count()));
+            if (ready < 0)
+                break;
+            if (ready == 0) {
+                Workers *workers = workers_;
+                if (workers && workers->idle.park(sock))
+                    return true;
+                break;
+            }
+        }
+        bool closed = false;
+        if (!process_request(stream, false, closed, nullptr) || closed)
+            break;
+    }
+    closeSocket(sock);
+    return true;
+}
+
+} // namespace fireserver

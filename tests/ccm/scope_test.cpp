@@ -141,3 +141,21 @@ TEST_F(ScopeTest, AUserWithAFourCharacterNameCreatesListsAndOpensACase)
     EXPECT_EQ(again.ccm->RecordCount(), 1);
     EXPECT_EQ(again.ccm->MNAME->asString(), QStringLiteral("歐陽小明"));
 }
+
+// The client's fields cut nothing inside a character, but a value over its size that still
+// arrives is refused whole, never cut by the server.
+TEST_F(ScopeTest, AValueOverItsSizeRefusesItsRow)
+{
+    DeltaRow d;
+    d.id = 1;
+    d.op = DeltaOp::Update;
+    d.key = {{QStringLiteral("CCMID"), kEditingCase}};
+    d.values = {{QStringLiteral("SBMNAME"), QString(33, QChar(0x5834))}}; // 33 x 場: 66 bytes against 64
+    const std::string before = dumpAll();
+    const auto result = applyAs(kOwner, "pCCM", {d});
+    ASSERT_EQ(result.errorCount, 1);
+    EXPECT_EQ(result.errors.front().message.toStdString(), "欄位 SBMNAME 超過長度 64");
+    EXPECT_EQ(dumpAll(), before);
+    d.values = {{QStringLiteral("SBMNAME"), QString(32, QChar(0x5834))}};
+    EXPECT_EQ(applyAs(kOwner, "pCCM", {d}).errorCount, 0);
+}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fireserver/filings/cgm.h"
 #include "fireserver/server.h"
 
 namespace {
@@ -24,18 +25,65 @@ store, over HTTP.
   --put-file NAME:VERSION:PATH
                        offer the file at PATH through the update service as NAME
   --max-body BYTES     largest request body accepted (default 67108864)
-  --test-controls      allow the options below, which make the server misbehave on purpose
+  --test-controls      allow the options and the command below, which make the server
+                       misbehave or act as the department, on purpose
   --refuse-login ID    refuse the login of this user ID
   --extra-empty-chunk  answer an exactly fitting last piece with one more empty piece
+  --refuse-next-change MODULE.PROVIDER
+                       refuse every row of the next apply of that provider
+                       (e.g. ICGMRM.pCGM)
   --help               show this text
 
 On start it prints "listening on http://ADDRESS:PORT".
+
+  fire-server --db FILE [--demo] --test-controls department MODULE STEP CASEID [ARG]
+                       act as the department on a case of the database FILE (a running
+                       server on the same file sees the change), print the case's new
+                       status and end. MODULE is ICGMRM; STEP one of
+                         receive CASEID [SQUAD]   "申請中" -> "已收件" (squad default 101)
+                         accept CASEID            "已收件" -> "已受理"
+                         return CASEID REASON     "申請中" or "已收件" -> "已退件"
+                         archive CASEID           the case and its attachments archived
+                       A step the case's status does not allow says why and ends with 1.
 )";
 
 [[noreturn]] void usageError(const std::string &message)
 {
     std::cerr << "fire-server: " << message << "\n(see --help)\n";
     std::exit(2);
+}
+
+// The department's step named by `args` (MODULE STEP CASEID [ARG]) on the stored cases.
+int runDepartmentStep(fireserver::filings::CgmModule &cgm, const std::vector<std::string> &args)
+{
+    if (args.size() < 3)
+        usageError("department wants MODULE STEP CASEID [ARG]");
+    if (args[0] != fireserver::filings::CgmModule::tables().module)
+        usageError("unknown module " + args[0]);
+    const std::string &step = args[1], &caseId = args[2];
+    const std::string arg = args.size() > 3 ? args[3] : std::string();
+    fireserver::filings::Department &department = cgm.department();
+    try {
+        if (step == "receive") {
+            fireserver::filings::Department::Receipt receipt;
+            if (!arg.empty())
+                receipt.squad = arg;
+            department.receive(caseId, receipt);
+        } else if (step == "accept") {
+            department.accept(caseId);
+        } else if (step == "return") {
+            department.returnCase(caseId, arg);
+        } else if (step == "archive") {
+            department.archive(caseId);
+        } else {
+            usageError("unknown step " + step);
+        }
+    } catch (const fireserver::filings::DepartmentRefusal &e) {
+        std::cerr << "fire-server: " << e.what() << "\n";
+        return 1;
+    }
+    std::cout << args[0] << " " << caseId << ": " << department.status(caseId) << std::endl;
+    return 0;
 }
 
 } // namespace
@@ -48,7 +96,9 @@ int main(int argc, char *argv[])
     bool testControls = false;
     bool extraEmptyChunk = false;
     std::vector<std::string> refused;
+    std::vector<std::string> refusedChanges;
     std::vector<std::string> files;
+    std::vector<std::string> departmentStep;
 
     const std::vector<std::string> args(argv + 1, argv + argc);
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -83,6 +133,13 @@ int main(int argc, char *argv[])
                 refused.push_back(value());
             } else if (a == "--extra-empty-chunk") {
                 extraEmptyChunk = true;
+            } else if (a == "--refuse-next-change") {
+                refusedChanges.push_back(value());
+            } else if (a == "department") {
+                departmentStep.assign(args.begin() + std::ptrdiff_t(i) + 1, args.end());
+                if (departmentStep.empty())
+                    usageError("department wants MODULE STEP CASEID [ARG]");
+                break;
             } else {
                 usageError("unknown option " + a);
             }
@@ -90,13 +147,20 @@ int main(int argc, char *argv[])
             usageError("bad value for " + a);
         }
     }
-    if (!testControls && (extraEmptyChunk || !refused.empty()))
-        usageError("--refuse-login and --extra-empty-chunk need --test-controls");
+    if (!testControls && (extraEmptyChunk || !refused.empty() || !refusedChanges.empty()))
+        usageError("--refuse-login, --extra-empty-chunk and --refuse-next-change need --test-controls");
+    if (!departmentStep.empty() && !testControls)
+        usageError("department needs --test-controls");
 
     try {
         fireserver::Server server(options);
-        if (demo)
+        fireserver::filings::CgmModule cgm(server);
+        if (demo) {
             fireserver::seedDemoData(server);
+            cgm.seedDemo();
+        }
+        if (!departmentStep.empty())
+            return runDepartmentStep(cgm, departmentStep);
         for (const std::string &spec : files) {
             const auto first = spec.find(':');
             const auto second = spec.find(':', first == std::string::npos ? first : first + 1);
@@ -110,6 +174,12 @@ int main(int argc, char *argv[])
         }
         for (const std::string &id : refused)
             server.controls().refuseLogin(id);
+        for (const std::string &spec : refusedChanges) {
+            const auto dot = spec.find('.');
+            if (dot == std::string::npos || spec.substr(0, dot) != cgm.data().name())
+                usageError("--refuse-next-change wants MODULE.PROVIDER of a known module");
+            cgm.data().refuseNextChange(spec.substr(dot + 1));
+        }
         server.controls().setExtraEmptyChunk(extraEmptyChunk);
 
         // The serving threads inherit the blocked signals, so only sigwait below sees them

@@ -148,7 +148,7 @@ std::vector<std::uint8_t> DataModule::State::open(const std::string &user, const
             fault("EInvalidParameter", "未知的參數 " + param.name + " (" + p.name + ")");
         const Column *column = findColumn(set, declared->column);
         if (declared->match == Match::Equal) {
-            where.push_back(columnExpression(*column, "M") + " = ?");
+            where.push_back((column ? columnExpression(*column, "M") : "M." + declared->column) + " = ?");
             binds.push_back(boundValue(param.value));
             continue;
         }
@@ -260,8 +260,8 @@ void DataModule::add(Provider provider)
 {
     check(provider.root, provider.name, true);
     for (const NamedParam &p : provider.params) {
-        if (!findColumn(provider.root, p.column))
-            throw std::invalid_argument(provider.name + ": parameter " + p.name + " names no column");
+        if (p.match != Match::Equal && !findColumn(provider.root, p.column))
+            throw std::invalid_argument(provider.name + ": bound " + p.name + " names no column of the provider");
     }
     std::string name = provider.name;
     state_->providers[name] = std::move(provider);

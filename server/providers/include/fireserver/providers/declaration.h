@@ -88,7 +88,9 @@ enum class Match {
 struct NamedParam
 {
     std::string name;   // "CGMID"
-    std::string column; // a column of the provider's table
+    // A column of the provider's table: one of its columns, or for Match::Equal also one it
+    // does not show (a record found by its case's key).
+    std::string column;
     Match match = Match::Equal;
 };
 
@@ -136,7 +138,7 @@ struct Provider
     std::vector<NamedParam> params;
     // Takes condition fragments (unnamed string parameters); with none it answers no rows.
     bool conditions = false;
-    Guard guard; // none: every change the declaration allows is written
+    Guard guard = {}; // none: every change the declaration allows is written
 };
 
 // Contents stored ahead of the row that names them (an attachment's file before its row):

@@ -1,0 +1,36 @@
+// Emergency lighting check sheet "緊 急 照 明 設 備 檢 查 表" with replacement-date cells in
+// the action column and the sheet's notes at the end.
+// clang-format off
+#include "declarations/forms/ccmregistry.h"
+#include "families/portable.h"
+
+class TCCM61Frame : public TCCMPortableBook
+{
+public:
+    using TCCMPortableBook::TCCMPortableBook;
+    void CreateControls() override;
+};
+
+void TCCM61Frame::CreateControls()
+{
+    nMaxWidth() = 675;
+    BorderLabel(675, 1, u"緊 急 照 明 設 備 檢 查 表");
+    BorderLabel(160, 2, u"檢修項目");
+    BorderLabel(400, 1, u"檢修結果"); OffSet(-400, 1);
+    BorderLabel(200, 1, u"種別、內容等情形");
+    BorderLabel(45, 1, u"判定");
+    BorderLabel(155, 1, u"不良狀況"); OffSet(0, -1);
+    BorderLabel(115, 2, u"處置措施"); AddExteriorTitle();
+    BorderLabel(160, 1, u"緊急電源"); AddLightingCheckCells(1);
+    Group(60, 2, u"緊  急\n照明燈", [&] { Rows(100, &TCCMBook::AddLightingCheckCells, {u"外    形", u"照明障礙"}); });
+    BorderLabel(160, 1, u"光          源"); AddLightingCheckCells(1); AddPerformanceTitle();
+    Rows(160, &TCCMBook::AddLightingCheckCells, {u"照          度", u"檢  查  開  關", u"保  險  絲  類", u"結  線  接  續", u"緊  急  電  源"});
+    AddRemarkMemo(10);
+    LabelText(u"１、應於「種別．容量等情形」欄內填入適當之項目。", 675, taLeftJustify, tlCenter);
+    LabelText(u"２、檢查合格者於判定欄內打「○」；有不良情形時於判定欄內打「×」", 675, taLeftJustify, tlCenter);
+    LabelText(u"    並將不良情形填載於「不良狀況」欄。", 675, taLeftJustify, tlCenter);
+    LabelText(u"３、對不良狀況所採取之處置情形應填載於「處置措施」欄。", 675, taLeftJustify, tlCenter);
+    LabelText(u"４、欄內有選擇項目時應以「○」圈選之。", 675, taLeftJustify, tlCenter);
+}
+
+FIRE_CCM_FORM(61, TCCM61Frame);

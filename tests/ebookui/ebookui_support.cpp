@@ -70,6 +70,11 @@ int field(const QByteArray &line, const char *name)
 
 } // namespace
 
+std::string FormName(const testing::TestParamInfo<int> &aInfo)
+{
+    return "Form" + QStringLiteral("%1").arg(aInfo.param, 2, 10, QLatin1Char('0')).toStdString();
+}
+
 std::vector<TEBookTraceLine> ParseTrace(const QByteArray &aTrace)
 {
     std::vector<TEBookTraceLine> lines;

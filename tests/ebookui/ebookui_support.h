@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
+#include <gtest/gtest.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -82,6 +83,9 @@ std::unique_ptr<Shown<C>> ShowPage(const std::function<void(TSafeBook &, TEBookC
     shown->Show();
     return shown;
 }
+
+// "Form07": a test parameter's name.
+std::string FormName(const testing::TestParamInfo<int> &aInfo);
 
 // The lines of a golden trace (FormatTrace read back), or nothing when the form has none.
 std::optional<std::vector<TEBookTraceLine>> GoldenLines(int nCode);

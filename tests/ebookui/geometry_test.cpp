@@ -81,13 +81,8 @@ TEST_P(RegisteredFormGeometry, EveryControlWhereItsGoldenLinePutsIt)
     EXPECT_EQ(next, pages[sheet].size()) << "the page made more controls than its golden trace";
 }
 
-std::string formName(const testing::TestParamInfo<int> &info)
-{
-    return "Form" + QStringLiteral("%1").arg(info.param, 2, 10, QLatin1Char('0')).toStdString();
-}
-
 INSTANTIATE_TEST_SUITE_P(EveryRegisteredForm, RegisteredFormGeometry, testing::ValuesIn(RegisteredCCMForms()),
-                         formName);
+                         FormName);
 
 TEST(EditingGeometry, NeighbouringCellsShareTheirBorders)
 {

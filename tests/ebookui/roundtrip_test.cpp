@@ -66,13 +66,8 @@ TEST_P(RegisteredFormRoundTrip, EveryValueComesBackAtItsNumber)
     EXPECT_EQ(viewer->controler->SortedData(), stored);
 }
 
-std::string formName(const testing::TestParamInfo<int> &info)
-{
-    return "Form" + QStringLiteral("%1").arg(info.param, 2, 10, QLatin1Char('0')).toStdString();
-}
-
 INSTANTIATE_TEST_SUITE_P(EveryRegisteredForm, RegisteredFormRoundTrip, testing::ValuesIn(RegisteredCCMForms()),
-                         formName);
+                         FormName);
 
 TEST(ForeignPageData, ShownByTheFirstLineOfEachNumberAndKept)
 {

@@ -252,15 +252,34 @@ private:
         return text;
     }
 
+    // A day of the calendar: "2024/02/30" is no date, and neither is a time of 24:00.
+    static bool validDay(std::string_view text, char separator)
+    {
+        if (text.size() < 10 || text[4] != separator || text[7] != separator || !allDigits(text.substr(0, 4))
+            || !allDigits(text.substr(5, 2)) || !allDigits(text.substr(8, 2)))
+            return false;
+        const int y = std::stoi(std::string(text.substr(0, 4))), m = std::stoi(std::string(text.substr(5, 2))),
+                  d = std::stoi(std::string(text.substr(8, 2)));
+        static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+        return y >= 1 && m >= 1 && m <= 12 && d >= 1 && d <= days[m - 1] + (m == 2 && leap ? 1 : 0);
+    }
+
+    static bool validTime(std::string_view t) // "HH:mm:ss.zzz"
+    {
+        return t.size() == 12 && t[2] == ':' && t[5] == ':' && t[8] == '.' && allDigits(t.substr(0, 2))
+               && allDigits(t.substr(3, 2)) && allDigits(t.substr(6, 2)) && allDigits(t.substr(9, 3))
+               && std::stoi(std::string(t.substr(0, 2))) < 24 && std::stoi(std::string(t.substr(3, 2))) < 60
+               && std::stoi(std::string(t.substr(6, 2))) < 60;
+    }
+
     static SqlValue dateValue(const std::string &text)
     {
         if (text.empty())
             return std::string(); // earlier than every stored date
-        if (text.size() == 10 && text[4] == '/' && text[7] == '/' && allDigits(text.substr(0, 4))
-            && allDigits(text.substr(5, 2)) && allDigits(text.substr(8, 2)))
+        if (text.size() == 10 && validDay(text, '/'))
             return text.substr(0, 4) + "-" + text.substr(5, 2) + "-" + text.substr(8, 2) + " 00:00:00.000";
-        if (text.size() == 23 && text[4] == '-' && text[7] == '-' && text[10] == ' ' && text[13] == ':'
-            && text[16] == ':' && text[19] == '.')
+        if (text.size() == 23 && validDay(text, '-') && text[10] == ' ' && validTime(std::string_view(text).substr(11)))
             return text;
         fail("日期須以 'yyyy/mm/dd' 表示");
     }

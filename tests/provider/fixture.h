@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 
 #include <QStringList>
 #include <deque>
@@ -13,6 +12,8 @@
 #include "library/data/datasetprompts.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
+#include "support/columntext.h"
+#include "support/sqltext.h"
 #include "testmodule.h"
 
 // The reference server in process on a loopback port with the test module and two users'
@@ -114,60 +115,18 @@ protected:
 
     void sql(const std::string &text) { server.database().lock().exec(text); }
 
-    // Every row of a table as text, in rowid order: to show a table is unchanged.
-    std::string dump(const std::string &table)
-    {
-        const auto db = server.database().lock();
-        sqlite3_stmt *s = nullptr;
-        const std::string q = "SELECT * FROM " + table + " ORDER BY rowid";
-        sqlite3_prepare_v2(db.handle(), q.c_str(), -1, &s, nullptr);
-        std::string out;
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            for (int i = 0; i < sqlite3_column_count(s); ++i) {
-                const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(s, i));
-                out += t ? t : "<null>";
-                out += '|';
-            }
-            out += '\n';
-        }
-        sqlite3_finalize(s);
-        return out;
-    }
-
+    // Every row of the module's tables as text: to show that nothing changed.
     std::string dumpAll()
     {
-        std::string out;
-        for (const char *t : {"cases", "staff", "atts", "files", "notices"})
-            out += std::string(t) + ":\n" + dump(t);
-        return out;
+        return sqltext::dump(server.database().lock().handle(), {"cases", "staff", "atts", "files", "notices"});
     }
 
-    std::string value(const std::string &query)
-    {
-        const auto db = server.database().lock();
-        sqlite3_stmt *s = nullptr;
-        sqlite3_prepare_v2(db.handle(), query.c_str(), -1, &s, nullptr);
-        std::string out = "<none>";
-        if (sqlite3_step(s) == SQLITE_ROW) {
-            const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(s, 0));
-            out = t ? t : "<null>";
-        }
-        sqlite3_finalize(s);
-        return out;
-    }
+    std::string value(const std::string &query) { return sqltext::value(server.database().lock().handle(), query); }
 
     template <class T>
     static QStringList column(T &set, const char *field)
     {
-        QStringList out;
-        if (!set.Active())
-            return out;
-        set.First();
-        while (!set.Eof()) {
-            out << set.FieldByName(QString::fromLatin1(field)).asString();
-            set.Next();
-        }
-        return out;
+        return columntext::values(set, field);
     }
 
     fireserver::Server server;

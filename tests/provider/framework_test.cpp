@@ -4,11 +4,10 @@
 // the refusal knob and the orphan sweep.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include "fireserver/providers/module.h"
 #include "fireserver/server.h"
 #include "platform/remote/providerclient.h"
+#include "support/sqltext.h"
 
 using namespace fireserver::providers;
 using platform::data::DeltaOp;
@@ -153,40 +152,12 @@ protected:
         return platform::remote::decodeApplyResult(module.apply(user, provider, 0, platform::remote::encodeDelta(delta)));
     }
 
-    std::string value(const std::string &query)
-    {
-        const auto db = server.database().lock();
-        sqlite3_stmt *s = nullptr;
-        sqlite3_prepare_v2(db.handle(), query.c_str(), -1, &s, nullptr);
-        std::string out = "<none>";
-        if (sqlite3_step(s) == SQLITE_ROW) {
-            const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(s, 0));
-            out = t ? t : "<null>";
-        }
-        sqlite3_finalize(s);
-        return out;
-    }
+    std::string value(const std::string &query) { return sqltext::value(server.database().lock().handle(), query); }
 
     // Every table as text: to show that a refused apply wrote nothing.
     std::string dump()
     {
-        const auto db = server.database().lock();
-        std::string out;
-        for (const char *t : {"cases", "items", "contents", "archived", "records"}) {
-            sqlite3_stmt *s = nullptr;
-            sqlite3_prepare_v2(db.handle(), (std::string("SELECT * FROM ") + t + " ORDER BY rowid").c_str(), -1, &s,
-                               nullptr);
-            while (sqlite3_step(s) == SQLITE_ROW) {
-                for (int i = 0; i < sqlite3_column_count(s); ++i) {
-                    const auto *p = static_cast<const char *>(sqlite3_column_blob(s, i));
-                    out += p ? std::string(p, std::size_t(sqlite3_column_bytes(s, i))) : "<null>";
-                    out += '|';
-                }
-                out += '\n';
-            }
-            sqlite3_finalize(s);
-        }
-        return out;
+        return sqltext::dump(server.database().lock().handle(), {"cases", "items", "contents", "archived", "records"});
     }
 
     std::string rows(const std::string &table) { return value("SELECT count(*) FROM " + table); }

@@ -54,6 +54,10 @@ struct TableSet
 {
     std::string table;
     std::vector<Column> columns; // in the provider's column order
+    // Further columns of the table that named parameters and condition fragments may name
+    // (marked `condition` for fragments) but that the provider does not send: the county
+    // that selects a county's districts.
+    std::vector<Column> filters;
     std::vector<std::string> key;
     // A column of the table (shown or not) holding the owner's user ID: reads and writes are
     // limited to the session's user, inserts take it from the session in full, and whatever
@@ -88,7 +92,9 @@ enum class Match {
 struct NamedParam
 {
     std::string name;   // "CGMID"
-    std::string column; // a column of the provider's table
+    // A column of the provider's table: one of its columns, or for Match::Equal also one it
+    // does not show (a record found by its case's key).
+    std::string column;
     Match match = Match::Equal;
 };
 
@@ -121,6 +127,10 @@ struct GuardCheck
     // as the apply has left it so far.
     const RowImage *rootBefore;
     const RowImage &rootAfter;
+    // The session's user, and the database inside the apply's transaction, for rules that
+    // depend on other rows (a file's attachment and its case). Read only.
+    const std::string &user;
+    const Database::Locked &db;
 };
 
 // A provider's rule on what may change: a refusal's message, or nothing to let the change
@@ -136,7 +146,7 @@ struct Provider
     std::vector<NamedParam> params;
     // Takes condition fragments (unnamed string parameters); with none it answers no rows.
     bool conditions = false;
-    Guard guard; // none: every change the declaration allows is written
+    Guard guard = {}; // none: every change the declaration allows is written
 };
 
 // Contents stored ahead of the row that names them (an attachment's file before its row):

@@ -1,0 +1,419 @@
+// "ICGMRM" over HTTP as the windows use it: the list's conditions, hostile fragments, each
+// user's scope over every provider, the status guard and the session's owner.
+#include "cgmfixture.h"
+#include "filings/cgm/cgmmodule.h"
+#include "filings/family/listfilter.h"
+#include "platform/clock.h"
+#include "platform/guid.h"
+#include "platform/remote/providerclient.h"
+#include "platform/wire/errors.h"
+
+using namespace cgmtest;
+using platform::data::DeltaOp;
+using platform::data::DeltaRow;
+
+namespace {
+
+QStringList periodFragments(const QDate &today)
+{
+    return filings::periodConditions(filings::cgm::module(),
+                                     filings::defaultPeriod(today, filings::cgm::kListPeriodMonths));
+}
+
+void openWith(TBaseGenCDS &set, const QStringList &fragments)
+{
+    set.Close();
+    set.Params().clear();
+    for (const QString &f : fragments)
+        set.AddSqlParam(f);
+    set.Open();
+}
+
+QString u(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+} // namespace
+
+class CgmProviders : public CgmServerTest
+{
+};
+
+TEST_F(CgmProviders, TheWindowsPeriodListsAcceptedCasesByTheirWholeDays)
+{
+    platform::clock::FixedClock clock(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
+    sql(R"(
+INSERT INTO CGM (CGMID, CGMSTATUS, CGRDATE, CDCUSERID) VALUES
+  ('last-day-23:59', '已受理', '2024-06-30 23:59:00.000', 'period'),
+  ('next-day-00:00', '已受理', '2024-07-01 00:00:00.000', 'period'),
+  ('first-day-00:00', '已受理', '2022-06-30 00:00:00.000', 'period'),
+  ('before-first-day', '已受理', '2022-06-29 23:59:59.999', 'period'),
+  ('received-long-ago', '申請中', '2010-01-04 09:00:00.000', 'period'),
+  ('returned-long-ago', '已退件', '2011-01-04 09:00:00.000', 'period'),
+  ('editing', '編輯中', NULL, 'period');
+)");
+    auto s = login("period");
+    auto *list = s->make<TCGMListCDSEx>();
+
+    openWith(*list, periodFragments(platform::clock::today()));
+    QStringList ids = column(*list, "CGMID");
+    ids.sort();
+    EXPECT_EQ(ids, (QStringList{u("editing"), u("first-day-00:00"), u("last-day-23:59"), u("received-long-ago"),
+                                u("returned-long-ago")}));
+
+    // A cleared last day lists no accepted case.
+    openWith(*list, filings::periodConditions(filings::cgm::module(), {QDate(2022, 6, 30), QDate()}));
+    ids = column(*list, "CGMID");
+    ids.sort();
+    EXPECT_EQ(ids, (QStringList{u("editing"), u("received-long-ago"), u("returned-long-ago")}));
+
+    // The diagnostic name filter; a typed "JOIN X" is a name like any other.
+    sql("UPDATE CGM SET CGMNAME = 'JOIN X 大樓' WHERE CGMID = 'editing'");
+    openWith(*list, filings::periodConditions(filings::cgm::module(),
+                                              filings::defaultPeriod(platform::clock::today(), 24), u("JOIN X")));
+    EXPECT_EQ(column(*list, "CGMID"), QStringList{u("editing")});
+}
+
+TEST_F(CgmProviders, HostileFragmentsAreRefusedAndRunNothing)
+{
+    const QString inItems = [] {
+        QStringList items;
+        for (int i = 0; i < 501; ++i)
+            items << QString::number(i);
+        return items.join(u',');
+    }();
+    const QString okIn = u("M.CGMKIND IN (") + inItems.section(u',', 0, 499) + u(")");
+    const QString long4000 = u("M.CGMNAME LIKE '") + QString(4000 - 17, u'x') + u("'");
+    const struct
+    {
+        const char *what;
+        QStringList fragments;
+        bool refused;
+    } cases[] = {
+        {"OR 1 = 1", {u("M.CGMNAME LIKE 'x' OR 1 = 1")}, true},
+        {"second statement", {u("M.CGMSTATUS = '編輯中'; DELETE FROM CGM")}, true},
+        {"comment", {u("M.CGMNAME = 'a' -- x")}, true},
+        {"block comment", {u("M.CGMNAME = 'a' /* x */")}, true},
+        {"sub-select", {u("M.CGMID IN (SELECT CGMID FROM CGM)")}, true},
+        {"function", {u("upper(M.CGMNAME) = 'A'")}, true},
+        {"owner", {u("M.CDCUSERID = '5678李大華'")}, true},
+        {"unlisted column", {u("M.S203 = '101'")}, true},
+        {"unknown column", {u("M.PASSWORD = 'x'")}, true},
+        {"unbalanced quote", {u("M.CGMNAME = 'abc")}, true},
+        {"bad date", {u("M.CGRDATE >= '2024/13/45'")}, true},
+        {"16 parentheses", {QString(16, u'(') + u("M.CGMKIND = 1") + QString(16, u')')}, false},
+        {"17 parentheses", {QString(17, u'(') + u("M.CGMKIND = 1") + QString(17, u')')}, true},
+        {"500 IN items", {okIn}, false},
+        {"501 IN items", {u("M.CGMKIND IN (") + inItems + u(")")}, true},
+        {"4 000 bytes", {long4000}, false},
+        {"4 001 bytes", {long4000 + u(" ")}, true},
+        {"32 fragments", QStringList(32, u("M.CGMKIND >= 0")), false},
+        {"33 fragments", QStringList(33, u("M.CGMKIND >= 0")), true},
+    };
+    auto s = login(kDemoUser);
+    auto *list = s->make<TCGMListCDSEx>();
+    const std::string before = dump();
+    for (const auto &c : cases) {
+        if (!c.refused) {
+            EXPECT_NO_THROW(openWith(*list, c.fragments)) << c.what;
+            continue;
+        }
+        try {
+            openWith(*list, c.fragments);
+            ADD_FAILURE() << c.what << " was run";
+        } catch (const platform::ServerException &e) {
+            EXPECT_EQ(e.className(), "EConditionRejected") << c.what;
+        }
+        EXPECT_FALSE(list->Active()) << c.what;
+    }
+    // Only the list takes fragments.
+    for (TBaseGenCDS *other : std::initializer_list<TBaseGenCDS *>{s->make<TCGMCDSEx>(), s->make<TCGRCDS>(),
+                                                                    s->make<TA02CDS>(), s->make<TPCBoradCDS>()}) {
+        other->AddSqlParam(u("M.CGMKIND >= 0"));
+        try {
+            other->Open();
+            ADD_FAILURE() << other->ClientDataSet()->providerName().toStdString() << " took a fragment";
+        } catch (const platform::ServerException &e) {
+            EXPECT_EQ(e.className(), "EConditionRejected");
+        }
+    }
+    EXPECT_EQ(dump(), before);
+}
+
+TEST_F(CgmProviders, AUserNeverReadsAnotherUsersRows)
+{
+    // The other user's attachment with current contents, and its archived one.
+    sql("INSERT INTO CGMATTS VALUES ('B-att', '" + demoId(11).toStdString() + "', NULL, 'b.txt'), ('B-hist', '"
+        + demoId(12).toStdString() + "', NULL, 'h.txt');"
+          "INSERT INTO CGMFILES (CGMATTSGUID, CGMFILE, CDCUSERID) VALUES ('B-att', X'01', '5678李大華');"
+          "INSERT INTO H_CGMFILES VALUES ('B-hist', X'02')");
+    const auto rowsFor = [&](const std::string &user) {
+        auto s = login(user);
+        std::vector<int> counts;
+        auto *list = s->make<TCGMListCDSEx>();
+        openWith(*list, {u("M.CGMID = '") + demoId(11) + u("' OR M.CGMID = '") + demoId(12) + u("'")});
+        counts.push_back(list->RecordCount());
+        auto *one = s->make<TCGMCDSEx>();
+        one->ParamCGMID->value = demoId(11);
+        one->Open();
+        counts.push_back(one->RecordCount());
+        auto *record = s->make<TCGRCDS>();
+        record->ParamCGMID->value = demoId(12);
+        record->Open();
+        counts.push_back(record->RecordCount());
+        auto *files = s->make<TCGMFilesCDS>();
+        files->ParamCGMATTSGUID->value = u("B-att");
+        files->Open();
+        counts.push_back(files->RecordCount());
+        auto *archived = s->make<TH_CGMFilesCDS>();
+        archived->ParamCGMATTSGUID->value = u("B-hist");
+        archived->Open();
+        counts.push_back(archived->RecordCount());
+        // Lookups and notices are everyone's.
+        for (TBaseGenCDS *shared : std::initializer_list<TBaseGenCDS *>{
+                 s->make<TCGMAttsKindCDS>(), s->make<TA02CDS>(), s->make<TFireTrainOfficeCDS>(), s->make<TPCBoradCDS>()}) {
+            shared->Open();
+            counts.push_back(shared->RecordCount());
+        }
+        return counts;
+    };
+    EXPECT_EQ(rowsFor(kOtherUser), (std::vector<int>{2, 1, 1, 1, 1, 13, 6, 4, 4}));
+    EXPECT_EQ(rowsFor(kDemoUser), (std::vector<int>{0, 0, 0, 0, 0, 13, 6, 4, 4}));
+}
+
+TEST_F(CgmProviders, AUserNeverChangesAnotherUsersRows)
+{
+    sql("INSERT INTO CGMATTS VALUES ('B-empty', '" + demoId(11).toStdString() + "', NULL, 'b.txt')");
+    const std::string before = dump();
+    auto s = login(kDemoUser);
+    platform::data::Provider &remote = *s->connection->AppServer();
+    const auto apply = [&](const char *provider, const DeltaRow &d) {
+        return remote.apply({QString::fromLatin1(provider), 0, {d}});
+    };
+    DeltaRow rename;
+    rename.id = 1;
+    rename.op = DeltaOp::Update;
+    rename.key = {{u("CGMID"), demoId(11)}};
+    rename.values = {{u("CGMNAME"), u("改名")}};
+    DeltaRow remove = rename;
+    remove.op = DeltaOp::Delete;
+    remove.values.clear();
+    DeltaRow nestedInsert;
+    nestedInsert.id = 1;
+    nestedInsert.op = DeltaOp::None;
+    nestedInsert.key = {{u("CGMID"), demoId(11)}};
+    DeltaRow training;
+    training.id = 2;
+    training.op = DeltaOp::Insert;
+    training.values = {{u("CGMID"), demoId(1)}, {u("TYEAR"), qint64(2024)}, {u("TSEQ"), u("上半年")},
+                       {u("TDATE"), QDateTime(QDate(2024, 3, 1), QTime(0, 0))}};
+    nestedInsert.nested = {{u("qCGMFire2"), {training}}};
+
+    for (const auto &[provider, delta] : std::initializer_list<std::pair<const char *, DeltaRow>>{
+             {"pCGMList", rename}, {"pCGM", rename}, {"pCGMList", remove}, {"pCGM", remove}, {"pCGM", nestedInsert}}) {
+        const auto result = apply(provider, delta);
+        EXPECT_FALSE(result.committed) << provider;
+        ASSERT_FALSE(result.errors.empty()) << provider;
+        EXPECT_EQ(result.errors[0].message, u("資料已被其他使用者修改或刪除")) << provider;
+    }
+    EXPECT_EQ(dump(), before);
+
+    // Contents the user uploads under the other user's attachment key are not that
+    // attachment's: its size stays 0 for its owner.
+    DeltaRow upload;
+    upload.id = 1;
+    upload.op = DeltaOp::Insert;
+    upload.values = {{u("CGMATTSGUID"), u("B-empty")}, {u("CGMFILE"), QByteArray(100, 'x')}};
+    EXPECT_TRUE(apply("pCGMFiles", upload).committed);
+    auto b = login(kOtherUser);
+    auto *one = b->make<TCGMCDSEx>();
+    one->ParamCGMID->value = demoId(11);
+    auto *atts = TBaseGenCDS::CreateByDataSetField<TCGMAttsCDSEx>(one, one->qCGMAtts);
+    one->Open();
+    ASSERT_TRUE(atts->Locate(u("CGMATTSGUID"), u("B-empty")));
+    EXPECT_EQ(atts->CGMFILESIZE->asInteger(), 0);
+}
+
+TEST_F(CgmProviders, NoCallWithoutALogin)
+{
+    ClientSession s(server.baseUrl());
+    for (TBaseGenCDS *set : std::initializer_list<TBaseGenCDS *>{
+             s.make<TCGMListCDSEx>(), s.make<TCGMCDSEx>(), s.make<TCGMFilesCDS>(), s.make<TH_CGMFilesCDS>(),
+             s.make<TCGMAttsKindCDS>(), s.make<TCGRCDS>(), s.make<TFireTrainOfficeCDS>(), s.make<TA02CDS>(),
+             s.make<TPCBoradCDS>()}) {
+        set->AddSqlParam(u("M.CGMKIND >= 0"));
+        try {
+            set->Open();
+            ADD_FAILURE() << set->ClientDataSet()->providerName().toStdString() << " opened";
+        } catch (const platform::ServerException &e) {
+            EXPECT_EQ(e.className(), "ENotLogin");
+        }
+    }
+    DeltaRow d;
+    d.id = 1;
+    d.op = DeltaOp::Insert;
+    d.values = {{u("CGMID"), u("x")}, {u("CGMSTATUS"), u("編輯中")}};
+    EXPECT_THROW(s.connection->AppServer()->apply({u("pCGMList"), 0, {d}}), platform::ServerException);
+    EXPECT_EQ(value("SELECT count(*) FROM CGM WHERE CGMID = 'x'"), "0");
+}
+
+TEST_F(CgmProviders, ReadOnlyProvidersRefuseEveryChange)
+{
+    auto s = login(kDemoUser);
+    auto *record = s->make<TCGRCDS>();
+    record->ParamCGMID->value = demoId(4);
+    auto *archived = s->make<TH_CGMFilesCDS>();
+    archived->ParamCGMATTSGUID->value = demoId(107);
+    auto *files = s->make<TCGMFilesCDS>();
+    files->ParamCGMATTSGUID->value = demoId(101);
+    const std::string before = dump();
+    const struct
+    {
+        TBaseGenCDS *set;
+        const char *field;
+    } sets[] = {
+        {s->make<TCGMAttsKindCDS>(), "CGMATTSKINDNAME"}, {s->make<TA02CDS>(), "REGIONNAME"},
+        {s->make<TFireTrainOfficeCDS>(), "FIRETRAINOFFICE"}, {s->make<TPCBoradCDS>(), "PCBNAME"},
+        {record, "USERNAME"}, {archived, "CGMFILE"}, {files, "CGMFILE"},
+    };
+    for (const auto &c : sets) {
+        const std::string name = c.set->ClientDataSet()->providerName().toStdString();
+        c.set->Open();
+        ASSERT_FALSE(c.set->IsEmpty()) << name;
+        c.set->Edit();
+        c.set->FieldByName(QString::fromLatin1(c.field)).setValue(QByteArray("zz"));
+        c.set->Post();
+        refusals.clear();
+        EXPECT_EQ(c.set->ApplyUpdates(0), 1) << name;
+        EXPECT_EQ(refusals, QStringList{u("不允許修改此資料")}) << name;
+        c.set->Delete();
+        refusals.clear();
+        EXPECT_EQ(c.set->ApplyUpdates(0), 1) << name;
+        EXPECT_EQ(refusals, QStringList{u("不允許刪除此資料")}) << name;
+    }
+    EXPECT_EQ(dump(), before);
+}
+
+TEST_F(CgmProviders, TheGuardJudgesEveryChangeByTheStoredStatus)
+{
+    const char *statuses[] = {"編輯中", "申請中", "已收件", "已受理", "已退件"};
+    enum Step { Rename, AddTraining, Submit, MarkAccepted, Delete };
+    const char *steps[] = {"rename", "add training", "submit", "mark accepted", "delete"};
+    auto s = login("guard");
+    for (const char *status : statuses) {
+        const bool editable = std::string(status) == "編輯中" || std::string(status) == "已退件";
+        for (int step = Rename; step <= Delete; ++step) {
+            sql("DELETE FROM CGM; DELETE FROM CGMFIRE2; INSERT INTO CGM (CGMID, CGMSTATUS, CGMKIND, CGMNAME, CDCUSERID, "
+                "CGMRESULT) VALUES ('G', '" + std::string(status) + "', '4', '舊名', 'guard', '理由')");
+            refusals.clear();
+            int refused = 0;
+            if (step == Delete) {
+                auto *list = s->make<TCGMListCDSEx>();
+                openWith(*list, {u("M.CGMID = 'G'")});
+                list->Delete();
+                refused = list->ApplyUpdates(0);
+            } else {
+                auto *one = s->make<TCGMCDSEx>();
+                one->ParamCGMID->value = u("G");
+                auto *fire2 = TBaseGenCDS::CreateByDataSetField<TCGMFire2CDS>(one, one->qCGMFire2);
+                one->Open();
+                if (step == AddTraining) {
+                    fire2->Append();
+                    fire2->TYEAR->setValue(2024);
+                    fire2->TSEQ->setValue(u("上半年"));
+                    fire2->TDATE->setValue(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+                    fire2->Post();
+                } else {
+                    one->Edit();
+                    if (step == Rename) {
+                        one->CGMNAME->setValue(u("新名"));
+                    } else {
+                        // As a submission does: the status and the apply date together.
+                        one->CGMSTATUS->setValue(step == Submit ? u("申請中") : u("已受理"));
+                        one->CGADATE->setValue(QDateTime(QDate(2024, 5, 1), QTime(9, 30)));
+                    }
+                    one->Post();
+                }
+                refused = one->ApplyUpdates(0);
+            }
+            const bool allowed = editable && step != MarkAccepted;
+            const std::string what = std::string(status) + " / " + steps[step];
+            EXPECT_EQ(refused, allowed ? 0 : 1) << what;
+            const std::string stored = value("SELECT CGMSTATUS || '/' || CGMNAME || '/' || CGMRESULT FROM CGM") + "/"
+                                       + value("SELECT count(*) FROM CGMFIRE2");
+            if (!allowed) {
+                EXPECT_EQ(stored, std::string(status) + "/舊名/理由/0") << what;
+                const std::string message = editable ? "單況只能改為「申請中」"
+                                                     : "案件已送交消防局（" + std::string(status) + "），不能修改";
+                EXPECT_EQ(refusals, QStringList{QString::fromStdString(message)}) << what;
+            } else if (step == Submit) {
+                // A resubmitted returned case keeps the department's reason.
+                EXPECT_EQ(stored, "申請中/舊名/理由/0") << what;
+            } else if (step == Delete) {
+                EXPECT_EQ(stored, "<none>/0") << what;
+            } else {
+                EXPECT_NE(stored, std::string(status) + "/舊名/理由/0") << what;
+            }
+        }
+    }
+}
+
+TEST_F(CgmProviders, ARefusedRowRollsBackTheWholeApply)
+{
+    auto s = login(kDemoUser);
+    auto *one = s->make<TCGMCDSEx>();
+    one->ParamCGMID->value = demoId(1);
+    auto *man = TBaseGenCDS::CreateByDataSetField<TCGMManCDS>(one, one->qCGMMan);
+    one->Open();
+    one->Edit();
+    one->CGMNAME->setValue(u("改了名"));
+    one->Post();
+    // A second manager row: the table keeps one per case.
+    man->Append();
+    man->UNAME->setValue(u("第二人"));
+    man->Post();
+    EXPECT_EQ(one->ApplyUpdates(0), 1);
+    EXPECT_EQ(refusals.size(), 1);
+    EXPECT_EQ(value("SELECT CGMNAME FROM CGM WHERE CGMID = '" + demoId(1).toStdString() + "'"), "霽嶺商業大樓");
+
+    // A new case must start "編輯中".
+    auto *list = s->make<TCGMListCDSEx>();
+    openWith(*list, periodFragments(QDate::currentDate()));
+    list->Append();
+    list->CGMID->setValue(platform::newGuidText());
+    list->CGMSTATUS->setValue(u("申請中"));
+    list->Post();
+    refusals.clear();
+    EXPECT_EQ(list->ApplyUpdates(0), 1);
+    EXPECT_EQ(refusals, QStringList{u("新案件的單況必須為「編輯中」")});
+}
+
+TEST_F(CgmProviders, ANewCaseBelongsToTheSessionsUserInFull)
+{
+    const std::string longUser = "1234司馬相如君"; // 14 code-page-950 bytes, the field holds 12
+    auto s = login(longUser);
+    auto *list = s->make<TCGMListCDSEx>();
+    openWith(*list, periodFragments(QDate::currentDate()));
+    EXPECT_TRUE(list->IsEmpty());
+    const QString id = platform::newGuidText();
+    list->Append();
+    list->CGMID->setValue(id);
+    list->CGMSTATUS->setValue(u("編輯中"));
+    list->CGMKIND->setValue(1);
+    list->CDCUSERID->setValue(QString::fromStdString(longUser));
+    list->CGMNAME->setValue(u("場所名稱"));
+    list->Post();
+    EXPECT_EQ(list->CDCUSERID->asString(), u("1234司馬相如")); // the client's field cuts it
+    ASSERT_EQ(list->ApplyUpdates(0), 0);
+    EXPECT_EQ(value("SELECT CDCUSERID || '/' || ISHISTORY FROM CGM WHERE CGMID = '" + id.toStdString() + "'"),
+              longUser + "/0");
+
+    openWith(*list, periodFragments(QDate::currentDate()));
+    EXPECT_EQ(column(*list, "CGMID"), QStringList{id});
+    auto *one = s->make<TCGMCDSEx>();
+    one->ParamCGMID->value = id;
+    one->Open();
+    EXPECT_EQ(one->RecordCount(), 1);
+    EXPECT_EQ(one->CGMNAME->asString(), u("場所名稱"));
+}

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The department's steps from the command line: only with --test-controls, on the database
+# file, with the refusal's reason and status 1 when the case's status does not allow it.
+set -euo pipefail
+server="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+applying="{0C6D0000-5EED-4C9A-8F00-000000000002}"
+
+set +e
+"$server" --db "$work/demo.db" department ICGMRM receive "$applying" 2>"$work/err"; rc=$?
+set -e
+[ "$rc" -eq 2 ] || fail "a department step without --test-controls was accepted ($rc)"
+grep -q "needs --test-controls" "$work/err" || fail "no reason given: $(cat "$work/err")"
+
+out="$("$server" --db "$work/demo.db" --demo --test-controls department ICGMRM receive "$applying" 103)"
+[ "$out" = "ICGMRM $applying: 已收件" ] || fail "receive printed: $out"
+
+set +e
+"$server" --db "$work/demo.db" --test-controls department ICGMRM receive "$applying" 2>"$work/err"; rc=$?
+set -e
+[ "$rc" -eq 1 ] || fail "receiving twice ended with $rc"
+grep -q "只有「申請中」的案件可以收件" "$work/err" || fail "no reason for the refusal: $(cat "$work/err")"
+
+out="$("$server" --db "$work/demo.db" --test-controls department ICGMRM return "$applying" "請補附平面圖")"
+[ "$out" = "ICGMRM $applying: 已退件" ] || fail "return printed: $out"
+echo "ok"

@@ -2,6 +2,7 @@
 // trace, and the placing rules at the edges (pull-left, check box height, memos, drop-down rows,
 // pages and tabs, controls over controls).
 #include <QAbstractItemView>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -182,6 +183,23 @@ TEST(EditingGeometry, LaterControlsLieAboveAndTakeTheClick)
     probe::settle();
     EXPECT_TRUE(box->isChecked());
     EXPECT_EQ(page->controler->SortedData(), QStringLiteral("1=Y\r\n"));
+}
+
+TEST(EditingGeometry, TheEquipmentBoxOverTheTitleOfForms34And35)
+{
+    for (int code : {34, 35}) {
+        const auto registered = RegisteredCCMForms();
+        if (std::find(registered.begin(), registered.end(), code) == registered.end())
+            continue;
+        auto page = ShowForm<TEBookEdtControler>(code);
+        auto *box = qobject_cast<QCheckBox *>(page->controler->Control(1));
+        ASSERT_NE(box, nullptr) << "form " << code;
+        EXPECT_EQ(box->text(), QStringLiteral("全區"));
+        EXPECT_EQ(box->parentWidget()->childAt(box->geometry().center()), box) << "form " << code << ": on top";
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        probe::settle();
+        EXPECT_EQ(page->controler->SortedData(), QStringLiteral("1=Y\r\n")) << "form " << code;
+    }
 }
 
 TEST(EditingGeometry, TheWheelTurnsPages)

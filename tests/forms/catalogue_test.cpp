@@ -43,7 +43,7 @@ TEST(Catalogue, SameTitlesAreDifferentForms)
 // the inputs its catalogue row states, and the 61 pages make 16,401 inputs in all; other codes
 // give none. Until every form is registered the check covers the registered ones (and says so
 // once all 61 are, so that the whole check is switched on).
-constexpr bool kAllFormsRegistered = false;
+constexpr bool kAllFormsRegistered = true;
 
 TEST(Catalogue, EveryCodeGivesItsFormWithTheStatedInputs)
 {

@@ -1,0 +1,72 @@
+// Inert gas extinguishing equipment check sheet whose title row is a bordered script: the gas
+// name (#1) and the method check boxes "全區", "局部", "移動式)" (#2-4).
+// The performance group "滅火藥劑儲存容器等" ends with the label "連結管及集合管" and no
+// cells; its Pop leaves the cursor at the left edge of that row, so the next group is drawn
+// over it. Cells there would renumber every later input of the stored pages: kept as it is.
+// clang-format off
+#include "declarations/forms/ccmregistry.h"
+#include "families/gastable.h"
+
+class TCCM54Frame : public TCCMGasTableBook
+{
+public:
+    using TCCMGasTableBook::TCCMGasTableBook;
+    void CreateControls() override;
+};
+
+void TCCM54Frame::CreateControls()
+{
+    nMaxWidth() = 675;
+    BorderScript2(675, 1, u"惰 性 氣 體 (______) 滅 火 設 備 檢 查 表   (設備方式:□全區□局部□移動式)"); AddResultHeader(); AddExteriorTitle();
+    Group(25, 9, u"滅火藥劑儲存容器等", [&] {
+        Group(70, 2, u"滅火藥劑儲存容器", [&] { Rows(65, &TCCMBook::AddResultCells, {u"外形", u"設置狀況"}); });
+        Rows(135, &TCCMBook::AddResultCells, {u"容器閥等", u"容器閥開放裝置", {u"警報裝置等\n(限使用CO2低壓)", 2}, {u"自動冷凍機\n(限使用CO2低壓)", 2}, u"連結管．集合管"});
+    });
+    Group(25, 4, u"啟動用氣體容器等", 8_pt, [&] { Group(70, 2, u"啟動用氣體容器", [&] { Rows(65, &TCCMBook::AddResultCells, {u"外形", u"標示"}); }); Rows(135, &TCCMBook::AddResultCells, {u"容器閥等", u"容器閥開放裝置"}); });
+    Group(25, 4, u"選擇閥", [&] { Group(70, 2, u"本體", [&] { Rows(65, &TCCMBook::AddResultCells, {u"外形", u"標示"}); }); Group(70, 2, u"開放裝置", [&] { Rows(65, &TCCMBook::AddResultCells, {u"電氣式", u"氣壓式"}); }); });
+    BorderLabel(160, 1, u"操作管．逆止閥"); AddResultCells(1);
+    Group(25, 6, u"啟動裝置", [&] {
+        Group(35, 3, u"手動啟動裝置", [&] { Rows(100, &TCCMBook::AddResultCells, {u"周圍狀況", u"外形", u"電源表示燈"}); });
+        Group(35, 3, u"自動啟動裝置", [&] { Rows(100, &TCCMBook::AddResultCells, {{u"火災探測裝置", 2}, u"切換裝置"}); });
+    });
+    BorderLabel(160, 1, u"警報裝置"); AddResultCells(1);
+    Group(25, 6, u"控制裝置", [&] { Group(55, 2, u"控制盤", [&] { Rows(80, &TCCMBook::AddResultCells, {u"周圍狀況", u"外形"}); }); Rows(135, &TCCMBook::AddResultCells, {u"電壓計", u"開關類", u"標示", u"備用品等"}); });
+    Rows(160, &TCCMBook::AddResultCells, {u"配管", u"放射表示燈", u"壓力上昇防止裝置"});
+    Group(25, 2, u"噴頭", [&] { Rows(135, &TCCMBook::AddResultCells, {u"外形", u"放射障礙"}); });
+    Group(35, 2, u"防護區劃", [&] { Rows(125, &TCCMBook::AddResultCells, {u"區劃變更及氣密", u"開口部自動關閉"}); });
+    Group(35, 2, u"緊急電源", [&] { Rows(125, &TCCMBook::AddResultCells, {u"外形", u"標示"}); });
+    Group(95, 2, u"皮管等\n(限使用CO2移動式)", 6_pt, [&] { Rows(65, &TCCMBook::AddResultCells, {u"周圍狀況", u"外形"}); });
+    BorderLabel(160, 1, u"標示燈及標示"); AddResultCells(1); AddPerformanceTitle();
+    Group(25, 8, u"滅火藥劑儲存容器等", [&] {
+        BorderLabel(25, 3, u"高壓式"); RestoreFont();
+        Push();
+        BorderLabel(110, 1, u"滅火藥劑量"); AddResultCells(1);
+        Group(55, 2, u"容器閥開放裝置", 8_pt, [&] { Rows(55, &TCCMBook::AddResultCells, {u"電氣式", u"氣壓式"}); });
+        Pop();
+        BorderLabel(25, 4, u"低壓式"); RestoreFont();
+        Push();
+        Rows(110, &TCCMBook::AddResultCells, {u"滅火藥劑量", {u"液面計及壓力表", 8_pt}, u"警報裝置等", u"自動冷涷機"});
+        Pop();
+        BorderLabel(25, 1, u"連結管及集合管"); RestoreFont();
+    });
+    Group(70, 2, u"啟動用氣體容器", [&] { Rows(90, &TCCMBook::AddResultCells, {u"氣體量", {u"容氣閥開放裝置", 8_pt}}); });
+    Group(25, 3, u"選擇閥", [&] { BorderLabel(135, 1, u"閥本體"); AddResultCells(1); Group(70, 2, u"開放裝置", [&] { Rows(65, &TCCMBook::AddResultCells, {u"電氣式", u"氣壓式"}); }); });
+    BorderLabel(160, 1, u"操作管及逆止閥"); AddResultCells(1);
+    Group(25, 9, u"啟動裝置", [&] {
+        Group(35, 5, u"手動啟動裝置", [&] { Rows(100, &TCCMBook::AddResultCells, {u"操作箱", u"警報用開關", u"按鈕等", u"標示燈", u"斷線偵測"}); });
+        Group(35, 4, u"自動啟動裝置", [&] { Rows(100, &TCCMBook::AddResultCells, {u"火災探測裝置", u"切換裝置", u"切換表示燈", u"斷線偵測"}); });
+    });
+    Group(35, 2, u"警報裝置", [&] { Rows(125, &TCCMBook::AddResultCells, {u"音響", u"音聲"}); });
+    Group(25, 7, u"控制裝置", [&] { Rows(135, &TCCMBook::AddResultCells, {u"開關類", u"遲延裝置", u"保險絲類", u"繼電器", u"標示燈", u"結線接續", u"接地"}); });
+    Rows(160, &TCCMBook::AddResultCells, {u"放射表示燈", u"壓力上昇防止裝置"});
+    Group(35, 3, u"防護區劃", [&] { Group(70, 2, u"自動關閉", [&] { Rows(55, &TCCMBook::AddResultCells, {u"電氣式", u"氣壓式"}); }); BorderLabel(125, 1, u"換氣裝置"); AddResultCells(1); });
+    Group(25, 4, u"緊急電源", [&] { Rows(135, &TCCMBook::AddResultCells, {u"端子電壓", u"切換裝置", u"充電裝置", u"結線接續"}); });
+    Group(25, 4, u"皮管等", [&] { Rows(135, &TCCMBook::AddResultCells, {u"皮管", u"管盤", u"噴嘴", u"噴嘴開關閥"}); });
+    BorderLabel(160, 1, u"耐震措施"); AddResultCells(1); AddOverallTitle();
+    Group(25, 6, u"全區放射方式", [&] { Rows(135, &TCCMBook::AddResultCells, {u"警報裝置", u"遲延裝置", {u"開口部自動關閉裝置", 10_pt}, u"啟動裝置、選擇閥", {u"試驗用氣體有無洩漏", 10_pt}, u"放射表示燈"}); });
+    Group(25, 3, u"局部放射方式", 8_pt, [&] { Rows(135, &TCCMBook::AddResultCells, {u"警報裝置", u"啟動裝置、選擇閥", u"二氧化碳無洩漏"}); });
+    Group(25, 2, u"移動式", [&] { Rows(135, &TCCMBook::AddResultCells, {u"瞄子開關閥", u"二氧化碳無洩漏"}); });
+    AddRemarkMemo(10); AddInstrumentTable();
+}
+
+FIRE_CCM_FORM(54, TCCM54Frame);

@@ -112,9 +112,17 @@ TEST_F(CgmWindowTest, AManagerTypedIntoAnEmptyGroupIsStoredUnderTheCase)
     EXPECT_FALSE(probe::action(&frame, u("暫存"))->isEnabled());
     probe::type(probe::controlOf(probe::item(&frame, u("防火管理人/身分證號"))), u("A123456789"));
     probe::type(probe::controlOf(probe::item(&frame, u("防火管理人/姓名"))), u("林志強"));
+    // The institution: one of the list, or a name the user types.
+    auto *office = qobject_cast<QComboBox *>(probe::controlOf(probe::item(&frame, u("防火管理人/講習機構"))));
+    ASSERT_NE(office, nullptr);
+    EXPECT_EQ(office->count(), 4);
+    EXPECT_EQ(office->maxVisibleItems(), 20);
+    probe::type(office->lineEdit(), u("北嶺社區大學"));
+    probe::key(office, Qt::Key_Return);
     probe::trigger(&frame, u("暫存"));
-    EXPECT_EQ(value("SELECT CGMMANID || ' ' || UNAME FROM CGMMAN WHERE CGMID = '" + key.toStdString() + "'"),
-              "A123456789 林志強");
+    EXPECT_EQ(value("SELECT CGMMANID || ' ' || UNAME || ' ' || TOFFICE FROM CGMMAN WHERE CGMID = '" +
+                    key.toStdString() + "'"),
+              "A123456789 林志強 北嶺社區大學");
     EXPECT_FALSE(frame.HasPendingChanges());
     EXPECT_TRUE(refusals.isEmpty());
 }

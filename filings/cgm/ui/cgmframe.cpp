@@ -78,7 +78,10 @@ void TCGMFrame::Build()
             offices << list->FIRETRAINOFFICE->asString();
         cdFireTrainOffice = nullptr;
     }
-    erTOFFICE = NewComboRepositoryItem(this, offices, false);
+    // Institution names the user may also type.
+    erTOFFICE = new TevEditRepositoryComboBoxItem(this);
+    erTOFFICE->SetItems(offices);
+    erTOFFICE->SetDropDownRows(kOfficeRows);
 
     cdCGM = TBaseCGMRMCDS::CreateByConnection<TCGMCDSEx>(oCon);
     cdCGM->ParamCGMID->value = CaseKey();
@@ -148,9 +151,7 @@ void TCGMFrame::BuildManagerGroup(TevLayOutControl *lc, TevLayoutGroup *root)
     FieldDate(second, avTop, ahLeft, cdCGMMan->PASSDATE);
     FieldText(second, avTop, ahLeft, cdCGMMan->PASSID);
     FieldDate(second, avTop, ahLeft, cdCGMMan->TDATE);
-    QWidget *office = FieldCombo(second, avTop, ahLeft, cdCGMMan->TOFFICE, erTOFFICE, true);
-    if (auto *combo = qobject_cast<QComboBox *>(office))
-        combo->setMaxVisibleItems(kOfficeRows);
+    FieldCombo(second, avTop, ahLeft, cdCGMMan->TOFFICE, erTOFFICE);
     if (CanModify)
         second->NewLabelBlue(avTop, ahLeft, text::OfficeHint);
 }

@@ -1,7 +1,5 @@
 #include "filings/ui/filingframe.h"
 
-#include <QSignalBlocker>
-
 #include "editors/evfactories.h"
 #include "library/data/basegencds.h"
 #include "ui/evrepository.h"
@@ -48,20 +46,12 @@ QWidget *TFilingFrame::FieldCheck(TevLayoutGroup *g, TdxLayoutAlignVert v, TdxLa
 }
 
 QWidget *TFilingFrame::FieldCombo(TevLayoutGroup *g, TdxLayoutAlignVert v, TdxLayoutAlignHorz h, const Field *f,
-                                  const TevEditRepositoryComboBoxItem *items, bool freeText)
+                                  const TevEditRepositoryComboBoxItem *items)
 {
     if (!CanModify)
         return FieldStatic(g, v, h, f);
     TevDBComboBox *combo = g->NewDBComboBox(v, h, f);
-    // Filling the list moves the combo's index: no user's choice, nothing to store.
-    const QSignalBlocker quiet(combo);
     combo->SetRepositoryItem(items);
-    combo->SetClearKey(0);
-    if (freeText) {
-        combo->SetFreeText(true);
-        combo->setMaxVisibleItems(items->DropDownRows());
-    }
-    combo->DataBinding()->refresh();
     return combo;
 }
 
@@ -71,10 +61,8 @@ QWidget *TFilingFrame::FieldComboOf(TevLayoutGroup *g, TdxLayoutAlignVert v, Tdx
     if (!CanModify)
         return FieldStatic(g, v, h, f);
     TevDBComboBox *combo = g->NewDBComboBox(v, h, f);
-    const QSignalBlocker quiet(combo);
     combo->SetClearKey(0);
     LoadComboFromDataSet(combo, listField, false);
-    combo->DataBinding()->refresh();
     return combo;
 }
 

@@ -55,9 +55,9 @@ protected:
     QWidget *FieldDate(TevLayoutGroup *g, TdxLayoutAlignVert v, TdxLayoutAlignHorz h, const Field *f);
     QWidget *FieldSpin(TevLayoutGroup *g, TdxLayoutAlignVert v, TdxLayoutAlignHorz h, const Field *f);
     QWidget *FieldCheck(TevLayoutGroup *g, TdxLayoutAlignVert v, TdxLayoutAlignHorz h, const Field *f);
-    // A combo of a repository item's items; with `freeText` the user may type other text.
+    // A combo of a repository item's items, rows and list style (typed text or only the items).
     QWidget *FieldCombo(TevLayoutGroup *g, TdxLayoutAlignVert v, TdxLayoutAlignHorz h, const Field *f,
-                        const TevEditRepositoryComboBoxItem *items, bool freeText = false);
+                        const TevEditRepositoryComboBoxItem *items);
     // A combo listing every value of `listField` in its set's order, without a clearing key.
     QWidget *FieldComboOf(TevLayoutGroup *g, TdxLayoutAlignVert v, TdxLayoutAlignHorz h, const Field *f,
                           const Field &listField);

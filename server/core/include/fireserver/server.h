@@ -89,7 +89,7 @@ public:
 
     // One request body posted to an endpoint, as the HTTP layer hands it over: the encoded
     // answer. Throws platform::wire::DecodeError for a body that is not a request.
-    std::string handle(Endpoint endpoint, std::string_view body);
+    platform::wire::Body handle(Endpoint endpoint, std::string_view body);
 
 private:
     void bind();

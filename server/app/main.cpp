@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fireserver/filings/cgm.h"
+#include "fireserver/filings/chm.h"
 #include "fireserver/server.h"
 
 namespace {
@@ -39,11 +40,13 @@ On start it prints "listening on http://ADDRESS:PORT".
   fire-server --db FILE [--demo] --test-controls department MODULE STEP CASEID [ARG]
                        act as the department on a case of the database FILE (a running
                        server on the same file sees the change), print the case's new
-                       status and end. MODULE is ICGMRM; STEP one of
-                         receive CASEID [SQUAD]   "申請中" -> "已收件" (squad default 101)
+                       status and end. MODULE is one of ICGMRM, ICHMRM; STEP one of
+                         receive CASEID [SQUAD]   "申請中" -> "已收件" (squad default: the
+                                                  case's, else 101)
                          accept CASEID            "已收件" -> "已受理"
                          return CASEID REASON     "申請中" or "已收件" -> "已退件"
                          archive CASEID           the case and its attachments archived
+                         read CASEID              print everything stored of the case
                        A step the case's status does not allow says why and ends with 1.
 )";
 
@@ -53,21 +56,32 @@ On start it prints "listening on http://ADDRESS:PORT".
     std::exit(2);
 }
 
+using Modules = std::vector<fireserver::filings::FilingModule *>;
+
+fireserver::filings::FilingModule *moduleNamed(const Modules &modules, const std::string &name)
+{
+    for (fireserver::filings::FilingModule *m : modules) {
+        if (m->caseTables().module == name)
+            return m;
+    }
+    return nullptr;
+}
+
 // The department's step named by `args` (MODULE STEP CASEID [ARG]) on the stored cases.
-int runDepartmentStep(fireserver::filings::CgmModule &cgm, const std::vector<std::string> &args)
+int runDepartmentStep(const Modules &modules, const std::vector<std::string> &args)
 {
     if (args.size() < 3)
         usageError("department wants MODULE STEP CASEID [ARG]");
-    if (args[0] != fireserver::filings::CgmModule::tables().module)
+    fireserver::filings::FilingModule *module = moduleNamed(modules, args[0]);
+    if (!module)
         usageError("unknown module " + args[0]);
     const std::string &step = args[1], &caseId = args[2];
     const std::string arg = args.size() > 3 ? args[3] : std::string();
-    fireserver::filings::Department &department = cgm.department();
+    fireserver::filings::Department &department = module->department();
     try {
         if (step == "receive") {
             fireserver::filings::Department::Receipt receipt;
-            if (!arg.empty())
-                receipt.squad = arg;
+            receipt.squad = arg;
             department.receive(caseId, receipt);
         } else if (step == "accept") {
             department.accept(caseId);
@@ -75,6 +89,9 @@ int runDepartmentStep(fireserver::filings::CgmModule &cgm, const std::vector<std
             department.returnCase(caseId, arg);
         } else if (step == "archive") {
             department.archive(caseId);
+        } else if (step == "read") {
+            std::cout << department.describe(department.read(caseId)) << std::flush;
+            return 0;
         } else {
             usageError("unknown step " + step);
         }
@@ -155,12 +172,15 @@ int main(int argc, char *argv[])
     try {
         fireserver::Server server(options);
         fireserver::filings::CgmModule cgm(server);
+        fireserver::filings::ChmModule chm(server);
+        const Modules modules{&cgm, &chm};
         if (demo) {
             fireserver::seedDemoData(server);
-            cgm.seedDemo();
+            for (fireserver::filings::FilingModule *m : modules)
+                m->seedDemo();
         }
         if (!departmentStep.empty())
-            return runDepartmentStep(cgm, departmentStep);
+            return runDepartmentStep(modules, departmentStep);
         for (const std::string &spec : files) {
             const auto first = spec.find(':');
             const auto second = spec.find(':', first == std::string::npos ? first : first + 1);
@@ -176,9 +196,11 @@ int main(int argc, char *argv[])
             server.controls().refuseLogin(id);
         for (const std::string &spec : refusedChanges) {
             const auto dot = spec.find('.');
-            if (dot == std::string::npos || spec.substr(0, dot) != cgm.data().name())
+            fireserver::filings::FilingModule *m =
+                dot == std::string::npos ? nullptr : moduleNamed(modules, spec.substr(0, dot));
+            if (!m)
                 usageError("--refuse-next-change wants MODULE.PROVIDER of a known module");
-            cgm.data().refuseNextChange(spec.substr(dot + 1));
+            m->data().refuseNextChange(spec.substr(dot + 1));
         }
         server.controls().setExtraEmptyChunk(extraEmptyChunk);
 

@@ -6,13 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QTemporaryFile>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <unistd.h>
+#include <string_view>
+#include <system_error>
 
+#include "platform/files/replace.h"
 #include "update/filenames.h"
 #include "update/version.h"
 
@@ -112,25 +110,12 @@ void TAutoUpdate::UpdateFile(const QString &cFile)
 
 void SaveFileReplacing(const QString &path, const QByteArray &content)
 {
-    const QFileInfo target(path);
-    QTemporaryFile temporary(target.absolutePath() + QLatin1Char('/') + target.fileName() +
-                             QStringLiteral(".XXXXXX.part"));
-    const auto fail = [&](const QString &step) {
-        throw UpdateError(QStringLiteral("無法更新檔案 %1 (%2)").arg(path, step));
-    };
-    if (!temporary.open())
-        fail(temporary.errorString());
-    if (temporary.write(content) != content.size() || !temporary.flush())
-        fail(temporary.errorString());
-    if (::fsync(temporary.handle()) != 0)
-        fail(QString::fromLocal8Bit(std::strerror(errno)));
-    if (!temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                  QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                  QFileDevice::ExeOther))
-        fail(temporary.errorString());
-    temporary.close();
-    // rename() swaps the directory entry at once; QFile::rename would refuse an existing target.
-    if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        fail(QString::fromLocal8Bit(std::strerror(errno)));
-    temporary.setAutoRemove(false);
+    try {
+        platform::files::writeFileReplacing(QFile::encodeName(path).toStdString(),
+                                            std::string_view(content.constData(), std::size_t(content.size())),
+                                            platform::files::kProgramFile);
+    } catch (const std::system_error &e) {
+        throw UpdateError(
+            QStringLiteral("無法更新檔案 %1 (%2)").arg(path, QString::fromLocal8Bit(e.code().message().c_str())));
+    }
 }

@@ -1,6 +1,7 @@
 #include "update/autoupdateprogress.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
@@ -12,6 +13,42 @@
 #include <algorithm>
 
 #include "update/filenames.h"
+
+namespace {
+
+// While a file downloads, the progress window paints but nothing the user does reaches any
+// window: input from the window system waits until the download is over (the event pump below
+// leaves it queued), and input or close requests posted in the meantime are dropped, so no menu
+// entry, button or window close runs in the middle of a login.
+class UserInputHold : public QObject
+{
+public:
+    UserInputHold() { QCoreApplication::instance()->installEventFilter(this); }
+    ~UserInputHold() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::Close:
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+};
+
+} // namespace
 
 int ProgressAfterPiece(int position, int maximum)
 {
@@ -65,8 +102,9 @@ void TAutoUpdateProgress::UpdateFile(const QString &cFile)
     bar->setRange(0, size);
     bar->setTextVisible(true);
     int position = 0;
+    const UserInputHold hold;
     const QByteArray content = DownloadPieces(
-        name, [] { QCoreApplication::processEvents(); },
+        name, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); },
         [&](const QByteArray &) {
             position = ProgressAfterPiece(position, size);
             bar->setValue(position);

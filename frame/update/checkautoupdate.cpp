@@ -31,7 +31,7 @@ bool ExecAutoUpdate(const QString &aHttp, const QString &programPath)
     update.CheckUpdate(updater);
     // Unlike a shell that cannot tell, a failed start is reported: the user would otherwise
     // see the program vanish.
-    if (!ShellOpen(updater, {UpdateServiceUrl(aHttp), program.fileName()}))
+    if (!StartProgram(updater, {UpdateServiceUrl(aHttp), program.fileName()}))
         throw UpdateError(QStringLiteral("無法啟動更新程式 %1").arg(updater));
     return false;
 }

@@ -1,6 +1,10 @@
 #include "ui/evbutton.h"
 
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include "ui/evaction.h"
 #include "ui/everror.h"
@@ -58,11 +62,70 @@ void TevButton::Click()
 
 QMenu *TevButton::dropDownMenu()
 {
-    if (!menu()) {
-        setMenu(new QMenu(this));
+    if (!m_menu) {
+        // Not QPushButton::setMenu: that would make the whole button open the menu. The button
+        // keeps its own action on its main part and opens the menu from its arrow part.
+        m_menu = new QMenu(this);
         setDesignedWidth(this, qMax(designedWidth(this), width()) + 10);
+        update();
     }
-    return menu();
+    return m_menu;
+}
+
+QRect TevButton::ArrowPart() const
+{
+    if (!m_menu)
+        return {};
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int w = style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, this) + 6;
+    return QRect(width() - w, 0, w, height());
+}
+
+void TevButton::ShowDropDown()
+{
+    if (!m_menu || !isEnabled())
+        return;
+    setDown(true);
+    QPointer<TevButton> self(this);
+    m_menu->exec(mapToGlobal(rect().bottomLeft()));
+    if (self)
+        setDown(false);
+}
+
+void TevButton::mousePressEvent(QMouseEvent *event)
+{
+    if (m_menu && event->button() == Qt::LeftButton && ArrowPart().contains(event->position().toPoint())) {
+        event->accept();
+        ShowDropDown();
+        return;
+    }
+    QPushButton::mousePressEvent(event);
+}
+
+void TevButton::keyPressEvent(QKeyEvent *event)
+{
+    if (m_menu && ((event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) || event->key() == Qt::Key_F4)) {
+        ShowDropDown();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+void TevButton::paintEvent(QPaintEvent *event)
+{
+    if (!m_menu) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.features |= QStyleOptionButton::HasMenu; // the style draws the arrow at the right
+    painter.drawControl(QStyle::CE_PushButton, option);
+    const QRect arrow = ArrowPart();
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(arrow.left(), 4, arrow.left(), height() - 5);
 }
 
 void TevButton::AddDropDownButton(TevAction *aAction)

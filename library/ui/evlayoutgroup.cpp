@@ -165,10 +165,7 @@ TevLayoutGroup *TevLayoutGroup::NewSubHoriGroup(TdxLayoutAlignVert aVert, TdxLay
 
 TevSplitterItem *TevLayoutGroup::NewSpliterItem()
 {
-    auto *bar = new TevSplitterItem(m_content);
-    if (!IsHorizontal())
-        bar->setCursor(Qt::SplitVCursor);
-    // The bar spans the group across its axis.
+    auto *bar = new TevSplitterItem(IsHorizontal() ? Qt::Horizontal : Qt::Vertical, m_content);
     AddElement(bar, IsHorizontal() ? avClient : avTop, IsHorizontal() ? ahLeft : ahClient);
     return bar;
 }

@@ -231,11 +231,26 @@ void TevLayoutItem::captionChanged()
         g->AlignCaptions();
 }
 
-TevSplitterItem::TevSplitterItem(QWidget *parent) : QFrame(parent)
+TevSplitterItem::TevSplitterItem(Qt::Orientation groupOrientation, QWidget *parent) : QFrame(parent)
 {
     setFrameShape(QFrame::NoFrame);
-    setFixedSize(7, 7);
-    setCursor(Qt::SplitHCursor);
+    // 7 pixels along the group's axis; across it the bar spans the whole group.
+    if (groupOrientation == Qt::Horizontal) {
+        setFixedWidth(7);
+        setMinimumHeight(7);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        setCursor(Qt::SplitHCursor);
+    } else {
+        setFixedHeight(7);
+        setMinimumWidth(7);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setCursor(Qt::SplitVCursor);
+    }
+}
+
+QSize TevSplitterItem::sizeHint() const
+{
+    return {7, 7};
 }
 
 void TevSplitterItem::mousePressEvent(QMouseEvent *event)

@@ -76,11 +76,14 @@ QString EvDialogMessages::SelectFileByExt(const QString &ext)
                                         evmessages::qtFileFilter(evmessages::selectFileFilter(ext)));
 }
 
-QString EvDialogMessages::SaveFileName(const QString &defaultExt, const QString &filter)
+QString EvDialogMessages::SaveFileName(const QString &defaultExt, const QString &filter, const QString &initialFolder,
+                                       const QString &fileName)
 {
-    QFileDialog dialog(nullptr, QString(), QString(), evmessages::qtFileFilter(filter));
+    QFileDialog dialog(QApplication::activeWindow(), QString(), initialFolder, evmessages::qtFileFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QString(defaultExt).remove(QLatin1Char('.')));
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
@@ -123,9 +126,10 @@ QString SelectFileByExt(const QString &ext)
     return EvMessages::current().SelectFileByExt(ext);
 }
 
-QString SaveFileName(const QString &defaultExt, const QString &filter)
+QString SaveFileName(const QString &defaultExt, const QString &filter, const QString &initialFolder,
+                     const QString &fileName)
 {
-    return EvMessages::current().SaveFileName(defaultExt, filter);
+    return EvMessages::current().SaveFileName(defaultExt, filter, initialFolder, fileName);
 }
 
 QStringList OpenFiles(const QString &title, const QString &filter, bool multiSelect)

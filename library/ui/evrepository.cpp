@@ -14,18 +14,21 @@ QStringList commaText(const QString &text)
 
 } // namespace evrepository
 
+TevEditRepositoryComboBoxItem::TevEditRepositoryComboBoxItem(QObject *owner) : QObject(owner) {}
+
 TevEditRepositoryComboBoxItem::TevEditRepositoryComboBoxItem(QObject *owner, const QStringList &items, bool allowClear)
-    : QObject(owner), m_items(items), m_allowClear(allowClear)
+    : QObject(owner), m_items(items), m_rows(evrepository::dropDownRows(int(items.size()))),
+      m_style(ComboListStyle::FixedList), m_allowClear(allowClear)
 {
 }
 
 void TevEditRepositoryComboBoxItem::ApplyTo(QComboBox *combo) const
 {
     combo->clear();
-    combo->setEditable(false);
+    combo->setEditable(m_style == ComboListStyle::EditList);
     combo->addItems(m_items);
     combo->setCurrentIndex(-1);
-    combo->setMaxVisibleItems(DropDownRows());
+    combo->setMaxVisibleItems(m_rows);
     combo->removeEventFilter(const_cast<TevEditRepositoryComboBoxItem *>(this));
     if (m_allowClear)
         combo->installEventFilter(const_cast<TevEditRepositoryComboBoxItem *>(this));
@@ -34,7 +37,9 @@ void TevEditRepositoryComboBoxItem::ApplyTo(QComboBox *combo) const
 bool TevEditRepositoryComboBoxItem::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Backspace) {
-        if (auto *combo = qobject_cast<QComboBox *>(watched)) {
+        auto *combo = qobject_cast<QComboBox *>(watched);
+        // In a list that takes typed text Backspace edits the text (an emptied text is no choice).
+        if (combo && !combo->isEditable()) {
             combo->setCurrentIndex(-1);
             return true;
         }

@@ -1,10 +1,13 @@
 #include "window/shell.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
+#include "platform/files/replace.h"
 #include "ui/evmessages.h"
 
 bool DesktopShellOpener::openDocument(const QString &path)
@@ -44,32 +47,34 @@ std::unique_ptr<ShellOpener> SetShellOpener(std::unique_ptr<ShellOpener> replace
     return previous;
 }
 
-bool ShellOpen(const QString &aFile, const QStringList &aParams)
+bool ShellOpen(const QString &aFile, const QStringList &)
 {
+    // A document goes to the program the desktop associates with it, whatever its permission
+    // bits say: a downloaded or attached file is never started as a program here.
     try {
-        const QFileInfo info(aFile);
-        if (info.isFile() && info.isExecutable())
-            return CurrentShellOpener().startProgram(info.absoluteFilePath(), aParams);
         return CurrentShellOpener().openDocument(aFile);
     } catch (...) {
         return false; // shell failures are reported through the result only
     }
 }
 
+bool StartProgram(const QString &aProgram, const QStringList &aParams)
+{
+    try {
+        return CurrentShellOpener().startProgram(QFileInfo(aProgram).absoluteFilePath(), aParams);
+    } catch (...) {
+        return false;
+    }
+}
+
 bool MoveFileReplacing(const QString &from, const QString &to)
 {
-    if (QFileInfo(from).absoluteFilePath() == QFileInfo(to).absoluteFilePath())
+    try {
+        platform::files::moveFileReplacing(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString());
         return true;
-    // The user confirmed replacing the target in the save dialog.
-    if (QFileInfo::exists(to) && !QFile::remove(to))
+    } catch (const std::exception &) {
         return false;
-    if (QFile::rename(from, to))
-        return true;
-    // rename() cannot cross file systems (the temporary folder and the user's home often differ).
-    if (!QFile::copy(from, to))
-        return false;
-    QFile::remove(from); // a copy left behind is deleted by the caller
-    return true;
+    }
 }
 
 bool ShellOpenFile(const QString &aFile)
@@ -78,10 +83,10 @@ bool ShellOpenFile(const QString &aFile)
         return true;
     if (!AskYesNo(kCannotOpenQuestion))
         return false;
-    const QString ext = QFileInfo(aFile).suffix();
-    const QString filter = ext.isEmpty() ? QStringLiteral("files|*")
-                                         : QStringLiteral(".%1 files|*.%1").arg(ext);
-    const QString target = SaveFileName(ext, filter);
+    const QFileInfo info(aFile);
+    const QString ext = info.suffix();
+    const QString filter = ext.isEmpty() ? QStringLiteral("files|*") : QStringLiteral(".%1 files|*.%1").arg(ext);
+    const QString target = SaveFileName(ext, filter, SaveFolder(), info.fileName());
     if (target.isEmpty())
         return true;
     if (!MoveFileReplacing(aFile, target)) {
@@ -89,6 +94,12 @@ bool ShellOpenFile(const QString &aFile)
         return true; // the caller must not delete the only copy
     }
     return false;
+}
+
+QString SaveFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 bool OpenUrl(const QString &aUrl)

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "fireserver/declarations/declarations.h"
+#include "fireserver/declarations/department.h"
 #include "fireserver/filings/cgm.h"
 #include "fireserver/filings/chm.h"
+#include "fireserver/providers/module.h"
 #include "fireserver/server.h"
 
 namespace {
@@ -32,7 +35,8 @@ store, over HTTP.
   --extra-empty-chunk  answer an exactly fitting last piece with one more empty piece
   --refuse-next-change MODULE.PROVIDER
                        refuse every row of the next apply of that provider
-                       (e.g. ICGMRM.pCGM)
+                       (e.g. ICGMRM.pCGM, ICCMRM.pCCMFiles)
+  --empty-next-print   answer the next PrintCCM with an empty document
   --help               show this text
 
 On start it prints "listening on http://ADDRESS:PORT".
@@ -40,13 +44,20 @@ On start it prints "listening on http://ADDRESS:PORT".
   fire-server --db FILE [--demo] --test-controls department MODULE STEP CASEID [ARG]
                        act as the department on a case of the database FILE (a running
                        server on the same file sees the change), print the case's new
-                       status and end. MODULE is one of ICGMRM, ICHMRM; STEP one of
+                       status and end. MODULE is a filing module (ICGMRM, ICHMRM), STEP one
+                       of
                          receive CASEID [SQUAD]   "申請中" -> "已收件" (squad default: the
                                                   case's, else 101)
                          accept CASEID            "已收件" -> "已受理"
                          return CASEID REASON     "申請中" or "已收件" -> "已退件"
                          archive CASEID           the case and its attachments archived
                          read CASEID              print everything stored of the case
+                       or ICCMRM (declarations), STEP one of
+                         receive CCMID            "申報中" -> "待簽章"
+                         accept CCMID [RESULT]    "申報中" or "待簽章" -> "已受理"
+                         return CCMID REASON      "申報中" or "待簽章" -> "已退件", with history
+                         archive CCMID            an accepted case's files archived
+                       each leaving a notice for the case's owner.
                        A step the case's status does not allow says why and ends with 1.
 )";
 
@@ -67,11 +78,39 @@ fireserver::filings::FilingModule *moduleNamed(const Modules &modules, const std
     return nullptr;
 }
 
+// A declaration's department step (STEP CCMID [ARG]) on the stored cases.
+int runDeclarationStep(fireserver::declarations::Declarations &declarations, const std::vector<std::string> &args)
+{
+    const std::string &step = args[1], &ccmid = args[2];
+    const std::string arg = args.size() > 3 ? args[3] : std::string();
+    fireserver::declarations::Department &department = declarations.department();
+    try {
+        if (step == "receive")
+            department.receive(ccmid);
+        else if (step == "accept")
+            arg.empty() ? department.accept(ccmid) : department.accept(ccmid, arg);
+        else if (step == "return")
+            department.returnCase(ccmid, arg);
+        else if (step == "archive")
+            department.archive(ccmid);
+        else
+            usageError("unknown step " + step);
+    } catch (const fireserver::declarations::DepartmentError &e) {
+        std::cerr << "fire-server: " << e.what() << "\n";
+        return 1;
+    }
+    std::cout << args[0] << " " << ccmid << ": " << department.status(ccmid) << std::endl;
+    return 0;
+}
+
 // The department's step named by `args` (MODULE STEP CASEID [ARG]) on the stored cases.
-int runDepartmentStep(const Modules &modules, const std::vector<std::string> &args)
+int runDepartmentStep(const Modules &modules, fireserver::declarations::Declarations &declarations,
+                      const std::vector<std::string> &args)
 {
     if (args.size() < 3)
         usageError("department wants MODULE STEP CASEID [ARG]");
+    if (args[0] == declarations.ccm().name())
+        return runDeclarationStep(declarations, args);
     fireserver::filings::FilingModule *module = moduleNamed(modules, args[0]);
     if (!module)
         usageError("unknown module " + args[0]);
@@ -112,6 +151,7 @@ int main(int argc, char *argv[])
     bool demo = false;
     bool testControls = false;
     bool extraEmptyChunk = false;
+    bool emptyNextPrint = false;
     std::vector<std::string> refused;
     std::vector<std::string> refusedChanges;
     std::vector<std::string> files;
@@ -152,6 +192,8 @@ int main(int argc, char *argv[])
                 extraEmptyChunk = true;
             } else if (a == "--refuse-next-change") {
                 refusedChanges.push_back(value());
+            } else if (a == "--empty-next-print") {
+                emptyNextPrint = true;
             } else if (a == "department") {
                 departmentStep.assign(args.begin() + std::ptrdiff_t(i) + 1, args.end());
                 if (departmentStep.empty())
@@ -164,8 +206,9 @@ int main(int argc, char *argv[])
             usageError("bad value for " + a);
         }
     }
-    if (!testControls && (extraEmptyChunk || !refused.empty() || !refusedChanges.empty()))
-        usageError("--refuse-login, --extra-empty-chunk and --refuse-next-change need --test-controls");
+    if (!testControls && (extraEmptyChunk || emptyNextPrint || !refused.empty() || !refusedChanges.empty()))
+        usageError("--refuse-login, --extra-empty-chunk, --refuse-next-change and --empty-next-print need "
+                   "--test-controls");
     if (!departmentStep.empty() && !testControls)
         usageError("department needs --test-controls");
 
@@ -174,13 +217,14 @@ int main(int argc, char *argv[])
         fireserver::filings::CgmModule cgm(server);
         fireserver::filings::ChmModule chm(server);
         const Modules modules{&cgm, &chm};
+        fireserver::declarations::Declarations declarations(server);
         if (demo) {
-            fireserver::seedDemoData(server);
             for (fireserver::filings::FilingModule *m : modules)
                 m->seedDemo();
+            declarations.seedDemo();
         }
         if (!departmentStep.empty())
-            return runDepartmentStep(modules, departmentStep);
+            return runDepartmentStep(modules, declarations, departmentStep);
         for (const std::string &spec : files) {
             const auto first = spec.find(':');
             const auto second = spec.find(':', first == std::string::npos ? first : first + 1);
@@ -196,12 +240,21 @@ int main(int argc, char *argv[])
             server.controls().refuseLogin(id);
         for (const std::string &spec : refusedChanges) {
             const auto dot = spec.find('.');
-            fireserver::filings::FilingModule *m =
-                dot == std::string::npos ? nullptr : moduleNamed(modules, spec.substr(0, dot));
-            if (!m)
+            const std::string module = dot == std::string::npos ? std::string() : spec.substr(0, dot);
+            fireserver::filings::FilingModule *filing = moduleNamed(modules, module);
+            fireserver::providers::DataModule *data = filing                                ? &filing->data()
+                                                      : module == declarations.ccm().name() ? &declarations.ccm()
+                                                                                            : nullptr;
+            if (!data)
                 usageError("--refuse-next-change wants MODULE.PROVIDER of a known module");
-            m->data().refuseNextChange(spec.substr(dot + 1));
+            try {
+                data->refuseNextChange(spec.substr(dot + 1));
+            } catch (const fireserver::ServiceFault &) {
+                usageError("--refuse-next-change: no provider " + spec);
+            }
         }
+        if (emptyNextPrint)
+            declarations.department().failNextPrint();
         server.controls().setExtraEmptyChunk(extraEmptyChunk);
 
         // The serving threads inherit the blocked signals, so only sigwait below sees them

@@ -165,12 +165,138 @@ TEST_F(Combos, FreeTextCombosHoldTypedTextUntilStored)
     ASSERT_TRUE(locateCase("C1"));
     TevLayoutGroup *g = bind(casesSource.get());
     TevDBComboBox *combo = g->NewDBComboBox(avTop, ahLeft, f(cases, "NAME"), str("甲,乙"));
-    combo->SetFreeText(true);
+    combo->SetListStyle(ComboListStyle::EditList);
     EXPECT_EQ(combo->currentText(), str("甲案"));
     probe::type(combo->lineEdit(), str("自行輸入"));
     EXPECT_EQ(cases.fieldByName(QStringLiteral("NAME")).asString(), str("甲案"));
     combo->PostEditValue();
     EXPECT_EQ(cases.fieldByName(QStringLiteral("NAME")).asString(), str("自行輸入"));
+}
+
+// What typing does in each kind of combo: a list that takes typed text keeps it (bound: stores
+// it), a fixed list only moves to a matching item and keeps nothing else.
+TEST_F(Combos, ListStyleDecidesWhetherTypedTextIsTaken)
+{
+    ASSERT_TRUE(locateCase("C1"));
+    TevLayoutGroup *g = bind(casesSource.get());
+    auto *freeItem = new TevEditRepositoryComboBoxItem(lc);
+    freeItem->AddItem(str("消防局"));
+    const struct {
+        const char *name;
+        std::function<TevComboBox *()> make;
+        bool takesText;
+        const char *field; // bound to this field, or unbound
+    } cases_[] = {
+        {"unbound, as made", [&] { return g->NewComboBox(avTop, ahLeft, QStringLiteral("a"), 8); }, true, nullptr},
+        {"unbound, comma list", [&] { return g->NewComboBox(avTop, ahLeft, QStringLiteral("b"), 8, str("甲,乙")); },
+         false, nullptr},
+        {"unbound, loaded",
+         [&] {
+             TevComboBox *c = g->NewComboBox(avTop, ahLeft, QStringLiteral("c"), 8);
+             c->LoadComboBox({str("甲"), str("乙")}, false);
+             return c;
+         },
+         false, nullptr},
+        {"unbound, free-text item",
+         [&] {
+             TevComboBox *c = g->NewComboBox(avTop, ahLeft, QStringLiteral("d"), 8);
+             c->SetRepositoryItem(freeItem);
+             return c;
+         },
+         true, nullptr},
+        {"bound, as made", [&] { return g->NewDBComboBox(avTop, ahLeft, f(cases, "NAME")); }, true, "NAME"},
+        {"bound, comma list", [&] { return g->NewDBComboBox(avTop, ahLeft, f(cases, "NOTE"), str("甲,乙")); }, false,
+         "NOTE"},
+        {"bound, free-text item",
+         [&] {
+             TevDBComboBox *c = g->NewDBComboBox(avTop, ahLeft, f(cases, "MEMO"));
+             c->SetRepositoryItem(freeItem);
+             return c;
+         },
+         true, "MEMO"},
+    };
+    for (const auto &c : cases_) {
+        SCOPED_TRACE(c.name);
+        TevComboBox *combo = c.make();
+        probe::settle();
+        EXPECT_EQ(combo->ListStyle(), c.takesText ? ComboListStyle::EditList : ComboListStyle::FixedList);
+        const QString before = c.field ? cases.fieldByName(QString::fromLatin1(c.field)).asString() : QString();
+        combo->setFocus();
+        if (c.takesText) {
+            probe::type(combo->lineEdit(), str("自行輸入"));
+            probe::key(combo, Qt::Key_Return);
+            EXPECT_EQ(combo->currentText(), str("自行輸入"));
+            EXPECT_EQ(combo->findText(str("自行輸入")), -1); // nothing is added to the list
+            if (c.field)
+                EXPECT_EQ(cases.fieldByName(QString::fromLatin1(c.field)).asString(), str("自行輸入"));
+        } else {
+            EXPECT_EQ(combo->lineEdit(), nullptr);
+            QTest::keyClicks(combo, QStringLiteral("x"));
+            EXPECT_TRUE(combo->findText(combo->currentText()) >= 0 || combo->currentText().isEmpty());
+            if (c.field)
+                EXPECT_EQ(cases.fieldByName(QString::fromLatin1(c.field)).asString(), before);
+        }
+        cases.cancel();
+    }
+}
+
+// The about-to-drop-down event fills a list as it opens (the address entry does so), once per opening.
+TEST_F(Combos, AboutToDropDownFillsTheListBeforeItOpens)
+{
+    ASSERT_TRUE(locateCase("C1"));
+    TevLayoutGroup *g = bind(casesSource.get());
+    for (TevComboBox *combo : {g->NewComboBox(avTop, ahLeft, str("縣市"), 6),
+                               static_cast<TevComboBox *>(g->NewDBComboBox(avTop, ahLeft, f(cases, "NOTE")))}) {
+        int opened = 0;
+        QObject::connect(combo, &TevComboBox::aboutToDropDown, combo, [&opened, combo] {
+            ++opened;
+            if (combo->count() == 0) {
+                combo->addItems({str("霽嶺市"), str("臺北市")});
+                combo->SetDropDownRows(combo->count());
+            }
+        });
+        probe::settle();
+        EXPECT_EQ(combo->count(), 0);
+        EXPECT_EQ(opened, 0);
+        combo->setFocus();
+        probe::key(combo, Qt::Key_F4);
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(combo->count(), 2);
+        ASSERT_NE(combo->view(), nullptr);
+        EXPECT_TRUE(combo->view()->isVisible());
+        combo->hidePopup();
+        combo->showPopup();
+        combo->hidePopup();
+        EXPECT_EQ(opened, 2);
+        EXPECT_EQ(combo->count(), 2);
+        EXPECT_EQ(combo->DropDownRows(), 2);
+    }
+}
+
+// A repository item of free text with its own row count (the institution names of the
+// fire-prevention editor: 20 rows, filled after it is made, typing allowed).
+TEST_F(Combos, FreeTextRepositoryItemKeepsItsRowsAndTakesTypedText)
+{
+    auto *erTOFFICE = new TevEditRepositoryComboBoxItem(lc);
+    erTOFFICE->SetDropDownRows(20);
+    for (int i = 0; i < 25; ++i)
+        erTOFFICE->AddItem(str("訓練機構%1").arg(i));
+    EXPECT_EQ(erTOFFICE->ListStyle(), ComboListStyle::EditList);
+    ASSERT_TRUE(locateCase("C2"));
+    TevLayoutGroup *g = bind(casesSource.get());
+    TevDBComboBox *combo = g->NewDBComboBox(avTop, ahLeft, f(cases, "NAME"));
+    combo->SetRepositoryItem(erTOFFICE);
+    probe::settle();
+    EXPECT_EQ(combo->count(), 25);
+    EXPECT_EQ(combo->DropDownRows(), 20);
+    EXPECT_EQ(combo->currentText(), str("乙案")); // the stored value, though not an item
+    EXPECT_EQ(cases.state(), DataSetState::Browse); // giving the combo its list stored nothing
+    probe::choose(combo, str("訓練機構3"));
+    EXPECT_EQ(cases.fieldByName(QStringLiteral("NAME")).asString(), str("訓練機構3"));
+    probe::type(combo->lineEdit(), str("新機構"));
+    combo->PostEditValue();
+    EXPECT_EQ(cases.fieldByName(QStringLiteral("NAME")).asString(), str("新機構"));
+    EXPECT_EQ(combo->count(), 25);
 }
 
 TEST_F(Combos, DropDownRowsFollowTheLoadingRules)

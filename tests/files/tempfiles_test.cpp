@@ -28,7 +28,11 @@ protected:
             std::chrono::milliseconds(0));
     }
 
-    void TearDown() override { DeleteTempFiles(); }
+    void TearDown() override
+    {
+        DeleteTempFiles();
+        SetTempFileOpener({}); // the opener above points into this fixture
+    }
 
     static QByteArray readAll(const QString &path)
     {

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QImage>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
 #include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -121,3 +127,29 @@ TEST(DebugMarker, FollowsTheMarkerFileAtEveryCallIncludingLinks)
 }
 
 } // namespace
+
+// Qt's own texts are Traditional Chinese: the module windows' system menu and standard buttons.
+TEST(QtTexts, StandardMenusAndButtonsSpeakTraditionalChinese)
+{
+    QMdiArea area;
+    QMdiSubWindow *window = area.addSubWindow(new QWidget);
+    area.show();
+    QStringList entries;
+    for (const QAction *a : window->systemMenu()->actions())
+        entries << a->text().remove(u'&');
+    EXPECT_TRUE(entries.contains(QStringLiteral("關閉(C)"))) << entries.join(u'|').toStdString();
+    EXPECT_FALSE(entries.contains(QStringLiteral("Close")));
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_TRUE(buttons.button(QDialogButtonBox::Cancel)->text().startsWith(QStringLiteral("取消")))
+        << buttons.button(QDialogButtonBox::Cancel)->text().toStdString();
+}
+
+TEST(QtTexts, TheClientHasItsOwnIcon)
+{
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+    const QImage picture = icon.pixmap(64, 64).toImage();
+    EXPECT_EQ(picture.pixelColor(4, 32), QColor(178, 34, 34)); // the red badge
+    EXPECT_EQ(picture.pixelColor(0, 0).alpha(), 0);             // round corners
+}

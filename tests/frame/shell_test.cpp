@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "probe/probe.h"
 #include "window/shell.h"
 
@@ -62,9 +64,18 @@ TEST_F(ShellTest, DocumentsUrlsAndProgramsGoToTheOpener)
     EXPECT_TRUE(ShellOpenFile(doc));
     EXPECT_EQ(log->documents, QStringList{doc}); // blanks need no quoting
 
+    // A file with an execute bit is still a document: the desktop decides what opens it.
+    const QString script = makeFile(dir.path(), QStringLiteral("附件.sh"), "#!/bin/sh\ntouch ran\n");
+    QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(ShellOpen(script));
+    EXPECT_TRUE(ShellOpenFile(script));
+    EXPECT_EQ(log->documents, (QStringList{doc, script, script}));
+    EXPECT_TRUE(log->programs.isEmpty());
+
+    // Only our own programs are started, with their arguments as given.
     const QString program = makeFile(dir.path(), QStringLiteral("UpdateCln"));
     QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_TRUE(ShellOpen(program, {QStringLiteral("http://h/UpdateISAPI.dll/bin"), QStringLiteral("fire client")}));
+    EXPECT_TRUE(StartProgram(program, {QStringLiteral("http://h/UpdateISAPI.dll/bin"), QStringLiteral("fire client")}));
     EXPECT_EQ(log->programs, QStringList{program});
     EXPECT_EQ(log->arguments.value(0), (QStringList{"http://h/UpdateISAPI.dll/bin", "fire client"}));
 
@@ -117,6 +128,18 @@ TEST_F(ShellTest, UnopenableFileIsOfferedForSaving)
         EXPECT_EQ(QFileInfo::exists(source), c.sourceKept) << c.name;
         ASSERT_GE(script.calls().size(), 1) << c.name;
         EXPECT_EQ(script.calls().first().message, QStringLiteral("無法執行預設程式, 是否存檔 ?")) << c.name;
+        if (c.yes) {
+            // The save dialog proposes the file's name in the documents folder, with its
+            // extension as default extension and the type text ".pdf files".
+            ASSERT_GE(script.calls().size(), 2) << c.name;
+            const probe::Call &save = script.calls()[1];
+            EXPECT_EQ(save.kind, QStringLiteral("SaveFileName"));
+            EXPECT_EQ(save.message, QStringLiteral("pdf"));
+            EXPECT_EQ(save.caption, QStringLiteral(".pdf files|*.pdf"));
+            EXPECT_EQ(save.fileName, QStringLiteral("附件 1.pdf"));
+            EXPECT_EQ(save.folder, SaveFolder());
+            EXPECT_FALSE(save.folder.isEmpty());
+        }
         if (c.yes && !c.target.isEmpty() && !c.sourceKept) {
             QFile saved(c.target);
             ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << c.name;
@@ -127,6 +150,24 @@ TEST_F(ShellTest, UnopenableFileIsOfferedForSaving)
         }
         QFile::remove(source);
     }
+}
+
+// The user's file at the target is replaced only by a whole new one: a move whose copy fails
+// (here: a source that is no regular file, on another file system) leaves both where they were.
+TEST_F(ShellTest, AFailedMoveKeepsTheUsersFile)
+{
+    QTemporaryDir other(QStringLiteral("/dev/shm/frame-test-XXXXXX"));
+    if (!other.isValid())
+        GTEST_SKIP() << "no second file system";
+    const QString source = other.filePath(QStringLiteral("pipe.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+    const QString target = makeFile(dir.path(), QStringLiteral("mine.pdf"), "the user's file");
+    EXPECT_FALSE(MoveFileReplacing(source, target));
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the user's file"));
+    EXPECT_TRUE(QFileInfo::exists(source));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("mine.pdf")});
 }
 
 } // namespace

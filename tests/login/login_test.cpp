@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -24,6 +25,7 @@
 #include "probe/probe.h"
 #include "ui/evbutton.h"
 #include "ui/everror.h"
+#include "ui/evlayoutgroup.h"
 #include "update/checkautoupdate.h"
 #include "window/shell.h"
 #include "window/statusbar.h"
@@ -348,6 +350,28 @@ TEST_F(LoginTest, DialogsAndTheirLinks)
     EXPECT_EQ(probe::item(health.get(), QStringLiteral("憑證資訊/使用者:"))->Control(), health->lbUserName);
 
     EXPECT_EQ(*opened, (QStringList{QStringLiteral("http://server.example/Qor"), kCertificateAuthorityUrl}));
+}
+
+// The prompt's look: its caption bold on money green, the group cream around the buttons.
+TEST(InsertCardDialog, BoldCaptionOnMoneyGreenInACreamGroup)
+{
+    TInsertCardDlg dialog;
+    dialog.show();
+    probe::settle();
+    TevLayoutGroup *group = probe::group(&dialog, QStringLiteral("請插入自然人憑證"));
+    ASSERT_NE(group, nullptr);
+    auto *caption = group->findChild<QLabel *>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->font().bold());
+    EXPECT_EQ(caption->text(), QStringLiteral("請插入自然人憑證"));
+    const QImage picture = dialog.grab().toImage();
+    const QColor moneyGreen(192, 220, 192), cream(255, 251, 240);
+    // Beside the caption's text, in its band; below the buttons, in the group.
+    const QPoint band = caption->mapTo(&dialog, QPoint(caption->width() - 2, caption->height() / 2));
+    const QPoint inside = group->mapTo(&dialog, QPoint(group->width() / 2, group->height() - 3));
+    EXPECT_EQ(picture.pixelColor(band), moneyGreen);
+    EXPECT_EQ(picture.pixelColor(inside), cream);
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
 }
 
 // No card in the reader: the prompt comes back after each "確認" until "取消".

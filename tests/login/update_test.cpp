@@ -6,7 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <string>
@@ -177,6 +183,47 @@ TEST_F(UpdateServerTest, DownloadsInPiecesWithTheBar)
         EXPECT_EQ(readFile(target), content);
     }
     server.controls().setExtraEmptyChunk(false);
+}
+
+// Events keep flowing while a file downloads (the window paints, timers run), but a click on a
+// menu or button and a window close wait until the file is in place.
+TEST_F(UpdateServerTest, TheProgressWindowPumpsEventsButNoUserInput)
+{
+    const QByteArray content = pattern(250000, 7);
+    server.putFile("input.bin", "1.0.0.0", std::string_view(content.constData(), std::size_t(content.size())));
+    QWidget window;
+    auto *button = new QPushButton(QStringLiteral("登出"), &window);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    window.show();
+    int timerRuns = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++timerRuns; });
+    timer.start(0);
+
+    TAutoUpdateProgress update(base(), folder.path());
+    int pieces = 0;
+    update.OnPiece = [&](const QProgressBar &) {
+        if (++pieces != 1)
+            return;
+        const QPointF centre = QPointF(button->rect().center());
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, centre, button->mapToGlobal(centre),
+                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, centre,
+                                                            button->mapToGlobal(centre), Qt::LeftButton,
+                                                            Qt::NoButton, Qt::NoModifier));
+        QCoreApplication::postEvent(&window, new QCloseEvent);
+        QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+    };
+    update.UpdateFile(path("input.bin"));
+    EXPECT_EQ(readFile(path("input.bin")), content);
+    EXPECT_EQ(pieces, 3);
+    EXPECT_GT(timerRuns, 0);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(window.isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 0); // dropped, not merely delayed into the next step of the login
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST_F(UpdateServerTest, NothingToFetchLeavesTheFileAlone)

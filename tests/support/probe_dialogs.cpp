@@ -62,9 +62,13 @@ public:
         m_state->calls.append({QStringLiteral("SelectFileByExt"), {}, ext, false, {}, {}});
         return take(DialogScript::State::Step::File).path;
     }
-    QString SaveFileName(const QString &defaultExt, const QString &filter) override
+    QString SaveFileName(const QString &defaultExt, const QString &filter, const QString &initialFolder,
+                         const QString &fileName) override
     {
-        m_state->calls.append({QStringLiteral("SaveFileName"), filter, defaultExt, false, {}, {}});
+        Call call{QStringLiteral("SaveFileName"), filter, defaultExt, false, {}, {}};
+        call.folder = initialFolder;
+        call.fileName = fileName;
+        m_state->calls.append(call);
         return take(DialogScript::State::Step::File).path;
     }
     QStringList OpenFiles(const QString &title, const QString &filter, bool multiSelect) override

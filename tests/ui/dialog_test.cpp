@@ -412,6 +412,45 @@ TEST(MessageHelpers, RealOpenFilesDialog)
     }
 }
 
+// The save dialog opens in the folder it is given with the proposed name, and a name typed
+// without extension gets the default extension (the declaration window proposes
+// "檢修申報書.pdf" in the program's folder).
+TEST(MessageHelpers, RealSaveDialogProposesFolderNameAndExtension)
+{
+    QTemporaryDir dir;
+    EvDialogMessages real;
+    const struct {
+        const char *name;
+        const char *typed; // nullptr: keep the proposed name
+        const char *expected;
+    } cases[] = {
+        {"proposed name kept", nullptr, "檢修申報書.pdf"},
+        {"typed without extension", "受理單", "受理單.pdf"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto modal = probe::whenModal([&](QDialog *shown) {
+            auto *d = qobject_cast<QFileDialog *>(shown);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
+            EXPECT_EQ(QDir(d->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+            EXPECT_EQ(d->defaultSuffix(), QStringLiteral("pdf"));
+            EXPECT_EQ(d->nameFilters(), QStringList{QStringLiteral("PDF檔 (*.pdf)")});
+            auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(name->text(), QStringLiteral("檢修申報書.pdf"));
+            if (c.typed)
+                name->setText(QString::fromUtf8(c.typed));
+            static_cast<QDialog *>(d)->accept();
+        });
+        EXPECT_EQ(real.SaveFileName(QStringLiteral("pdf"), QStringLiteral("PDF檔 (*.pdf)|*.pdf"), dir.path(),
+                                    QStringLiteral("檢修申報書.pdf")),
+                  dir.filePath(QString::fromUtf8(c.expected)));
+    }
+    auto modal = probe::whenModal([](QDialog *shown) { shown->reject(); });
+    EXPECT_TRUE(real.SaveFileName(QStringLiteral("pdf"), QString(), dir.path(), QString()).isEmpty());
+}
+
 TEST(MessageHelpers, AskYesNoTwiceAsksAgainWithSecondConfirm)
 {
     const struct {

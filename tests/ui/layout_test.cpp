@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "probe/probe.h"
@@ -234,14 +235,51 @@ TEST(Buttons, DropDownMenuGrowsTheButtonOnce)
     b->AddDropDownButton(lc.NewAction(QStringLiteral("預覽")));
     b->AddDropDownSeparator();
     b->AddDropDownButton(lc.NewAction(QStringLiteral("存成PDF")));
-    ASSERT_NE(b->menu(), nullptr);
+    ASSERT_NE(b->DropDownMenu(), nullptr);
     EXPECT_EQ(b->width(), width + 10);
     QStringList entries;
-    for (QAction *a : b->menu()->actions())
+    for (QAction *a : b->DropDownMenu()->actions())
         entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(entries, (QStringList{QStringLiteral("預覽"), QStringLiteral("-"), QStringLiteral("存成PDF")}));
     b->HintMessage(QStringLiteral("列印受理單"));
     EXPECT_EQ(b->toolTip(), QStringLiteral("列印受理單"));
+}
+
+// The main part runs the button's own action; the arrow opens the menu, whose entries run theirs.
+TEST(Buttons, DropDownButtonRunsItsActionAndItsArrowOpensTheMenu)
+{
+    QWidget window;
+    TevLayOutControl lc(&window);
+    QStringList ran;
+    TevButton *b = lc.ButtonGroup()->NewButton(
+        lc.NewAction(QStringLiteral("列印"), [&] { ran << QStringLiteral("列印"); }), ahLeft, avTop);
+    TevAction *preview = lc.NewAction(QStringLiteral("預覽"), [&] { ran << QStringLiteral("預覽"); });
+    b->AddDropDownButton(preview);
+    window.show();
+    probe::settle();
+    const QRect arrow = b->ArrowPart();
+    ASSERT_FALSE(arrow.isEmpty());
+    EXPECT_EQ(arrow.right(), b->width() - 1);
+
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, b->height() / 2));
+    probe::settle();
+    EXPECT_EQ(ran, QStringList{QStringLiteral("列印")});
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    // The arrow opens the menu and runs nothing by itself; choosing an entry runs that entry.
+    QPointer<QWidget> popup;
+    QTimer::singleShot(0, [&] {
+        popup = QApplication::activePopupWidget();
+        if (auto *menu = qobject_cast<QMenu *>(popup.data())) {
+            menu->setActiveAction(preview);
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+    });
+    QTest::mousePress(b, Qt::LeftButton, {}, arrow.center());
+    probe::settle();
+    EXPECT_EQ(popup.data(), b->DropDownMenu());
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("列印"), QStringLiteral("預覽")}));
+    EXPECT_FALSE(b->isDown());
 }
 
 TEST(Probe, FindsDataAwareEditorsByFieldName)
@@ -287,29 +325,47 @@ TEST(DesignedWidth, KeptUnlessTheItemIsClientAligned)
     }
 }
 
-TEST(Splitter, DraggingResizesTheItemBeforeIt)
+// The bar spans its group between the items around it; it is grabbed far from its corner.
+TEST(Splitter, TheBarSpansItsGroupAndDraggingResizesTheItemBeforeIt)
 {
-    TevLayoutGroup g;
-    g.SetHorizontal(true);
-    auto *left = new QWidget;
-    left->setMinimumSize(10, 20);
-    TevLayoutItem *a = g.NewControl(avClient, ahLeft, left, QString());
-    a->setMinimumWidth(100);
-    QWidget *bar = g.NewSpliterItem();
-    auto *right = new QWidget;
-    right->setMinimumSize(10, 20);
-    TevLayoutItem *b = g.NewControl(avClient, ahClient, right, QString());
-    g.resize(400, 100);
-    g.show();
-    probe::settle();
-    const int before = a->width();
-    EXPECT_EQ(bar->width(), 7);
-    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(3, 3));
-    QTest::mouseMove(bar, QPoint(33, 3));
-    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(33, 3));
-    probe::settle();
-    EXPECT_EQ(a->width(), before + 30);
-    EXPECT_EQ(b->x() + b->width(), 400);
+    for (const bool horizontal : {true, false}) {
+        SCOPED_TRACE(horizontal ? "horizontal group" : "vertical group");
+        TevLayoutGroup g;
+        g.SetHorizontal(horizontal);
+        auto *first = new QWidget;
+        first->setMinimumSize(10, 10);
+        TevLayoutItem *a = horizontal ? g.NewControl(avClient, ahLeft, first, QString())
+                                      : g.NewControl(avTop, ahClient, first, QString());
+        if (horizontal)
+            a->setMinimumWidth(100);
+        else
+            a->setMinimumHeight(100);
+        QWidget *bar = g.NewSpliterItem();
+        auto *second = new QWidget;
+        second->setMinimumSize(10, 10);
+        TevLayoutItem *b = g.NewControl(avClient, ahClient, second, QString());
+        g.resize(400, 300);
+        g.show();
+        probe::settle();
+        auto along = [horizontal](const QWidget *w) { return horizontal ? w->width() : w->height(); };
+        auto across = [horizontal](const QWidget *w) { return horizontal ? w->height() : w->width(); };
+        auto start = [horizontal](const QWidget *w) { return horizontal ? w->x() : w->y(); };
+        EXPECT_EQ(along(bar), 7);
+        EXPECT_EQ(across(bar), across(g.Content()));
+        EXPECT_GT(across(bar), 200);
+        EXPECT_EQ(start(bar), start(a) + along(a) + g.Content()->layout()->spacing());
+        EXPECT_EQ(bar->cursor().shape(), horizontal ? Qt::SplitHCursor : Qt::SplitVCursor);
+
+        const int before = along(a);
+        const QPoint grip = horizontal ? QPoint(3, 250) : QPoint(350, 3);
+        const QPoint moved = grip + (horizontal ? QPoint(30, 0) : QPoint(0, 30));
+        QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(bar, moved);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, moved);
+        probe::settle();
+        EXPECT_EQ(along(a), before + 30);
+        EXPECT_EQ(start(b) + along(b), horizontal ? 400 : 300);
+    }
 }
 
 TEST(ExpandButton, CollapsingHidesTheContent)

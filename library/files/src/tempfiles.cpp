@@ -4,15 +4,18 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QThread>
 #include <QUrl>
 
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
+#include <system_error>
 
 #include <unistd.h>
+
+#include "platform/files/replace.h"
 
 namespace {
 
@@ -58,7 +61,7 @@ public:
     void setOpener(TempFileOpener opener, std::chrono::milliseconds pause)
     {
         std::lock_guard lock(m_mutex);
-        m_opener = std::move(opener);
+        m_opener = opener ? std::move(opener) : TempFileOpener(desktopOpener);
         m_pause = pause;
     }
 
@@ -88,10 +91,13 @@ private:
     QString m_folder;
     QStringList m_paths;
     // The desktop's services need a GUI application; without one nothing can be shown anyway.
-    TempFileOpener m_opener = [](const QString &path) {
+    static bool desktopOpener(const QString &path)
+    {
         return qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-            && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    };
+               && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+
+    TempFileOpener m_opener = desktopOpener;
     std::chrono::milliseconds m_pause{1000};
 };
 
@@ -144,9 +150,13 @@ bool OpenBlobAsTempFile(const QByteArray &aContents, const QString &aFileName)
     if (path.isEmpty())
         return false;
     // Written beside and renamed over: a program still showing the earlier copy keeps a whole file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(aContents) != aContents.size() || !file.commit())
+    try {
+        platform::files::writeFileReplacing(QFile::encodeName(path).toStdString(),
+                                            std::string_view(aContents.constData(), std::size_t(aContents.size())),
+                                            platform::files::kPrivateFile);
+    } catch (const std::system_error &) {
         return false;
+    }
 
     const auto [opener, pause] = tempFiles().opener();
     const bool opened = opener(path);

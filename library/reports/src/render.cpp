@@ -1,6 +1,11 @@
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/files/replace.h"
 
 #include "reports/coderep.h"
 #include "reports/prepared.h"
@@ -119,24 +124,34 @@ void renderPage(const PreparedPage &page, QPainter &painter, double deviceDpi)
 
 bool writePdf(const PreparedReport &report, const QString &fileName, const QString &title)
 {
-    QPdfWriter writer(fileName);
-    writer.setResolution(int(kLayoutDpi));
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("fire-client"));
-    if (!report.pages.empty())
-        writer.setPageLayout(pageLayoutOf(report.pages.front()));
-    QPainter painter;
-    if (!painter.begin(&writer))
+    // Written beside and renamed over: a failed write leaves any earlier file whole.
+    bool written = false;
+    try {
+        platform::files::replaceFile(QFile::encodeName(fileName).toStdString(), [&](const std::filesystem::path &fresh) {
+            QPdfWriter writer(QFile::decodeName(fresh.c_str()));
+            writer.setResolution(int(kLayoutDpi));
+            writer.setTitle(title);
+            writer.setCreator(QStringLiteral("fire-client"));
+            if (!report.pages.empty())
+                writer.setPageLayout(pageLayoutOf(report.pages.front()));
+            QPainter painter;
+            if (!painter.begin(&writer))
+                throw std::runtime_error("the PDF cannot be started");
+            for (std::size_t i = 0; i < report.pages.size(); ++i) {
+                if (i > 0) {
+                    writer.setPageLayout(pageLayoutOf(report.pages[i]));
+                    writer.newPage();
+                }
+                renderPage(report.pages[i], painter, writer.resolution());
+            }
+            if (!painter.end())
+                throw std::runtime_error("the PDF cannot be finished");
+            written = true;
+        });
+    } catch (const std::exception &) {
         return false;
-    for (std::size_t i = 0; i < report.pages.size(); ++i) {
-        if (i > 0) {
-            writer.setPageLayout(pageLayoutOf(report.pages[i]));
-            writer.newPage();
-        }
-        renderPage(report.pages[i], painter, writer.resolution());
     }
-    return painter.end();
+    return written;
 }
-
 
 } // namespace reports

@@ -122,13 +122,14 @@ TevDBComboBox::TevDBComboBox(QWidget *parent, DataSource *source, const QString 
         m_link->write(index < 0 ? QVariant() : QVariant(itemText(index)));
     });
     markBoundEditor(this, *m_link);
-    show();
+    listStyleChanged();
 }
 
-void TevDBComboBox::SetFreeText(bool on)
+void TevDBComboBox::listStyleChanged()
 {
-    setEditable(on);
-    if (on && lineEdit()) {
+    m_typed = false;
+    // A list that takes typed text: typing begins the edit, leaving or Enter stores the text.
+    if (lineEdit()) {
         connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
             if (m_showing)
                 return;

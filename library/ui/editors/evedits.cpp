@@ -5,11 +5,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <memory>
 
 #include "editors/evlookup.h"
 #include "platform/data/dataset.h"
@@ -133,15 +135,45 @@ void setClearKey(QComboBox *combo, int key)
 
 TevComboBox::TevComboBox(QWidget *parent) : QComboBox(parent)
 {
-    setEditable(false);
+    setEditable(true);
+    // Typed text stays text: it is not added to the list.
+    setInsertPolicy(QComboBox::NoInsert);
+}
+
+void TevComboBox::SetListStyle(ComboListStyle style)
+{
+    if (style == ListStyle())
+        return;
+    const QString text = currentText();
+    // Qt deletes a dropped line edit later; its end would then look like the combo losing the
+    // focus long after the change. It goes now.
+    std::unique_ptr<QLineEdit> dropped(style == ComboListStyle::FixedList ? lineEdit() : nullptr);
+    setEditable(style == ComboListStyle::EditList);
+    dropped.reset();
+    if (isEditable()) {
+        setInsertPolicy(QComboBox::NoInsert);
+        setEditText(text);
+    }
+    listStyleChanged();
+}
+
+void TevComboBox::showPopup()
+{
+    emit aboutToDropDown();
+    QComboBox::showPopup();
 }
 
 void TevComboBox::LoadComboBox(const QStringList &aArr, bool AllowClear)
 {
-    setEditable(false);
-    const int keep = currentIndex();
-    addItems(aArr);
-    setCurrentIndex(keep);
+    SetListStyle(ComboListStyle::FixedList);
+    {
+        // Filling the list is no choice of the user's: a bound combo must not store anything.
+        const QSignalBlocker quiet(this);
+        const int keep = currentIndex();
+        addItems(aArr);
+        setCurrentIndex(keep);
+    }
+    listReplaced();
     setMaxVisibleItems(int(aArr.size()));
     if (AllowClear)
         SetClearKey(Qt::Key_Backspace);
@@ -157,13 +189,18 @@ void TevComboBox::SetRepositoryItem(const TevEditRepositoryComboBoxItem *item)
     m_item = item;
     if (!item)
         return;
-    item->ApplyTo(this);
+    SetListStyle(item->ListStyle());
+    {
+        const QSignalBlocker quiet(this); // no choice of the user's, nothing to store
+        item->ApplyTo(this);
+    }
     m_clearKey = 0; // the item itself handles its clear key
+    listReplaced();
 }
 
 void TevComboBox::keyPressEvent(QKeyEvent *event)
 {
-    if (m_clearKey && event->key() == m_clearKey) {
+    if (m_clearKey && event->key() == m_clearKey && !(m_clearKey == Qt::Key_Backspace && isEditable())) {
         setCurrentIndex(-1);
         if (isEditable())
             clearEditText();
@@ -179,19 +216,27 @@ void TevComboBox::cleared() {}
 void LoadComboFromDataSet(QComboBox *combo, const platform::data::Field &aField, bool AllowClear)
 {
     platform::data::DataSet &set = aField.dataSet();
-    combo->setEditable(false);
-    const int keep = combo->currentIndex();
+    if (auto *tev = qobject_cast<TevComboBox *>(combo))
+        tev->SetListStyle(ComboListStyle::FixedList);
+    else
+        combo->setEditable(false);
     QStringList texts;
     set.first();
     while (!set.eof()) {
         texts << aField.asString();
         set.next();
     }
-    combo->addItems(texts);
-    combo->setCurrentIndex(keep);
+    {
+        const QSignalBlocker quiet(combo);
+        const int keep = combo->currentIndex();
+        combo->addItems(texts);
+        combo->setCurrentIndex(keep);
+    }
     combo->setMaxVisibleItems(set.recordCount());
     if (AllowClear)
         setClearKey(combo, Qt::Key_Backspace);
+    if (auto *tev = qobject_cast<TevComboBox *>(combo))
+        tev->listReplaced();
 }
 
 // ---------------------------------------------------------------- image combo

@@ -6,9 +6,10 @@
 
 namespace platform::spreadsheet::detail {
 
-// Produces `target` through a temporary file in the same folder: `produce` fills the
-// temporary path; only when it returns is the file renamed over `target`. On any failure the
-// temporary file is removed and `target` is left as it was.
+// Produces `target` through the shared file-replacing helper (platform/files): `produce` fills
+// a fresh file in the same folder; only when it returns is that file renamed over `target`. On
+// any failure the fresh file is removed, `target` is left as it was and SpreadsheetError is
+// thrown.
 void replaceFile(const std::filesystem::path& target,
                  const std::function<void(const std::filesystem::path& temporary)>& produce);
 

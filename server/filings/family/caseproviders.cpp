@@ -4,27 +4,11 @@ namespace fireserver::filings {
 
 using providers::Cascade;
 using providers::Column;
-using providers::ColumnType;
 using providers::NestedSet;
 using providers::Provider;
 using providers::TableSet;
 
 namespace {
-
-Column column(std::string name, ColumnType type, int size = 0)
-{
-    Column c;
-    c.name = std::move(name);
-    c.type = type;
-    c.size = size;
-    return c;
-}
-
-Column conditional(Column c)
-{
-    c.condition = true;
-    return c;
-}
 
 // What goes with an attachment row: its contents, current and archived.
 std::vector<Cascade> attachmentContents(const CaseTables &t)
@@ -123,52 +107,6 @@ Provider attachmentKinds(const CaseTables &t, const CaseProviders &p)
 
 } // namespace
 
-Column text(std::string name, int size)
-{
-    return column(std::move(name), ColumnType::String, size);
-}
-
-Column stamp(std::string name)
-{
-    return column(std::move(name), ColumnType::TimeStamp);
-}
-
-Column memo(std::string name)
-{
-    return column(std::move(name), ColumnType::Memo);
-}
-
-Column blob(std::string name)
-{
-    return column(std::move(name), ColumnType::Blob);
-}
-
-Column bcd(std::string name, int precision, int scale)
-{
-    Column c = column(std::move(name), ColumnType::Bcd);
-    c.precision = precision;
-    c.scale = scale;
-    return c;
-}
-
-Column computed(Column c, std::string expr)
-{
-    c.expr = std::move(expr);
-    return c;
-}
-
-Column serverOnly(Column c)
-{
-    c.writable = false;
-    return c;
-}
-
-TableSet readOnly(TableSet set)
-{
-    set.insert = set.update = set.remove = false;
-    return set;
-}
-
 NestedSet caseRows(const CaseTables &t, std::string name, std::string table, std::vector<Column> columns)
 {
     NestedSet n;
@@ -242,13 +180,13 @@ void createSharedTables(Server &server, const CaseTables &t)
 std::vector<Column> hazardousList(const CaseTables &t, int kindPrecision)
 {
     return {text(t.key, 38),
-            conditional(text(t.status, 6)),
+            condition(text(t.status, 6)),
             bcd(t.kind, kindPrecision),
             stamp(t.applyDate),
-            conditional(text(t.name, 60)),
-            conditional(text(t.address, 60)),
+            condition(text(t.name, 60)),
+            condition(text(t.address, 60)),
             text(t.manager, 8),
-            conditional(serverOnly(stamp(t.receiptDate))),
+            condition(serverOnly(stamp(t.receiptDate))),
             memo(t.memo),
             text(t.owner, 12),
             memo(t.result)};

@@ -57,8 +57,8 @@ QString TempFilePath(const QString &aName);
 // Opens a path with the user's program; true when the file stays where it is for the user.
 using TempFileOpener = std::function<bool(const QString &path)>;
 
-// Replaces the opener (the shell's by default) and the pause after a successful open, which lets
-// the started program take the file before the client goes on.
+// Replaces the opener (the desktop's by default; an empty opener restores it) and the pause after
+// a successful open, which lets the started program take the file before the client goes on.
 void SetTempFileOpener(TempFileOpener opener, std::chrono::milliseconds pause = std::chrono::milliseconds(1000));
 
 // Saves aContents as TempFilePath(aFileName), replacing a file of that name, and opens it. When

@@ -108,11 +108,11 @@ public:
     TevDBComboBox(QWidget *parent, platform::dataqt::DataSource *source, const QString &fieldName);
     EvFieldLink *DataBinding() const { return m_link; }
     void PostEditValue() override;
-    // Lets the user type text that is not in the list.
-    void SetFreeText(bool on);
 
 protected:
     void cleared() override;
+    void listStyleChanged() override;
+    void listReplaced() override { show(); }
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -128,7 +128,9 @@ private:
 };
 
 // A combo box whose list the caller fills: from an array (LoadComboBox), from a data set's field
-// (LoadFromDataSet) or from a repository item. An empty choice is index -1.
+// (LoadFromDataSet), from a repository item, or in aboutToDropDown. An empty choice is index -1.
+// As made by the factories it takes typed text too (EditList); the loaders and the repository
+// items of NewComboRepositoryItem make it a fixed list.
 class TevComboBox : public QComboBox
 {
     Q_OBJECT
@@ -143,19 +145,37 @@ public:
     // Fixed list from every record of aField's set, from the first to the end (the set is left
     // at its end); drop-down rows = the record count; Backspace clears when AllowClear.
     void LoadFromDataSet(const platform::data::Field &aField, bool AllowClear);
-    // Gives the combo the item's list and behaviour.
+    // Gives the combo the item's list, rows and list style.
     void SetRepositoryItem(const TevEditRepositoryComboBoxItem *item);
     const TevEditRepositoryComboBoxItem *RepositoryItem() const { return m_item; }
-    // Backspace (or another key) clears the choice; 0 for none.
+    // Backspace (or another key) clears the choice of a fixed list; 0 for none. In a list that
+    // takes typed text Backspace edits the text.
     void SetClearKey(int key) { m_clearKey = key; }
     int ClearKey() const { return m_clearKey; }
+
+    ComboListStyle ListStyle() const { return isEditable() ? ComboListStyle::EditList : ComboListStyle::FixedList; }
+    void SetListStyle(ComboListStyle style);
+    int DropDownRows() const { return maxVisibleItems(); }
+    void SetDropDownRows(int rows) { setMaxVisibleItems(rows); }
+
+    // Opens the list as the arrow does (aboutToDropDown first).
+    void showPopup() override;
+
+signals:
+    // The list is about to drop down: handlers may fill it now.
+    void aboutToDropDown();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     // The user cleared the choice with the clear key.
     virtual void cleared();
+    // The list style changed (a new line edit exists for EditList).
+    virtual void listStyleChanged() {}
+    // A repository item replaced the list.
+    virtual void listReplaced() {}
 
 private:
+    friend void LoadComboFromDataSet(QComboBox *combo, const platform::data::Field &aField, bool AllowClear);
     QPointer<const TevEditRepositoryComboBoxItem> m_item;
     int m_clearKey = 0;
 };

@@ -22,17 +22,31 @@ public:
 
     // Runs the action as a user's click does.
     void Click();
+    // The first of these makes a drop-down button: its main part still runs its own action, its
+    // arrow part (or Alt+Down, F4) opens the menu of the added actions.
     void AddDropDownButton(TevAction *aAction);
     void AddDropDownSeparator();
     void HintMessage(const QString &cMsg);
 
+    QMenu *DropDownMenu() const { return m_menu; }
+    // The arrow part of a drop-down button in its own coordinates (empty for a plain button).
+    QRect ArrowPart() const;
+    // Opens the drop-down menu below the button, as a click on the arrow does.
+    void ShowDropDown();
+
     // The item that holds the button.
     TevLayoutItem *LayoutItem = nullptr;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void mirror();
     QMenu *dropDownMenu();
 
+    QMenu *m_menu = nullptr; // owned by the button
     QPointer<TevAction> m_action;
     QMetaObject::Connection m_changed;
     bool m_running = false;

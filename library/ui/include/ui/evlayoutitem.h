@@ -66,12 +66,14 @@ private:
     bool m_bordered = false; // the item draws the control's border in the look's colour
 };
 
-// A bar between two items of a group; dragging it resizes the item before it.
+// A bar between two items of a group, 7 pixels thick, spanning the group across its axis;
+// dragging it resizes the item before it.
 class TevSplitterItem : public QFrame
 {
     Q_OBJECT
 public:
-    explicit TevSplitterItem(QWidget *parent = nullptr);
+    explicit TevSplitterItem(Qt::Orientation groupOrientation, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -18,9 +18,11 @@ public:
     virtual bool AskDelete() = 0;
     // Open-file dialog for one extension ("xls"); empty when cancelled.
     virtual QString SelectFileByExt(const QString &ext) = 0;
-    // Save-file dialog; filter in the "description|pattern" notation ("xls files (*.xls)|*.xls");
-    // empty when cancelled.
-    virtual QString SaveFileName(const QString &defaultExt, const QString &filter) = 0;
+    // Save-file dialog; default extension with or without its dot; filter in the
+    // "description|pattern" notation ("xls files (*.xls)|*.xls"); it opens in initialFolder
+    // (empty: the dialog's own choice) proposing fileName. The chosen path; empty when cancelled.
+    virtual QString SaveFileName(const QString &defaultExt, const QString &filter, const QString &initialFolder,
+                                 const QString &fileName) = 0;
     // Open-files dialog: existing files only, several when multiSelect; filter in the same notation
     // (empty: every file). The paths in the order chosen; empty when cancelled.
     virtual QStringList OpenFiles(const QString &title, const QString &filter, bool multiSelect) = 0;
@@ -39,7 +41,8 @@ public:
     bool ShowMessageDialog(const QString &message) override;
     bool AskDelete() override;
     QString SelectFileByExt(const QString &ext) override;
-    QString SaveFileName(const QString &defaultExt, const QString &filter) override;
+    QString SaveFileName(const QString &defaultExt, const QString &filter, const QString &initialFolder,
+                         const QString &fileName) override;
     QStringList OpenFiles(const QString &title, const QString &filter, bool multiSelect) override;
 };
 
@@ -54,7 +57,8 @@ bool AskYesNoTwice(const QString &message);
 bool AskDelete();
 bool ShowMessageDialog(const QString &message);
 QString SelectFileByExt(const QString &ext);
-QString SaveFileName(const QString &defaultExt, const QString &filter);
+QString SaveFileName(const QString &defaultExt, const QString &filter, const QString &initialFolder = QString(),
+                     const QString &fileName = QString());
 QStringList OpenFiles(const QString &title, const QString &filter, bool multiSelect);
 
 namespace evmessages {

@@ -17,19 +17,33 @@ constexpr int dropDownRows(int n) { return n < 30 ? n : 30; }
 
 } // namespace evrepository
 
-// A fixed list of choices for combo boxes: only listed values, up to 30 rows dropped down, and
-// Backspace clearing the choice when AllowClear.
+// Whether a combo box takes typed text that is not in its list (EditList, the editors' default)
+// or only its items (FixedList: typing jumps to a matching item).
+enum class ComboListStyle { EditList, FixedList };
+
+// A list of choices that combo boxes take (SetRepositoryItem): the items, the rows dropped down,
+// the list style, and Backspace clearing the choice when AllowClear (fixed lists).
+// NewComboRepositoryItem makes fixed lists; a free-text list (institution names the user may
+// also type) is made with the owner alone and filled afterwards.
 class TevEditRepositoryComboBoxItem : public QObject
 {
     Q_OBJECT
 public:
+    // An empty list that accepts typed text, 8 rows dropped down.
+    explicit TevEditRepositoryComboBoxItem(QObject *owner);
+    // A fixed list of these items, as many rows as items but at most 30.
     TevEditRepositoryComboBoxItem(QObject *owner, const QStringList &items, bool allowClear);
 
     QStringList Items() const { return m_items; }
-    int DropDownRows() const { return evrepository::dropDownRows(int(m_items.size())); }
+    void SetItems(const QStringList &items) { m_items = items; }
+    void AddItem(const QString &item) { m_items << item; }
+    int DropDownRows() const { return m_rows; }
+    void SetDropDownRows(int rows) { m_rows = rows; }
+    ComboListStyle ListStyle() const { return m_style; }
+    void SetListStyle(ComboListStyle style) { m_style = style; }
     bool AllowClear() const { return m_allowClear; }
 
-    // Gives a combo box this list and behaviour.
+    // Gives a combo box this list and behaviour (a TevComboBox takes it through SetRepositoryItem).
     void ApplyTo(QComboBox *combo) const;
 
 protected:
@@ -37,7 +51,9 @@ protected:
 
 private:
     QStringList m_items;
-    bool m_allowClear;
+    int m_rows = 8;
+    ComboListStyle m_style = ComboListStyle::EditList;
+    bool m_allowClear = false;
 };
 
 TevEditRepositoryComboBoxItem *NewComboRepositoryItem(QObject *AOwner, const QString &commaItems, bool AllowClear);

@@ -31,13 +31,20 @@ ShellOpener &CurrentShellOpener();
 // Installs an opener; nullptr restores the desktop's. Returns the one it replaces.
 std::unique_ptr<ShellOpener> SetShellOpener(std::unique_ptr<ShellOpener> opener);
 
-// Starts aFile with aParams when it is an executable file, else opens it as a document
-// (aParams then unused). True when the shell reports success. Never throws.
+// Opens aFile with the program the desktop associates with it (a document takes no
+// parameters). Never starts aFile itself, whatever its permission bits. True when the shell
+// reports success. Never throws.
 bool ShellOpen(const QString &aFile, const QStringList &aParams = {});
+
+// Starts a program of our own (the updater) with an argument list. True when it started.
+// Never throws.
+bool StartProgram(const QString &aProgram, const QStringList &aParams);
 
 inline const QString kCannotOpenQuestion = QStringLiteral("無法執行預設程式, 是否存檔 ?");
 
-// Opens a document with its program; when none takes it, offers to save it elsewhere.
+// Opens a document with its program; when none takes it, offers to save it elsewhere (the
+// save dialog proposes the file's name in SaveFolder(), its extension as default extension and
+// the type text ".ext files").
 // Returns whether the file stays where it is for the user: true when opened, when the save
 // was cancelled, or when the move to the chosen place failed (that failure is shown, and the
 // file must then be kept); false when the user declined or the file was moved away.
@@ -46,6 +53,10 @@ bool ShellOpenFile(const QString &aFile);
 // Opens a web address in the default browser.
 bool OpenUrl(const QString &aUrl);
 
-// Moves a file, also across file systems (rename, else copy and remove), replacing a file at
-// the target. False when the file is not at the target afterwards.
+// Moves a file, also across file systems, replacing a file at the target only once the new
+// one is whole and on disk (platform/files). False when the move failed; both files are then
+// as they were.
 bool MoveFileReplacing(const QString &from, const QString &to);
+
+// The folder a save dialog starts in: the user's documents folder, else the home folder.
+QString SaveFolder();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
 
 // The client's application object. Qt has no application-wide exception event: slots catch
 // at their boundary (everror::guard), and this is the net for whatever still escapes an
-// event handler, so that no exception unwinds through the event loop.
+// event handler, so that no exception unwinds through the event loop. It speaks Traditional
+// Chinese in Qt's own dialogs and carries the client's icon.
 class TFireApplication : public QApplication
 {
     Q_OBJECT
@@ -12,3 +14,11 @@ public:
     TFireApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
 };
+
+// Loads Qt's own Traditional Chinese texts (Debian's qt6-translations-l10n), so that file
+// dialogs, the print preview, context menus, the MDI window menu and standard buttons are not
+// in English. False when the catalogue is not installed (Qt then speaks English).
+bool InstallQtTranslations();
+
+// The client's window icon, drawn by the program itself.
+QIcon ApplicationIcon();

@@ -5,6 +5,7 @@
 
 #include "fireserver/filings/casetables.h"
 #include "fireserver/filings/guard.h"
+#include "fireserver/providers/columns.h"
 #include "fireserver/providers/module.h"
 #include "fireserver/server.h"
 
@@ -14,17 +15,16 @@
 // the department's record. A module adds its own columns and row sets, not code.
 namespace fireserver::filings {
 
-// Columns as the client declares its fields.
-providers::Column text(std::string name, int size);
-providers::Column stamp(std::string name);
-providers::Column memo(std::string name);
-providers::Column blob(std::string name);
-providers::Column bcd(std::string name, int precision, int scale = 0);
-// Computed by the server from `expr` over the row (alias "M" or "N") and its joins.
-providers::Column computed(providers::Column c, std::string expr);
-// Written by the server only: a client's change to another value is refused.
-providers::Column serverOnly(providers::Column c);
-providers::TableSet readOnly(providers::TableSet set);
+// The column short forms every module's declaration uses.
+using providers::bcd;
+using providers::blob;
+using providers::computed;
+using providers::condition;
+using providers::memo;
+using providers::readOnly;
+using providers::serverOnly;
+using providers::stamp;
+using providers::text;
 
 // The join that names a case's or a record's squad as "S.S203NAME".
 inline constexpr const char *kSquadJoin = "LEFT JOIN S203 S ON S.S203 = M.S203";

@@ -17,6 +17,8 @@ ModuleDescription namedModule(const QString &code)
     m.fields = {f("ID"),     f("STATUS"), f("KIND"),          f("KINDNAME"),
                 f("NAME"),   f("RESULT"), two + QStringLiteral("ADATE"), two + QStringLiteral("RDATE"),
                 QStringLiteral("CDCUSERID")};
+    m.attachments = {f("ATTSGUID"), f("ID"), f("ATTSKIND"), f("ATTSKINDNAME"), f("ATTSNAME"), QStringLiteral("XSIZE"),
+                     f("FILE")};
     return m;
 }
 

@@ -97,6 +97,13 @@ TEST(HazardModules, DescriptionsNameTheirModuleAndStatuses)
         EXPECT_EQ(m.fields.result, q(c.result));
         EXPECT_EQ(m.fields.kindName, m.code + q("KINDNAME"));
         EXPECT_EQ(m.fields.owner, q("CDCUSERID"));
+        EXPECT_EQ(m.attachments.key, m.code + q("ATTSGUID"));
+        EXPECT_EQ(m.attachments.caseKey, q(c.key));
+        EXPECT_EQ(m.attachments.kind, m.code + q("ATTSKIND"));
+        EXPECT_EQ(m.attachments.kindName, m.code + q("ATTSKINDNAME"));
+        EXPECT_EQ(m.attachments.name, m.code + q("ATTSNAME"));
+        EXPECT_EQ(m.attachments.size, q("XSIZE"));
+        EXPECT_EQ(m.attachments.contents, m.code + q("FILE"));
         // Changed while editing or returned; the receipt once received.
         for (const QString &s : {status::Editing, status::Returned})
             EXPECT_TRUE(isEditable(m, s)) << c.remote;

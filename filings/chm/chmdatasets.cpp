@@ -56,49 +56,9 @@ void TCHMCDS::DefineDataSet()
               LDATE, qCHMMan, qCHMAtts, qCHMMa2);
 }
 
-namespace {
-
-// The columns of the security supervisor and inspector rows, by name.
-FieldRow staffField(const QString &name)
-{
-    const auto date = [&name](const char *label) {
-        return stampField(name, {.label = QString::fromUtf8(label), .width = 10, .format = kDateFormat});
-    };
-    const auto text = [&name](int size, const char *label) {
-        return textField(name, size, {.label = QString::fromUtf8(label)});
-    };
-    if (name == u"CHMID")
-        return textField(name, 38, {.label = QStringLiteral("鍵號"), .key = true, .hidden = true});
-    if (name == u"UDATE")
-        return date("任用日期");
-    if (name == u"PASSDATE")
-        return date("證書日期");
-    if (name == u"CHMMANID" || name == u"CID")
-        return text(10, "身分證號");
-    if (name == u"UNAME")
-        return text(8, "姓名");
-    if (name == u"UJOBS")
-        return text(10, "職稱");
-    if (name == u"TEL")
-        return text(14, "聯絡電話");
-    if (name == u"EMAIL")
-        return text(60, "電子郵件");
-    return text(25, "證書文號"); // PASSID
-}
-
-std::vector<FieldRow> staffFields(std::initializer_list<const char *> names)
-{
-    std::vector<FieldRow> rows;
-    for (const char *n : names)
-        rows.push_back(staffField(QString::fromLatin1(n)));
-    return rows;
-}
-
-} // namespace
-
 void TCHMManCDS::DefineDataSet()
 {
-    AddFields(staffFields({"CHMID", "UDATE", "CHMMANID", "UNAME", "UJOBS", "TEL", "EMAIL", "PASSDATE", "PASSID"}), CHMID,
+    AddFields(staffFields(kCode, {"CHMID", "UDATE", "CHMMANID", "UNAME", "UJOBS", "TEL", "EMAIL", "PASSDATE", "PASSID"}), CHMID,
               UDATE, CHMMANID, UNAME, UJOBS, TEL, EMAIL, PASSDATE, PASSID);
 }
 
@@ -109,7 +69,7 @@ void TCHMAttsCDS::DefineDataSet()
 
 void TCHMMa2CDS::DefineDataSet()
 {
-    AddFields(staffFields({"CHMID", "UDATE", "CID", "UNAME", "UJOBS", "PASSDATE", "PASSID", "EMAIL", "TEL"}), CHMID,
+    AddFields(staffFields(kCode, {"CHMID", "UDATE", "CID", "UNAME", "UJOBS", "PASSDATE", "PASSID", "EMAIL", "TEL"}), CHMID,
               UDATE, CID, UNAME, UJOBS, PASSDATE, PASSID, EMAIL, TEL);
 }
 

@@ -1,5 +1,7 @@
 #include "filings/family/filingsets.h"
 
+#include <stdexcept>
+
 namespace filings {
 
 using platform::data::Field;
@@ -82,6 +84,47 @@ FieldRow caseKey(const QString &code)
     return textField(code + QStringLiteral("ID"), 38, {.label = QStringLiteral("鍵號"), .key = true, .hidden = true});
 }
 
+FieldRow staffField(const QString &code, const QString &name)
+{
+    const auto date = [&name](const char *label) {
+        return stampField(name, {.label = QString::fromUtf8(label), .width = 10, .format = kDateFormat});
+    };
+    const auto text = [&name](int size, const char *label) {
+        return textField(name, size, {.label = QString::fromUtf8(label)});
+    };
+    if (name == code + QStringLiteral("ID"))
+        return caseKey(code);
+    if (name == u"UDATE")
+        return date("任用日期");
+    if (name == u"PASSDATE")
+        return date("證書日期");
+    if (name == u"CID" || name == code + QStringLiteral("MANID"))
+        return text(10, "身分證號");
+    if (name == u"UNAME")
+        return text(8, "姓名");
+    if (name == u"UJOBS")
+        return text(10, "職稱");
+    if (name == u"TEL")
+        return text(14, "聯絡電話");
+    if (name == u"EMAIL")
+        return text(60, "電子郵件");
+    if (name == u"PASSID")
+        return text(25, "證書文號");
+    throw std::invalid_argument("no staff field " + name.toStdString());
+}
+
+} // namespace
+
+std::vector<FieldRow> staffFields(const QString &code, std::initializer_list<const char *> names)
+{
+    std::vector<FieldRow> rows;
+    for (const char *n : names)
+        rows.push_back(staffField(code, QString::fromLatin1(n)));
+    return rows;
+}
+
+namespace {
+
 // The fields of list and case from the status to the manager.
 std::vector<FieldRow> caseFront(const QString &code, int kindPrecision)
 {
@@ -131,6 +174,12 @@ std::vector<FieldRow> hazardousCaseHeadFields(const QString &code, int kindPreci
     rows.push_back(memoField(code + QStringLiteral("MEMO"), {.label = QStringLiteral("案件說明"), .width = 10}));
     rows.push_back(owner());
     return rows;
+}
+
+std::vector<FieldRow> reportDateAndArchiveFields()
+{
+    return {stampField(QStringLiteral("PDATE"), {.label = QStringLiteral("提報日期"), .width = 10, .format = kDateFormat}),
+            bcdField(QStringLiteral("ISHISTORY"), 1, {.label = QStringLiteral("已歸檔"), .hidden = true})};
 }
 
 Field *addKindNames(TServerGenCDS &set, Field *kind, const QString &name, int width, QString (*names)(qint64))

@@ -12,6 +12,7 @@
 #include "fireserver/declarations/department.h"
 #include "fireserver/filings/cgm.h"
 #include "fireserver/filings/chm.h"
+#include "fireserver/filings/cim.h"
 #include "fireserver/providers/module.h"
 #include "fireserver/server.h"
 
@@ -44,8 +45,8 @@ On start it prints "listening on http://ADDRESS:PORT".
   fire-server --db FILE [--demo] --test-controls department MODULE STEP CASEID [ARG]
                        act as the department on a case of the database FILE (a running
                        server on the same file sees the change), print the case's new
-                       status and end. MODULE is a filing module (ICGMRM, ICHMRM), STEP one
-                       of
+                       status and end. MODULE is a filing module (ICGMRM, ICHMRM, ICIMRM),
+                       STEP one of
                          receive CASEID [SQUAD]   "申請中" -> "已收件" (squad default: the
                                                   case's, else 101)
                          accept CASEID            "已收件" -> "已受理"
@@ -216,7 +217,8 @@ int main(int argc, char *argv[])
         fireserver::Server server(options);
         fireserver::filings::CgmModule cgm(server);
         fireserver::filings::ChmModule chm(server);
-        const Modules modules{&cgm, &chm};
+        fireserver::filings::CimModule cim(server);
+        const Modules modules{&cgm, &chm, &cim};
         fireserver::declarations::Declarations declarations(server);
         if (demo) {
             for (fireserver::filings::FilingModule *m : modules)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "filings/chm/chmmodule.h"
+#include "filings/cim/cimmodule.h"
 #include "filings/family/status.h"
 
 using namespace filings;
@@ -48,6 +49,18 @@ TEST(HazardKinds, PublicHazardousMaterialsNamesAscendingUpTo4096)
     EXPECT_EQ(chm::kinds().byBox(q("cbRul"))->caption, q("儲槽定期檢查規範"));
 }
 
+TEST(HazardKinds, FlammableGasNamesTheLowFourBitsAscending)
+{
+    expectNames(CIMKindNames, {{0, ""},
+                               {5, "安全技術人員\n液化石油氣容儲證明書"},
+                               {15, "安全技術人員\n既設合法\n液化石油氣容儲證明書\n燃氣熱水器承裝業技術士"},
+                               {16, ""},
+                               {256, ""},
+                               {256 | 2, "既設合法"}});
+    EXPECT_EQ(cim::kinds().bitsOf({q("cbMan"), q("cbPln"), q("cbSto"), q("cbIns")}), 15);
+    EXPECT_EQ(cim::kinds().byBox(q("cbPln"))->caption, q("改善計畫書"));
+}
+
 TEST(HazardKinds, PublicHazardousMaterialsExclusionsOnTickingOnly)
 {
     const ExclusionRules &rules = chm::exclusions();
@@ -81,6 +94,8 @@ TEST(HazardModules, DescriptionsNameTheirModuleAndStatuses)
     } cases[] = {
         {&chm::module(), "ICHMRM", "pCHMList", "pCHMFiles", "pH_CHMFiles", "pCHMAttsKind", "pCHR", "CHMID", "CHADATE",
          "CHRDATE", "CHMRESULT"},
+        {&cim::module(), "ICIMRM", "pCIMList", "pCIMFiles", "pH_CIMFiles", "pCIMAttsKind", "pCIR", "CIMID", "CIADATE",
+         "CIRDATE", "CIMRESULT"},
     };
     for (const auto &c : cases) {
         const ModuleDescription &m = *c.module;

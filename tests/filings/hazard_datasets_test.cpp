@@ -155,7 +155,8 @@ TYPED_TEST(HazardDataSets, TheExtendedSetsCalculateKindNamesAndFileSizes)
     using M = TypeParam;
     const std::string c = M::code;
     this->sql("INSERT INTO " + c + " (" + c + "ID, " + c + "STATUS, " + c + "KIND, CDCUSERID) VALUES ('K-null', '編輯中', "
-              "NULL, 'calc'), ('K-0', '編輯中', '0', 'calc'), ('K-1', '編輯中', '1', 'calc'), ('K-all', '編輯中', '8191', 'calc');"
+              "NULL, 'calc'), ('K-0', '編輯中', '0', 'calc'), ('K-1', '編輯中', '1', 'calc'), ('K-all', '編輯中', '"
+              + std::to_string(M::allKinds) + "', 'calc');"
               "INSERT INTO " + c + "ATTS (" + c + "ATTSGUID, " + c + "ID, " + c + "ATTSNAME) VALUES ('A-archived', 'K-0', 'a'),"
               " ('A-both', 'K-0', 'b'), ('A-none', 'K-0', 'c');"
               "INSERT INTO " + c + "FILES (" + c + "ATTSGUID, " + c + "FILE, CDCUSERID) VALUES ('A-both', zeroblob(2048), 'calc');"

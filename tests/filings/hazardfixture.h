@@ -8,7 +8,10 @@
 #include "filingfixture.h"
 #include "filings/chm/chmdatasets.h"
 #include "filings/chm/chmmodule.h"
+#include "filings/cim/cimdatasets.h"
+#include "filings/cim/cimmodule.h"
 #include "fireserver/filings/chm.h"
+#include "fireserver/filings/cim.h"
 
 namespace hazardtest {
 
@@ -50,6 +53,8 @@ struct Chm
     static constexpr int currentAttachment = 101, archivedAttachment = 107;
     // The requested items of the demo user's cases together: every group of the editor.
     static constexpr qint64 demoKinds = 1 | 2 | 4 | 8 | 16 | 128 | 512 | 1024 | 2048 | 4096;
+    // Every bit the kind field holds.
+    static constexpr qint64 allKinds = 8191;
 
     // The case's nested sets besides the attachments, made on `c`.
     static NestedByName rows(CasePlain *c)
@@ -61,6 +66,45 @@ struct Chm
     static T *attachments(CasePlain *c)
     {
         return TBaseGenCDS::CreateByDataSetField<T>(c, c->qCHMAtts);
+    }
+};
+
+struct Cim
+{
+    using Module = fireserver::filings::CimModule;
+    using Connection = TCIMRMDataSnapConnection;
+    using Base = TBaseCIMRMCDS;
+    using ListPlain = TCIMListCDS;
+    using List = TCIMListCDSEx;
+    using CasePlain = TCIMCDS;
+    using Case = TCIMCDSEx;
+    using AttsPlain = TCIMAttsCDS;
+    using Atts = TCIMAttsCDSEx;
+    using Files = TCIMFilesCDS;
+    using ArchivedFiles = TH_CIMFilesCDS;
+    using Kinds = TCIMAttsKindCDS;
+    using Record = TCIRCDS;
+    using Squads = filings::cim::TS203CDS;
+
+    static constexpr const char *code = "CIM";
+    static constexpr int group = 2;
+    static QString kindNames(qint64 kind) { return CIMKindNames(kind); }
+    static constexpr int editing = 1, applying = 2, received = 3, accepted = 4, returned = 5, archived = 6;
+    static constexpr int otherEditing = 11, otherAccepted = 12;
+    static constexpr int currentAttachment = 101, archivedAttachment = 107;
+    static constexpr qint64 demoKinds = 1 | 2 | 4 | 8;
+    static constexpr qint64 allKinds = 255;
+
+    static NestedByName rows(CasePlain *c)
+    {
+        return {{u("qCIMMan"), TBaseGenCDS::CreateByDataSetField<TCIMManCDS>(c, c->qCIMMan)},
+                {u("qCIMStore"), TBaseGenCDS::CreateByDataSetField<TCIMStoreCDS>(c, c->qCIMStore)},
+                {u("qCIMIns"), TBaseGenCDS::CreateByDataSetField<TCIMInsCDS>(c, c->qCIMIns)}};
+    }
+    template <class T>
+    static T *attachments(CasePlain *c)
+    {
+        return TBaseGenCDS::CreateByDataSetField<T>(c, c->qCIMAtts);
     }
 };
 
@@ -123,7 +167,7 @@ protected:
     }
 };
 
-using HazardModules = ::testing::Types<Chm>;
+using HazardModules = ::testing::Types<Chm, Cim>;
 
 // Names the typed tests by module.
 struct ModuleName

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cassert>
+#include <initializer_list>
 #include <vector>
 
 #include "filings/family/fielddefs.h"
@@ -49,9 +50,16 @@ std::vector<FieldRow> kindFields(const QString &code, int kindPrecision, int kin
 std::vector<FieldRow> recordFields(const QString &code);
 // the squads: S203, S203NAME, S203TEL, S203ADDR;
 std::vector<FieldRow> squadFields();
+// the staff rows of the hazardous-materials modules (supervisors, inspectors, technicians), in
+// the order of `names`: the case's key <code>ID, UDATE, PASSDATE, an ID number (CID or
+// <code>MANID), UNAME, UJOBS, TEL, EMAIL, PASSID;
+std::vector<FieldRow> staffFields(const QString &code, std::initializer_list<const char *> names);
 // the hazardous-materials modules' list (11 fields) and the case's fields up to the owner (12).
 std::vector<FieldRow> hazardousListFields(const QString &code, int kindPrecision);
 std::vector<FieldRow> hazardousCaseHeadFields(const QString &code, int kindPrecision);
+// What follows the head in the flammable-gas and existing-legal cases: PDATE "提報日期" and the
+// hidden ISHISTORY "已歸檔".
+std::vector<FieldRow> reportDateAndArchiveFields();
 
 // A module's data set base with the family's way of adding fields.
 template <class Base>

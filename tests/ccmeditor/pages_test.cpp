@@ -10,6 +10,8 @@
 #include "declarations/ebookui/ebookedtcontroler.h"
 #include "declarations/ebookui/ebookviecontroler.h"
 #include "declarations/editor/ccmdialogs.h"
+#include "declarations/pageselect/pageselectdialog.h"
+#include "library/files.h"
 #include "probe/probe.h"
 
 using namespace ccmeditor;
@@ -148,4 +150,36 @@ TEST_F(PagesTest, AFiledCasesPageIsShownReadOnly)
         probe::trigger(&d, u("確認"));
     });
     EXPECT_EQ(applies.applies, 0);
+}
+
+TEST_F(PagesTest, EachChosenFormBecomesAPageStoredAtOnce)
+{
+    const QString id = NewGuidString();
+    TCCMFrame &f = openFrame(id);
+    ApplyCounter &applies = countApplies(f);
+    probe::type(probe::fieldEditor(&f, u("USERMAN")), u("林先生"));
+    auto guard = probe::whenModal([&](QDialog *shown) {
+        auto *d = dynamic_cast<TCCMPageSelectDialog *>(shown);
+        ASSERT_TRUE(d);
+        for (int form : {61, 40, 61}) {
+            ASSERT_TRUE(d->cdCCMCode->Locate(u("CCMCODEID"), form));
+            probe::trigger(shown, u("加入>>"));
+        }
+        probe::trigger(shown, u("確認"));
+    });
+    probe::trigger(&f, u("消防設備檢查表/新增"));
+    EXPECT_EQ(applies.applies, 3);
+    EXPECT_EQ(f.cdCCMPage->RecordCount(), 3);
+    // The first apply took the new case with it, and what was typed in the editor.
+    EXPECT_EQ(caseValue(id, "USERMAN"), "林先生");
+    EXPECT_EQ(value("SELECT group_concat(CCMCODEID || ':' || ifnull(CCMDATA, '-') || ':' || length(CCMPAGEGUID), ',') "
+                    "FROM (SELECT * FROM ccm_page WHERE CCMID = '" + id.toStdString() + "' ORDER BY rowid)"),
+              "61:-:38,40:-:38,61:-:38");
+    EXPECT_FALSE(f.CheckCanApply());
+
+    // A cancelled choice adds nothing.
+    auto cancel = probe::whenModal([](QDialog *shown) { probe::trigger(shown, u("取消")); });
+    probe::trigger(&f, u("消防設備檢查表/新增"));
+    EXPECT_EQ(applies.applies, 3);
+    EXPECT_EQ(f.cdCCMPage->RecordCount(), 3);
 }

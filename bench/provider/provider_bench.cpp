@@ -92,7 +92,7 @@ void BM_OpenDecodeOnly(benchmark::State &state)
 {
     const auto packet = rig().module.open("A1", "pCaseList", conditionParams(kListCondition));
     for (auto _ : state)
-        benchmark::DoNotOptimize(platform::remote::decodeOpenResult(packet));
+        benchmark::DoNotOptimize(platform::remote::decodeOpenResult(packet, platform::remote::RowForm::Packed));
 }
 
 // Hands over the answer it is given, as the provider client hands over the one it decoded.
@@ -107,8 +107,8 @@ public:
 // The client's other share, apart: the decoded rows loaded into the data set.
 void BM_OpenLoadOnly(benchmark::State &state)
 {
-    const auto rows = platform::remote::decodeOpenResult(rig().module.open("A1", "pCaseList",
-                                                                           conditionParams(kListCondition)));
+    const auto rows = platform::remote::decodeOpenResult(
+        rig().module.open("A1", "pCaseList", conditionParams(kListCondition)), platform::remote::RowForm::Packed);
     PreparedProvider provider;
     platform::data::DataSet set;
     set.setProvider(&provider);

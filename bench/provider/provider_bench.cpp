@@ -20,6 +20,9 @@ namespace {
 
 constexpr int kListRows = 10000;
 constexpr int kDeltaRows = 1000;
+// Round trips on loopback vary with the load of the machine: more repetitions than the
+// usual three keep the medians steady.
+constexpr int kRepetitions = 9;
 const QString kListCondition = QStringLiteral("M.STATUS = '編輯中'");
 const QString kDeltaCondition = QStringLiteral("M.STATUS = '申請中'");
 
@@ -189,5 +192,6 @@ int main(int argc, char **argv)
         {
             bench::Ratio::time("open-10000-rows/server", "BM_OpenEndToEnd", "BM_OpenServerOnly", bench::AtMost, 2.0),
             bench::Ratio::time("apply-1000-rows/server", "BM_ApplyEndToEnd", "BM_ApplyServerOnly", bench::AtMost, 2.0),
-        });
+        },
+        kRepetitions);
 }

@@ -81,10 +81,12 @@ protected:
     void Place(QWidget *aControl, const ebook::TEBookRect &aRect, bool aOwnFont = true);
     // Gives the control the current sequence number as its tag.
     void SetTag(QWidget *aControl);
-    // A label with plain text (never read as markup), as the controllers make them.
-    QLabel *NewLabel(const QString &aText, Qt::Alignment aAlignment, bool aWordWrap);
-    // A bordered label, optionally on the bordered-label blue.
-    void SetBorder(QLabel *aLabel, bool aBlue);
+    // Labels: without border and background, a bordered cell on the page's cream, or a
+    // bordered label on the blue of bordered labels.
+    enum class TCellLook { Plain, Bordered, Blue };
+    // A label with plain text (never read as markup) on the newest page.
+    QLabel *NewLabel(const QString &aText, Qt::Alignment aAlignment, bool aWordWrap,
+                     TCellLook aLook = TCellLook::Plain);
 
     QWidget *FLastControl = nullptr;
 

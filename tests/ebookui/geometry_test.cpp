@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "ebookui_support.h"
@@ -289,6 +290,20 @@ TEST(BookFrame, FreedWithItsControler)
         EXPECT_TRUE(frame);
     }
     EXPECT_FALSE(frame) << "the controller frees its frame and every control";
+
+    // Built before it is placed: no window of its own; placed in a shown window, it shows.
+    {
+        TEBookEdtControler controler;
+        controler.LoadEBook(GetCCMBookClass(RegisteredCCMForms().front()).Create(nullptr, nullptr, nullptr));
+        EXPECT_FALSE(controler.EBookFrame()->isVisible());
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        window.show();
+        layout->addWidget(controler.EBookFrame());
+        probe::settle();
+        EXPECT_TRUE(controler.EBookFrame()->isVisible());
+        EXPECT_FALSE(controler.EBookFrame()->isWindow());
+    }
 
     // A dialog that goes first takes the frame with it; the controller then has nothing to free.
     auto window = std::make_unique<QWidget>();

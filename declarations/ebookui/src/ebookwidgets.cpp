@@ -96,7 +96,10 @@ TEBookWidgetControler::~TEBookWidgetControler()
 
 void TEBookWidgetControler::BeginLoad()
 {
-    if (FEBookFrame)
+    // A frame not yet placed in a window is left as it is: hidden and shown again on its own
+    // it would show as a window of its own.
+    FHiddenForLoad = FEBookFrame && (FEBookFrame->parentWidget() || FEBookFrame->isVisible());
+    if (FHiddenForLoad)
         FEBookFrame->hide();
     NewPage();
 }
@@ -109,7 +112,8 @@ void TEBookWidgetControler::EndLoad()
         FEBookFrame->Sheet(i)->FitSurface();
     if (FEBookFrame->count() > 0)
         FEBookFrame->setCurrentIndex(0);
-    FEBookFrame->show();
+    if (FHiddenForLoad)
+        FEBookFrame->show();
 }
 
 void TEBookWidgetControler::NewPage()

@@ -55,7 +55,8 @@ public:
 
     TEBookFrame *EBookFrame() const { return FEBookFrame; }
 
-    // BeginLoad hides the frame and starts page 1; EndLoad shows page 1 and the frame.
+    // BeginLoad hides the frame and starts page 1; EndLoad shows page 1 and the frame. A
+    // frame not yet placed in a window stays as it is, to be shown with the window it goes to.
     void BeginLoad() override;
     void EndLoad() override;
     // A new page on the frame, then the cursor back to its top-left corner.
@@ -92,6 +93,7 @@ protected:
 
 private:
     QPointer<TEBookFrame> FEBookFrame;
+    bool FHiddenForLoad = false;
     std::shared_ptr<const TEBookTextMeasurer> FMeasurer;
     std::vector<QWidget *> FControls; // by sequence number; index 0 unused
 };

@@ -81,7 +81,7 @@ void TFileUploadDialog::AfterConstruction()
     bnAdd = buttons->NewButton(AcAdd, ahRight, avTop);
 
     TevLayoutGroup *files = root->NewSubHoriGroup(avClient, ahClient, QString());
-    Grid = TevGrid::NewGrid(files, avClient, ahClient);
+    Grid = files->NewGrid(avClient, ahClient);
 
     HintGroup = root->NewSubHoriGroup(avBottom, ahClient, QString());
     HintLabel = HintGroup->NewLabelBlue(avCenter, ahClient, GetUploadHint());

@@ -7,8 +7,11 @@
 //   RATIO update-download/plain-pieces = 0.91 (target >= 0.80) MISSED
 //
 // A ratio is taken between medians over the repetitions (3 unless
-// --benchmark_repetitions says otherwise), never from a single sample. The program's exit
-// status is 1 when a target is missed. Use:
+// --benchmark_repetitions says otherwise), never from a single sample. The repetitions of
+// all benchmarks run interleaved in random order (unless
+// --benchmark_enable_random_interleaving says otherwise), so that a benchmark and its
+// baseline meet the same load of the machine. The program's exit status is 1 when a target
+// is missed. Use:
 //
 //   int main(int argc, char **argv)
 //   {
@@ -24,10 +27,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bench {
@@ -158,12 +161,17 @@ inline bool printRatios(const RatioReporter &reporter, const std::vector<Ratio> 
 inline int runWithRatios(int argc, char **argv, const std::vector<Ratio> &ratios, int repetitions = 3)
 {
     std::vector<char *> args(argv, argv + argc);
+    const auto given = [&](std::string_view option) {
+        return std::any_of(args.begin(), args.end(), [&](const char *a) {
+            return std::string_view(a).substr(0, option.size()) == option;
+        });
+    };
     std::string repeat = "--benchmark_repetitions=" + std::to_string(repetitions);
-    const bool given = std::any_of(args.begin(), args.end(), [](const char *a) {
-        return std::strncmp(a, "--benchmark_repetitions", 23) == 0;
-    });
-    if (!given)
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    if (!given("--benchmark_repetitions"))
         args.push_back(repeat.data());
+    if (!given("--benchmark_enable_random_interleaving"))
+        args.push_back(interleave.data());
     int count = int(args.size());
     args.push_back(nullptr);
     benchmark::Initialize(&count, args.data());

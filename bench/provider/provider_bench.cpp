@@ -1,17 +1,19 @@
 // Opening a 10 000-row case list and applying a 1 000-row change log end to end (data set,
 // provider client, HTTP on loopback, server), each beside the server's own work for the same
 // rows in the same process (query and encode; write), so that the ratios show what the
-// client and the wire add. Targets: the open at most twice the server's own query and
+// client and the wire add. The client's share of the open is also measured in its two parts:
+// reading the rows packet and loading the rows into the data set. Targets: the open at most twice the server's own query and
 // encode, the apply at most twice the server's own write.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 
+#include "platform/data/dataset.h"
 #include "platform/net/binmessage.h"
-#include "ratio.h"
 #include "platform/net/httpchannel.h"
 #include "platform/remote/providerclient.h"
+#include "ratio.h"
 #include "testmodule.h"
 
 namespace {
@@ -93,6 +95,33 @@ void BM_OpenDecodeOnly(benchmark::State &state)
         benchmark::DoNotOptimize(platform::remote::decodeOpenResult(packet));
 }
 
+// Hands over the answer it is given, as the provider client hands over the one it decoded.
+class PreparedProvider : public platform::data::Provider
+{
+public:
+    platform::data::OpenResult answer;
+    platform::data::OpenResult open(const platform::data::OpenRequest &) override { return std::move(answer); }
+    platform::data::ApplyResult apply(const platform::data::ApplyRequest &) override { return {}; }
+};
+
+// The client's other share, apart: the decoded rows loaded into the data set.
+void BM_OpenLoadOnly(benchmark::State &state)
+{
+    const auto rows = platform::remote::decodeOpenResult(rig().module.open("A1", "pCaseList",
+                                                                           conditionParams(kListCondition)));
+    PreparedProvider provider;
+    platform::data::DataSet set;
+    set.setProvider(&provider);
+    set.setProviderName(QStringLiteral("pCaseList"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        set.close();
+        provider.answer = rows;
+        state.ResumeTiming();
+        set.open();
+    }
+}
+
 // Each iteration writes another memo into the same 1 000 rows.
 void BM_ApplyEndToEnd(benchmark::State &state)
 {
@@ -146,6 +175,7 @@ void BM_ApplyServerOnly(benchmark::State &state)
 BENCHMARK(BM_OpenEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenServerOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenDecodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenLoadOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApplyEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApplyServerOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -146,17 +146,20 @@ void BM_DownloadUpdateChunk(benchmark::State &state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * kFileSize);
 }
 
+// The same pieces as plain GETs, put together into the whole file as the update download
+// does.
 void BM_PlainGetPieces(benchmark::State &state)
 {
     PlainClient client;
     const std::string url = servers().plainUrl("/piece?pos=");
     for (auto _ : state) {
-        std::size_t received = 0;
+        std::string all;
+        all.reserve(kFileSize);
         for (int pos = 0; pos < kFileSize; pos += kPiece) {
             client.get(url + std::to_string(pos));
-            received += client.answer.size();
+            all += client.answer;
         }
-        if (received != std::size_t(kFileSize))
+        if (all.size() != std::size_t(kFileSize))
             state.SkipWithError("short download");
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * kFileSize);

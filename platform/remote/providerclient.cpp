@@ -69,35 +69,45 @@ QString utf8(std::string_view s)
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
-// A value of a known column type.
-WireValue readValue(Reader &r, FieldType type)
+// A value of a known column type, read into `v` (which holds null before): in place, as a
+// long list reads a hundred thousand of them.
+void readInto(Reader &r, FieldType type, WireValue &v)
 {
     if (r.null())
-        return std::monostate{};
+        return;
     switch (type) {
     case FieldType::String:
     case FieldType::WideString:
-    case FieldType::Memo: return utf8(r.text());
+    case FieldType::Memo: v.emplace<QString>(utf8(r.text())); return;
     case FieldType::Bcd: {
         if (r.peek() == Reader::Kind::Text) {
             const std::string_view t = r.text();
-            return Decimal{QString::fromLatin1(t.data(), qsizetype(t.size()))};
+            v.emplace<Decimal>(Decimal{QString::fromLatin1(t.data(), qsizetype(t.size()))});
+        } else {
+            v.emplace<Decimal>(Decimal{QString::number(r.integer())});
         }
-        return Decimal{QString::number(r.integer())};
+        return;
     }
     case FieldType::Blob:
     case FieldType::Graphic: {
         const auto b = r.bytes();
-        return QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
+        v.emplace<QByteArray>(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
+        return;
     }
-    case FieldType::Integer: return qint64(r.integer());
-    case FieldType::Float: return r.real();
-    case FieldType::Boolean: return r.boolean();
+    case FieldType::Integer: v.emplace<qint64>(r.integer()); return;
+    case FieldType::Float: v.emplace<double>(r.real()); return;
+    case FieldType::Boolean: v.emplace<bool>(r.boolean()); return;
     case FieldType::DateTime:
-    case FieldType::TimeStamp: return parseStamp(r, r.text());
-    case FieldType::DataSet: r.skip(); return std::monostate{};
+    case FieldType::TimeStamp: v.emplace<QDateTime>(parseStamp(r, r.text())); return;
+    case FieldType::DataSet: r.skip(); return;
     }
-    return std::monostate{};
+}
+
+WireValue readValue(Reader &r, FieldType type)
+{
+    WireValue v;
+    readInto(r, type, v);
+    return v;
 }
 
 void writeValue(Writer &w, const WireValue &value)
@@ -170,57 +180,67 @@ ColumnDef readColumn(Reader &r, int depth)
     return c;
 }
 
-// The last value read per column, with its bytes: lists repeat statuses, codes, names
-// and dates row after row, and a repeated text then shares one QString instead of
-// allocating its own.
+// The last text read per column, with the row that holds its value: lists repeat
+// statuses, codes, names and dates row after row, and a repeated text then shares one
+// QString instead of allocating its own.
 struct ColumnCache
 {
-    std::vector<std::pair<std::string_view, WireValue>> last;
+    struct Last
+    {
+        std::string_view bytes;
+        const WireValue *value = nullptr; // in a row already read, which does not move
+    };
+    std::vector<Last> last;
 };
 
-WireValue readCached(Reader &r, FieldType type, std::pair<std::string_view, WireValue> &last)
+bool isCacheable(FieldType type)
 {
-    const bool cacheable = type == FieldType::String || type == FieldType::WideString || type == FieldType::Memo
-                           || type == FieldType::Bcd || type == FieldType::DateTime || type == FieldType::TimeStamp;
-    if (!cacheable || r.peek() != Reader::Kind::Text)
-        return readValue(r, type);
-    Reader probe = r;
-    const std::string_view bytes = probe.text();
-    if (!last.first.empty() && bytes == last.first) {
-        r = probe;
-        return last.second;
-    }
-    WireValue v = readValue(r, type);
-    last = {bytes, v};
-    return v;
+    return type == FieldType::String || type == FieldType::WideString || type == FieldType::Memo
+           || type == FieldType::Bcd || type == FieldType::DateTime || type == FieldType::TimeStamp;
 }
 
-RowData readRow(Reader &r, const std::vector<ColumnDef> &columns, ColumnCache *cache = nullptr)
+void readCachedInto(Reader &r, FieldType type, ColumnCache::Last &last, WireValue &v)
+{
+    if (r.peek() != Reader::Kind::Text) {
+        readInto(r, type, v);
+        return;
+    }
+    Reader probe = r;
+    const std::string_view bytes = probe.text();
+    if (last.value && bytes == last.bytes) {
+        r = probe;
+        v = *last.value;
+        return;
+    }
+    readInto(r, type, v);
+    last = {bytes, &v};
+}
+
+void readRowInto(Reader &r, const std::vector<ColumnDef> &columns, RowData &row, ColumnCache *cache = nullptr)
 {
     const std::size_t n = r.array();
     if (n != columns.size() + 1)
         r.fail("a row does not hold one value per column");
-    RowData row;
     const auto token = r.bytes();
     row.token = QByteArray(reinterpret_cast<const char *>(token.data()), qsizetype(token.size()));
-    row.values.reserve(columns.size());
+    row.values.resize(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const ColumnDef &c = columns[i];
         if (c.type != FieldType::DataSet) {
-            row.values.push_back(cache ? readCached(r, c.type, cache->last[i]) : readValue(r, c.type));
+            if (cache && isCacheable(c.type))
+                readCachedInto(r, c.type, cache->last[i], row.values[i]);
+            else
+                readInto(r, c.type, row.values[i]);
             continue;
         }
-        row.values.emplace_back();
         if (r.null())
             continue;
         const std::size_t m = r.array();
-        std::vector<RowData> nested;
-        nested.reserve(m);
-        for (std::size_t j = 0; j < m; ++j)
-            nested.push_back(readRow(r, c.columns));
+        std::vector<RowData> nested(m);
+        for (RowData &child : nested)
+            readRowInto(r, c.columns, child);
         row.nested.emplace_back(int(i), std::move(nested));
     }
-    return row;
 }
 
 void writeNamed(Writer &w, const NamedValues &values)
@@ -304,11 +324,13 @@ OpenResult decodeOpenResult(std::span<const std::uint8_t> bytes)
             if (!haveColumns)
                 r.fail("rows before their columns");
             const std::size_t m = r.array();
-            result.rows.reserve(m);
+            // Every row takes room in the packet, so the count is bounded by its size, and
+            // the rows do not move once sized: the cache points into them.
+            result.rows.resize(m);
             ColumnCache cache;
             cache.last.resize(result.columns.size());
-            for (std::size_t j = 0; j < m; ++j)
-                result.rows.push_back(readRow(r, result.columns, &cache));
+            for (RowData &row : result.rows)
+                readRowInto(r, result.columns, row, &cache);
         } else {
             r.skip();
         }

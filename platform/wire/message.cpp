@@ -159,23 +159,28 @@ Params decodeParams(Reader r, const char *what)
     return params;
 }
 
-// Each entry is [name, type, value]; ansi and binary values are byte strings.
+// [name, type, value]; ansi and binary values are byte strings.
+template <class Writer>
+void writeParam(Writer &w, const Param &p)
+{
+    w.array(3);
+    w.text(p.name);
+    w.text(typeName(p.value.type()));
+    switch (p.value.type()) {
+    case Type::Ansi: w.bytes(p.value.ansiBytes()); break;
+    case Type::Binary: w.bytes(p.value.binaryBytes()); break;
+    case Type::Unicode: w.text(p.value.unicodeText()); break;
+    case Type::Integer: w.integer(p.value.integerValue()); break;
+    case Type::Boolean: w.boolean(p.value.booleanValue()); break;
+    }
+}
+
 template <class Writer>
 void writeParams(Writer &w, const Params &params)
 {
     w.array(params.size());
-    for (const Param &p : params) {
-        w.array(3);
-        w.text(p.name);
-        w.text(typeName(p.value.type()));
-        switch (p.value.type()) {
-        case Type::Ansi: w.bytes(p.value.ansiBytes()); break;
-        case Type::Binary: w.bytes(p.value.binaryBytes()); break;
-        case Type::Unicode: w.text(p.value.unicodeText()); break;
-        case Type::Integer: w.integer(p.value.integerValue()); break;
-        case Type::Boolean: w.boolean(p.value.booleanValue()); break;
-        }
-    }
+    for (const Param &p : params)
+        writeParam(w, p);
 }
 
 // Room for the parameters' values, so that a large answer is written without regrowing.
@@ -313,12 +318,55 @@ Bytes encode(const Response &response)
     return w.take();
 }
 
-std::string encodeBody(Response &&response)
+std::string Body::joined() const
 {
+    std::string all;
+    all.reserve(size());
+    all += head;
+    all.append(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+    all += tail;
+    return all;
+}
+
+Body encodeBody(Response &&response)
+{
+    Body body;
+    std::size_t largest = response.out.size();
+    std::size_t largestSize = 0;
+    for (std::size_t i = 0; i < response.out.size() && !response.fault; ++i) {
+        const Value &v = response.out[i].value;
+        if (v.type() == Type::Binary && v.binaryBytes().size() > largestSize) {
+            largest = i;
+            largestSize = v.binaryBytes().size();
+        }
+    }
     cbor::BasicWriter<std::string> w;
-    w.reserve(sizeHint(response.out));
-    writeResponse(w, response);
-    return w.take();
+    if (largest == response.out.size()) {
+        w.reserve(sizeHint(response.out));
+        writeResponse(w, response);
+        body.head = w.take();
+        return body;
+    }
+    w.map(3);
+    w.text(kVersion);
+    w.integer(kProtocolVersion);
+    w.text(kOk);
+    w.boolean(true);
+    w.text(kOut);
+    w.array(response.out.size());
+    for (std::size_t i = 0; i < largest; ++i)
+        writeParam(w, response.out[i]);
+    w.array(3);
+    w.text(response.out[largest].name);
+    w.text(typeName(Type::Binary));
+    w.bytesHead(largestSize);
+    body.head = w.take();
+    body.bytes = response.out[largest].value.takeBinary();
+    cbor::BasicWriter<std::string> tail;
+    for (std::size_t i = largest + 1; i < response.out.size(); ++i)
+        writeParam(tail, response.out[i]);
+    body.tail = tail.take();
+    return body;
 }
 
 Request decodeRequest(std::span<const std::uint8_t> body)

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "fireserver/declarations/declarations.h"
+#include "fireserver/declarations/department.h"
 #include "fireserver/filings/cgm.h"
+#include "fireserver/providers/module.h"
 #include "fireserver/server.h"
 
 namespace {
@@ -31,7 +34,8 @@ store, over HTTP.
   --extra-empty-chunk  answer an exactly fitting last piece with one more empty piece
   --refuse-next-change MODULE.PROVIDER
                        refuse every row of the next apply of that provider
-                       (e.g. ICGMRM.pCGM)
+                       (e.g. ICGMRM.pCGM, ICCMRM.pCCMFiles)
+  --empty-next-print   answer the next PrintCCM with an empty document
   --help               show this text
 
 On start it prints "listening on http://ADDRESS:PORT".
@@ -39,11 +43,17 @@ On start it prints "listening on http://ADDRESS:PORT".
   fire-server --db FILE [--demo] --test-controls department MODULE STEP CASEID [ARG]
                        act as the department on a case of the database FILE (a running
                        server on the same file sees the change), print the case's new
-                       status and end. MODULE is ICGMRM; STEP one of
+                       status and end. MODULE is ICGMRM, STEP one of
                          receive CASEID [SQUAD]   "申請中" -> "已收件" (squad default 101)
                          accept CASEID            "已收件" -> "已受理"
                          return CASEID REASON     "申請中" or "已收件" -> "已退件"
                          archive CASEID           the case and its attachments archived
+                       or ICCMRM (declarations), STEP one of
+                         receive CCMID            "申報中" -> "待簽章"
+                         accept CCMID [RESULT]    "申報中" or "待簽章" -> "已受理"
+                         return CCMID REASON      "申報中" or "待簽章" -> "已退件", with history
+                         archive CCMID            an accepted case's files archived
+                       each leaving a notice for the case's owner.
                        A step the case's status does not allow says why and ends with 1.
 )";
 
@@ -53,11 +63,39 @@ On start it prints "listening on http://ADDRESS:PORT".
     std::exit(2);
 }
 
+// A declaration's department step (STEP CCMID [ARG]) on the stored cases.
+int runDeclarationStep(fireserver::declarations::Declarations &declarations, const std::vector<std::string> &args)
+{
+    const std::string &step = args[1], &ccmid = args[2];
+    const std::string arg = args.size() > 3 ? args[3] : std::string();
+    fireserver::declarations::Department &department = declarations.department();
+    try {
+        if (step == "receive")
+            department.receive(ccmid);
+        else if (step == "accept")
+            arg.empty() ? department.accept(ccmid) : department.accept(ccmid, arg);
+        else if (step == "return")
+            department.returnCase(ccmid, arg);
+        else if (step == "archive")
+            department.archive(ccmid);
+        else
+            usageError("unknown step " + step);
+    } catch (const fireserver::declarations::DepartmentError &e) {
+        std::cerr << "fire-server: " << e.what() << "\n";
+        return 1;
+    }
+    std::cout << args[0] << " " << ccmid << ": " << department.status(ccmid) << std::endl;
+    return 0;
+}
+
 // The department's step named by `args` (MODULE STEP CASEID [ARG]) on the stored cases.
-int runDepartmentStep(fireserver::filings::CgmModule &cgm, const std::vector<std::string> &args)
+int runDepartmentStep(fireserver::filings::CgmModule &cgm, fireserver::declarations::Declarations &declarations,
+                      const std::vector<std::string> &args)
 {
     if (args.size() < 3)
         usageError("department wants MODULE STEP CASEID [ARG]");
+    if (args[0] == declarations.ccm().name())
+        return runDeclarationStep(declarations, args);
     if (args[0] != fireserver::filings::CgmModule::tables().module)
         usageError("unknown module " + args[0]);
     const std::string &step = args[1], &caseId = args[2];
@@ -95,6 +133,7 @@ int main(int argc, char *argv[])
     bool demo = false;
     bool testControls = false;
     bool extraEmptyChunk = false;
+    bool emptyNextPrint = false;
     std::vector<std::string> refused;
     std::vector<std::string> refusedChanges;
     std::vector<std::string> files;
@@ -135,6 +174,8 @@ int main(int argc, char *argv[])
                 extraEmptyChunk = true;
             } else if (a == "--refuse-next-change") {
                 refusedChanges.push_back(value());
+            } else if (a == "--empty-next-print") {
+                emptyNextPrint = true;
             } else if (a == "department") {
                 departmentStep.assign(args.begin() + std::ptrdiff_t(i) + 1, args.end());
                 if (departmentStep.empty())
@@ -147,20 +188,22 @@ int main(int argc, char *argv[])
             usageError("bad value for " + a);
         }
     }
-    if (!testControls && (extraEmptyChunk || !refused.empty() || !refusedChanges.empty()))
-        usageError("--refuse-login, --extra-empty-chunk and --refuse-next-change need --test-controls");
+    if (!testControls && (extraEmptyChunk || emptyNextPrint || !refused.empty() || !refusedChanges.empty()))
+        usageError("--refuse-login, --extra-empty-chunk, --refuse-next-change and --empty-next-print need "
+                   "--test-controls");
     if (!departmentStep.empty() && !testControls)
         usageError("department needs --test-controls");
 
     try {
         fireserver::Server server(options);
         fireserver::filings::CgmModule cgm(server);
+        fireserver::declarations::Declarations declarations(server);
         if (demo) {
-            fireserver::seedDemoData(server);
             cgm.seedDemo();
+            declarations.seedDemo();
         }
         if (!departmentStep.empty())
-            return runDepartmentStep(cgm, departmentStep);
+            return runDepartmentStep(cgm, declarations, departmentStep);
         for (const std::string &spec : files) {
             const auto first = spec.find(':');
             const auto second = spec.find(':', first == std::string::npos ? first : first + 1);
@@ -176,10 +219,20 @@ int main(int argc, char *argv[])
             server.controls().refuseLogin(id);
         for (const std::string &spec : refusedChanges) {
             const auto dot = spec.find('.');
-            if (dot == std::string::npos || spec.substr(0, dot) != cgm.data().name())
+            const std::string module = dot == std::string::npos ? std::string() : spec.substr(0, dot);
+            fireserver::providers::DataModule *data = module == cgm.data().name()            ? &cgm.data()
+                                                      : module == declarations.ccm().name() ? &declarations.ccm()
+                                                                                            : nullptr;
+            if (!data)
                 usageError("--refuse-next-change wants MODULE.PROVIDER of a known module");
-            cgm.data().refuseNextChange(spec.substr(dot + 1));
+            try {
+                data->refuseNextChange(spec.substr(dot + 1));
+            } catch (const fireserver::ServiceFault &) {
+                usageError("--refuse-next-change: no provider " + spec);
+            }
         }
+        if (emptyNextPrint)
+            declarations.department().failNextPrint();
         server.controls().setExtraEmptyChunk(extraEmptyChunk);
 
         // The serving threads inherit the blocked signals, so only sigwait below sees them

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <condition_variable>
+#include <deque>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -24,10 +26,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long a worker waits for a connection's next request before it parks the
-// connection: long enough for a client that calls again at once, short enough that a
-// crowd of connections that send nothing passes through the workers quickly.
-constexpr auto kLinger = std::chrono::milliseconds(2);
+// How long a worker that has nothing else to do waits on its connection for the next
+// request before it parks the connection. A client calling in turn is then answered by the
+// worker that waits for it, without a hand-over between threads; a worker that has work
+// waiting parks its connection at once.
+constexpr auto kLinger = std::chrono::milliseconds(100);
 
 void closeSocket(int fd)
 {
@@ -70,8 +73,6 @@ public:
     ssize_t read(char *ptr, size_t size) override
     {
         if (!buffered()) {
-            if (waitFor(fd_, POLLIN, readTimeout_) <= 0)
-                return -1;
             if (size >= buffer_.size())
                 return receive(ptr, size);
             const ssize_t n = receive(buffer_.data(), buffer_.size());
@@ -86,15 +87,16 @@ public:
         return ssize_t(n);
     }
 
+    // Tries at once and waits, up to the timeout, only when the socket's buffer is full.
     ssize_t write(const char *ptr, size_t size) override
     {
-        if (!is_writable())
-            return -1;
-        ssize_t n;
-        do
-            n = ::send(fd_, ptr, size, MSG_NOSIGNAL);
-        while (n < 0 && errno == EINTR);
-        return n;
+        for (;;) {
+            const ssize_t n = ::send(fd_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n >= 0 || errno == EINTR)
+                return n >= 0 ? n : 0;
+            if ((errno != EAGAIN && errno != EWOULDBLOCK) || waitFor(fd_, POLLOUT, writeTimeout_) <= 0)
+                return -1;
+        }
     }
 
     void get_remote_ip_and_port(std::string &ip, int &port) const override { address(::getpeername, ip, port); }
@@ -102,13 +104,18 @@ public:
     socket_t socket() const override { return fd_; }
 
 private:
+    // Reads what has arrived, waiting up to the timeout only when nothing has.
     ssize_t receive(char *ptr, std::size_t size)
     {
-        ssize_t n;
-        do
-            n = ::recv(fd_, ptr, size, 0);
-        while (n < 0 && errno == EINTR);
-        return n;
+        for (;;) {
+            const ssize_t n = ::recv(fd_, ptr, size, MSG_DONTWAIT);
+            if (n >= 0)
+                return n;
+            if (errno == EINTR)
+                continue;
+            if ((errno != EAGAIN && errno != EWOULDBLOCK) || waitFor(fd_, POLLIN, readTimeout_) <= 0)
+                return -1;
+        }
     }
 
     template <class Query>
@@ -129,7 +136,7 @@ private:
 
     int fd_;
     int readTimeout_, writeTimeout_;
-    std::array<char, 4096> buffer_{};
+    std::array<char, 4096> buffer_; // only [begin_, end_) is ever read
     std::size_t begin_ = 0, end_ = 0;
 };
 
@@ -244,25 +251,101 @@ private:
     std::thread thread_;
 };
 
-// cpp-httplib's pool of workers with the idle set beside it; the server makes one per
-// listen and shuts it down when the listen ends.
-class HttpServer::Workers : public httplib::ThreadPool
+// The pool of workers with the idle set beside it; the server makes one per listen and shuts
+// it down when the listen ends. Beside its queue it keeps a signal that is readable while a
+// job waits with no worker free to take it, or the pool is shutting down: a worker lingering
+// on a quiet connection watches it and gives way.
+class HttpServer::Workers : public httplib::TaskQueue
 {
 public:
     explicit Workers(HttpServer &server)
-        : ThreadPool(server.limits_.workers), idle(server.limits_, [this, &server](int fd) {
+        : idle(server.limits_, [this, &server](int fd) {
               enqueue([&server, fd] { server.process_and_close_socket(fd); });
-          })
+          }),
+          signal_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
     {
+        if (signal_ < 0)
+            throw std::runtime_error(std::string("cannot start the workers: ") + std::strerror(errno));
+        for (std::size_t i = 0; i < server.limits_.workers; ++i)
+            threads_.emplace_back([this] { run(); });
+    }
+
+    ~Workers() override
+    {
+        shutdown();
+        ::close(signal_);
+    }
+
+    void enqueue(std::function<void()> job) override
+    {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+            if (free_ == 0)
+                raise();
+        }
+        ready_.notify_one();
     }
 
     void shutdown() override
     {
         idle.stop();
-        ThreadPool::shutdown();
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            raise();
+        }
+        ready_.notify_all();
+        for (std::thread &t : threads_)
+            t.join();
+        threads_.clear();
     }
 
+    int signal() const { return signal_; }
+
     IdleSet idle;
+
+private:
+    void raise()
+    {
+        if (raised_)
+            return;
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto n = ::write(signal_, &one, sizeof one);
+        raised_ = true;
+    }
+
+    void run()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex_);
+                ++free_;
+                ready_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+                --free_;
+                if (jobs_.empty())
+                    return; // stopping, and nothing left to do
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+                if (jobs_.empty() && raised_ && !stopping_) {
+                    std::uint64_t count;
+                    [[maybe_unused]] const auto n = ::read(signal_, &count, sizeof count);
+                    raised_ = false;
+                }
+            }
+            job();
+        }
+    }
+
+    int signal_;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> jobs_;
+    std::size_t free_ = 0;
+    bool raised_ = false;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
 };
 
 HttpServer::HttpServer(Limits limits) : limits_(limits)
@@ -314,20 +397,32 @@ bool HttpServer::process_and_close_socket(socket_t sock)
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     SocketStream stream(sock, milliseconds(read_timeout_sec_, read_timeout_usec_),
                         milliseconds(write_timeout_sec_, write_timeout_usec_));
-    while (svr_sock_ != INVALID_SOCKET) {
+    Workers *workers = workers_;
+    while (svr_sock_ != INVALID_SOCKET && workers) {
         if (!stream.buffered()) {
-            const int ready = waitFor(sock, POLLIN, int(kLinger.count()));
-            if (ready < 0)
+            // The next request, unless other work or the pool's end comes first.
+            pollfd wait[2] = {{sock, POLLIN, 0}, {workers->signal(), POLLIN, 0}};
+            int n;
+            do
+                n = ::poll(wait, 2, int(kLinger.count()));
+            while (n < 0 && errno == EINTR);
+            if (n < 0)
                 break;
-            if (ready == 0) {
-                Workers *workers = workers_;
-                if (workers && workers->idle.park(sock))
+            if (wait[0].revents == 0) {
+                if (workers->idle.park(sock))
                     return true;
                 break;
             }
         }
+        // The answer's status line, headers and body pieces leave in full segments, not one
+        // small segment per write; uncorking sends the rest at once.
+        int cork = 1;
+        ::setsockopt(sock, IPPROTO_TCP, TCP_CORK, &cork, sizeof cork);
         bool closed = false;
-        if (!process_request(stream, false, closed, nullptr) || closed)
+        const bool served = process_request(stream, false, closed, nullptr);
+        cork = 0;
+        ::setsockopt(sock, IPPROTO_TCP, TCP_CORK, &cork, sizeof cork);
+        if (!served || closed)
             break;
     }
     closeSocket(sock);

@@ -1,6 +1,5 @@
 #include "fireserver/server.h"
 
-#include "pdf.h"
 #include "platform/text/cp950.h"
 
 namespace fireserver {
@@ -20,35 +19,18 @@ std::string bytesText(const Bytes &bytes)
     return std::string(bytes.begin(), bytes.end());
 }
 
-// The documents are produced from the stored case; a case the server does not know
-// gives an empty stream, which the client reads as "no document".
-Params document(Call &call, const char *title)
+// A server without the declarations knows no case: every document is refused alike. The
+// declarations module replaces these operations with the documents of its stored cases.
+Params noDocument(Call &call)
 {
-    const std::string &ccmid = call.param("CCMID", Type::Unicode).unicodeText();
-    std::string pdf;
-    {
-        auto db = call.server.database().lock();
-        Statement s(db, "SELECT title FROM print_cases WHERE ccmid = ?");
-        s.bind(1, ccmid);
-        if (s.step())
-            pdf = onePagePdf(std::string(title) + " " + ccmid);
-    }
-    return {Param{"Result", Value::binary(Bytes(pdf.begin(), pdf.end()))}};
+    call.param("CCMID", Type::Unicode);
+    throw ServiceFault("ECaseNotFound", kLibrary, "查無此申報案件");
 }
 
 } // namespace
 
-void Server::putPrintableCase(const std::string &ccmid, const std::string &title)
-{
-    auto db = database_.lock();
-    Statement(db, "INSERT OR REPLACE INTO print_cases(ccmid, title) VALUES(?, ?)").bind(1, ccmid).bind(2, title).run();
-}
-
 void registerQorService(Server &server)
 {
-    server.database().lock().exec(
-        "CREATE TABLE IF NOT EXISTS print_cases (ccmid TEXT PRIMARY KEY COLLATE NOCASE, title TEXT NOT NULL)");
-
     Registry &r = server.registry();
     r.add(Endpoint::Business, kLibrary, kService, "Login", Access::Public, [](Call &call) -> Params {
         const std::string userId = platform::cp950::toUtf8(bytesText(call.param("UserID", Type::Ansi).ansiBytes()));
@@ -64,12 +46,8 @@ void registerQorService(Server &server)
         call.server.sessions().unbind(call.request.clientId);
         return {};
     });
-    r.add(Endpoint::Business, kLibrary, kService, "PrintCCM", Access::Session,
-          [](Call &call) { return document(call, "Declaration"); });
-    r.add(Endpoint::Business, kLibrary, kService, "PreViewCCM", Access::Session,
-          [](Call &call) { return document(call, "Declaration preview"); });
-    r.add(Endpoint::Business, kLibrary, kService, "PrintAcceptCCM", Access::Session,
-          [](Call &call) { return document(call, "Acceptance receipt"); });
+    for (const char *operation : {"PrintCCM", "PreViewCCM", "PrintAcceptCCM"})
+        r.add(Endpoint::Business, kLibrary, kService, operation, Access::Session, noDocument);
 }
 
 } // namespace fireserver

@@ -26,7 +26,7 @@ constexpr const char *kTutorialPage = R"(<!DOCTYPE html>
 )";
 
 // Whatever a fault repeats of the request, its texts go out as valid UTF-8.
-std::string faultAnswer(platform::wire::Fault fault)
+platform::wire::Body faultAnswer(platform::wire::Fault fault)
 {
     platform::wire::Response response;
     fault.className = platform::wire::repairedUtf8(fault.className);
@@ -34,6 +34,19 @@ std::string faultAnswer(platform::wire::Fault fault)
     fault.message = platform::wire::repairedUtf8(fault.message);
     response.fault = std::move(fault);
     return platform::wire::encodeBody(std::move(response));
+}
+
+// Writes what remains of the piece of `body` in which `offset` falls.
+bool writeFrom(const platform::wire::Body &body, std::size_t offset, httplib::DataSink &sink)
+{
+    const std::string_view pieces[] = {
+        body.head, std::string_view(reinterpret_cast<const char *>(body.bytes.data()), body.bytes.size()), body.tail};
+    for (const std::string_view piece : pieces) {
+        if (offset < piece.size())
+            return sink.write(piece.data() + offset, piece.size() - offset);
+        offset -= piece.size();
+    }
+    return false;
 }
 
 } // namespace
@@ -63,7 +76,7 @@ Server::~Server()
     stop();
 }
 
-std::string Server::handle(Endpoint endpoint, std::string_view body)
+platform::wire::Body Server::handle(Endpoint endpoint, std::string_view body)
 {
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t *>(body.data()), body.size());
     const platform::wire::Request request = platform::wire::decodeRequest(bytes);
@@ -118,8 +131,18 @@ void Server::bind()
     const auto serve = [this](Endpoint endpoint) {
         return [this, endpoint](const httplib::Request &req, httplib::Response &res) {
             try {
-                res.body = handle(endpoint, req.body);
-                res.set_header("Content-Type", kCbor);
+                auto body = std::make_shared<platform::wire::Body>(handle(endpoint, req.body));
+                if (body->bytes.empty() && body->tail.empty()) {
+                    res.body = std::move(body->head);
+                    res.set_header("Content-Type", kCbor);
+                    return;
+                }
+                // A large answer goes out in its pieces, so that its data packet or file
+                // piece is not copied into one string first.
+                res.set_content_provider(body->size(), kCbor,
+                                         [body](std::size_t offset, std::size_t, httplib::DataSink &sink) {
+                                             return writeFrom(*body, offset, sink);
+                                         });
             } catch (const platform::wire::DecodeError &e) {
                 res.status = 400;
                 res.set_content(std::string("The request cannot be decoded: ") + e.what() + "\n", "text/plain");

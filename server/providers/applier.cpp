@@ -146,7 +146,7 @@ private:
         if (!provider_.guard)
             return;
         const RowImage *rootBefore = root.before ? &*root.before : nullptr;
-        const GuardCheck check{provider_.name, setName, change, before, after, written, rootBefore, root.after};
+        const GuardCheck check{provider_.name, setName, change, before, after, written, rootBefore, root.after, user_, db_};
         if (const std::optional<std::string> refusal = provider_.guard(check))
             throw RowRefused(*refusal);
     }

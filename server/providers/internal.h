@@ -58,6 +58,8 @@ DbValue storedValue(const Column &column, const InValue &v);
 DbValue boundValue(const InValue &v);
 
 const Column *findColumn(const TableSet &set, std::string_view name); // case-insensitive
+// A column parameters and conditions may name: a sent one or one of the set's filters.
+const Column *findFilterColumn(const TableSet &set, std::string_view name);
 int columnIndex(const TableSet &set, const std::string &name);         // exact, or -1
 bool isLinkColumn(const std::vector<std::pair<std::string, std::string>> *link, const std::string &name);
 // "A.rowid, <columns>": what a set's rows are read with, under the alias `alias`.

@@ -130,7 +130,7 @@ std::vector<std::uint8_t> DataModule::State::open(const std::string &user, const
                 const CompiledCondition c = compileCondition(
                     param.value.text,
                     [&set](std::string_view name) -> const Column * {
-                        const Column *c = findColumn(set, name);
+                        const Column *c = findFilterColumn(set, name);
                         return c && c->condition ? c : nullptr;
                     },
                     limits);
@@ -146,7 +146,7 @@ std::vector<std::uint8_t> DataModule::State::open(const std::string &user, const
                                            [&](const NamedParam &np) { return np.name == param.name; });
         if (declared == p.params.end())
             fault("EInvalidParameter", "未知的參數 " + param.name + " (" + p.name + ")");
-        const Column *column = findColumn(set, declared->column);
+        const Column *column = findFilterColumn(set, declared->column);
         if (declared->match == Match::Equal) {
             where.push_back((column ? columnExpression(*column, "M") : "M." + declared->column) + " = ?");
             binds.push_back(boundValue(param.value));
@@ -260,7 +260,7 @@ void DataModule::add(Provider provider)
 {
     check(provider.root, provider.name, true);
     for (const NamedParam &p : provider.params) {
-        if (p.match != Match::Equal && !findColumn(provider.root, p.column))
+        if (p.match != Match::Equal && !findFilterColumn(provider.root, p.column))
             throw std::invalid_argument(provider.name + ": bound " + p.name + " names no column of the provider");
     }
     std::string name = provider.name;

@@ -127,15 +127,30 @@ DbValue boundValue(const InValue &v)
     return std::monostate{};
 }
 
-const Column *findColumn(const TableSet &set, std::string_view name)
+namespace {
+
+const Column *findIn(const std::vector<Column> &columns, std::string_view name)
 {
-    for (const Column &c : set.columns) {
+    for (const Column &c : columns) {
         if (c.name.size() == name.size()
             && std::equal(c.name.begin(), c.name.end(), name.begin(),
                           [](char a, char b) { return std::toupper((unsigned char)a) == std::toupper((unsigned char)b); }))
             return &c;
     }
     return nullptr;
+}
+
+} // namespace
+
+const Column *findColumn(const TableSet &set, std::string_view name)
+{
+    return findIn(set.columns, name);
+}
+
+const Column *findFilterColumn(const TableSet &set, std::string_view name)
+{
+    const Column *c = findIn(set.columns, name);
+    return c ? c : findIn(set.filters, name);
 }
 
 int columnIndex(const TableSet &set, const std::string &name)

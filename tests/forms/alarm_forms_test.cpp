@@ -10,40 +10,9 @@ using namespace formtest;
 
 namespace {
 
-std::string codePoints(const QString &aText)
-{
-    std::string out;
-    for (const char32_t c : aText.toUcs4()) {
-        char buf[12];
-        std::snprintf(buf, sizeof buf, "%s%04X", out.empty() ? "U+" : " U+", unsigned(c));
-        out += buf;
-    }
-    return out;
-}
-
-const TEBookTraceLine *lineAt(const std::vector<TEBookTraceLine> &aLines, ebook::TEBookOp aOp, int x, int y)
-{
-    for (const TEBookTraceLine &line : aLines)
-        if (!line.PageBreak && line.Op == aOp && line.X == x && line.Y == y)
-            return &line;
-    return nullptr;
-}
-
-// A control of a form, found by kind and place, with its caption as code points (the
-// characters that are easy to lose are written as escapes), its size in points and, for a
-// check box, its width (0: not checked).
-struct Caption {
-    int form;
-    ebook::TEBookOp op;
-    int x, y;
-    int pt;
-    const char16_t *text;
-    int width = 0;
-};
-
 using Op = ebook::TEBookOp;
 
-const Caption kCaptions[] = {
+const TCaptionAt kCaptions[] = {
     // Vertical captions: every character followed by LF, brackets turned, blanks kept as lines.
     {27, Op::BorderLabel, 0, 44, 12, u"回\n路\n編\n號\n"},
     {27, Op::BorderLabel, 25, 44, 12, u"名\n\u0020\n\u0020\n\u0020\n\u0020\n稱\n"},
@@ -97,19 +66,7 @@ const Caption kCaptions[] = {
 
 TEST(AlarmForms, CaptionsKeepTheirCodePoints)
 {
-    for (const Caption &c : kCaptions) {
-        const auto page = RunForm(c.form);
-        const TEBookTraceLine *line = lineAt(page->Lines(), c.op, c.x, c.y);
-        const std::string where = "form " + std::to_string(c.form) + " " + OpName(c.op).toStdString() + " at (" +
-                                  std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
-        ASSERT_NE(line, nullptr) << where;
-        const QString expected = QString::fromUtf16(c.text);
-        EXPECT_EQ(codePoints(line->Text), codePoints(expected)) << where;
-        EXPECT_EQ(line->Font.Size, c.pt) << where;
-        if (c.width != 0) {
-            EXPECT_EQ(line->Width, c.width) << where;
-        }
-    }
+    CheckCaptions(kCaptions);
 }
 
 // A table sheet: a heading block, then free rows of cells; the cell in row r, column c

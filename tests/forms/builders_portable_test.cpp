@@ -9,20 +9,20 @@ namespace {
 
 // clang-format off
 const TFamilyBuilderRow<TCCMPortableBook> kBuilders[] = {
-    {"AddSignageResultHeader", 0, nullptr},
-    {"AddEvacuationEquipmentHeader", 3, nullptr},
-    {"AddEvacuationSurroundingsRows", 20, nullptr},
-    {"AddEvacuationSignRow", 4, nullptr},
-    {"AddEvacuationDeviceBodyRow", 4, nullptr},
-    {"AddEvacuationAnchorRow", 4, nullptr},
-    {"AddEvacuationStorageRow", 4, nullptr},
-    {"AddDuctExteriorRow", 4, nullptr},
-    {"AddSmokeFanExteriorRow", 4, nullptr},
-    {"AddSmokeOutletRow", 4, nullptr},
-    {"AddDuctPerformanceRows", 12, nullptr},
-    {"AddSmokeFanPerformanceRows", 24, nullptr},
-    {"AddStartStateRow", 4, nullptr},
-    {"AddRotationDirectionRow", 4, nullptr},
+    {"AddSignageResultHeader", 0, &TCCMPortableBook::AddSignageResultHeader},
+    {"AddEvacuationEquipmentHeader", 3, &TCCMPortableBook::AddEvacuationEquipmentHeader},
+    {"AddEvacuationSurroundingsRows", 20, &TCCMPortableBook::AddEvacuationSurroundingsRows},
+    {"AddEvacuationSignRow", 4, &TCCMPortableBook::AddEvacuationSignRow},
+    {"AddEvacuationDeviceBodyRow", 4, &TCCMPortableBook::AddEvacuationDeviceBodyRow},
+    {"AddEvacuationAnchorRow", 4, &TCCMPortableBook::AddEvacuationAnchorRow},
+    {"AddEvacuationStorageRow", 4, &TCCMPortableBook::AddEvacuationStorageRow},
+    {"AddDuctExteriorRow", 4, &TCCMPortableBook::AddDuctExteriorRow},
+    {"AddSmokeFanExteriorRow", 4, &TCCMPortableBook::AddSmokeFanExteriorRow},
+    {"AddSmokeOutletRow", 4, &TCCMPortableBook::AddSmokeOutletRow},
+    {"AddDuctPerformanceRows", 12, &TCCMPortableBook::AddDuctPerformanceRows},
+    {"AddSmokeFanPerformanceRows", 24, &TCCMPortableBook::AddSmokeFanPerformanceRows},
+    {"AddStartStateRow", 4, &TCCMPortableBook::AddStartStateRow},
+    {"AddRotationDirectionRow", 4, &TCCMPortableBook::AddRotationDirectionRow},
 };
 // clang-format on
 

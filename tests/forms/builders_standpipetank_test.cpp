@@ -9,21 +9,21 @@ namespace {
 
 // clang-format off
 const TFamilyBuilderRow<TCCMStandpipeTankBook> kBuilders[] = {
-    {"AddStandpipeInletExteriorRows", 8, nullptr},
-    {"AddStandpipeHoseBoxExteriorRows", 20, nullptr},
-    {"AddStandpipeStartDeviceExteriorRow", 4, nullptr},
-    {"AddStandpipePrimingExteriorRows", 8, nullptr},
-    {"AddRelayTankExteriorRows", 12, nullptr},
-    {"AddStandpipeHoseBoxPerformanceRows", 8, nullptr},
-    {"AddStandpipeStartDevicePerformanceRow", 4, nullptr},
-    {"AddStandpipePumpPerformanceRows", 36, nullptr},
-    {"AddStandpipePrimingPerformanceRows", 12, nullptr},
-    {"AddRelayTankPerformanceRows", 16, nullptr},
-    {"AddStandpipePipingPerformanceRow", 4, nullptr},
-    {"AddStandpipePumpOverallRow", 4, nullptr},
-    {"AddShutOffPressureRow", 4, nullptr},
-    {"AddWaterTankPipingRows", 12, nullptr},
-    {"AddWaterTankPumpOverallRows", 20, nullptr},
+    {"AddStandpipeInletExteriorRows", 8, &TCCMStandpipeTankBook::AddStandpipeInletExteriorRows},
+    {"AddStandpipeHoseBoxExteriorRows", 20, &TCCMStandpipeTankBook::AddStandpipeHoseBoxExteriorRows},
+    {"AddStandpipeStartDeviceExteriorRow", 4, &TCCMStandpipeTankBook::AddStandpipeStartDeviceExteriorRow},
+    {"AddStandpipePrimingExteriorRows", 8, &TCCMStandpipeTankBook::AddStandpipePrimingExteriorRows},
+    {"AddRelayTankExteriorRows", 12, &TCCMStandpipeTankBook::AddRelayTankExteriorRows},
+    {"AddStandpipeHoseBoxPerformanceRows", 8, &TCCMStandpipeTankBook::AddStandpipeHoseBoxPerformanceRows},
+    {"AddStandpipeStartDevicePerformanceRow", 4, &TCCMStandpipeTankBook::AddStandpipeStartDevicePerformanceRow},
+    {"AddStandpipePumpPerformanceRows", 36, &TCCMStandpipeTankBook::AddStandpipePumpPerformanceRows},
+    {"AddStandpipePrimingPerformanceRows", 12, &TCCMStandpipeTankBook::AddStandpipePrimingPerformanceRows},
+    {"AddRelayTankPerformanceRows", 16, &TCCMStandpipeTankBook::AddRelayTankPerformanceRows},
+    {"AddStandpipePipingPerformanceRow", 4, &TCCMStandpipeTankBook::AddStandpipePipingPerformanceRow},
+    {"AddStandpipePumpOverallRow", 4, &TCCMStandpipeTankBook::AddStandpipePumpOverallRow},
+    {"AddShutOffPressureRow", 4, &TCCMStandpipeTankBook::AddShutOffPressureRow},
+    {"AddWaterTankPipingRows", 12, &TCCMStandpipeTankBook::AddWaterTankPipingRows},
+    {"AddWaterTankPumpOverallRows", 20, &TCCMStandpipeTankBook::AddWaterTankPumpOverallRows},
 };
 // clang-format on
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "declarations/forms/ccmcatalogue.h"
+#include "formrun.h"
 
 namespace {
 
@@ -35,6 +36,30 @@ TEST(Catalogue, SameTitlesAreDifferentForms)
     EXPECT_EQ(extinguishers, (std::vector<int>{281, 369, 355, 331})); // forms 1, 21, 53, 59
     EXPECT_EQ(byTitle[QStringLiteral("緊 急 照 明 設 備 檢 查 表")], (std::vector<int>{61, 37}));
     EXPECT_EQ(byTitle.size(), 44u);
+}
+
+// The catalogue closed over the registry: every code 1 to 61 gives its form, the form makes
+// the inputs its catalogue row states, and the 61 pages make 16,401 inputs in all; other codes
+// give none.
+TEST(Catalogue, EveryCodeGivesItsFormWithTheStatedInputs)
+{
+    EXPECT_EQ(RegisteredCCMForms().size(), 61u);
+    int total = 0;
+    for (const TCCMCatalogueRow &row : CCMCatalogue()) {
+        const TCCMBookClass *page = nullptr;
+        EXPECT_NO_THROW(page = &GetCCMBookClass(row.Code)) << "form " << row.Code;
+        if (!page)
+            continue;
+        EXPECT_EQ(page->Code, row.Code);
+        const auto run = formtest::RunForm(row.Code);
+        const int inputs = int(formtest::Inputs(run->Lines()).size());
+        EXPECT_EQ(inputs, row.InputCount) << "form " << row.Code;
+        EXPECT_EQ(run->LastSeq(), row.InputCount) << "form " << row.Code;
+        total += inputs;
+    }
+    EXPECT_EQ(total, 16401);
+    for (int code : {0, 62, -1})
+        EXPECT_THROW(GetCCMBookClass(code), ECCMNoPageClass) << code;
 }
 
 } // namespace

@@ -28,6 +28,7 @@ const SameInputs kSame[] = {
     {1, 1, 200, 21, 1, false},
     {27, 1, 228, 31, 1, false},
     {29, 1, 90, 32, 1, false},
+    {14, 2, 39, 46, 17, false}, // floor and place, then every row up to the overall checks
     {6, 1, 164, 22, 3, false},
     {6, 1, 164, 52, 3, false},
     {9, 1, 441, 24, 6, false},

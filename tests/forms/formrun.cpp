@@ -1,6 +1,8 @@
 #include "formrun.h"
 
 #include <QFile>
+#include <gtest/gtest.h>
+#include <cstdio>
 
 namespace formtest {
 
@@ -44,6 +46,45 @@ std::vector<QString> Anchors(const std::vector<TEBookTraceLine> &aLines)
         }
     }
     return anchors;
+}
+
+namespace {
+
+const TEBookTraceLine *lineAt(const std::vector<TEBookTraceLine> &aLines, ebook::TEBookOp aOp, int x, int y)
+{
+    for (const TEBookTraceLine &line : aLines)
+        if (!line.PageBreak && line.Op == aOp && line.X == x && line.Y == y)
+            return &line;
+    return nullptr;
+}
+
+std::string codePoints(const QString &aText)
+{
+    std::string out;
+    for (const char32_t c : aText.toUcs4()) {
+        char buf[12];
+        std::snprintf(buf, sizeof buf, "%s%04X", out.empty() ? "U+" : " U+", unsigned(c));
+        out += buf;
+    }
+    return out;
+}
+
+} // namespace
+
+void CheckCaptions(std::span<const TCaptionAt> aCaptions)
+{
+    for (const TCaptionAt &c : aCaptions) {
+        const auto page = RunForm(c.Form);
+        const TEBookTraceLine *line = lineAt(page->Lines(), c.Op, c.X, c.Y);
+        const std::string where = "form " + std::to_string(c.Form) + " " + OpName(c.Op).toStdString() + " at (" +
+                                  std::to_string(c.X) + ", " + std::to_string(c.Y) + ")";
+        ASSERT_NE(line, nullptr) << where;
+        EXPECT_EQ(codePoints(line->Text), codePoints(QString::fromUtf16(c.Text))) << where;
+        EXPECT_EQ(line->Font.Size, c.Points) << where;
+        if (c.Width != 0) {
+            EXPECT_EQ(line->Width, c.Width) << where;
+        }
+    }
 }
 
 std::string FirstDifference(int nCode, const QByteArray &aActual, const QByteArray &aGolden)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,23 @@ std::vector<TEBookTraceLine> Inputs(const std::vector<TEBookTraceLine> &aLines);
 // The anchor of each input, by number: a check box's own caption, else the caption of the
 // last label or bordered label made before it.
 std::vector<QString> Anchors(const std::vector<TEBookTraceLine> &aLines);
+
+// A control of a form, found by kind and place, with its caption as code points (the
+// characters that are easy to lose are written as escapes), its size in points and, for a
+// check box, its width (0: not checked).
+struct TCaptionAt
+{
+    int Form;
+    ebook::TEBookOp Op;
+    int X, Y;
+    int Points;
+    const char16_t *Text;
+    int Width = 0;
+};
+
+// Checks each control of the table: it is there, and its caption has the stated code points
+// (a mismatch prints both as "U+xxxx ..."), size and width.
+void CheckCaptions(std::span<const TCaptionAt> aCaptions);
 
 // Where two traces part: the form, the first differing line and the lines before it.
 std::string FirstDifference(int nCode, const QByteArray &aActual, const QByteArray &aGolden);

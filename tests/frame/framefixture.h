@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "fireserver/declarations/declarations.h"
 #include "fireserver/server.h"
 #include "frame/main/config.h"
 #include "frame/main/mainform.h"
@@ -17,6 +18,8 @@
 
 inline const QString kTestUserId = QStringLiteral("1234王小明");
 inline const QString kTestUserName = QStringLiteral("王小明");
+// A demo case of the test user that the department has accepted (seedDemo).
+inline const QString kDemoCase = QStringLiteral("{0B6F4C22-8E1D-4A7B-9C35-D2E4F6A8B013}");
 
 // The login and update steps as the frame calls them, without card or update: the login
 // logs in through the window's own QorService, so the server binds the session as usual.
@@ -83,6 +86,7 @@ protected:
     }
 
     fireserver::Server server;
+    fireserver::declarations::Declarations declarations{server};
     QTemporaryDir folder;
     StubSteps steps;
     std::unique_ptr<TMainForm> form;

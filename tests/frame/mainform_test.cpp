@@ -156,14 +156,14 @@ TEST_F(FrameTest, ReceivingProgressDrivesTheStatusBar)
     }
 
     // A real call: the bar shows the hint while the answer arrives, and is clear afterwards.
-    server.putPrintableCase("CCM-1", "Case one");
+    declarations.seedDemo();
     QStringList hintsSeen;
     const QMetaObject::Connection watch = QObject::connect(bar->ProgressBar(), &QProgressBar::valueChanged, bar,
                                                            [&] { hintsSeen << bar->HintPanel()->text(); });
     f.ROChannelProgress(T::Start, D::Receiving, 0, 10); // a value change the call must reset
     f.ROChannelProgress(T::InProgress, D::Receiving, 5, 10);
     hintsSeen.clear();
-    const QByteArray pdf = f.QorService->PreViewCCM(QStringLiteral("CCM-1"));
+    const QByteArray pdf = f.QorService->PreViewCCM(kDemoCase);
     EXPECT_FALSE(pdf.isEmpty());
     EXPECT_TRUE(hintsSeen.contains(QStringLiteral("資料處理中..."))) << hintsSeen.join('|').toStdString();
     EXPECT_EQ(bar->HintPanel()->text(), QString());
@@ -186,7 +186,7 @@ TEST_F(FrameTest, ErrorsShownThroughTheMainWindowAreRewrittenAndAbortsStaySilent
 TEST_F(FrameTest, LostSessionAsksOnceLogsInAgainAndAbortsTheCallSilently)
 {
     TMainForm &f = open();
-    server.putPrintableCase("CCM-1", "Case one");
+    declarations.seedDemo();
     server.dropSessions();
 
     // The new login itself meets the lost session before logging in: no second question, no
@@ -194,7 +194,7 @@ TEST_F(FrameTest, LostSessionAsksOnceLogsInAgainAndAbortsTheCallSilently)
     QStringList innerErrors;
     steps.login = [&](TMainForm &form, int) {
         try {
-            form.QorService->PreViewCCM(QStringLiteral("CCM-1"));
+            form.QorService->PreViewCCM(kDemoCase);
         } catch (const ENotLogin &e) {
             innerErrors << QString::fromUtf8(e.what());
         } catch (const platform::CallAborted &) {
@@ -209,7 +209,7 @@ TEST_F(FrameTest, LostSessionAsksOnceLogsInAgainAndAbortsTheCallSilently)
     bool aborted = false;
     QByteArray result("untouched");
     try {
-        result = f.QorService->PreViewCCM(QStringLiteral("CCM-1"));
+        result = f.QorService->PreViewCCM(kDemoCase);
     } catch (const platform::CallAborted &) {
         aborted = true;
         everror::show(std::current_exception()); // the display shows nothing for it
@@ -222,7 +222,7 @@ TEST_F(FrameTest, LostSessionAsksOnceLogsInAgainAndAbortsTheCallSilently)
     EXPECT_TRUE(session().has_value());
     EXPECT_FALSE(f.ReloginRunning());
     // The session works again.
-    EXPECT_FALSE(f.QorService->PreViewCCM(QStringLiteral("CCM-1")).isEmpty());
+    EXPECT_FALSE(f.QorService->PreViewCCM(kDemoCase).isEmpty());
 }
 
 TEST_F(FrameTest, FailedNewLoginRaisesTheErrorWhichTheDisplayKeepsQuiet)
@@ -244,7 +244,7 @@ TEST_F(FrameTest, FailedNewLoginRaisesTheErrorWhichTheDisplayKeepsQuiet)
         for (int i = 0; i < c.messages; ++i)
             script.acknowledge();
         try {
-            f.QorService->PreViewCCM(QStringLiteral("CCM-1"));
+            f.QorService->PreViewCCM(kDemoCase);
             ADD_FAILURE() << c.name << ": no error";
         } catch (const ENotLogin &) {
             everror::show(std::current_exception());
@@ -270,7 +270,7 @@ TEST_F(FrameTest, ClosingLogsOutWithoutEverAskingForANewLogin)
     EXPECT_FALSE(server.sessions().find(cid.toStdString()).has_value());
     EXPECT_EQ(steps.loginCalls, 1);
     // After closing, a lost session raises at once: no message, no login.
-    EXPECT_THROW(f.QorService->PreViewCCM(QStringLiteral("CCM-1")), ENotLogin);
+    EXPECT_THROW(f.QorService->PreViewCCM(kDemoCase), ENotLogin);
     EXPECT_EQ(steps.loginCalls, 1);
     EXPECT_TRUE(script.messages().isEmpty());
     // Logging out happens once, also when the window is destroyed afterwards.

@@ -106,8 +106,9 @@ TEST(WireCbor, Utf8IsCheckedAsRfc3629DefinesItAndRepairedForEchoes)
         EXPECT_EQ(validUtf8(c.text), c.valid) << c.name;
         const std::string repaired = repairedUtf8(c.text);
         EXPECT_TRUE(validUtf8(repaired)) << c.name;
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(repaired, c.text) << c.name;
+        }
     }
     EXPECT_EQ(repairedUtf8("a\xffz"), "a\xef\xbf\xbdz");
 }

@@ -175,8 +175,8 @@ TEST_F(RoadTest, AFailingProgressHandlerEndsTheCallWithItsException)
 
 TEST_F(RoadTest, ServerExceptionHandlerMayLogInAgainOnTheSameMessage)
 {
-    server.putPrintableCase("{0B6F4C22-8E1D-4A7B-9C35-D2E4F6A8B013}", "Demo");
-    const QString ccmid = QStringLiteral("{0B6F4C22-8E1D-4A7B-9C35-D2E4F6A8B013}");
+    declarations.seedDemo();
+    const QString ccmid = QString::fromLatin1(kAcceptedDemoCase);
     auto c = client();
 
     struct Case {

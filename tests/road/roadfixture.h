@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "fireserver/declarations/declarations.h"
 #include "fireserver/server.h"
 #include "frame/services/QorLibrary_Intf.h"
 #include "frame/services/UpdateLibrary_Intf.h"
@@ -31,7 +32,8 @@ struct TestClient {
     }
 };
 
-// The reference server, in process on a free loopback port, with an in-memory store.
+// The reference server, in process on a free loopback port, with an in-memory store and the
+// declarations, whose demo cases belong to "1234王小明".
 class RoadTest : public ::testing::Test {
 protected:
     RoadTest() { server.start(); }
@@ -40,6 +42,10 @@ protected:
     std::unique_ptr<TestClient> client() { return std::make_unique<TestClient>(base()); }
 
     fireserver::Server server;
+    fireserver::declarations::Declarations declarations{server};
 };
+
+// A demo case of "1234王小明" that the department has accepted: every document exists for it.
+inline const char *const kAcceptedDemoCase = "{0B6F4C22-8E1D-4A7B-9C35-D2E4F6A8B013}";
 
 inline const char *const kNotLoginText = "An exception was raised on the server: 使用者未登入";

@@ -59,7 +59,7 @@ TEST_F(RoadTest, TutorialPageIsServed)
 
 TEST_F(RoadTest, ManyClientsAtOnceKeepTheirOwnSessions)
 {
-    server.putPrintableCase("{0B6F4C22-8E1D-4A7B-9C35-D2E4F6A8B013}", "Demo");
+    declarations.seedDemo();
     server.putFile("f.bin", "1.0.0.0", std::string(300000, 'y'));
     constexpr int kClients = 8;
     constexpr int kRounds = 25;
@@ -68,18 +68,25 @@ TEST_F(RoadTest, ManyClientsAtOnceKeepTheirOwnSessions)
     for (int i = 0; i < kClients; ++i) {
         threads.emplace_back([&, i] {
             TestClient c(base());
-            const QString id = QStringLiteral("user%1").arg(i);
+            // The first client is the demo cases' owner; the others get the answer for a
+            // case that is not theirs, which their session must not change.
+            const QString id = i == 0 ? QStringLiteral("1234王小明") : QStringLiteral("user%1").arg(i);
             try {
                 for (int r = 0; r < kRounds; ++r) {
                     c.qor->Login(id, id);
-                    if (c.qor->PrintCCM(QStringLiteral("{0B6F4C22-8E1D-4A7B-9C35-D2E4F6A8B013}")).isEmpty())
-                        ++failures;
+                    try {
+                        if (c.qor->PrintCCM(QString::fromLatin1(kAcceptedDemoCase)).isEmpty() || i != 0)
+                            ++failures;
+                    } catch (const platform::ServerException &e) {
+                        if (i == 0 || e.serverMessage() != "查無此申報案件")
+                            ++failures;
+                    }
                     int pos = 100000;
                     if (c.update->UpdateChunk(QStringLiteral("f.bin"), pos, 102400).size() != 102400 || pos != 202400)
                         ++failures;
                     c.qor->LogOut();
                     try {
-                        c.qor->PreViewCCM(QStringLiteral("{0B6F4C22-8E1D-4A7B-9C35-D2E4F6A8B013}"));
+                        c.qor->PreViewCCM(QString::fromLatin1(kAcceptedDemoCase));
                         ++failures;
                     } catch (const ENotLogin &) {
                     }

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kKnownCase = QStringLiteral("{0B6F4C22-8E1D-4A7B-9C35-D2E4F6A8B013}");
+const QString kKnownCase = QString::fromLatin1(kAcceptedDemoCase);
 const QString kUnknownCase = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
 
 using Document = QByteArray (IQorService::*)(const QString &);
@@ -33,7 +33,7 @@ std::string text(const QByteArray &bytes)
 
 TEST_F(RoadTest, BusinessServiceRoundTripsEveryOperation)
 {
-    server.putPrintableCase(kKnownCase.toStdString(), "Demo");
+    declarations.seedDemo();
     auto c = client();
     c->qor->Login(QStringLiteral("1234王小明"), QStringLiteral("王小明"));
 
@@ -44,10 +44,15 @@ TEST_F(RoadTest, BusinessServiceRoundTripsEveryOperation)
 
     for (const DocumentCase &d : kDocuments) {
         const QByteArray pdf = (c->qor.get()->*d.operation)(kKnownCase);
-        EXPECT_TRUE(pdf.startsWith("%PDF-1.4\n")) << d.name;
-        EXPECT_TRUE(pdf.endsWith("%%EOF\n")) << d.name;
+        EXPECT_TRUE(pdf.startsWith("%PDF-")) << d.name;
+        EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF")) << d.name;
         EXPECT_NE(text(pdf).find("startxref"), std::string::npos) << d.name;
-        EXPECT_TRUE((c->qor.get()->*d.operation)(kUnknownCase).isEmpty()) << d.name;
+        try {
+            (c->qor.get()->*d.operation)(kUnknownCase);
+            ADD_FAILURE() << d.name << ": a document of an unknown case";
+        } catch (const platform::ServerException &e) {
+            EXPECT_EQ(e.serverMessage(), "查無此申報案件") << d.name;
+        }
     }
 
     c->qor->LogOut();
@@ -57,7 +62,7 @@ TEST_F(RoadTest, BusinessServiceRoundTripsEveryOperation)
 
 TEST_F(RoadTest, CallsWithoutLoginRaiseENotLoginWithTheServerText)
 {
-    server.putPrintableCase(kKnownCase.toStdString(), "Demo");
+    declarations.seedDemo();
     auto c = client();
     const auto expectNotLogin = [&](const char *when) {
         for (const DocumentCase &d : kDocuments) {
@@ -84,7 +89,7 @@ TEST_F(RoadTest, CallsWithoutLoginRaiseENotLoginWithTheServerText)
 
 TEST_F(RoadTest, SessionsAreBoundToTheClientIdentifierOnly)
 {
-    server.putPrintableCase(kKnownCase.toStdString(), "Demo");
+    declarations.seedDemo();
     auto first = client();
     auto second = client();
     ASSERT_NE(first->message.clientIdText(), second->message.clientIdText());

@@ -279,6 +279,14 @@ void DataSet::rebuildView(bool keepCurrent)
     ++m_generation;
 }
 
+void DataSet::openLookupSets()
+{
+    for (const auto &f : m_fields) {
+        if (f->m_kind == FieldKind::Lookup && f->m_lookupSet && !f->m_lookupSet->active())
+            f->m_lookupSet->open();
+    }
+}
+
 void DataSet::rebind()
 {
     if (!m_master)
@@ -296,6 +304,9 @@ void DataSet::rebind()
             child->rebind();
         return;
     }
+    // A nested set opens with its master: its lookup fields' sets open with it.
+    if (!active())
+        openLookupSets();
     const int ordinal = master.m_layout->nestedOrdinal[std::size_t(m_nestedField->m_slot)];
     const auto &layout = master.m_layout->nestedLayouts[std::size_t(ordinal)];
     if (m_layout != layout)
@@ -369,10 +380,7 @@ void DataSet::open()
             rebind();
         return;
     }
-    for (const auto &f : m_fields) {
-        if (f->m_kind == FieldKind::Lookup && f->m_lookupSet && !f->m_lookupSet->active())
-            f->m_lookupSet->open();
-    }
+    openLookupSets();
     if (m_local || (m_linkMaster && (!m_linkMaster->active() || m_linkMaster->isEmpty()))) {
         createDataSet();
         return;

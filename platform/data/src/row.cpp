@@ -62,6 +62,13 @@ public:
         m_data.append(p, n);
     }
     void addText(const QString &s) { addBytes(reinterpret_cast<const char *>(s.utf16()), std::size_t(s.size()) * 2); }
+    // A decimal's digits, one byte each, without a temporary array.
+    void addLatin1(const QString &s)
+    {
+        m_offsets.push_back(quint32(m_data.size()));
+        for (const QChar c : s)
+            m_data.push_back(char(c.unicode()));
+    }
     void addInt(qint64 x) { addBytes(reinterpret_cast<const char *>(&x), 8); }
     void addDouble(double x) { addBytes(reinterpret_cast<const char *>(&x), 8); }
 
@@ -231,11 +238,17 @@ QByteArray packWire(const Layout &layout, const std::vector<WireValue> &values)
             else
                 packer.addText(*text);
         } else if (auto dec = std::get_if<Decimal>(&v); dec && type == FieldType::Bcd && looksCanonical(dec->text)) {
-            const QByteArray t = dec->text.toLatin1();
-            packer.addBytes(t.constData(), std::size_t(t.size()));
+            packer.addLatin1(dec->text);
         } else if (auto dt = std::get_if<QDateTime>(&v);
                    dt && dt->isValid() && (type == FieldType::TimeStamp || type == FieldType::DateTime)) {
             packer.addInt(encodeTime(*dt));
+        } else if (auto n = std::get_if<qint64>(&v); n && type == FieldType::Integer) {
+            packer.addInt(*n);
+        } else if (auto d = std::get_if<double>(&v); d && type == FieldType::Float) {
+            packer.addDouble(*d);
+        } else if (auto b = std::get_if<bool>(&v); b && type == FieldType::Boolean) {
+            const char byte = *b ? 1 : 0;
+            packer.addBytes(&byte, 1);
         } else {
             packer.addVariant(type, fromWire(v, type));
         }

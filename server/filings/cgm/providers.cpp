@@ -1,69 +1,25 @@
 #include "fireserver/filings/cgm.h"
 #include "fireserver/filings/guard.h"
+#include "fireserver/providers/columns.h"
 #include "internal.h"
 
 namespace fireserver::filings::cgm {
 namespace {
 
+using providers::bcd;
 using providers::Cascade;
 using providers::Column;
 using providers::ColumnType;
+using providers::computed;
 using providers::Match;
+using providers::memo;
 using providers::NestedSet;
 using providers::Provider;
+using providers::readOnly;
+using providers::serverOnly;
+using providers::stamp;
 using providers::TableSet;
-
-Column column(const char *name, ColumnType type, int size = 0)
-{
-    Column c;
-    c.name = name;
-    c.type = type;
-    c.size = size;
-    return c;
-}
-
-Column text(const char *name, int size)
-{
-    return column(name, ColumnType::String, size);
-}
-
-Column stamp(const char *name)
-{
-    return column(name, ColumnType::TimeStamp);
-}
-
-Column memo(const char *name)
-{
-    return column(name, ColumnType::Memo);
-}
-
-Column bcd(const char *name, int precision, int scale = 0)
-{
-    Column c = column(name, ColumnType::Bcd);
-    c.precision = precision;
-    c.scale = scale;
-    return c;
-}
-
-Column computed(Column c, std::string expr)
-{
-    c.expr = std::move(expr);
-    return c;
-}
-
-// Written by the server only: the department's dates and squads, the archive mark, the
-// reason of a return (which a resubmission leaves as it is).
-Column serverOnly(Column c)
-{
-    c.writable = false;
-    return c;
-}
-
-TableSet readOnly(TableSet set)
-{
-    set.insert = set.update = set.remove = false;
-    return set;
-}
+using providers::text;
 
 // What goes with an attachment row: its contents, current and archived.
 const std::vector<Cascade> &attachmentContents()

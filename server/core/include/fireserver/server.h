@@ -86,11 +86,10 @@ public:
     // Test controls that change stored data.
     void dropSessions() { sessions_.clear(); }
     void putFile(const std::string &name, const std::string &version, std::string_view content);
-    void putPrintableCase(const std::string &ccmid, const std::string &title);
 
     // One request body posted to an endpoint, as the HTTP layer hands it over: the encoded
     // answer. Throws platform::wire::DecodeError for a body that is not a request.
-    std::string handle(Endpoint endpoint, std::string_view body);
+    platform::wire::Body handle(Endpoint endpoint, std::string_view body);
 
 private:
     void bind();
@@ -110,6 +109,5 @@ private:
 
 void registerQorService(Server &server);
 void registerUpdateService(Server &server);
-void seedDemoData(Server &server);
 
 } // namespace fireserver

@@ -210,6 +210,7 @@ private:
     void setLayout(std::shared_ptr<detail::Layout> layout);
     void loadRows(const OpenResult &result);
     void rebuildView(bool keepCurrent);
+    void openLookupSets(); // the lookup fields' sets, when closed
     void rebind(); // nested: follow the master's current row
     void masterScrolled();
     void afterMove();

@@ -48,6 +48,8 @@ public:
         raw(b.data(), b.size());
     }
     void bytes(std::string_view b) { bytes(std::span(reinterpret_cast<const std::uint8_t *>(b.data()), b.size())); }
+    // The head of a byte string of n bytes that the caller sends after it.
+    void bytesHead(std::size_t n) { head(2, n); }
     void array(std::size_t n) { head(4, n); }
     // An array head whose count is filled in later by setCount (for rows counted while
     // they are written); returns its position.

@@ -106,8 +106,17 @@ struct Response {
 
 Bytes encode(const Request &request);
 Bytes encode(const Response &response);
-// The answer as an HTTP body; moves the byte strings out of `response` instead of copying.
-std::string encodeBody(Response &&response);
+// An answer as an HTTP body, in pieces: `head`, then `bytes`, then `tail`. The largest byte
+// string of the out values is moved into `bytes` instead of being copied, so that a data
+// packet or a file piece goes out as it was made.
+struct Body {
+    std::string head;
+    Bytes bytes;
+    std::string tail;
+    std::size_t size() const { return head.size() + bytes.size() + tail.size(); }
+    std::string joined() const;
+};
+Body encodeBody(Response &&response);
 
 // Both throw DecodeError for anything that is not a message of this protocol version;
 // they never read past the span and bound the nesting depth, so hostile input is safe.

@@ -54,6 +54,10 @@ struct TableSet
 {
     std::string table;
     std::vector<Column> columns; // in the provider's column order
+    // Further columns of the table that named parameters and condition fragments may name
+    // (marked `condition` for fragments) but that the provider does not send: the county
+    // that selects a county's districts.
+    std::vector<Column> filters;
     std::vector<std::string> key;
     // A column of the table (shown or not) holding the owner's user ID: reads and writes are
     // limited to the session's user, inserts take it from the session in full, and whatever
@@ -123,6 +127,10 @@ struct GuardCheck
     // as the apply has left it so far.
     const RowImage *rootBefore;
     const RowImage &rootAfter;
+    // The session's user, and the database inside the apply's transaction, for rules that
+    // depend on other rows (a file's attachment and its case). Read only.
+    const std::string &user;
+    const Database::Locked &db;
 };
 
 // A provider's rule on what may change: a refusal's message, or nothing to let the change

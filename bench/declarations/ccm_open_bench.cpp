@@ -1,0 +1,165 @@
+// Opening one declaration of 20 form pages with 551 values each (the largest form's size)
+// end to end through the editor's data sets (TCCMCDS with its page and attachment sets,
+// provider client, HTTP on loopback, server), beside the server's own query and encode of
+// the same open in the same run. Target: the open at most twice the server's own work.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+
+#include "declarations/data/ccmrm.h"
+#include "fireserver/declarations/declarations.h"
+#include "fireserver/providers/module.h"
+#include "fireserver/server.h"
+#include "platform/net/binmessage.h"
+#include "platform/net/httpchannel.h"
+#include "platform/remote/providerclient.h"
+#include "ratio.h"
+
+namespace {
+
+constexpr int kPages = 20;
+constexpr int kValues = 551;
+const char *const kUser = "1234王小明";
+const char *const kCase = "{2A3B4C5D-6E7F-4081-92A3-B4C5D6E7F809}";
+
+// A page's data as the form-page engine stores it: "number=value" lines sorted as text.
+std::string pageData(int page)
+{
+    std::vector<std::string> lines;
+    for (int n = 1; n <= kValues; ++n)
+        lines.push_back(std::to_string(n) + "=" + (n % 3 ? std::string("○") : "設備" + std::to_string(page * 1000 + n)));
+    std::sort(lines.begin(), lines.end(), [](const std::string &a, const std::string &b) {
+        const auto key = [](const std::string &s) { return s.substr(0, s.find('=')) + "\x01"; };
+        return key(a) < key(b);
+    });
+    std::string out;
+    for (const std::string &l : lines)
+        out += l + "\r\n";
+    return out;
+}
+
+struct Rig
+{
+    fireserver::Server server;
+    fireserver::declarations::Declarations declarations{server};
+    platform::BinMessage message;
+    platform::HttpChannel channel;
+    std::unique_ptr<TCCMRMDataSnapConnection> connection;
+
+    Rig()
+    {
+        {
+            const auto db = server.database().lock();
+            db.exec("BEGIN");
+            fireserver::Statement(db, "INSERT INTO ccm_case (CCMID, IBSTATUS, IBUSERID, ISSIM3, SBMNAME, MNAME) "
+                                      "VALUES (?, '編輯中', ?, 1, '效能測試場所', '王小明')")
+                .bind(1, kCase)
+                .bind(2, kUser)
+                .run();
+            for (int p = 0; p < kPages; ++p) {
+                char key[48];
+                std::snprintf(key, sizeof key, "{2A3B4C5D-6E7F-4081-92A3-0000000000%02d}", p);
+                fireserver::Statement(db, "INSERT INTO ccm_page (CCMID, CCMCODEID, CCMDATA, CCMPAGEGUID, CCMPAGENOTE) "
+                                          "VALUES (?, 26, ?, ?, ?)")
+                    .bind(1, kCase)
+                    .bind(2, pageData(p))
+                    .bind(3, key)
+                    .bind(4, std::to_string(p + 1) + "F-全區")
+                    .run();
+            }
+            db.exec("COMMIT");
+        }
+        server.start();
+        channel.setTargetUrl(QString::fromStdString(server.baseUrl() + std::string(fireserver::kBusinessPath)));
+        server.sessions().bind(message.clientIdText().toStdString(), kUser, "王小明");
+        connection.reset(TBaseGenRODataSnapConnection::CreateByChannel<TCCMRMDataSnapConnection>(nullptr, message, channel));
+    }
+    ~Rig() { connection.reset(); }
+};
+
+Rig &rig()
+{
+    static Rig r;
+    return r;
+}
+
+void BM_OpenCaseEndToEnd(benchmark::State &state)
+{
+    auto *ccm = TBaseGenCDS::CreateByConnection<TCCMCDS>(rig().connection.get());
+    auto *pages = TBaseGenCDS::CreateByDataSetField<TCCMPageCDSEx>(ccm, ccm->qCCMPage);
+    TBaseGenCDS::CreateByDataSetField<TCCMAttsCDSEx>(ccm, ccm->qCCMATTS);
+    ccm->ParamCCMID->value = QString::fromLatin1(kCase);
+    for (auto _ : state) {
+        ccm->Close();
+        ccm->Open();
+        if (pages->RecordCount() != kPages || pages->CCMDATA->asString().size() < kValues * 4)
+            state.SkipWithError("wrong pages");
+    }
+    delete ccm;
+}
+
+void BM_OpenCaseServerOnly(benchmark::State &state)
+{
+    const auto params = platform::remote::encodeOpenParams(
+        {{QStringLiteral("CCMID"), platform::data::ParamType::String, QString::fromLatin1(kCase)}});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rig().declarations.ccm().open(kUser, "pCCM", params));
+}
+
+BENCHMARK(BM_OpenCaseEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenCaseServerOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+
+// The parts of the end-to-end open apart, to see where its time goes: the call through the
+// provider client without the data sets, reading the rows packet, and a call of a few bytes
+// (what any call costs on the wire).
+void BM_OpenCaseProviderClientOnly(benchmark::State &state)
+{
+    platform::data::OpenRequest request{
+        QStringLiteral("pCCM"),
+        {{QStringLiteral("CCMID"), platform::data::ParamType::String, QString::fromLatin1(kCase)}}};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rig().connection->AppServer()->open(request));
+}
+
+void BM_OpenCaseDecodeOnly(benchmark::State &state)
+{
+    const auto params = platform::remote::encodeOpenParams(
+        {{QStringLiteral("CCMID"), platform::data::ParamType::String, QString::fromLatin1(kCase)}});
+    const auto packet = rig().declarations.ccm().open(kUser, "pCCM", params);
+    state.counters["bytes"] = double(packet.size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::remote::decodeOpenResult(packet));
+}
+
+void BM_OpenStationsEndToEnd(benchmark::State &state)
+{
+    auto *stations = TBaseGenCDS::CreateByConnection<TS103CDS>(rig().connection.get());
+    for (auto _ : state) {
+        stations->Close();
+        stations->Open();
+    }
+    delete stations;
+}
+
+BENCHMARK(BM_OpenCaseProviderClientOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenCaseDecodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenStationsEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    return bench::runWithRatios(argc, argv,
+                                {
+                                    bench::Ratio::time("open-case-20-pages-551-values/server", "BM_OpenCaseEndToEnd",
+                                                       "BM_OpenCaseServerOnly", bench::AtMost, 2.0),
+                                });
+}

@@ -1,0 +1,30 @@
+// Signage check sheet "標 示 設 備 檢 查 表", the version with signal devices (form 60 adds
+// replacement-date cells).
+// clang-format off
+#include "declarations/forms/ccmregistry.h"
+#include "families/portable.h"
+
+class TCCM41Frame : public TCCMPortableBook
+{
+public:
+    using TCCMPortableBook::TCCMPortableBook;
+    void CreateControls() override;
+};
+
+void TCCM41Frame::CreateControls()
+{
+    nMaxWidth() = 675;
+    BorderLabel(675, 1, u"標 示 設 備 檢 查 表"); AddSignageResultHeader(); AddExteriorTitle();
+    Group(25, 7, u"指示標示燈", [&] {
+        Group(50, 2, u"緊急\n電源", [&] { Rows(85, &TCCMBook::Add6Editors, {u"外    形", u"標    示"}); });
+        Group(50, 2, u"外箱\n標示面", [&] { Rows(85, &TCCMBook::Add6Editors, {u"外    形", u"辨識障礙"}); });
+        BorderLabel(135, 1, u"光源"); Add6Editors();
+        Group(50, 2, u"信號\n裝置", [&] { Rows(85, &TCCMBook::Add6Editors, {u"外    形", u"結線接續"}); });
+    });
+    Group(25, 3, u"避難指標", 10_pt, [&] { Rows(135, &TCCMBook::Add6Editors, {u"外    形", u"辨識障礙", u"採    光"}); });
+    AddPerformanceTitle();
+    Rows(160, &TCCMBook::Add6Editors, {u"光          源", u"檢  查  開  關", u"保  險  絲  類", u"結  線  接  續", u"緊  急  電  源", u"信  號  裝  置"});
+    AddRemarkMemo(10); AddInstrumentTable();
+}
+
+FIRE_CCM_FORM(41, TCCM41Frame);

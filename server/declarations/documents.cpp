@@ -1,0 +1,241 @@
+#include "internal.h"
+
+#include "fireserver/pdfdocument.h"
+
+namespace fireserver::declarations {
+namespace {
+
+using platform::wire::Param;
+using platform::wire::Params;
+using platform::wire::Type;
+using platform::wire::Value;
+
+constexpr const char *kLibrary = "QorLibrary";
+constexpr const char *kService = "QorService";
+constexpr const char *kNotFound = "查無此申報案件";
+
+// What the documents show of a case, read under the database lock and drawn after it.
+struct CaseText
+{
+    std::map<std::string, std::string> field; // column -> stored text ("" for null)
+    std::string stationName, stationTel;
+    std::vector<std::pair<std::string, std::string>> pages;       // form name, note
+    std::vector<std::pair<std::string, std::string>> attachments; // kind name, file name
+    const std::string &operator[](const std::string &column) const
+    {
+        static const std::string none;
+        const auto it = field.find(column);
+        return it == field.end() ? none : it->second;
+    }
+};
+
+constexpr const char *kCaseColumns[] = {
+    "CCMID",    "IBSTATUS", "MCIDKIND", "MID",      "MNAME",    "MSEX",     "MBIRTHDAY", "MBORN",   "MCADDR",
+    "MHADDR",   "MTEL",     "MMOBIL",   "MEMAIL",   "MISMAIL",  "SBMNAME",  "SBMADDR",   "BUFLOOR", "BDFLOOR",
+    "CCMFLOOR", "USELIC",   "AREA",     "USENAME",  "USEREAL",  "IDNO",     "SKIND",     "IYEAR",   "ISEQ",
+    "BDATE",    "EDATE",    "STATUS",   "FMETHOD",  "S103",     "USERMAN",  "USERTEL",   "CDATE",   "ADATE",
+    "IBRESULT",
+};
+
+CaseText readCase(const Database::Locked &db, const std::string &ccmid, const std::string &owner)
+{
+    CaseText c;
+    std::string sql = "SELECT ";
+    for (std::size_t i = 0; i < std::size(kCaseColumns); ++i)
+        sql += std::string(i ? ", " : "") + kCaseColumns[i];
+    sql += " FROM ccm_case WHERE CCMID = ? AND IBUSERID = ?";
+    {
+        Statement s(db, sql);
+        s.bind(1, ccmid).bind(2, owner);
+        if (!s.step())
+            throw DocumentError(kNotFound);
+        for (std::size_t i = 0; i < std::size(kCaseColumns); ++i)
+            c.field[kCaseColumns[i]] = s.text(int(i));
+    }
+    {
+        Statement s(db, "SELECT S103NAME, TEL FROM ccm_station WHERE S103 = ?");
+        s.bind(1, c["S103"]);
+        if (s.step()) {
+            c.stationName = s.text(0);
+            c.stationTel = s.text(1);
+        }
+    }
+    {
+        Statement s(db, "SELECT COALESCE(E.CCMNAME, '表單編號 ' || P.CCMCODEID), P.CCMPAGENOTE FROM ccm_page P "
+                        "LEFT JOIN ccm_code_ex E ON E.CCMCODEID = P.CCMCODEID "
+                        "LEFT JOIN ccm_code C ON C.CCMCODEID = P.CCMCODEID "
+                        "WHERE P.CCMID = ? ORDER BY C.CCMDISP, C.CCMSUBDISP, P.rowid");
+        s.bind(1, ccmid);
+        while (s.step())
+            c.pages.emplace_back(s.text(0), s.text(1));
+    }
+    {
+        // The filed declaration itself (number 0) is not one of its own attachments.
+        Statement s(db, "SELECT COALESCE(K.CCMATTSKINDNAME, '未設定類別'), A.FILENAME, A.EXT FROM ccm_atts A "
+                        "LEFT JOIN ccm_atts_kind K ON K.CCMATTSKIND = A.CCMATTSKIND "
+                        "WHERE A.CCMID = ? AND COALESCE(A.CCMSEQ, -1) <> 0 "
+                        "ORDER BY K.CCMATTSKIND IS NULL, K.CCMATTSKIND, A.CCMSEQ, A.rowid");
+        s.bind(1, ccmid);
+        while (s.step()) {
+            std::string name = s.text(1);
+            if (!s.text(2).empty())
+                name += "." + s.text(2);
+            c.attachments.emplace_back(s.text(0), name);
+        }
+    }
+    return c;
+}
+
+// "2024-03-05 14:07:09.123" shown as "2024/03/05" or "2024/03/05 14:07".
+std::string shownDate(const std::string &stamp, bool withTime = false)
+{
+    if (stamp.size() < 10)
+        return stamp;
+    std::string out = stamp.substr(0, 4) + "/" + stamp.substr(5, 2) + "/" + stamp.substr(8, 2);
+    if (withTime && stamp.size() >= 16)
+        out += " " + stamp.substr(11, 5);
+    return out;
+}
+
+std::string mailWish(const std::string &flag)
+{
+    return flag == "Y" ? "是" : flag == "N" ? "否" : flag;
+}
+
+std::string station(const CaseText &c)
+{
+    return c.stationName.empty() ? c["S103"] : c.stationName;
+}
+
+std::vector<std::uint8_t> declaration(const CaseText &c, bool preview)
+{
+    pdf::PageSetup setup;
+    setup.title = "檢修申報申請書";
+    if (preview)
+        setup.mark = "預覽";
+    pdf::Document d(setup);
+    d.title("檢修申報申請書");
+
+    d.heading("管理權人");
+    d.field("證別", c["MCIDKIND"]);
+    d.field("證號", c["MID"]);
+    d.field("姓名", c["MNAME"]);
+    d.field("性別", c["MSEX"]);
+    d.field("出生日期", shownDate(c["MBIRTHDAY"]));
+    d.field("出 生 地", c["MBORN"]);
+    d.field("通 訊 處", c["MCADDR"]);
+    d.field("戶 籍 地", c["MHADDR"]);
+    d.field("電    話", c["MTEL"]);
+    d.field("行動電話", c["MMOBIL"]);
+    d.field(" E-Mail ", c["MEMAIL"]);
+    d.field("通知案件進度", mailWish(c["MISMAIL"]));
+
+    d.heading("場所概要");
+    d.field("場所名稱", c["SBMNAME"]);
+    d.field("地    址", c["SBMADDR"]);
+    d.field("樓 層 別地上", c["BUFLOOR"] + " /地下 " + c["BDFLOOR"]);
+    d.field("申報場所樓層別", c["CCMFLOOR"]);
+    d.field("使照字號", c["USELIC"]);
+    d.field("樓地板面積合計", c["AREA"]);
+    d.field("使照用途", c["USENAME"]);
+    d.field("實際用途", c["USEREAL"]);
+    d.field("營登、商登或公司登記證", c["IDNO"]);
+    d.field("構造", c["SKIND"]);
+
+    d.heading("檢修內容");
+    d.field("申報年度", c["IYEAR"]);
+    d.field("期別", c["ISEQ"]);
+    d.field("檢修日期", shownDate(c["BDATE"]) + " 至 " + shownDate(c["EDATE"]));
+    d.field("檢修結果", c["STATUS"]);
+    d.field("案件說明", c["FMETHOD"]);
+    d.field("申報分隊", station(c));
+    d.field("案件聯絡人", c["USERMAN"]);
+    d.field("電話", c["USERTEL"]);
+
+    d.heading("消防設備檢查表");
+    if (c.pages.empty())
+        d.line("(無)");
+    int n = 0;
+    for (const auto &[name, note] : c.pages)
+        d.row({{std::to_string(++n), 0.06, pdf::Align::Right}, {name, 0.5}, {note, 0}});
+
+    d.heading("附件");
+    if (c.attachments.empty())
+        d.line("(無)");
+    for (const auto &[kind, file] : c.attachments)
+        d.row({{kind, 0.2}, {file, 0}});
+    return d.finish();
+}
+
+std::vector<std::uint8_t> receipt(const CaseText &c)
+{
+    if (c["IBSTATUS"] != kAccepted)
+        throw DocumentError("案件尚未受理,無受理單");
+    pdf::PageSetup setup;
+    setup.title = "檢修申報受理單";
+    pdf::Document d(setup);
+    d.title("檢修申報受理單");
+    d.field("案件編號", c["CCMID"]);
+    d.field("場所名稱", c["SBMNAME"]);
+    d.field("場所地址", c["SBMADDR"]);
+    d.field("管理權人", c["MNAME"]);
+    d.field("申報年度", c["IYEAR"]);
+    d.field("期別", c["ISEQ"]);
+    d.field("申報日期", shownDate(c["CDATE"], true));
+    d.field("受理日期", shownDate(c["ADATE"], true));
+    d.field("受理結果", c["IBRESULT"]);
+    d.field("申報分隊", station(c));
+    d.field("聯絡電話", c.stationTel);
+    return d.finish();
+}
+
+std::vector<std::uint8_t> render(const CaseText &c, DocumentKind kind)
+{
+    switch (kind) {
+    case DocumentKind::Declaration: return declaration(c, false);
+    case DocumentKind::Preview: return declaration(c, true);
+    case DocumentKind::Receipt: return receipt(c);
+    }
+    return {};
+}
+
+} // namespace
+
+std::vector<std::uint8_t> makeDocument(const Database::Locked &db, const std::string &ccmid, const std::string &owner,
+                                       DocumentKind kind)
+{
+    return render(readCase(db, ccmid, owner), kind);
+}
+
+void registerDocuments(Server &server, std::shared_ptr<Department::State> department)
+{
+    const auto add = [&](const char *operation, DocumentKind kind) {
+        server.registry().add(Endpoint::Business, kLibrary, kService, operation, Access::Session,
+                              [department, kind](Call &call) -> Params {
+                                  const std::string &ccmid = call.param("CCMID", Type::Unicode).unicodeText();
+                                  std::vector<std::uint8_t> pdf;
+                                  if (kind == DocumentKind::Declaration && department->emptyNextPrint.exchange(false))
+                                      return {Param{"Result", Value::binary({})}};
+                                  try {
+                                      // Read under the lock, drawn after it: other calls go on meanwhile.
+                                      CaseText text;
+                                      {
+                                          const auto db = call.server.database().lock();
+                                          text = readCase(db, ccmid, call.session->userId);
+                                      }
+                                      pdf = render(text, kind);
+                                  } catch (const DocumentError &e) {
+                                      throw ServiceFault(kind == DocumentKind::Receipt && e.what() != std::string(kNotFound)
+                                                             ? "ECaseNotAccepted"
+                                                             : "ECaseNotFound",
+                                                         kLibrary, e.what());
+                                  }
+                                  return {Param{"Result", Value::binary(std::move(pdf))}};
+                              });
+    };
+    add("PrintCCM", DocumentKind::Declaration);
+    add("PreViewCCM", DocumentKind::Preview);
+    add("PrintAcceptCCM", DocumentKind::Receipt);
+}
+
+} // namespace fireserver::declarations

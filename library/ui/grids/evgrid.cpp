@@ -19,6 +19,12 @@ TevGrid::TevGrid(QWidget *parent) : QFrame(parent), m_layout(new QVBoxLayout(thi
     setFrameShape(QFrame::NoFrame);
 }
 
+TevGrid *TevGrid::NewGrid(TevLayoutGroup *group, TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, int nWidth,
+                          int nHeight)
+{
+    return group->NewGrid(aVert, aHorz, nWidth, nHeight);
+}
+
 TevGrid *TevLayoutGroup::NewGrid(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, int nWidth, int nHeight)
 {
     auto *grid = new TevGrid(this);

@@ -17,7 +17,9 @@ class TevGrid : public QFrame
 public:
     explicit TevGrid(QWidget *parent = nullptr);
 
-    // Grids are placed by their group's factory: TevLayoutGroup::NewGrid.
+    // Grids are placed by their group's factory, TevLayoutGroup::NewGrid; this is the same.
+    static TevGrid *NewGrid(TevLayoutGroup *group, TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
+                            int nWidth = 0, int nHeight = 0);
 
     // When set, SaveXls writes .xlsx; no window sets it.
     bool IsXLSX = false;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 
 #include "declarations/forms/ccmcatalogue.h"
@@ -41,20 +40,12 @@ TEST(Catalogue, SameTitlesAreDifferentForms)
 
 // The catalogue closed over the registry: every code 1 to 61 gives its form, the form makes
 // the inputs its catalogue row states, and the 61 pages make 16,401 inputs in all; other codes
-// give none. Until every form is registered the check covers the registered ones (and says so
-// once all 61 are, so that the whole check is switched on).
-constexpr bool kAllFormsRegistered = true;
-
+// give none.
 TEST(Catalogue, EveryCodeGivesItsFormWithTheStatedInputs)
 {
-    const std::vector<int> registered = RegisteredCCMForms();
-    if (!kAllFormsRegistered) {
-        EXPECT_LT(registered.size(), 61u) << "all 61 forms are registered: set kAllFormsRegistered";
-    }
+    EXPECT_EQ(RegisteredCCMForms().size(), 61u);
     int total = 0;
     for (const TCCMCatalogueRow &row : CCMCatalogue()) {
-        if (!kAllFormsRegistered && std::find(registered.begin(), registered.end(), row.Code) == registered.end())
-            continue;
         const TCCMBookClass *page = nullptr;
         EXPECT_NO_THROW(page = &GetCCMBookClass(row.Code)) << "form " << row.Code;
         if (!page)
@@ -66,10 +57,7 @@ TEST(Catalogue, EveryCodeGivesItsFormWithTheStatedInputs)
         EXPECT_EQ(run->LastSeq(), row.InputCount) << "form " << row.Code;
         total += inputs;
     }
-    if (kAllFormsRegistered) {
-        EXPECT_EQ(registered.size(), 61u);
-        EXPECT_EQ(total, 16401);
-    }
+    EXPECT_EQ(total, 16401);
     for (int code : {0, 62, -1})
         EXPECT_THROW(GetCCMBookClass(code), ECCMNoPageClass) << code;
 }

@@ -1,6 +1,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 
+#include "declarations/window/ccmform.h"
 #include "filings/board/pcboardform.h"
 #include "filings/cgm/ui/cgmquery.h"
 #include "frame/main/application.h"
@@ -41,6 +42,7 @@ int main(int argc, char *argv[])
     if (!start.form)
         return start.exitCode;
     start.form->SetModuleOpener(TMainForm::FirePrevention, [] { TMainForm::ShowMDIForm<TCGMQuery>(CGMQuery); });
+    start.form->SetModuleOpener(TMainForm::Declarations, [] { TMainForm::ShowMDIForm<TCCMForm>(CCMForm); });
     start.form->SetModuleOpener(TMainForm::Bulletin, [] { TMainForm::ShowMDIForm<TPCBoardForm>(PCBoardForm); });
     return app.exec();
 }

@@ -43,6 +43,7 @@ struct ModuleDescription
         QString applyDate;   // "CGADATE"
         QString receiptDate; // "CGRDATE"
         QString owner;       // "CDCUSERID"
+        QString address;     // "CGMADDR"
     } fields;
 
     QStringList editableStatuses; // a case may be changed and deleted

@@ -1,6 +1,8 @@
 #include <QCommandLineParser>
 #include <QDir>
 
+#include "filings/board/pcboardform.h"
+#include "filings/cgm/ui/cgmquery.h"
 #include "frame/main/application.h"
 #include "frame/main/config.h"
 #include "frame/main/mainform.h"
@@ -38,5 +40,7 @@ int main(int argc, char *argv[])
     ClientStart start = StartClient(config, steps, instance);
     if (!start.form)
         return start.exitCode;
+    start.form->SetModuleOpener(TMainForm::FirePrevention, [] { TMainForm::ShowMDIForm<TCGMQuery>(CGMQuery); });
+    start.form->SetModuleOpener(TMainForm::Bulletin, [] { TMainForm::ShowMDIForm<TPCBoardForm>(PCBoardForm); });
     return app.exec();
 }

@@ -3,9 +3,9 @@
 // every control of the page's trace one plain Qt widget of the matching class, with the same
 // geometry, font, items and value, on one parent, and frees them.
 //
-// Targets: the recording controller well below the baseline (it makes no widgets). The
-// editing controller, when it comes, joins as BM_EditingController with a ratio of at most
-// 1.5 against the same baseline.
+// Targets: the recording controller well below the baseline (it makes no widgets); the
+// editing controller (editors that show the stored values and are tagged and connected) at
+// most 1.5 times the baseline, and the viewing controller (labels) no slower than that.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -19,10 +19,13 @@
 
 #include "declarations/ebook/ebookgeometry.h"
 #include "declarations/ebook/ebookrecorder.h"
+#include "declarations/ebookui/ebookedtcontroler.h"
+#include "declarations/ebookui/ebookviecontroler.h"
 #include "declarations/forms/ccmcatalogue.h"
 #include "declarations/forms/ccmregistry.h"
 #include "platform/text/commatext.h"
 #include "ratio.h"
+#include "ui/evlook.h"
 
 namespace {
 
@@ -70,17 +73,25 @@ const LargestForm &largest()
     return form;
 }
 
-void BM_RecordingController(benchmark::State &state)
+// A controller over the page data; the editing and viewing controllers measure with the real
+// font and free their frame and every control with themselves.
+template <class Controler>
+void BM_Controller(benchmark::State &state)
 {
     const LargestForm &form = largest();
     for (auto _ : state) {
-        TEBookRecordControler controller(form.data);
+        Controler controller(form.data);
         controller.LoadEBook(GetCCMBookClass(form.code).Create(nullptr, nullptr, nullptr));
         benchmark::DoNotOptimize(controller.LastSeq());
     }
     state.SetLabel(form.label);
 }
+void BM_RecordingController(benchmark::State &state) { BM_Controller<TEBookRecordControler>(state); }
+void BM_EditingController(benchmark::State &state) { BM_Controller<TEBookEdtControler>(state); }
+void BM_ViewingController(benchmark::State &state) { BM_Controller<TEBookVieControler>(state); }
 BENCHMARK(BM_RecordingController)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditingController)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewingController)->Unit(benchmark::kMillisecond);
 
 QRect rectOf(const TEBookTraceLine &line, const QFontMetrics &metrics)
 {
@@ -165,9 +176,14 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    evlook::builderStartup();
     return bench::runWithRatios(argc, argv,
                                 {
                                     bench::Ratio::time("recording-controller/plain-widgets", "BM_RecordingController",
                                                        "BM_PlainWidgets", bench::AtMost, 0.5),
+                                    bench::Ratio::time("editing-controller/plain-widgets", "BM_EditingController",
+                                                       "BM_PlainWidgets", bench::AtMost, 1.5),
+                                    bench::Ratio::time("viewing-controller/plain-widgets", "BM_ViewingController",
+                                                       "BM_PlainWidgets", bench::AtMost, 1.5),
                                 });
 }

@@ -32,6 +32,10 @@ const ModuleDescription &module()
         m.fields = {QStringLiteral("CGMID"),     QStringLiteral("CGMSTATUS"), QStringLiteral("CGMKIND"),
                     QStringLiteral("CGMKINDNAME"), QStringLiteral("CGMNAME"), QStringLiteral("CGMRESULT"),
                     QStringLiteral("CGADATE"),   QStringLiteral("CGRDATE"),   QStringLiteral("CDCUSERID")};
+        m.attachments = {QStringLiteral("CGMATTSGUID"),     QStringLiteral("CGMID"),
+                         QStringLiteral("CGMATTSKIND"),     QStringLiteral("CGMATTSKINDNAME"),
+                         QStringLiteral("CGMATTSNAME"),     QStringLiteral("XSIZE"),
+                         QStringLiteral("CGMFILE")};
         m.editableStatuses = {status::Editing, status::Returned};
         m.receiptStatuses = {status::Accepted};
         m.everyCaseKind = EveryCaseKind::Zero;

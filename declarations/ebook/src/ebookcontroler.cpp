@@ -82,6 +82,20 @@ void TEBookControler::DoButtonEdit(int, int)
 
 // --- Rows and line feeds ---
 
+ebook::TEBookPlaceRequest TEBookControler::PlaceRequest(ebook::TEBookOp op, int nWidth, int nHeight, bool aMoveTo) const
+{
+    ebook::TEBookPlaceRequest request;
+    request.Op = op;
+    request.X = X;
+    request.Y = Y;
+    request.Width = nWidth;
+    request.Height = nHeight;
+    request.MoveTo = aMoveTo;
+    request.xOffSet = xOffSet;
+    request.nCellHeight = nCellHeight;
+    return request;
+}
+
 int TEBookControler::RowHeight(int nRows) const
 {
     return (nRows == 0 ? 1 : nRows) * (nCellHeight - yOffSet);

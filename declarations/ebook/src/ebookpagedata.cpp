@@ -63,11 +63,7 @@ QString TEBookPageData::GetData(int nSeq) const
 void TEBookPageData::SetData(int nSeq, const QString &aValue)
 {
     // A line break inside a value would start another line, and could pose as another number.
-    QString value = aValue;
-    value.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    value.replace(u'\r', u' ');
-    value.replace(u'\n', u' ');
-    value = TrimPageValue(value);
+    const QString value = TrimPageValue(OneLineValue(aValue));
 
     const QString name = QString::number(nSeq);
     qsizetype first = -1;
@@ -111,6 +107,15 @@ bool PageDataLineLess(QStringView a, QStringView b)
             return wa < wb;
     }
     return a.size() < b.size();
+}
+
+QString OneLineValue(QStringView aText)
+{
+    QString value = aText.toString();
+    value.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    value.replace(u'\r', u' ');
+    value.replace(u'\n', u' ');
+    return value;
 }
 
 QString TrimPageValue(QStringView aText)

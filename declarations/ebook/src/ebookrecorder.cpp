@@ -115,15 +115,7 @@ void TEBookRecordControler::AttachReplacementDateAction()
 
 void TEBookRecordControler::Place(TEBookOp op, int nWidth, int nHeight, const QString &aText, bool moveTo)
 {
-    ebook::TEBookPlaceRequest request;
-    request.Op = op;
-    request.X = X;
-    request.Y = Y;
-    request.Width = nWidth;
-    request.Height = nHeight;
-    request.MoveTo = moveTo;
-    request.xOffSet = xOffSet;
-    request.nCellHeight = nCellHeight;
+    ebook::TEBookPlaceRequest request = PlaceRequest(op, nWidth, nHeight, moveTo);
     if (op == TEBookOp::CheckBox || op == TEBookOp::LabelText)
         request.CaptionSize = FMeasurer->TextSize(aText, FFont);
     const ebook::TEBookPlacement placement = ebook::PlaceForEditing(request);

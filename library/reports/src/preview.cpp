@@ -41,13 +41,44 @@ QPrintPreviewDialog *NewReportPreview(const reports::PreparedReport &pages, QPri
     return dialog;
 }
 
+namespace {
+
+class PreviewViewer : public ReportViewer
+{
+public:
+    void Show(const TCodeRep &report, QWidget *parent) override
+    {
+        evlook::builderStartup(); // the Kai face behind 標楷體, should no window have been built yet
+        const reports::PreparedReport pages = reports::prepareReport(report);
+        QPrinter printer(QPrinter::HighResolution);
+        std::unique_ptr<QPrintPreviewDialog> dialog(NewReportPreview(pages, printer, parent));
+        dialog->exec();
+    }
+};
+
+std::unique_ptr<ReportViewer> &installedViewer()
+{
+    static std::unique_ptr<ReportViewer> viewer = std::make_unique<PreviewViewer>();
+    return viewer;
+}
+
+} // namespace
+
+ReportViewer &ReportViewer::current()
+{
+    return *installedViewer();
+}
+
+std::unique_ptr<ReportViewer> ReportViewer::install(std::unique_ptr<ReportViewer> viewer)
+{
+    std::unique_ptr<ReportViewer> previous = std::move(installedViewer());
+    installedViewer() = viewer ? std::move(viewer) : std::make_unique<PreviewViewer>();
+    return previous;
+}
+
 void ShowReport(const TCodeRep &report, QWidget *parent)
 {
-    evlook::builderStartup(); // the Kai face behind 標楷體, should no window have been built yet
-    const reports::PreparedReport pages = reports::prepareReport(report);
-    QPrinter printer(QPrinter::HighResolution);
-    std::unique_ptr<QPrintPreviewDialog> dialog(NewReportPreview(pages, printer, parent));
-    dialog->exec();
+    ReportViewer::current().Show(report, parent);
 }
 
 bool ExportReportToPdf(const TCodeRep &report, const QString &fileName)

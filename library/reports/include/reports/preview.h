@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class QPrinter;
 class QPrintPreviewDialog;
 class QWidget;
@@ -12,8 +14,22 @@ struct PreparedReport;
 }
 
 // Lays the report out and shows it in the print preview, maximised and zoomed to the page
-// width; the user prints from there. Returns when the preview closes.
+// width; the user prints from there. Returns when the preview closes. Goes through the
+// current ReportViewer.
 void ShowReport(const TCodeRep &report, QWidget *parent = nullptr);
+
+// Where ShowReport shows a report. The program shows the print preview; tests install a
+// viewer that receives the built report instead of a dialog, as EvMessages does for messages.
+class ReportViewer
+{
+public:
+    virtual ~ReportViewer() = default;
+    virtual void Show(const TCodeRep &report, QWidget *parent) = 0;
+
+    static ReportViewer &current();
+    // Installs a viewer; nullptr restores the print preview. Returns the one it replaces.
+    static std::unique_ptr<ReportViewer> install(std::unique_ptr<ReportViewer> viewer);
+};
 
 // The preview dialog over already prepared pages, for callers and tests that drive it.
 QPrintPreviewDialog *NewReportPreview(const reports::PreparedReport &pages, QPrinter &printer, QWidget *parent);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "declarations/ebook/ebookfont.h"
+#include "declarations/ebook/ebookgeometry.h"
 #include "declarations/ebook/ebookpagedata.h"
 
 // The layout cursor of the inspection form pages. A page is a small program (a TEBook) that
@@ -157,6 +158,10 @@ protected:
     virtual void DoStringComboBox(int nWidth, int nHeight, const QString &st);
     virtual void DoMemo(int nWidth, int nHeight, bool aStretchMode);
     virtual void DoButtonEdit(int nWidth, int nHeight);
+
+    // The placement request of a control made now at the cursor, with this controller's
+    // offsets; the caller adds the caption's size where the rules need it.
+    ebook::TEBookPlaceRequest PlaceRequest(ebook::TEBookOp op, int nWidth, int nHeight, bool aMoveTo = true) const;
 
     // H(n): n rows in pixels, 0 counting as 1.
     int RowHeight(int nRows) const;

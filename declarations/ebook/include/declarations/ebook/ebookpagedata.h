@@ -41,5 +41,9 @@ private:
 // that begins another comes first. So "1=" < "10=" < "2=".
 bool PageDataLineLess(QStringView a, QStringView b);
 
+// aText with every line break (CR LF, a lone CR or a lone LF) turned into one blank: what a
+// single-line editor shows of a pasted text, and what SetData stores.
+QString OneLineValue(QStringView aText);
+
 // aText without the characters U+0000 to U+0020 at either end.
 QString TrimPageValue(QStringView aText);

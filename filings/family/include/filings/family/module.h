@@ -46,6 +46,18 @@ struct ModuleDescription
         QString address;     // "CGMADDR"
     } fields;
 
+    // The nested attachment rows and the contents stored under their keys.
+    struct AttachmentFields
+    {
+        QString key;      // "CGMATTSGUID"
+        QString caseKey;  // "CGMID"
+        QString kind;     // "CGMATTSKIND"
+        QString kindName; // "CGMATTSKINDNAME" (the kinds' name, shown only)
+        QString name;     // "CGMATTSNAME"
+        QString size;     // "XSIZE": the byte count the client writes
+        QString contents; // "CGMFILE" of the contents sets
+    } attachments;
+
     QStringList editableStatuses; // a case may be changed and deleted
     QStringList receiptStatuses;  // the receipt may be printed
     EveryCaseKind everyCaseKind = EveryCaseKind::Zero;

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QFont>
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "declarations/ebook/ebookcontroler.h"
+#include "declarations/ebook/ebookgeometry.h"
+#include "declarations/ebook/ebookrecorder.h"
+#include "declarations/ebookui/ebookframe.h"
+
+class QLabel;
+class QLineEdit;
+class TevEditRepositoryCheckBoxItem;
+
+// The font of a form page's control as Qt draws it ("標楷體" is the Kai face, see
+// evlook::builderStartup).
+QFont EBookQFont(const TEBookFont &aFont);
+
+// A label's alignment as a page program gives it.
+Qt::Alignment EBookAlignment(TAlignment aAlignment, TTextLayout aTextLayout);
+
+// Measures captions in the font the controls are drawn with.
+class TEBookFontMeasurer : public TEBookTextMeasurer
+{
+public:
+    QSize TextSize(const QString &aText, const TEBookFont &aFont) const override;
+};
+
+// The settings every editing controller gives its controls, made once per process.
+struct TEBookTextItem {
+    Qt::Alignment Alignment; // text edits: centred vertically
+    void ApplyTo(QLineEdit *aEdit) const;
+};
+struct TEBookLabelItem {
+    bool WordWrap;           // labels and cells: word wrap, centred both ways
+    Qt::Alignment Alignment;
+    void ApplyTo(QLabel *aLabel) const;
+};
+const TEBookTextItem &RepTextItem();
+const TEBookLabelItem &RepLabelItem();
+// Check boxes: ticked "Y", unticked the empty text, a null value unticked.
+const TevEditRepositoryCheckBoxItem &RepCheckItem();
+
+// What the editing and the viewing controller share: the frame with its pages, the placing of
+// each control by the placement rules of ebookgeometry.h, and the table from sequence numbers
+// to the controls that show them. Captions are measured in the control's font unless a
+// measurer is given (tests give the fixed one, so that positions match the golden traces).
+class TEBookWidgetControler : public TEBookControler
+{
+public:
+    ~TEBookWidgetControler() override;
+
+    TEBookFrame *EBookFrame() const { return FEBookFrame; }
+
+    // BeginLoad hides the frame and starts page 1; EndLoad shows page 1 and the frame.
+    void BeginLoad() override;
+    void EndLoad() override;
+    // A new page on the frame, then the cursor back to its top-left corner.
+    void NewPage() override;
+
+    // The control that shows the value of sequence number nSeq (an editor, or a label in the
+    // viewer), or null: DateEdit in the viewer, or a number no control took.
+    QWidget *Control(int nSeq) const;
+    // The sequence number a control carries (its tag); 0 for controls without one.
+    static int Tag(const QObject *aControl);
+
+protected:
+    TEBookWidgetControler(const QString &aText, int aYOffSet, std::shared_ptr<const TEBookTextMeasurer> aMeasurer);
+
+    // Where the rules put a control made by op at the cursor; measures aCaption for labels and
+    // check boxes.
+    ebook::TEBookPlacement Placement(ebook::TEBookOp op, int nWidth, int nHeight, const QString &aCaption,
+                                     bool aMoveTo = true) const;
+    // The newest page's surface: the parent of every control made now.
+    QWidget *Surface() const;
+    // Places a control on the newest page and remembers it as the last control. aOwnFont: the
+    // control takes the controller's font (else the page's).
+    void Place(QWidget *aControl, const ebook::TEBookRect &aRect, bool aOwnFont = true);
+    // Gives the control the current sequence number as its tag.
+    void SetTag(QWidget *aControl);
+    // A label with plain text (never read as markup), as the controllers make them.
+    QLabel *NewLabel(const QString &aText, Qt::Alignment aAlignment, bool aWordWrap);
+    // A bordered label, optionally on the bordered-label blue.
+    void SetBorder(QLabel *aLabel, bool aBlue);
+
+    QWidget *FLastControl = nullptr;
+
+private:
+    QPointer<TEBookFrame> FEBookFrame;
+    std::shared_ptr<const TEBookTextMeasurer> FMeasurer;
+    std::vector<QWidget *> FControls; // by sequence number; index 0 unused
+};

@@ -1,0 +1,191 @@
+#include "declarations/ebookui/ebookwidgets.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "editors/evcheckitems.h"
+#include "ui/evconvert.h"
+#include "ui/eveditors.h"
+#include "ui/evlook.h"
+
+namespace {
+
+constexpr const char *kTagProperty = "Tag";
+
+// Every page's surface has the default font: controls in it take it without a font of their own.
+const TEBookFont kDefaultFont{};
+
+} // namespace
+
+QFont EBookQFont(const TEBookFont &aFont)
+{
+    QFont font(aFont.Name, aFont.Size);
+    font.setBold(aFont.Bold);
+    font.setItalic(aFont.Italic);
+    font.setUnderline(aFont.Underline);
+    font.setStrikeOut(aFont.StrikeOut);
+    return font;
+}
+
+Qt::Alignment EBookAlignment(TAlignment aAlignment, TTextLayout aTextLayout)
+{
+    const Qt::Alignment horizontal = aAlignment == taRightJustify ? Qt::AlignRight
+                                     : aAlignment == taCenter     ? Qt::AlignHCenter
+                                                                  : Qt::AlignLeft;
+    const Qt::Alignment vertical = aTextLayout == tlTop      ? Qt::AlignTop
+                                   : aTextLayout == tlBottom ? Qt::AlignBottom
+                                                             : Qt::AlignVCenter;
+    return horizontal | vertical;
+}
+
+QSize TEBookFontMeasurer::TextSize(const QString &aText, const TEBookFont &aFont) const
+{
+    return QFontMetrics(EBookQFont(aFont)).size(0, aText);
+}
+
+void TEBookTextItem::ApplyTo(QLineEdit *aEdit) const
+{
+    aEdit->setAlignment(Alignment);
+}
+
+void TEBookLabelItem::ApplyTo(QLabel *aLabel) const
+{
+    aLabel->setWordWrap(WordWrap);
+    aLabel->setAlignment(Alignment);
+}
+
+const TEBookTextItem &RepTextItem()
+{
+    static const TEBookTextItem item{Qt::AlignLeft | Qt::AlignVCenter};
+    return item;
+}
+
+const TEBookLabelItem &RepLabelItem()
+{
+    static const TEBookLabelItem item{true, Qt::AlignCenter};
+    return item;
+}
+
+const TevEditRepositoryCheckBoxItem &RepCheckItem()
+{
+    static const TevEditRepositoryCheckBoxItem item(QStringLiteral("Y"), QString(), QStringLiteral("Y"), QString());
+    return item;
+}
+
+// ---------------------------------------------------------------------------------------
+
+TEBookWidgetControler::TEBookWidgetControler(const QString &aText, int aYOffSet,
+                                             std::shared_ptr<const TEBookTextMeasurer> aMeasurer)
+    : TEBookControler(aText),
+      FEBookFrame(TEBookFrame::CreateMe()),
+      FMeasurer(aMeasurer ? std::move(aMeasurer) : std::make_shared<TEBookFontMeasurer>())
+{
+    evlook::builderStartup();
+    xOffSet = 3;
+    yOffSet = aYOffSet;
+    FControls.push_back(nullptr);
+}
+
+TEBookWidgetControler::~TEBookWidgetControler()
+{
+    // The frame frees its pages and every control on them.
+    delete FEBookFrame.data();
+}
+
+void TEBookWidgetControler::BeginLoad()
+{
+    if (FEBookFrame)
+        FEBookFrame->hide();
+    NewPage();
+}
+
+void TEBookWidgetControler::EndLoad()
+{
+    if (!FEBookFrame)
+        return;
+    for (int i = 0; i < FEBookFrame->count(); ++i)
+        FEBookFrame->Sheet(i)->FitSurface();
+    if (FEBookFrame->count() > 0)
+        FEBookFrame->setCurrentIndex(0);
+    FEBookFrame->show();
+}
+
+void TEBookWidgetControler::NewPage()
+{
+    if (FEBookFrame)
+        FEBookFrame->NewSheet();
+    TEBookControler::NewPage();
+}
+
+QWidget *TEBookWidgetControler::Control(int nSeq) const
+{
+    if (!FEBookFrame || nSeq < 1 || std::size_t(nSeq) >= FControls.size())
+        return nullptr;
+    return FControls[std::size_t(nSeq)];
+}
+
+int TEBookWidgetControler::Tag(const QObject *aControl)
+{
+    return aControl ? aControl->property(kTagProperty).toInt() : 0;
+}
+
+ebook::TEBookPlacement TEBookWidgetControler::Placement(ebook::TEBookOp op, int nWidth, int nHeight,
+                                                        const QString &aCaption, bool aMoveTo) const
+{
+    ebook::TEBookPlaceRequest request = PlaceRequest(op, nWidth, nHeight, aMoveTo);
+    if (op == ebook::TEBookOp::LabelText || op == ebook::TEBookOp::CheckBox)
+        request.CaptionSize = FMeasurer->TextSize(aCaption, FFont);
+    return yOffSet == 0 ? ebook::PlaceForViewing(request) : ebook::PlaceForEditing(request);
+}
+
+QWidget *TEBookWidgetControler::Surface() const
+{
+    TEBookSheet *sheet = FEBookFrame ? FEBookFrame->LastSheet() : nullptr;
+    if (!sheet)
+        throw EEBookError(QStringLiteral("表單頁面尚未開始: 控制項須在 BeginLoad 之後建立"));
+    return sheet->Surface();
+}
+
+void TEBookWidgetControler::Place(QWidget *aControl, const ebook::TEBookRect &aRect, bool aOwnFont)
+{
+    // Controls take the page's font unless the page program has changed the controller's.
+    if (aOwnFont && FFont != kDefaultFont)
+        aControl->setFont(EBookQFont(FFont));
+    FEBookFrame->LastSheet()->Place(aControl, QRect(aRect.Left, aRect.Top, aRect.Width, aRect.Height));
+    FLastControl = aControl;
+}
+
+void TEBookWidgetControler::SetTag(QWidget *aControl)
+{
+    aControl->setProperty(kTagProperty, FSeq);
+    if (FControls.size() <= std::size_t(FSeq))
+        FControls.resize(std::size_t(FSeq) + 1, nullptr);
+    FControls[std::size_t(FSeq)] = aControl;
+}
+
+QLabel *TEBookWidgetControler::NewLabel(const QString &aText, Qt::Alignment aAlignment, bool aWordWrap)
+{
+    auto *label = new TevLabel(Surface());
+    label->setTextFormat(Qt::PlainText);
+    label->setText(aText);
+    label->setAlignment(aAlignment);
+    label->setWordWrap(aWordWrap);
+    return label;
+}
+
+void TEBookWidgetControler::SetBorder(QLabel *aLabel, bool aBlue)
+{
+    aLabel->setFrameShape(QFrame::Box);
+    aLabel->setLineWidth(1);
+    // Opaque: a cell pulled over its left neighbour covers the neighbour's border with its own.
+    aLabel->setAutoFillBackground(true);
+    if (aBlue) {
+        static const QPalette blue = [] {
+            QPalette p;
+            p.setColor(QPalette::Window, evconvert::colorFromBgr(evlook::kBorderLabelColor));
+            return p;
+        }();
+        aLabel->setPalette(blue);
+    }
+}

@@ -1,0 +1,325 @@
+#include "filings/cgm/ui/cgmframe.h"
+
+#include <memory>
+
+#include "editors/evfactories.h"
+#include "filings/cgm/cgmcheck.h"
+#include "filings/cgm/cgmdatasets.h"
+#include "filings/cgm/cgmmodule.h"
+#include "filings/cgm/cgmsnapshot.h"
+#include "filings/cgm/cgmtexts.h"
+#include "filings/cgm/ui/cgmattsdialog.h"
+#include "filings/family/checks.h"
+#include "filings/family/kinds.h"
+#include "filings/family/status.h"
+#include "filings/ui/attachments.h"
+#include "filings/ui/submission.h"
+#include "frame/main/mainform.h"
+#include "grids/evgrid.h"
+#include "library/data/sqlgen.h"
+#include "platform/clock.h"
+#include "ui/everror.h"
+#include "ui/evlayoutcontrol.h"
+#include "ui/evmessages.h"
+#include "ui/evrepository.h"
+#include "upload/kinditems.h"
+
+namespace text = filings::cgm::text;
+
+namespace {
+
+// The institutions' list offers this many rows at once.
+constexpr int kOfficeRows = 20;
+
+} // namespace
+
+TCGMFrame::TCGMFrame(QWidget *owner, const QString &caseKey) : TFilingFrame(owner, caseKey) {}
+
+TCGMFrame::~TCGMFrame()
+{
+    // The editors watch the data sets: take them down first.
+    const QList<QWidget *> shown = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    qDeleteAll(shown);
+}
+
+TBaseGenCDS *TCGMFrame::CaseSet() const
+{
+    return cdCGM;
+}
+
+QString TCGMFrame::CaseCaption() const
+{
+    return cdCGM && cdCGM->Active() ? cdCGM->CGMNAME->asString() : CaseKey();
+}
+
+bool TCGMFrame::Requests(unsigned bits) const
+{
+    return filings::sharesBit(cdCGM->CGMKIND->asInteger(), bits);
+}
+
+void TCGMFrame::Build()
+{
+    TMainForm *main = MainForm();
+    if (!main)
+        throw EvException(QStringLiteral("主視窗尚未建立"));
+    oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCGMRMDataSnapConnection>(this, *main->ROMessage,
+                                                                                  *main->ROChannel);
+    cdA02 = TBaseCGMRMCDS::CreateByConnection<TA02CDS>(oCon);
+    cdA02->Open();
+    cdCGMAttsKind = TBaseCGMRMCDS::CreateByConnection<TCGMAttsKindCDS>(oCon);
+    cdCGMAttsKind->Open();
+
+    QStringList offices;
+    {
+        std::unique_ptr<TFireTrainOfficeCDS> list(TBaseCGMRMCDS::CreateByConnection<TFireTrainOfficeCDS>(oCon));
+        cdFireTrainOffice = list.get();
+        list->Open();
+        for (list->First(); !list->Eof(); list->Next())
+            offices << list->FIRETRAINOFFICE->asString();
+        cdFireTrainOffice = nullptr;
+    }
+    // Institution names the user may also type.
+    erTOFFICE = new TevEditRepositoryComboBoxItem(this);
+    erTOFFICE->SetItems(offices);
+    erTOFFICE->SetDropDownRows(kOfficeRows);
+
+    cdCGM = TBaseCGMRMCDS::CreateByConnection<TCGMCDSEx>(oCon);
+    cdCGM->ParamCGMID->value = CaseKey();
+    cdCGMMan = TBaseGenCDS::CreateByDataSetField<TCGMManCDS>(cdCGM, cdCGM->qCGMMan);
+    cdCGMFire2 = TBaseGenCDS::CreateByDataSetField<TCGMFire2CDS>(cdCGM, cdCGM->qCGMFire2);
+    cdCGMAtts = TBaseGenCDS::CreateByDataSetField<TCGMAttsCDSEx>(cdCGM, cdCGM->qCGMAtts);
+    cdCGMFiles = TBaseCGMRMCDS::CreateByConnection<TCGMFilesCDS>(oCon);
+    cdCGMFiles->LinkToMaster(cdCGMAtts->NewDataSource(), {cdCGMAtts->CGMATTSGUID}, {cdCGMFiles->CGMATTSGUID}, 0);
+    cdCGM->Open();
+    if (cdCGM->IsEmpty())
+        throw EvException(QStringLiteral("案件不存在或已刪除"));
+
+    if (cdCGM->ISHISTORY->asInteger() == 1)
+        cdCGMAtts->CGMFILESIZE->setVisible(false);
+    CanModify = filings::isEditable(filings::cgm::module(), cdCGM->CGMSTATUS->asString());
+    BuildLayout();
+}
+
+// ---------------------------------------------------------------- layout
+
+void TCGMFrame::BuildLayout()
+{
+    TevLayOutControl *lc = NewLayOutControl();
+    TevLayoutGroup *root = lc->Group();
+    BuildCaseGroup(lc, root);
+    if (Requests(1 | 8 | 128))
+        BuildManagerGroup(lc, root);
+    if (Requests(2 | 16))
+        BuildPlanGroup(lc, root);
+    if (Requests(4 | 32))
+        BuildTrainingGroup(lc, root);
+    BuildAttachmentsGroup(lc, root);
+    BuildBottom(lc, root);
+}
+
+void TCGMFrame::BuildCaseGroup(TevLayOutControl *lc, TevLayoutGroup *root)
+{
+    lc->DataSource = cdCGM->NewDataSource();
+    TevLayoutGroup *g = root->NewSubGroup(avTop, ahClient, text::CaseGroup);
+    TevLayoutGroup *first = g->NewSubHoriGroup(avTop, ahClient, QString());
+    FieldStatic(first, avTop, ahClient, cdCGM->CGMKINDNAME);
+    FieldText(first, avTop, ahRight, cdCGM->NOTEEMAIL);
+    TevLayoutGroup *second = g->NewSubHoriGroup(avTop, ahClient, QString());
+    FieldText(second, avTop, ahClient, cdCGM->CGMNAME);
+    FieldComboOf(second, avTop, ahLeft, cdCGM->A02, *cdA02->REGIONNAME);
+    FieldText(second, avTop, ahClient, cdCGM->CGMADDR);
+    FieldText(second, avTop, ahLeft, cdCGM->CGMMAN);
+}
+
+void TCGMFrame::BuildManagerGroup(TevLayOutControl *lc, TevLayoutGroup *root)
+{
+    lc->DataSource = cdCGMMan->NewDataSource();
+    TevLayoutGroup *g = root->NewSubGroup(avTop, ahClient, text::ManagerFrameGroup);
+    TevLayoutGroup *first = g->NewSubHoriGroup(avTop, ahClient, QString());
+    const bool appointing = Requests(1);
+    if (appointing)
+        FieldDate(first, avTop, ahLeft, cdCGMMan->UDATE);
+    FieldText(first, avTop, ahLeft, cdCGMMan->CGMMANID);
+    FieldText(first, avTop, ahLeft, cdCGMMan->UNAME);
+    if (appointing) {
+        FieldText(first, avTop, ahLeft, cdCGMMan->UJOBS);
+        FieldText(first, avTop, ahLeft, cdCGMMan->TEL);
+    }
+    if (Requests(128))
+        return; // a dismissal names the manager only
+    TevLayoutGroup *second = g->NewSubHoriGroup(avTop, ahClient, QString());
+    FieldDate(second, avTop, ahLeft, cdCGMMan->PASSDATE);
+    FieldText(second, avTop, ahLeft, cdCGMMan->PASSID);
+    FieldDate(second, avTop, ahLeft, cdCGMMan->TDATE);
+    FieldCombo(second, avTop, ahLeft, cdCGMMan->TOFFICE, erTOFFICE);
+    if (CanModify)
+        second->NewLabelBlue(avTop, ahLeft, text::OfficeHint);
+}
+
+void TCGMFrame::BuildPlanGroup(TevLayOutControl *lc, TevLayoutGroup *root)
+{
+    lc->DataSource = cdCGM->NewDataSource();
+    TevLayoutGroup *g = root->NewSubHoriGroup(avTop, ahClient, text::PlanFrameGroup);
+    FieldDate(g, avTop, ahLeft, cdCGM->FDATE);
+}
+
+void TCGMFrame::BuildTrainingGroup(TevLayOutControl *lc, TevLayoutGroup *root)
+{
+    lc->DataSource = cdCGMFire2->NewDataSource();
+    TevLayoutGroup *g = root->NewSubHoriGroup(avTop, ahClient, text::TrainingFrameGroup);
+    const int year = platform::clock::today().year();
+    const QStringList years{QString::number(year - 1), QString::number(year), QString::number(year + 1)};
+    FieldText(g, avTop, ahLeft, cdCGMFire2->FIREMAN);
+    FieldCombo(g, avTop, ahLeft, cdCGMFire2->TYEAR, NewComboRepositoryItem(this, years, false));
+    FieldCombo(g, avTop, ahLeft, cdCGMFire2->TSEQ, NewComboRepositoryItem(this, text::TrainingTerms, false));
+    FieldDate(g, avTop, ahLeft, cdCGMFire2->TDATE);
+    if (Requests(4)) {
+        FieldCombo(g, avTop, ahLeft, cdCGMFire2->TKIND, NewComboRepositoryItem(this, text::TrainingContents, false));
+        FieldCombo(g, avTop, ahLeft, cdCGMFire2->MKIND, NewComboRepositoryItem(this, text::TrainingKinds, false));
+        FieldSpin(g, avTop, ahLeft, cdCGMFire2->MANS);
+    }
+    if (Requests(32)) {
+        edCars = qobject_cast<TevDBCheckBox *>(FieldCheck(g, avTop, ahLeft, cdCGMFire2->MANSUP));
+        edMans = qobject_cast<TevDBCheckBox *>(FieldCheck(g, avTop, ahLeft, cdCGMFire2->CARSUP));
+        for (TevDBCheckBox *box : {edCars, edMans}) {
+            if (box)
+                connect(box, &QAbstractButton::clicked, this, [this, box] { AskSupport(box); });
+        }
+    }
+}
+
+void TCGMFrame::AskSupport(TevDBCheckBox *box)
+{
+    everror::guard([&] {
+        const platform::data::Field *field = box->DataBinding()->field();
+        if (!field || !box->RepositoryItem().isChecked(*field, field->value()))
+            return;
+        if (!AskYesNo(text::SupportQuestion))
+            box->DataBinding()->write(box->RepositoryItem().valueOf(false));
+    });
+}
+
+void TCGMFrame::BuildAttachmentsGroup(TevLayOutControl *lc, TevLayoutGroup *root)
+{
+    TevLayoutGroup *g = root->NewSubGroup(avClient, ahClient, text::AttachmentsGroup);
+    TevLayoutGroup *buttons = g->NewSubHoriGroup(avTop, ahClient, QString());
+    const auto notEmpty = [this](TevAction &a) { cdCGMAtts->AcNotEmpty(a); };
+    if (CanModify)
+        buttons->NewButton(lc->NewAction(text::AddAttachment, [this] { AddAttachments(); }), ahRight, avTop);
+    buttons->NewButton(lc->NewAction(text::ViewAttachment, [this] { ViewAttachment(); }, notEmpty), ahRight, avTop);
+    if (CanModify)
+        buttons->NewButton(lc->NewAction(text::DeleteAttachment, [this] { DeleteAttachment(); }, notEmpty), ahRight,
+                           avTop);
+    TevGrid *grid = TevGrid::NewGrid(g, avClient, ahClient);
+    TevRecordGridView *view = grid->NewRecordView(cdCGMAtts->NewDataSource());
+    if (cdCGMAtts->CGMFILESIZE->visible())
+        view->SetColumnFooter(cdCGMAtts->CGMFILESIZE, skSum);
+}
+
+void TCGMFrame::BuildBottom(TevLayOutControl *lc, TevLayoutGroup *root)
+{
+    // Below the attachments, which take the height left.
+    lc->DataSource = cdCGM->NewDataSource();
+    if (!CanModify) {
+        FieldStatic(root, avBottom, ahClient, cdCGM->CGMMEMO);
+        return;
+    }
+    TevLayoutGroup *row = root->NewSubHoriGroup(avBottom, ahClient, QString());
+    FieldMemo(row, avClient, ahClient, cdCGM->CGMMEMO);
+    TevLayoutGroup *contact = row->NewSubGroup(avClient, ahRight, text::ContactGroup);
+    for (const QString &line : text::BrigadeLines)
+        contact->NewLabelBlue(avTop, ahRight, line);
+    TevLayoutGroup *buttons = row->NewSubGroup(avClient, ahRight, QString());
+    buttons->NewButton(lc->NewAction(text::Save, [this] { SaveCase(); },
+                                     [this](TevAction &a) { a.setEnabled(cdCGM->CheckCanApply()); }),
+                       ahClient, avTop);
+    buttons->NewButton(lc->NewAction(text::Submit, [this] { SubmitCase(); }), ahClient, avBottom);
+}
+
+// ---------------------------------------------------------------- submission
+
+void TCGMFrame::SubmitCase()
+{
+    if (m_submitting)
+        return;
+    m_submitting = true;
+    struct Done {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{m_submitting};
+
+    if (!SaveCase())
+        return;
+    cdCGMAttsKind->Open();
+    cdCGM->Open();
+    const QStringList problems = filings::cgm::submissionProblems(
+        filings::cgm::caseSnapshot(*cdCGM, *cdCGMMan, *cdCGMFire2, *cdCGMAtts, *cdCGMAttsKind));
+    if (!filings::ui::ConfirmSubmission(problems))
+        return;
+
+    cdCGM->Edit();
+    cdCGM->CGMSTATUS->setValue(filings::status::Applying);
+    cdCGM->CGADATE->setValue(LocalNow());
+    cdCGM->Post();
+    bool filed = false;
+    try {
+        filed = cdCGM->ApplyUpdates(0) == 0;
+    } catch (...) {
+        cdCGM->CancelUpdates(); // the case stays as saved
+        throw;
+    }
+    if (!filed) {
+        cdCGM->CancelUpdates();
+        return;
+    }
+    NotifySubmitted();
+}
+
+// ---------------------------------------------------------------- attachments
+
+TevEditRepositoryImageComboBoxItem *TCGMFrame::BuildKindItems()
+{
+    auto *items = new TevEditRepositoryImageComboBoxItem(this);
+    const std::vector<filings::AttachmentKindRow> rows = filings::cgm::kindRows(*cdCGMAttsKind);
+    for (const filings::AttachmentKindRow &k :
+         filings::offeredKinds(filings::cgm::module(), rows, cdCGM->CGMKIND->asInteger()))
+        items->AddItem(k.name, k.code);
+    items->DropDownRows = int(rows.size());
+    return items;
+}
+
+void TCGMFrame::AddAttachments()
+{
+    std::unique_ptr<TCGMAttsDialog> dialog = TCGMAttsDialog::CreateByCGM(this);
+    if (!dialog->Execute())
+        return;
+    filings::ui::AddAttachments({filings::cgm::module(), cdCGM, cdCGMAtts, cdCGMFiles, cdCGMAttsKind}, *dialog);
+}
+
+void TCGMFrame::ViewAttachment()
+{
+    if (!cdCGMAtts->Active() || cdCGMAtts->IsEmpty())
+        return;
+    const QString name = cdCGMAtts->CGMATTSNAME->asString();
+    if (cdCGM->ISHISTORY->asInteger() == 1) {
+        std::unique_ptr<TH_CGMFilesCDS> archived(TBaseCGMRMCDS::CreateByConnection<TH_CGMFilesCDS>(oCon));
+        archived->ParamCGMATTSGUID->value = cdCGMAtts->CGMATTSGUID->asString();
+        archived->Open();
+        filings::ui::OpenAttachmentContents(*archived, archived->CGMFILE->fieldName(), name);
+        return;
+    }
+    struct Closer {
+        TCGMFilesCDS *set;
+        ~Closer() { set->Close(); }
+    } closer{cdCGMFiles};
+    cdCGMFiles->Open();
+    filings::ui::OpenAttachmentContents(*cdCGMFiles, cdCGMFiles->CGMFILE->fieldName(), name);
+}
+
+void TCGMFrame::DeleteAttachment()
+{
+    if (!cdCGMAtts->Active() || cdCGMAtts->IsEmpty())
+        return;
+    cdCGMAtts->Delete();
+    cdCGM->ApplyUpdates(0);
+}

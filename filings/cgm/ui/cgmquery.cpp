@@ -1,0 +1,149 @@
+#include "filings/cgm/ui/cgmquery.h"
+
+#include <memory>
+
+#include "editors/evfactories.h"
+#include "filings/cgm/cgmdatasets.h"
+#include "filings/cgm/cgmmodule.h"
+#include "filings/cgm/cgmsnapshot.h"
+#include "filings/cgm/cgmtexts.h"
+#include "filings/cgm/ui/cgmframe.h"
+#include "filings/cgm/ui/cgmnewdialog.h"
+#include "filings/family/listfilter.h"
+#include "filings/ui/receiptreport.h"
+#include "frame/main/mainform.h"
+#include "grids/evgrid.h"
+#include "library/data/diagnostic.h"
+#include "platform/clock.h"
+#include "ui/everror.h"
+#include "ui/evlayoutcontrol.h"
+#include "ui/evmessages.h"
+#include "ui/evpagecontrol.h"
+#include "window/shell.h"
+
+namespace text = filings::cgm::text;
+
+QPointer<TCGMQuery> CGMQuery;
+
+TCGMQuery::TCGMQuery() : TFilingQuery(filings::cgm::module())
+{
+    setWindowTitle(text::WindowCaption);
+    BuildWindow();
+}
+
+TCGMQuery::~TCGMQuery() = default;
+
+void TCGMQuery::AfterConstruction()
+{
+    TFilingQuery::AfterConstruction();
+    CGMQuery = this;
+}
+
+TBaseGenCDS *TCGMQuery::ListSet() const
+{
+    return cdCGMList;
+}
+
+void TCGMQuery::BuildWindow()
+{
+    TMainForm *main = MainForm();
+    if (!main)
+        throw EvException(QStringLiteral("主視窗尚未建立"));
+    oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCGMRMDataSnapConnection>(this, *main->ROMessage,
+                                                                                  *main->ROChannel);
+    cdCGMList = TBaseCGMRMCDS::CreateByConnection<TCGMListCDSEx>(oCon);
+
+    NewPages(text::WindowCaption);
+    TevLayOutControl *lc = static_cast<TevTabSheet *>(pcPage->widget(0))->NewLayOutControl(QString());
+    TevLayoutGroup *root = lc->Group();
+    root->SetAlignment(avClient, ahClient);
+
+    TevLayoutGroup *query = root->NewSubHoriGroup(avTop, ahClient, text::QueryGroup);
+    const QDate today = platform::clock::today();
+    edBDate = query->NewDateEdit(avTop, ahLeft, text::PeriodFrom);
+    edBDate->SetDate(today.addMonths(-filings::cgm::kListPeriodMonths));
+    edEDate = query->NewDateEdit(avTop, ahLeft, text::PeriodTo);
+    edEDate->SetDate(today);
+    query->NewButton(lc->NewAction(text::Read, [this] { ReadCaseList(); }), ahLeft, avTop);
+    if (HasDebugMarker()) {
+        edCGMName = query->NewTextEdit(avTop, ahClient, QString());
+        edCGMName->setText(text::DiagnosticName);
+    }
+
+    // A list the server cannot give now leaves the window open with an empty list.
+    everror::guard([this] { ReadCaseList(); });
+
+    TevLayoutGroup *cases = root->NewSubGroup(avClient, ahClient, text::ListGroup);
+    TevLayoutGroup *buttons = cases->NewSubHoriGroup(avTop, ahClient, QString());
+    const auto button = [&](const QString &caption, TevAction::ExecuteHandler run,
+                            TevAction::UpdateHandler update = {}) {
+        buttons->NewButton(lc->NewAction(caption, std::move(run), std::move(update)), ahRight, avTop);
+    };
+    button(text::FormsDownload, [] { OpenUrl(text::FormsDownloadUrl); });
+    button(text::NewCase, [this] { NewCase(); });
+    button(text::EditCase, [this] { OpenCase(); }, [this](TevAction &a) { a.setEnabled(!ListEmpty()); });
+    button(text::DeleteCase, [this] { DeleteCase(); }, [this](TevAction &a) { a.setEnabled(CurrentEditable()); });
+    button(text::Receipt, [this] { PrintReceipt(); }, [this](TevAction &a) { a.setEnabled(CurrentHasReceipt()); });
+
+    gdCGM = TevGrid::NewGrid(cases, avClient, ahClient);
+    gvCGM = gdCGM->NewRecordView(cdCGMList->NewDataSource());
+    gvCGM->MoveToPreview(cdCGMList->CGMRESULT);
+    gvCGM->NewSaveXlsButton(buttons);
+
+    WatchPageChanges();
+}
+
+void TCGMQuery::ReadCaseList()
+{
+    cdCGMList->Close();
+    cdCGMList->Params().clear();
+    std::optional<QString> name;
+    if (edCGMName)
+        name = edCGMName->text();
+    const filings::ReceiptPeriod period{edBDate->Date(), edEDate->Date()};
+    for (const QString &condition : filings::periodConditions(Module(), period, name))
+        cdCGMList->AddSqlParam(condition);
+    cdCGMList->Open();
+}
+
+void TCGMQuery::FillNewCase(TBaseGenCDS &)
+{
+    // A placeholder until the editor stores the premises' name.
+    cdCGMList->CGMNAME->setValue(cdCGMList->CGMNAME->displayLabel());
+}
+
+void TCGMQuery::NewCase()
+{
+    auto dialog = EvNew<TCGMNewDialog>(this);
+    if (!dialog->Execute())
+        return;
+    const qint64 bits = dialog->KindBits();
+    dialog.reset();
+    if (AppendCase(bits))
+        OpenCase();
+}
+
+TFilingFrame *TCGMQuery::NewFrame(QWidget *tab, const QString &key)
+{
+    auto *frame = new TCGMFrame(tab, key);
+    frame->Build();
+    return frame;
+}
+
+void TCGMQuery::PrintReceipt()
+{
+    const QString key = CurrentKey();
+    std::unique_ptr<TCGRCDS> record(TBaseCGMRMCDS::CreateByConnection<TCGRCDS>(oCon));
+    record->ParamCGMID->value = key;
+    record->Open();
+    if (record->IsEmpty()) {
+        ShowMessageDialog(text::NoReceipt);
+        return;
+    }
+    std::unique_ptr<TCGMCDS> cgm(TBaseCGMRMCDS::CreateByConnection<TCGMCDS>(oCon));
+    auto *man = TBaseGenCDS::CreateByDataSetField<TCGMManCDS>(cgm.get(), cgm->qCGMMan);
+    auto *fire2 = TBaseGenCDS::CreateByDataSetField<TCGMFire2CDS>(cgm.get(), cgm->qCGMFire2);
+    cgm->ParamCGMID->value = key;
+    cgm->Open();
+    filings::ui::ShowReceipt(this, filings::cgm::receiptCells(filings::cgm::receiptSnapshot(*record, *cgm, *man, *fire2)));
+}

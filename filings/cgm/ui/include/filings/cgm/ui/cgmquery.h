@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPointer>
+
+#include "filings/ui/filingquery.h"
+
+class TCGMListCDSEx;
+class TCGMRMDataSnapConnection;
+class TevDateEdit;
+class TevGrid;
+class TevRecordGridView;
+class TevTextEdit;
+
+// The fire-prevention management window ("防火管理申請"): the user's cases of the receipt
+// period, new cases, a tab per open case with its editor, deleting, the forms download page and
+// the acceptance receipt of an accepted case.
+class TCGMQuery : public TFilingQuery
+{
+    Q_OBJECT
+public:
+    TCGMQuery();
+    ~TCGMQuery() override;
+    void AfterConstruction() override;
+
+    TCGMRMDataSnapConnection *oCon = nullptr;
+    TevDateEdit *edBDate = nullptr;
+    TevDateEdit *edEDate = nullptr;
+    TevTextEdit *edCGMName = nullptr; // only in the diagnostic mode
+    TevGrid *gdCGM = nullptr;
+    TevRecordGridView *gvCGM = nullptr;
+    TCGMListCDSEx *cdCGMList = nullptr;
+
+    // Every case not yet accepted, and the accepted ones received in the period.
+    void ReadCaseList() override;
+    // The new-case dialog, then a stored case in a new tab.
+    void NewCase();
+    // The acceptance receipt of the current case, in the preview.
+    void PrintReceipt();
+
+protected:
+    TBaseGenCDS *ListSet() const override;
+    TFilingFrame *NewFrame(QWidget *tab, const QString &key) override;
+    void FillNewCase(TBaseGenCDS &list) override;
+
+private:
+    void BuildWindow();
+};
+
+// The open fire-prevention window, for the main window's show-or-create.
+extern QPointer<TCGMQuery> CGMQuery;

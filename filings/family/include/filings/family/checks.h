@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+#include "filings/family/module.h"
+
+// The pieces a module's submission check is built of. A check reads a snapshot of the rows
+// the editor has loaded (plain values, no data sets), so it runs and is tested without a
+// window or a server.
+namespace filings {
+
+// A value the check looks at, with the display label its message names.
+struct CheckedValue
+{
+    QVariant value;
+    QString label;
+};
+
+// One attachment row: its name, kind code and stored size (0 or less: never arrived).
+struct AttachmentRow
+{
+    QString name;
+    QString kind;
+    qint64 size = 0;
+};
+
+// One attachment kind row of the module's kind provider.
+struct AttachmentKindRow
+{
+    QString code;
+    QString name;
+    QVariant kinds; // the requested items the kind is for (null or 0: see EveryCaseKind)
+    bool required = false;
+};
+
+// Empty text (null included); nothing is trimmed.
+bool isEmptyText(const QVariant &value);
+// Empty once spaces and control characters are trimmed from both ends.
+bool isBlank(const QVariant &value);
+// No date: null or not a valid date.
+bool isMissingDate(const QVariant &value);
+// The whole number a value holds; 0 when it holds none (null, empty, not a number).
+qint64 wholeNumber(const QVariant &value);
+// "未輸入" followed by the label.
+QString notEntered(const QString &label);
+
+// Whether two attachment kind codes name the same kind: compared as whole numbers when both
+// are ("01" is "1"), otherwise as trimmed text. An empty code names no kind.
+bool sameKindCode(const QString &a, const QString &b);
+
+// The kind rows a case is offered when adding attachments: those for every case and those
+// sharing a bit with the case's requested items, in the provider's order.
+std::vector<AttachmentKindRow> offeredKinds(const ModuleDescription &module,
+                                            const std::vector<AttachmentKindRow> &kinds, qint64 caseKind);
+
+// The kind rows that name themselves for a case: those sharing a bit with its requested items
+// (a kind for every case is offered but not named).
+std::vector<AttachmentKindRow> namedKinds(const std::vector<AttachmentKindRow> &kinds, qint64 caseKind);
+
+// The required kinds a case still lacks: required, sharing a bit with the case's requested
+// items, and no attachment of the same kind code; in the provider's order.
+std::vector<AttachmentKindRow> missingRequiredKinds(const std::vector<AttachmentKindRow> &kinds, qint64 caseKind,
+                                                    const std::vector<AttachmentRow> &attachments);
+
+} // namespace filings

@@ -1,0 +1,220 @@
+#include "filings/ui/filingquery.h"
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+
+#include "filings/family/status.h"
+#include "filings/ui/filingframe.h"
+#include "frame/main/mainform.h"
+#include "library/data/basegencds.h"
+#include "library/files.h"
+#include "ui/everror.h"
+#include "ui/evmessages.h"
+#include "ui/evpagecontrol.h"
+
+namespace {
+
+const QString kUploadQuestion = QStringLiteral("資料未上傳, 是否上傳");
+const QString kCloseFailures = QStringLiteral("下列案件的資料未能上傳：");
+const QString kRefused = QStringLiteral("伺服器拒絕更新");
+
+} // namespace
+
+TFilingQuery::TFilingQuery(const filings::ModuleDescription &module) : TMDIBASE(new QWidget), m_module(module) {}
+
+TFilingQuery::~TFilingQuery() = default;
+
+TevPageControl *TFilingQuery::NewPages(const QString &caption)
+{
+    pcPage = TevPageControl::CreateByOwner(widget());
+    pcPage->SetMaxActiveCloseIndex(1); // the list tab has no close button
+    pcPage->OnCanClose = [this](int index, bool &canClose) { PageCanClose(index, canClose); };
+    pcPage->NewTabSheet(caption);
+    return pcPage;
+}
+
+void TFilingQuery::WatchPageChanges()
+{
+    pcPage->OnChange = [this] { PageChange(); };
+}
+
+// ---------------------------------------------------------------- the list's current row
+
+QString TFilingQuery::CurrentKey() const
+{
+    TBaseGenCDS *list = ListSet();
+    if (!list->Active() || list->IsEmpty())
+        return {};
+    return list->FieldByName(m_module.fields.key).asString();
+}
+
+QString TFilingQuery::CurrentStatus() const
+{
+    TBaseGenCDS *list = ListSet();
+    if (!list->Active() || list->IsEmpty())
+        return {};
+    return list->FieldByName(m_module.fields.status).asString();
+}
+
+bool TFilingQuery::ListEmpty() const
+{
+    return !ListSet()->Active() || ListSet()->IsEmpty();
+}
+
+bool TFilingQuery::CurrentEditable() const
+{
+    return filings::isEditable(m_module, CurrentStatus());
+}
+
+bool TFilingQuery::CurrentHasReceipt() const
+{
+    return filings::receiptAllowed(m_module, CurrentStatus());
+}
+
+void TFilingQuery::ReadAndLocate(const QString &key)
+{
+    ReadCaseList();
+    if (!key.isEmpty())
+        ListSet()->Locate(m_module.fields.key, key);
+}
+
+// ---------------------------------------------------------------- cases
+
+void TFilingQuery::OpenCase()
+{
+    TBaseGenCDS *list = ListSet();
+    if (!list->Active() || list->IsEmpty())
+        return;
+    const QString key = CurrentKey();
+    const QString caption = list->FieldByName(m_module.fields.name).asString();
+    OpenTabSheet(pcPage, caption, key, [this, key](QWidget *tab) -> TBaseFrame * {
+        TFilingFrame *frame = NewFrame(tab, key);
+        connect(frame, &TFilingFrame::caseSubmitted, this, &TFilingQuery::CaseSubmitted, Qt::QueuedConnection);
+        return frame;
+    });
+}
+
+bool TFilingQuery::AppendCase(qint64 kindBits)
+{
+    TBaseGenCDS *list = ListSet();
+    const QString key = NewGuidString();
+    list->Append();
+    list->FieldByName(m_module.fields.key).setValue(key);
+    list->FieldByName(m_module.fields.status).setValue(filings::status::Editing);
+    list->FieldByName(m_module.fields.kind).setValue(kindBits);
+    if (TMainForm *main = MainForm())
+        list->FieldByName(m_module.fields.owner).setValue(main->UserInfo.UserID);
+    FillNewCase(*list);
+    list->Post();
+    bool stored = false;
+    try {
+        stored = list->ApplyUpdates(0) == 0 && list->ChangeCount() == 0;
+    } catch (...) {
+        // The row goes with the failure: a later apply of the list must not send it again.
+        list->CancelUpdates();
+        throw;
+    }
+    if (!stored) {
+        list->CancelUpdates();
+        return false;
+    }
+    return list->Locate(m_module.fields.key, key);
+}
+
+void TFilingQuery::DeleteCase()
+{
+    ListSet()->AskDeleteRecord(true);
+}
+
+// ---------------------------------------------------------------- tabs
+
+TFilingFrame *TFilingQuery::FrameAt(int index) const
+{
+    if (!pcPage || index < 1 || index >= pcPage->count())
+        return nullptr;
+    return pcPage->widget(index)->findChild<TFilingFrame *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+int TFilingQuery::TabOf(const QString &key) const
+{
+    if (!pcPage || key.isEmpty())
+        return -1;
+    for (int i = 1; i < pcPage->count(); ++i) {
+        if (TabSheetID(pcPage->widget(i)) == key)
+            return i;
+    }
+    return -1;
+}
+
+TFilingFrame *TFilingQuery::FrameOf(const QString &key) const
+{
+    return FrameAt(TabOf(key));
+}
+
+void TFilingQuery::PageCanClose(int index, bool &canClose)
+{
+    TFilingFrame *frame = FrameAt(index);
+    if (!frame)
+        return;
+    const QString key = frame->CaseKey();
+    if (frame->HasPendingChanges() && AskYesNo(kUploadQuestion)) {
+        // A change the server did not take stays with its tab: the user may correct it.
+        bool saved = false;
+        if (!everror::guard([&] { saved = frame->SaveCase(); }) || !saved) {
+            canClose = false;
+            return;
+        }
+    }
+    // Declined: the changes go with the tab.
+    everror::guard([&] { ReadAndLocate(key); });
+}
+
+void TFilingQuery::PageChange()
+{
+    if (m_closing || m_holdReading || pcPage->currentIndex() != 0)
+        return;
+    ReadAndLocate(CurrentKey());
+}
+
+void TFilingQuery::CaseSubmitted(const QString &key)
+{
+    const int index = TabOf(key);
+    m_holdReading = true; // one reading of the list below, not one more for showing tab 0
+    pcPage->setCurrentIndex(0);
+    if (index > 0) {
+        QWidget *page = pcPage->widget(index);
+        pcPage->removeTab(index);
+        page->deleteLater();
+    }
+    m_holdReading = false;
+    everror::guard([&] { ReadAndLocate(key); });
+}
+
+// ---------------------------------------------------------------- closing
+
+void TFilingQuery::ApplyOpenCases()
+{
+    QStringList failures;
+    for (int i = 1; pcPage && i < pcPage->count(); ++i) {
+        TFilingFrame *frame = FrameAt(i);
+        if (!frame || !frame->HasPendingChanges())
+            continue;
+        try {
+            if (!frame->SaveCase())
+                failures << frame->CaseCaption() + QStringLiteral("：") + kRefused;
+        } catch (...) {
+            failures << frame->CaseCaption() + QStringLiteral("：") + everror::messageOf(std::current_exception());
+        }
+    }
+    if (!failures.isEmpty())
+        everror::guard([&] { ShowMessageDialog(kCloseFailures + u'\n' + failures.join(u'\n')); });
+}
+
+void TFilingQuery::closeEvent(QCloseEvent *event)
+{
+    m_closing = true;
+    if (pcPage)
+        pcPage->OnChange = nullptr;
+    ApplyOpenCases();
+    TMDIBASE::closeEvent(event);
+}

@@ -1,0 +1,244 @@
+// The fire-prevention window's list: what it shows, what its buttons allow for each status,
+// the diagnostic name filter, reading again when the list comes back, deleting, and the
+// new-case dialog with the case it stores.
+#include <QFile>
+
+#include "cgmwindowfixture.h"
+#include "editors/evedits.h"
+#include "filings/cgm/ui/cgmnewdialog.h"
+#include "grids/evgrid.h"
+#include "library/data/basegencds.h"
+#include "ui/evaction.h"
+#include "ui/evpagecontrol.h"
+
+using namespace cgmui;
+
+namespace {
+
+bool enabled(QWidget *root, const char *caption)
+{
+    probe::settle();
+    return probe::action(root, u(caption))->isEnabled();
+}
+
+} // namespace
+
+TEST_F(CgmWindowTest, ListShowsTheCaseColumnsWithTheReturnReasonAsPreview)
+{
+    TCGMQuery &w = window();
+    EXPECT_EQ(w.windowTitle(), u("防火管理申請案件"));
+    EXPECT_EQ(w.pcPage->tabText(0), u("防火管理申請案件"));
+    QStringList captions;
+    for (const TevVisibleColumn &c : w.gvCGM->VisibleColumns())
+        captions << c.caption;
+    EXPECT_EQ(captions, (QStringList{u("單況"), u("申請類別"), u("申請日期"), u("場所名稱"), u("行政區"), u("地址"),
+                                     u("管理權人"), u("收件日期"), u("案件說明")}));
+
+    // The demo user's cases only; the accepted one of three years ago is outside the period.
+    const QStringList keys = listedKeys();
+    for (int n : {1, 2, 3, 4, 6, 7})
+        EXPECT_TRUE(keys.contains(demoId(n))) << n;
+    for (int n : {5, 11, 12})
+        EXPECT_FALSE(keys.contains(demoId(n))) << n;
+    const int returned = int(keys.indexOf(demoId(6)));
+    EXPECT_EQ(w.gvCGM->PreviewText(returned), u("消防防護計畫書未附平面圖，請補正後重新申請。"));
+    EXPECT_EQ(w.gvCGM->DisplayText(int(keys.indexOf(demoId(3))), QStringLiteral("CGMKINDNAME")),
+              u("防火管理人解任\n事前自衛消防編組訓練"));
+
+    // The period's defaults: 24 months back to today.
+    EXPECT_EQ(w.edBDate->Date(), clock.moment().date().addMonths(-24));
+    EXPECT_EQ(w.edEDate->Date(), clock.moment().date());
+    EXPECT_EQ(w.edCGMName, nullptr);
+}
+
+TEST_F(CgmWindowTest, ButtonsFollowTheCurrentCasesStatus)
+{
+    TCGMQuery &w = window();
+    const struct
+    {
+        int n;
+        bool remove, receipt;
+    } cases[] = {{1, true, false}, {2, false, false}, {3, false, false}, {4, false, true}, {6, true, false}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(w.cdCGMList->Locate(QStringLiteral("CGMID"), demoId(c.n)));
+        EXPECT_TRUE(enabled(&w, "編輯案件")) << c.n;
+        EXPECT_EQ(enabled(&w, "刪除案件"), c.remove) << c.n;
+        EXPECT_EQ(enabled(&w, "受理單"), c.receipt) << c.n;
+        EXPECT_TRUE(enabled(&w, "新增案件"));
+        EXPECT_TRUE(enabled(&w, "表件下載"));
+    }
+
+    // An empty list: nothing to edit, delete or print.
+    w.edBDate->SetDate(QDate(2001, 1, 1));
+    w.edEDate->SetDate(QDate(2001, 1, 2));
+    sql("UPDATE CGM SET CGMSTATUS = '已受理'");
+    probe::trigger(&w, u("讀取資料"));
+    EXPECT_EQ(w.cdCGMList->RecordCount(), 0);
+    EXPECT_FALSE(enabled(&w, "編輯案件"));
+    EXPECT_FALSE(enabled(&w, "刪除案件"));
+    EXPECT_FALSE(enabled(&w, "受理單"));
+
+    // The forms page opens in the browser.
+    probe::trigger(&w, u("表件下載"));
+    ASSERT_EQ(openedUrls.size(), 1);
+    EXPECT_TRUE(openedUrls.first().contains(u(".example/")));
+}
+
+TEST_F(CgmWindowTest, DiagnosticModeFiltersByNameFromTest)
+{
+    QFile marker(folder.filePath(QStringLiteral("diagnostic")));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    addCase(31, 2, "編輯中", "TEST大樓");
+    TCGMQuery &w = window();
+    ASSERT_NE(w.edCGMName, nullptr);
+    EXPECT_EQ(w.edCGMName->text(), u("TEST"));
+    EXPECT_EQ(listedKeys(), QStringList{demoId(31)});
+
+    probe::type(w.edCGMName, u("商業"));
+    probe::trigger(&w, u("讀取資料"));
+    EXPECT_EQ(listedKeys(), QStringList{demoId(1)});
+}
+
+TEST_F(CgmWindowTest, ComingBackToTheListReadsItAgainOnTheSameCase)
+{
+    TCGMQuery &w = window();
+    TCGMFrame &frame = openCase(demoId(6));
+    EXPECT_EQ(w.pcPage->count(), 2);
+    EXPECT_EQ(w.pcPage->tabText(1), u("南屏補習班"));
+    EXPECT_EQ(TabSheetID(w.pcPage->widget(1)), demoId(6));
+    Q_UNUSED(frame);
+
+    // Meanwhile the department returned another case; the list shows it on coming back.
+    sql("UPDATE CGM SET CGMMAN = '陳大同' WHERE CGMID = '" + id(6) + "'");
+    w.pcPage->setCurrentIndex(0);
+    probe::settle();
+    EXPECT_EQ(w.CurrentKey(), demoId(6));
+    EXPECT_EQ(w.cdCGMList->CGMMAN->asString(), u("陳大同"));
+
+    // Opening it again brings the same tab forward.
+    probe::trigger(&w, u("編輯案件"));
+    EXPECT_EQ(w.pcPage->count(), 2);
+    EXPECT_EQ(w.pcPage->currentIndex(), 1);
+}
+
+TEST_F(CgmWindowTest, DeleteAsksAndRemovesTheCaseOnTheServer)
+{
+    TCGMQuery &w = window();
+    ASSERT_TRUE(w.cdCGMList->Locate(QStringLiteral("CGMID"), demoId(1)));
+    {
+        probe::DialogScript script;
+        script.answer(false);
+        probe::trigger(&w, u("刪除案件"));
+        EXPECT_EQ(script.calls().first().kind, u("AskDelete"));
+    }
+    EXPECT_EQ(caseValue(demoId(1), "CGMSTATUS"), "編輯中");
+    {
+        probe::DialogScript script;
+        script.answer(true);
+        probe::trigger(&w, u("刪除案件"));
+    }
+    EXPECT_EQ(caseValue(demoId(1), "CGMSTATUS"), "<none>");
+    EXPECT_EQ(value("SELECT count(*) FROM CGMATTS WHERE CGMID = '" + id(1) + "'"), "0");
+    EXPECT_FALSE(listedKeys().contains(demoId(1)));
+    EXPECT_TRUE(refusals.isEmpty());
+}
+
+TEST_F(CgmWindowTest, NewCaseDialogExclusionsAndTheStoredItems)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList clicks;
+        QStringList ticked;
+        int kind;
+    };
+    const Case cases[] = {
+        {"retraining after the manager leaves retraining", {"cbMan", "cbEdu"}, {"cbEdu"}, 8},
+        {"dismissal after retraining", {"cbEdu", "cbRet"}, {"cbRet"}, 128},
+        {"plan and construction plan exclude each other", {"cbPln", "cbWrk"}, {"cbWrk"}, 16},
+        {"results after pre-announcement", {"cbMan", "cbPre", "cbRes"}, {"cbMan", "cbRes"}, 1 + 4},
+        {"one of each group", {"cbMan", "cbPln", "cbPre"}, {"cbMan", "cbPln", "cbPre"}, 1 + 2 + 32},
+        {"unticking results", {"cbPre", "cbRes", "cbRes", "cbPln"}, {"cbPln"}, 2},
+    };
+    TCGMQuery &w = window();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = w.cdCGMList->RecordCount();
+        QStringList ticked;
+        bool verificationShown = true;
+        auto guard = probe::whenModal([&](QDialog *shown) {
+            auto *dialog = qobject_cast<TCGMNewDialog *>(shown);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->size(), QSize(780, 580));
+            verificationShown = probe::shown(dialog->cbVer);
+            for (const QString &box : c.clicks)
+                shown->findChild<QAbstractButton *>(box)->click();
+            probe::settle();
+            for (QAbstractButton *box : shown->findChildren<QAbstractButton *>())
+                if (box->objectName().startsWith(u("cb")) && box->isChecked())
+                    ticked << box->objectName();
+            probe::trigger(shown, u("確認"));
+        });
+        probe::trigger(&w, u("新增案件"));
+        EXPECT_FALSE(verificationShown);
+        ticked.sort();
+        QStringList expected = c.ticked;
+        expected.sort();
+        EXPECT_EQ(ticked, expected);
+        // Stored as a case being edited, with its items and the session's owner, and open in
+        // its tab keyed by its key.
+        EXPECT_EQ(w.cdCGMList->RecordCount(), before + 1);
+        const QString key = TabSheetID(w.pcPage->currentWidget());
+        ASSERT_EQ(key.size(), 38);
+        EXPECT_EQ(caseValue(key, "CGMSTATUS"), "編輯中");
+        EXPECT_EQ(caseValue(key, "CGMKIND"), std::to_string(c.kind));
+        EXPECT_EQ(caseValue(key, "CDCUSERID"), kDemoUser);
+        EXPECT_EQ(caseValue(key, "CGMNAME"), "場所名稱");
+        EXPECT_EQ(w.pcPage->tabText(w.pcPage->currentIndex()), u("場所名稱"));
+        ASSERT_NE(qobject_cast<TCGMFrame *>(w.FrameOf(key)), nullptr);
+        w.pcPage->setCurrentIndex(0);
+    }
+}
+
+TEST_F(CgmWindowTest, NewCaseNeedsOneItemAndCancelStoresNothing)
+{
+    TCGMQuery &w = window();
+    const std::string before = value("SELECT count(*) FROM CGM");
+    QString hint;
+    bool confirmable = true;
+    auto guard = probe::whenModal([&](QDialog *shown) {
+        auto *dialog = qobject_cast<TCGMNewDialog *>(shown);
+        probe::settle();
+        hint = dialog->HintMessage();
+        confirmable = dialog->AcFinish->isEnabled();
+        dialog->cbMan->click();
+        probe::settle();
+        EXPECT_TRUE(dialog->HintMessage().isEmpty());
+        EXPECT_TRUE(dialog->AcFinish->isEnabled());
+        probe::trigger(shown, u("取消"));
+    });
+    probe::trigger(&w, u("新增案件"));
+    EXPECT_EQ(hint, u("請最少選擇一項申請項目"));
+    EXPECT_FALSE(confirmable);
+    EXPECT_EQ(value("SELECT count(*) FROM CGM"), before);
+    EXPECT_EQ(w.pcPage->count(), 1);
+}
+
+TEST_F(CgmWindowTest, ARefusedNewCaseOpensNoTab)
+{
+    TCGMQuery &w = window();
+    ASSERT_TRUE(w.cdCGMList->Locate(QStringLiteral("CGMID"), demoId(1)));
+    const int before = w.cdCGMList->RecordCount();
+    cgm.data().refuseNextChange("pCGMList");
+    auto guard = probe::whenModal([&](QDialog *shown) {
+        qobject_cast<TCGMNewDialog *>(shown)->cbPln->click();
+        probe::trigger(shown, u("確認"));
+    });
+    probe::trigger(&w, u("新增案件"));
+    EXPECT_EQ(refusals.size(), 1);
+    EXPECT_EQ(w.pcPage->count(), 1);
+    EXPECT_EQ(w.cdCGMList->RecordCount(), before);
+    EXPECT_EQ(w.cdCGMList->ChangeCount(), 0);
+    EXPECT_EQ(value("SELECT count(*) FROM CGM WHERE CGMNAME = '場所名稱'"), "0");
+}

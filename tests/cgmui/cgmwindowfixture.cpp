@@ -103,7 +103,7 @@ CgmWindowTest::CgmWindowTest() : clock(wholeSeconds(QDateTime::currentDateTime()
         [this](const QString &path) {
             QFile file(path);
             file.open(QIODevice::ReadOnly);
-            openedFiles.append({QFileInfo(path).fileName(), file.readAll()});
+            openedFiles.append({QFileInfo(path).fileName(), file.readAll(), path});
             return true;
         },
         std::chrono::milliseconds(0));

@@ -44,6 +44,7 @@ struct OpenedFile
 {
     QString name;
     QByteArray contents;
+    QString path;
 };
 
 // A memo view of a shown report, in millimetres.

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "window/frames.h"
+
+class TCCMAttsCDSEx;
+class TCCMAttsKindCDS;
+class TCCMCDS;
+class TCCMCodeExCDS;
+class TCCMFilesCDS;
+class T_CCMFilesCDS;
+class TCCMPageCDSEx;
+class TCCMRMDataSnapConnection;
+class TevAction;
+class TevLayOutControl;
+class TevLayoutGroup;
+class TevPageControl;
+class TevRecordGridView;
+class TS103CDS;
+
+// The editor of one declaration on its case tab. Made with the tab (a TxxTabSheet keyed by the
+// case) as owner, it loads that case with its form pages and attachments, or makes a new case
+// when the key is not on the server, and builds itself at once:
+//
+//     OpenTabSheet(pcCCM, caption, ccmid, FrameClass<TCCMFrame>());
+//
+// A case that is being edited (or was returned) is edited here: the manager and the premises in
+// their dialogs, the inspection data, the form pages and the attachments. A filed or accepted
+// case is shown read-only, apart from the user's own number USERCCMID.
+//
+// Nothing reaches the server before "上  傳" (ApplyCase), except form pages added or changed in
+// their dialog and uploaded attachments: those are applied at once, and each such apply sends
+// the case with all its pending changes.
+class TCCMFrame : public TBaseFrame
+{
+    Q_OBJECT
+public:
+    // Throws when the case cannot be loaded (the server's message); no editor is left then.
+    explicit TCCMFrame(QWidget *AOwner);
+    ~TCCMFrame() override;
+
+    TevPageControl *pcMain = nullptr;
+    TCCMRMDataSnapConnection *oCon = nullptr;
+    TS103CDS *cdS103 = nullptr;
+    TCCMCodeExCDS *cdCCMCode = nullptr; // made, never opened: pages are named by their own set
+    TCCMFilesCDS *cdCCMFiles = nullptr;
+    T_CCMFilesCDS *cd_CCMFiles = nullptr;
+    TCCMAttsKindCDS *cdCCMAttsKind = nullptr;
+    int nCCMSeq = 0; // the highest attachment sequence number handed out so far
+    bool CanModify = false;
+    TCCMCDS *cdCCM = nullptr;
+    TCCMPageCDSEx *cdCCMPage = nullptr;
+    TCCMAttsCDSEx *cdCCMAtts = nullptr;
+
+    // The case's key: the ID of the editor's tab.
+    QString CaseID() const { return FCaseID; }
+
+    // What "上  傳" would send exists: the case, a page or an attachment is being edited (an
+    // editor's typed value included) or holds changes not yet stored.
+    bool CheckCanApply() const;
+    // "上  傳": stores what an editor holds typed, then applies the case with its pages and
+    // attachments. True when the server stored every change; refused rows have been shown and
+    // stay pending for another try.
+    bool ApplyCase();
+
+    // The buttons' operations.
+    void EditManager();
+    void ViewManager();
+    void EditPremises();
+    void ViewPremises();
+    void AddPages();
+    void EditPage();
+    void CopyPage();
+    void ViewPage();
+    void AddAttachments();
+    // Sets the current attachment's kind to the kind of that name (the filed declaration keeps its own).
+    void SetAttachmentKind(const QString &aKindName);
+    void ViewAttachmentFile();
+
+    TevAction *AcUpload = nullptr;
+    TevRecordGridView *gvPages = nullptr;
+    TevRecordGridView *gvAtts = nullptr;
+    QList<TevAction *> KindActions; // the right-click menu of the attachments
+
+private:
+    void AfterConstruction();
+    void OpenCase();
+    void BuildLayout();
+    void BuildHeader(TevLayOutControl *lc, TevLayoutGroup *root);
+    void BuildPeople(TevLayOutControl *lc, TevLayoutGroup *root);
+    void BuildInspection(TevLayoutGroup *root);
+    void BuildPages(TevLayOutControl *lc, TevLayoutGroup *lists);
+    void BuildAttachments(TevLayOutControl *lc, TevLayoutGroup *lists);
+    void BuildResult(TevLayoutGroup *root);
+    // One file of the upload: false when the case could not be applied after it.
+    bool UploadFile(class TUploadFileDialog &dialog, QString file);
+    // Stores the typed value of whichever editor of the frame holds one.
+    void PostEditors();
+    void SetTabCaption(const QString &caption);
+    // Runs a dialog's edits on the case: posted when it ends with OK and changed the case,
+    // cancelled otherwise.
+    template <class Dialog>
+    void EditCaseIn();
+
+    QString FCaseID;
+};

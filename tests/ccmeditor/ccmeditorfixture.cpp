@@ -1,0 +1,147 @@
+#include "ccmeditorfixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QDialog>
+
+#include "declarations/address/addrtext.h"
+#include "library/data/datasetprompts.h"
+#include "library/files.h"
+#include "probe/probe.h"
+#include "support/sqltext.h"
+#include "ui/evpagecontrol.h"
+#include "window/frames.h"
+#include "window/statusbar.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+namespace ccmeditor {
+
+QString u(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+namespace {
+
+// Deletes ask the message script; refused rows are kept pending and their messages recorded.
+class ScriptedPrompts : public DataSetPrompts
+{
+public:
+    explicit ScriptedPrompts(QStringList &refusals) : m_refusals(refusals) {}
+    bool ConfirmDelete() override { return AskDelete(); }
+    platform::data::ReconcileAction ResolveReconcileError(platform::data::ReconcileError &error) override
+    {
+        m_refusals << error.message;
+        return platform::data::ReconcileAction::Skip;
+    }
+
+private:
+    QStringList &m_refusals;
+};
+
+} // namespace
+
+CcmEditorTest::CcmEditorTest() : clock(QDateTime(QDate(2026, 12, 10), QTime(9, 30)))
+{
+    m_prompts = DataSetPrompts::install(std::make_unique<ScriptedPrompts>(refusals));
+    SetTempFileOpener(
+        [this](const QString &path) {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            openedFiles.append({QFileInfo(path).fileName(), file.readAll()});
+            return true;
+        },
+        std::chrono::milliseconds(0));
+    declarations.seedDemo();
+    // The remembered address lives as long as the program: each test starts without one.
+    for (QString *last : {&LastA01, &LastA02, &LastA03, &LastA05, &LastA07, &LastA08, &LastA09, &LastA10, &LastA11})
+        last->clear();
+}
+
+CcmEditorTest::~CcmEditorTest()
+{
+    tabs.reset();
+    form.reset();
+    probe::settle();
+    SetTempFileOpener({});
+    DataSetPrompts::install(std::move(m_prompts));
+}
+
+TMainForm &CcmEditorTest::main()
+{
+    if (form)
+        return *form;
+    const QString id = QString::fromStdString(user);
+    steps.login = [id](TMainForm &f, int) {
+        f.QorService->Login(id, id.mid(4));
+        f.UserInfo = {id, id.mid(4)};
+        return true;
+    };
+    return open();
+}
+
+TCCMFrame &CcmEditorTest::openFrame(const QString &ccmid)
+{
+    main();
+    if (!tabs) {
+        tabs = std::make_unique<TevPageControl>();
+        tabs->resize(1200, 800);
+        tabs->NewTabSheet(QStringLiteral("申報案件"));
+        tabs->show();
+    }
+    QWidget *tab = OpenTabSheet(tabs.get(), QStringLiteral("新案件"), ccmid, FrameClass<TCCMFrame>());
+    probe::settle();
+    auto *frame = tab->findChild<TCCMFrame *>();
+    if (!frame)
+        throw probe::Error(QStringLiteral("no editor on the tab of ") + ccmid);
+    return *frame;
+}
+
+TCCMFrame &CcmEditorTest::newFrame()
+{
+    return openFrame(NewGuidString());
+}
+
+QString CcmEditorTest::tabCaption(TCCMFrame &frame) const
+{
+    return tabs->tabText(tabs->indexOf(frame.parentWidget()));
+}
+
+std::string CcmEditorTest::value(const std::string &query)
+{
+    return sqltext::value(server.database().lock().handle(), query);
+}
+
+std::string CcmEditorTest::caseValue(const QString &ccmid, const char *column)
+{
+    return value(std::string("SELECT ") + column + " FROM ccm_case WHERE CCMID = '" + ccmid.toStdString() + "'");
+}
+
+void CcmEditorTest::upload(TCCMFrame &frame, probe::DialogScript &script, const QStringList &paths)
+{
+    script.files(paths);
+    auto guard = probe::whenModal([](QDialog *dialog) {
+        probe::trigger(dialog, QStringLiteral("新增"));
+        probe::trigger(dialog, QStringLiteral("確認上傳"));
+    });
+    probe::trigger(&frame, QStringLiteral("附件/新增"));
+}
+
+bool CcmEditorTest::progressEnded()
+{
+    TStatusBar *bar = main().StatusBar;
+    return bar->ProgressBar()->value() == 0 && !bar->ProgressBar()->isTextVisible() && bar->HintPanel()->text().isEmpty();
+}
+
+QString CcmEditorTest::scratchFile(const QString &name, const QByteArray &contents)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(contents);
+    return path;
+}
+
+} // namespace ccmeditor

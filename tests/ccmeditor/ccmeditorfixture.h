@@ -1,0 +1,77 @@
+#pragma once
+
+// The declaration editor and its dialogs against the in-process reference server over HTTP on
+// loopback: the declarations with their demo cases, a main window logged in as the demo user,
+// a fixed clock, the editor on a keyed tab of a page control as the case window holds it, and
+// recorders in place of the reconcile dialog and of the program that opens temporary copies.
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+#include <memory>
+#include <string>
+
+#include "declarations/editor/ccmframe.h"
+#include "fireserver/declarations/department.h"
+#include "framefixture.h"
+#include "platform/clock.h"
+#include "probe/probe.h"
+
+class TevPageControl;
+class DataSetPrompts;
+
+namespace ccmeditor {
+
+inline const QString kEditingCase = QStringLiteral("{7C1D9E40-2B5A-4F83-A6D1-93E0B4C7F258}");
+inline const QString kReturnedCase = QStringLiteral("{3E9A5B17-6C2D-4E81-B0F4-A7D3C5E1F962}");
+inline const QString kAcceptedCase = QStringLiteral("{0B6F4C22-8E1D-4A7B-9C35-D2E4F6A8B013}");
+
+QString u(const char *utf8);
+
+// A file the user's program was given: its name and contents when it was opened.
+struct OpenedFile
+{
+    QString name;
+    QByteArray contents;
+};
+
+class CcmEditorTest : public FrameTest
+{
+protected:
+    CcmEditorTest();
+    ~CcmEditorTest() override;
+
+    // The main window, logged in (as the demo user unless `user` is set before).
+    TMainForm &main();
+    // An editor for `ccmid` on a new keyed tab, as the case window opens it.
+    TCCMFrame &openFrame(const QString &ccmid);
+    // A new case's editor (a fresh key).
+    TCCMFrame &newFrame();
+    // The caption of the tab the editor stands on.
+    QString tabCaption(TCCMFrame &frame) const;
+
+    fireserver::declarations::Department &department() { return declarations.department(); }
+    void sql(const std::string &text) { server.database().lock().exec(text); }
+    std::string value(const std::string &query);
+    std::string caseValue(const QString &ccmid, const char *column);
+    // Uploads files through the editor's "新增" of its attachments, the file choice answered by
+    // `script`.
+    void upload(TCCMFrame &frame, probe::DialogScript &script, const QStringList &paths);
+    // The status bar's progress is over: no count shown, no hint.
+    bool progressEnded();
+    // A file in the test's scratch folder.
+    QString scratchFile(const QString &name, const QByteArray &contents);
+
+    platform::clock::FixedClock clock;
+    std::string user = "1234王小明";
+    std::unique_ptr<TevPageControl> tabs;
+    QStringList refusals;          // reconcile messages (the rows stay pending)
+    QList<OpenedFile> openedFiles; // temporary copies handed to the user's program
+
+private:
+    std::unique_ptr<DataSetPrompts> m_prompts;
+};
+
+} // namespace ccmeditor

@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "editors/evfactories.h"
 #include "editors/evlookup.h"
 #include "filings/family/hazardcheck.h"
 #include "filings/family/hazardtexts.h"

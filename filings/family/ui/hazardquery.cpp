@@ -1,5 +1,7 @@
 #include "filings/ui/hazardquery.h"
 
+#include "editors/evfactories.h"
+
 #include "filings/family/hazardtexts.h"
 #include "filings/family/listfilter.h"
 #include "filings/family/status.h"
@@ -11,6 +13,7 @@
 #include "ui/eveditors.h"
 #include "ui/everror.h"
 #include "ui/evlayoutcontrol.h"
+#include "ui/evlayoutgroup.h"
 #include "ui/evmessages.h"
 #include "ui/evpagecontrol.h"
 

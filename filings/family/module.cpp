@@ -4,6 +4,34 @@
 
 namespace filings {
 
+ModuleDescription namedModule(const QString &code)
+{
+    const QString two = code.left(2);
+    const auto p = [&code](const char *suffix) { return u'p' + code + QLatin1String(suffix); };
+    const auto f = [&code](const char *suffix) { return code + QLatin1String(suffix); };
+    ModuleDescription m;
+    m.code = code;
+    m.remoteModule = u'I' + code + QStringLiteral("RM");
+    m.providers = {p("List"), p(""), p("Files"), QStringLiteral("pH_") + code + QStringLiteral("Files"), p("AttsKind"),
+                   u'p' + two + u'R'};
+    m.fields = {f("ID"),     f("STATUS"), f("KIND"),          f("KINDNAME"),
+                f("NAME"),   f("RESULT"), two + QStringLiteral("ADATE"), two + QStringLiteral("RDATE"),
+                QStringLiteral("CDCUSERID")};
+    m.attachments = {f("ATTSGUID"), f("ID"), f("ATTSKIND"), f("ATTSKINDNAME"), f("ATTSNAME"), QStringLiteral("XSIZE"),
+                     f("FILE")};
+    return m;
+}
+
+ModuleDescription hazardousModule(const QString &code, const KindTable &kinds)
+{
+    ModuleDescription m = namedModule(code);
+    m.editableStatuses = {status::Editing, status::Returned};
+    m.receiptStatuses = {status::Received, status::Accepted};
+    m.everyCaseKind = EveryCaseKind::Null;
+    m.kinds = &kinds;
+    return m;
+}
+
 bool isEditable(const ModuleDescription &module, const QString &status)
 {
     return status::isOneOf(status, module.editableStatuses);

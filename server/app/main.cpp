@@ -11,6 +11,8 @@
 #include "fireserver/declarations/declarations.h"
 #include "fireserver/declarations/department.h"
 #include "fireserver/filings/cgm.h"
+#include "fireserver/filings/chm.h"
+#include "fireserver/filings/cim.h"
 #include "fireserver/providers/module.h"
 #include "fireserver/server.h"
 
@@ -43,11 +45,14 @@ On start it prints "listening on http://ADDRESS:PORT".
   fire-server --db FILE [--demo] --test-controls department MODULE STEP CASEID [ARG]
                        act as the department on a case of the database FILE (a running
                        server on the same file sees the change), print the case's new
-                       status and end. MODULE is ICGMRM, STEP one of
-                         receive CASEID [SQUAD]   "申請中" -> "已收件" (squad default 101)
+                       status and end. MODULE is a filing module (ICGMRM, ICHMRM, ICIMRM),
+                       STEP one of
+                         receive CASEID [SQUAD]   "申請中" -> "已收件" (squad default: the
+                                                  case's, else 101)
                          accept CASEID            "已收件" -> "已受理"
                          return CASEID REASON     "申請中" or "已收件" -> "已退件"
                          archive CASEID           the case and its attachments archived
+                         read CASEID              print everything stored of the case
                        or ICCMRM (declarations), STEP one of
                          receive CCMID            "申報中" -> "待簽章"
                          accept CCMID [RESULT]    "申報中" or "待簽章" -> "已受理"
@@ -61,6 +66,17 @@ On start it prints "listening on http://ADDRESS:PORT".
 {
     std::cerr << "fire-server: " << message << "\n(see --help)\n";
     std::exit(2);
+}
+
+using Modules = std::vector<fireserver::filings::FilingModule *>;
+
+fireserver::filings::FilingModule *moduleNamed(const Modules &modules, const std::string &name)
+{
+    for (fireserver::filings::FilingModule *m : modules) {
+        if (m->caseTables().module == name)
+            return m;
+    }
+    return nullptr;
 }
 
 // A declaration's department step (STEP CCMID [ARG]) on the stored cases.
@@ -89,23 +105,23 @@ int runDeclarationStep(fireserver::declarations::Declarations &declarations, con
 }
 
 // The department's step named by `args` (MODULE STEP CASEID [ARG]) on the stored cases.
-int runDepartmentStep(fireserver::filings::CgmModule &cgm, fireserver::declarations::Declarations &declarations,
+int runDepartmentStep(const Modules &modules, fireserver::declarations::Declarations &declarations,
                       const std::vector<std::string> &args)
 {
     if (args.size() < 3)
         usageError("department wants MODULE STEP CASEID [ARG]");
     if (args[0] == declarations.ccm().name())
         return runDeclarationStep(declarations, args);
-    if (args[0] != fireserver::filings::CgmModule::tables().module)
+    fireserver::filings::FilingModule *module = moduleNamed(modules, args[0]);
+    if (!module)
         usageError("unknown module " + args[0]);
     const std::string &step = args[1], &caseId = args[2];
     const std::string arg = args.size() > 3 ? args[3] : std::string();
-    fireserver::filings::Department &department = cgm.department();
+    fireserver::filings::Department &department = module->department();
     try {
         if (step == "receive") {
             fireserver::filings::Department::Receipt receipt;
-            if (!arg.empty())
-                receipt.squad = arg;
+            receipt.squad = arg;
             department.receive(caseId, receipt);
         } else if (step == "accept") {
             department.accept(caseId);
@@ -113,6 +129,9 @@ int runDepartmentStep(fireserver::filings::CgmModule &cgm, fireserver::declarati
             department.returnCase(caseId, arg);
         } else if (step == "archive") {
             department.archive(caseId);
+        } else if (step == "read") {
+            std::cout << department.describe(department.read(caseId)) << std::flush;
+            return 0;
         } else {
             usageError("unknown step " + step);
         }
@@ -197,13 +216,17 @@ int main(int argc, char *argv[])
     try {
         fireserver::Server server(options);
         fireserver::filings::CgmModule cgm(server);
+        fireserver::filings::ChmModule chm(server);
+        fireserver::filings::CimModule cim(server);
+        const Modules modules{&cgm, &chm, &cim};
         fireserver::declarations::Declarations declarations(server);
         if (demo) {
-            cgm.seedDemo();
+            for (fireserver::filings::FilingModule *m : modules)
+                m->seedDemo();
             declarations.seedDemo();
         }
         if (!departmentStep.empty())
-            return runDepartmentStep(cgm, declarations, departmentStep);
+            return runDepartmentStep(modules, declarations, departmentStep);
         for (const std::string &spec : files) {
             const auto first = spec.find(':');
             const auto second = spec.find(':', first == std::string::npos ? first : first + 1);
@@ -220,7 +243,8 @@ int main(int argc, char *argv[])
         for (const std::string &spec : refusedChanges) {
             const auto dot = spec.find('.');
             const std::string module = dot == std::string::npos ? std::string() : spec.substr(0, dot);
-            fireserver::providers::DataModule *data = module == cgm.data().name()            ? &cgm.data()
+            fireserver::filings::FilingModule *filing = moduleNamed(modules, module);
+            fireserver::providers::DataModule *data = filing                                ? &filing->data()
                                                       : module == declarations.ccm().name() ? &declarations.ccm()
                                                                                             : nullptr;
             if (!data)

@@ -150,14 +150,7 @@ TEST_F(CgmCases, ContentsWhoseRowNeverCameAreSweptOnceADayOld)
 TEST_F(CgmCases, TheDepartmentsStepsAndWhyTheyRefuse)
 {
     auto &d = cgm.department();
-    const auto refusal = [](const std::function<void()> &step) -> std::string {
-        try {
-            step();
-        } catch (const DepartmentRefusal &e) {
-            return e.what();
-        }
-        return "done";
-    };
+    const auto refusal = filingtest::refusalOf;
     EXPECT_EQ(refusal([&] { d.receive(id(1)); }), "案件單況為「編輯中」，只有「申請中」的案件可以收件");
     EXPECT_EQ(refusal([&] { d.accept(id(2)); }), "案件單況為「申請中」，只有「已收件」的案件可以受理");
     EXPECT_EQ(refusal([&] { d.returnCase(id(4), "理由"); }),

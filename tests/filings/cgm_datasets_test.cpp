@@ -1,65 +1,12 @@
 // The client's data sets of "ICGMRM" against the reference server: every set's fields are
 // the provider's columns (names, kinds, sizes, order), and the calculated fields read what
 // the server stores without ever writing what only the server computes.
-#include <functional>
-
 #include "cgmfixture.h"
-#include "platform/remote/providerclient.h"
 
 using namespace cgmtest;
-using platform::data::ColumnDef;
-using platform::data::FieldType;
-
-namespace {
-
-// The set's own fields against the provider's columns, nested sets against their nested
-// columns and their links.
-void expectSameColumns(const TServerGenCDS &set, const std::vector<ColumnDef> &columns, const std::string &where,
-                       const std::function<const TServerGenCDS *(const QString &)> &nestedSet = {})
-{
-    std::vector<const platform::data::Field *> fields;
-    for (const auto *f : set.ClientDataSet()->fields()) {
-        if (f->isData())
-            fields.push_back(f);
-    }
-    ASSERT_EQ(fields.size(), columns.size()) << where;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const auto &f = *fields[i];
-        const ColumnDef &c = columns[i];
-        const std::string at = where + "." + c.name.toStdString();
-        EXPECT_EQ(f.fieldName(), c.name) << where << " #" << i;
-        EXPECT_EQ(f.dataType(), c.type) << at;
-        EXPECT_EQ(f.size(), c.size) << at;
-        EXPECT_EQ(f.precision(), c.precision) << at;
-        EXPECT_EQ(f.scale(), c.scale) << at;
-        if (c.type != FieldType::DataSet)
-            continue;
-        EXPECT_EQ(c.link, (std::vector<std::pair<QString, QString>>{{QStringLiteral("CGMID"), QStringLiteral("CGMID")}}))
-            << at;
-        ASSERT_TRUE(nestedSet) << at;
-        const TServerGenCDS *child = nestedSet(c.name);
-        ASSERT_TRUE(child) << at;
-        expectSameColumns(*child, c.columns, at);
-    }
-}
-
-} // namespace
 
 class CgmDataSets : public CgmServerTest
 {
-protected:
-    // Opens `set` over HTTP as the demo user and compares it with the columns of the
-    // provider's own answer to the same parameters.
-    void contract(TServerGenCDS &set, const char *what,
-                  const std::function<const TServerGenCDS *(const QString &)> &nestedSet = {})
-    {
-        set.Open();
-        EXPECT_GT(set.RecordCount(), 0) << what;
-        const auto answer = platform::remote::decodeOpenResult(
-            cgm.data().open(kDemoUser, set.ClientDataSet()->providerName().toStdString(),
-                            platform::remote::encodeOpenParams(set.Params().toWire())));
-        expectSameColumns(set, answer.columns, what, nestedSet);
-    }
 };
 
 TEST_F(CgmDataSets, EverySetIsItsProvidersColumnsInOrder)

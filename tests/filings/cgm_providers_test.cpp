@@ -8,6 +8,7 @@
 #include "platform/remote/providerclient.h"
 #include "platform/wire/errors.h"
 
+using filingtest::openWith;
 using namespace cgmtest;
 using platform::data::DeltaOp;
 using platform::data::DeltaRow;
@@ -18,15 +19,6 @@ QStringList periodFragments(const QDate &today)
 {
     return filings::periodConditions(filings::cgm::module(),
                                      filings::defaultPeriod(today, filings::cgm::kListPeriodMonths));
-}
-
-void openWith(TBaseGenCDS &set, const QStringList &fragments)
-{
-    set.Close();
-    set.Params().clear();
-    for (const QString &f : fragments)
-        set.AddSqlParam(f);
-    set.Open();
 }
 
 QString u(const char *utf8)

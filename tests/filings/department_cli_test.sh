@@ -25,4 +25,17 @@ grep -q "只有「申請中」的案件可以收件" "$work/err" || fail "no rea
 
 out="$("$server" --db "$work/demo.db" --test-controls department ICGMRM return "$applying" "請補附平面圖")"
 [ "$out" = "ICGMRM $applying: 已退件" ] || fail "return printed: $out"
+
+# The hazardous-materials modules: the demo case in "申請中" received by the squad its applicant
+# chose, then read back with its record.
+for module in ICHMRM:CHM:01 ICIMRM:CIM:02; do
+  IFS=: read -r name code group <<<"$module"
+  case_id="{0C6D0000-5EED-4C9A-8F$group-000000000002}"
+  out="$("$server" --db "$work/demo.db" --test-controls department "$name" receive "$case_id")"
+  [ "$out" = "$name $case_id: 已收件" ] || fail "$name receive printed: $out"
+  read_out="$("$server" --db "$work/demo.db" --test-controls department "$name" read "$case_id")"
+  grep -q "^$code: .*${code}STATUS=已收件" <<<"$read_out" || fail "$name read: $read_out"
+  grep -q "^${code:0:2}R: .*${code:0:2}RNO=" <<<"$read_out" || fail "$name read shows no record: $read_out"
+  grep -q "^${code}ATTS: .*XSIZE=[1-9]" <<<"$read_out" || fail "$name read shows no contents: $read_out"
+done
 echo "ok"

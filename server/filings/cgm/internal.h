@@ -1,14 +1,14 @@
 #pragma once
 
-#include "fireserver/providers/module.h"
-#include "fireserver/server.h"
+#include "fireserver/filings/filingmodule.h"
 
 namespace fireserver::filings::cgm {
 
 inline constexpr const char *kModule = "ICGMRM";
 
-void createTables(Server &server);
-void declareProviders(providers::DataModule &module);
+extern const char *const kSchema;
+CaseProviders caseProviders();
+std::vector<providers::Provider> lookups();
 void seedDemoCases(Server &server);
 
 } // namespace fireserver::filings::cgm

@@ -2,11 +2,10 @@
 
 namespace fireserver::filings::cgm {
 
-// Storage as the provider framework keeps it: text, decimals and time stamps as TEXT, contents
-// as BLOB. The owner is the session's user ID in full, whatever its length.
-void createTables(Server &server)
-{
-    server.database().lock().exec(R"(
+// Storage as the provider framework keeps it: text, decimals and time stamps as TEXT. The owner
+// is the session's user ID in full, whatever its length. Attachments, contents, records and
+// kinds are the family's tables.
+const char *const kSchema = R"(
 CREATE TABLE IF NOT EXISTS CGM (
   CGMID TEXT PRIMARY KEY, CGMSTATUS TEXT NOT NULL, CGMKIND TEXT, CGADATE TEXT, CGMNAME TEXT, A02 TEXT,
   CGMADDR TEXT, CGMMAN TEXT, S203 TEXT, S204 TEXT, CGRDATE TEXT, CGMMEMO TEXT, CDCUSERID TEXT NOT NULL,
@@ -19,23 +18,7 @@ CREATE TABLE IF NOT EXISTS CGMMAN (
 CREATE TABLE IF NOT EXISTS CGMFIRE2 (
   CGMID TEXT PRIMARY KEY, FIREMAN TEXT, TYEAR TEXT NOT NULL, TSEQ TEXT NOT NULL, TDATE TEXT NOT NULL, TKIND TEXT,
   MKIND TEXT, MANS TEXT, MANSUP TEXT, CARSUP TEXT);
-CREATE TABLE IF NOT EXISTS CGMATTS (
-  CGMATTSGUID TEXT PRIMARY KEY, CGMID TEXT NOT NULL, CGMATTSKIND TEXT, CGMATTSNAME TEXT);
-CREATE INDEX IF NOT EXISTS CGMATTS_CASE ON CGMATTS (CGMID);
 
--- Contents arrive before the attachment row that names them: kept by owner, with the time they
--- came, so that those whose row never came can be swept.
-CREATE TABLE IF NOT EXISTS CGMFILES (
-  CGMATTSGUID TEXT PRIMARY KEY, CGMFILE BLOB, CDCUSERID TEXT NOT NULL,
-  STOREDAT TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP);
-CREATE TABLE IF NOT EXISTS H_CGMFILES (CGMATTSGUID TEXT PRIMARY KEY, CGMFILE BLOB);
-
-CREATE TABLE IF NOT EXISTS CGR (
-  CGMID TEXT PRIMARY KEY, CGRNO TEXT NOT NULL, USERNAME TEXT, CGADATE TEXT, CGRDATE TEXT, S203 TEXT);
-
-CREATE TABLE IF NOT EXISTS CGMATTSKIND (
-  CGMATTSKIND TEXT PRIMARY KEY, CGMATTSKINDNAME TEXT, CGMKIND TEXT, CGMMUST TEXT NOT NULL DEFAULT '0',
-  SEQ INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS FIRETRAINOFFICE (FIRETRAINOFFICE TEXT PRIMARY KEY, SEQ INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS A02 (REGIONNAME TEXT PRIMARY KEY, SEQ INTEGER NOT NULL);
 
@@ -59,7 +42,6 @@ INSERT OR IGNORE INTO CGMATTSKIND (CGMATTSKIND, CGMATTSKINDNAME, CGMKIND, SEQ) V
   ('7', '逃生避難圖', '18', 7), ('8', '平面圖', '18', 8), ('9', '施工中計畫書', '16', 9),
   ('10', '訓練計畫提報表', '32', 10), ('11', '訓練成果報告', '4', 11), ('12', '訓練照片', '36', 12),
   ('13', '其他附件', '0', 13);
-)");
-}
+)";
 
 } // namespace fireserver::filings::cgm

@@ -29,17 +29,17 @@ namespace {
 
 struct CaseRow
 {
-    std::string status, applyDate, archived;
+    std::string status, applyDate, archived, squad;
 };
 
 CaseRow stored(const Database::Locked &db, const CaseTables &t, const std::string &caseId)
 {
-    Statement s(db, "SELECT " + t.status + ", " + t.applyDate + ", " + t.archived + " FROM " + t.cases + " WHERE "
-                        + t.key + " = ?");
+    Statement s(db, "SELECT " + t.status + ", " + t.applyDate + ", " + t.archived + ", " + t.squad + " FROM " + t.cases
+                        + " WHERE " + t.key + " = ?");
     s.bind(1, caseId);
     if (!s.step())
         throw DepartmentRefusal("查無此案件: " + caseId);
-    return {s.text(0), s.text(1), s.text(2)};
+    return {s.text(0), s.text(1), s.text(2), s.text(3)};
 }
 
 void setStatus(const Database::Locked &db, const CaseTables &t, const std::string &caseId, const std::string &status)
@@ -65,6 +65,8 @@ void Department::receive(const std::string &caseId, const Receipt &receipt)
         if (c.status != kApplying)
             throw DepartmentRefusal("案件單況為" + quoted(c.status) + "，只有" + quoted(kApplying) + "的案件可以收件");
         const std::string at = receipt.at.empty() ? stampNow() : receipt.at;
+        // The squad the applicant chose receives the case unless another is named.
+        const std::string squad = !receipt.squad.empty() ? receipt.squad : !c.squad.empty() ? c.squad : "101";
         std::int64_t number = 0;
         if (receipt.number) {
             number = *receipt.number;
@@ -76,7 +78,7 @@ void Department::receive(const std::string &caseId, const Receipt &receipt)
         setStatus(db, t, caseId, kReceived);
         Statement(db, "UPDATE " + t.cases + " SET " + t.receiptDate + " = ?, " + t.squad + " = ? WHERE " + t.key + " = ?")
             .bind(1, at)
-            .bind(2, receipt.squad)
+            .bind(2, squad)
             .bind(3, caseId)
             .run();
         Statement(db, "INSERT OR REPLACE INTO " + t.records + " (" + t.key + ", " + t.recordNo + ", " + t.recordOfficer
@@ -87,7 +89,7 @@ void Department::receive(const std::string &caseId, const Receipt &receipt)
             .bind(3, receipt.officer)
             .bindValue(4, c.applyDate.empty() ? DbValue{} : DbValue{c.applyDate})
             .bind(5, at)
-            .bind(6, receipt.squad)
+            .bind(6, squad)
             .run();
     });
 }
@@ -150,6 +152,87 @@ std::string Department::status(const std::string &caseId) const
     Statement s(db, "SELECT " + tables_.status + " FROM " + tables_.cases + " WHERE " + tables_.key + " = ?");
     s.bind(1, caseId);
     return s.step() ? s.text(0) : std::string();
+}
+
+namespace {
+
+std::string asText(const DbValue &v)
+{
+    if (const auto *t = std::get_if<std::string>(&v))
+        return *t;
+    if (const auto *i = std::get_if<std::int64_t>(&v))
+        return std::to_string(*i);
+    if (const auto *d = std::get_if<double>(&v))
+        return std::to_string(*d);
+    if (const auto *b = std::get_if<std::vector<std::uint8_t>>(&v))
+        return std::to_string(b->size()) + " bytes";
+    return {};
+}
+
+// Every row the query answers, its columns by name.
+std::vector<Department::Row> rows(const Database::Locked &db, const std::string &sql, const std::string &caseId)
+{
+    Statement s(db, sql, Statement::Once);
+    s.bind(1, caseId);
+    std::vector<Department::Row> out;
+    while (s.step()) {
+        Department::Row row;
+        for (int i = 0; i < sqlite3_column_count(s.handle()); ++i)
+            row.emplace(sqlite3_column_name(s.handle(), i), asText(s.value(i)));
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+} // namespace
+
+Department::CaseReading Department::read(const std::string &caseId) const
+{
+    const CaseTables &t = tables_;
+    const auto db = server_.database().lock();
+    CaseReading r;
+    auto found = rows(db, "SELECT * FROM " + t.cases + " WHERE " + t.key + " = ?", caseId);
+    if (found.empty())
+        throw DepartmentRefusal("查無此案件: " + caseId);
+    r.caseRow = std::move(found.front());
+    for (const std::string &table : t.rowTables)
+        r.rows[table] = rows(db, "SELECT * FROM " + table + " WHERE " + t.key + " = ? ORDER BY rowid", caseId);
+    r.attachments = rows(db,
+                         "SELECT A.*, ifnull((SELECT length(F." + t.fileColumn + ") FROM " + t.files + " F WHERE F."
+                             + t.attachmentKey + " = A." + t.attachmentKey + "), 0) AS XSIZE, ifnull((SELECT length(H."
+                             + t.fileColumn + ") FROM " + t.archivedFiles + " H WHERE H." + t.attachmentKey + " = A."
+                             + t.attachmentKey + "), 0) AS YSIZE FROM " + t.attachments + " A WHERE A." + t.key
+                             + " = ? ORDER BY A.rowid",
+                         caseId);
+    auto record = rows(db, "SELECT * FROM " + t.records + " WHERE " + t.key + " = ?", caseId);
+    if (!record.empty())
+        r.record = std::move(record.front());
+    return r;
+}
+
+std::string Department::describe(const CaseReading &reading) const
+{
+    const CaseTables &t = tables_;
+    std::string out;
+    const auto line = [&out](const std::string &table, const Row &row) {
+        out += table + ":";
+        const char *separator = " ";
+        for (const auto &[column, value] : row) {
+            out += separator + column + "=" + value;
+            separator = "; ";
+        }
+        out += "\n";
+    };
+    line(t.cases, reading.caseRow);
+    for (const auto &[table, rows] : reading.rows) {
+        for (const Row &row : rows)
+            line(table, row);
+    }
+    for (const Row &row : reading.attachments)
+        line(t.attachments, row);
+    if (reading.record)
+        line(t.records, *reading.record);
+    return out;
 }
 
 } // namespace fireserver::filings

@@ -29,6 +29,13 @@ providers::Guard caseGuard(StatusRules rules)
                 moves += (moves.empty() ? "「" : "、「") + m + "」";
             return "單況只能改為" + moves;
         }
+        for (const std::string &column : rules.clearOnly) {
+            if (c.after.isNull(column))
+                continue;
+            if (c.change == Change::Insert
+                || (among(c.written, column) && c.after.text(column) != c.before->text(column)))
+                return "欄位 " + column + " 只能清除";
+        }
         return std::nullopt;
     };
 }

@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace sqltext {
 
@@ -25,10 +26,11 @@ inline std::string value(sqlite3 *db, const std::string &query)
 
 // Every row of the tables in rowid order, each value (blobs byte for byte) followed by '|':
 // to show that nothing changed.
-inline std::string dump(sqlite3 *db, std::initializer_list<const char *> tables)
+template <class Tables>
+std::string dumpTables(sqlite3 *db, const Tables &tables)
 {
     std::string out;
-    for (const char *table : tables) {
+    for (const std::string table : tables) {
         sqlite3_stmt *s = nullptr;
         sqlite3_prepare_v2(db, (std::string("SELECT * FROM ") + table + " ORDER BY rowid").c_str(), -1, &s, nullptr);
         out += std::string(table) + ":\n";
@@ -43,6 +45,16 @@ inline std::string dump(sqlite3 *db, std::initializer_list<const char *> tables)
         sqlite3_finalize(s);
     }
     return out;
+}
+
+inline std::string dump(sqlite3 *db, std::initializer_list<const char *> tables)
+{
+    return dumpTables(db, tables);
+}
+
+inline std::string dump(sqlite3 *db, const std::vector<std::string> &tables)
+{
+    return dumpTables(db, tables);
 }
 
 } // namespace sqltext

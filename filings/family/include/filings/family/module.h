@@ -67,6 +67,16 @@ struct ModuleDescription
     static QString listColumn(const QString &field) { return QStringLiteral("M.") + field; }
 };
 
+// The remote data module, providers and field names of the module with the code `code`
+// ("CHM"), as the four modules name them ("ICHMRM", "pCHMList", "CHMID", "CHADATE", "pCHR",
+// ...); statuses, kinds and policies are left for the module to set.
+ModuleDescription namedModule(const QString &code);
+
+// The hazardous-materials modules (CHM, CIM, CJM): named as namedModule; changed while
+// "編輯中" or "已退件"; the receipt once "已收件" or "已受理"; an attachment kind without
+// requested items (null) is for every case.
+ModuleDescription hazardousModule(const QString &code, const KindTable &kinds);
+
 bool isEditable(const ModuleDescription &module, const QString &status);
 bool receiptAllowed(const ModuleDescription &module, const QString &status);
 // Whether an attachment kind row with `kindValue` (null when invalid) is meant for every case.

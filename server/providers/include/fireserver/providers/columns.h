@@ -9,39 +9,39 @@
 // text("CGMNAME", 60), bcd("AREA", 10, 3), serverOnly(stamp("ADATE")), ...
 namespace fireserver::providers {
 
-inline Column column(const char *name, ColumnType type, int size = 0)
+inline Column column(std::string name, ColumnType type, int size = 0)
 {
     Column c;
-    c.name = name;
+    c.name = std::move(name);
     c.type = type;
     c.size = size;
     return c;
 }
 
 // A code-page-950 text of `size` bytes.
-inline Column text(const char *name, int size)
+inline Column text(std::string name, int size)
 {
-    return column(name, ColumnType::String, size);
+    return column(std::move(name), ColumnType::String, size);
 }
 
-inline Column stamp(const char *name)
+inline Column stamp(std::string name)
 {
-    return column(name, ColumnType::TimeStamp);
+    return column(std::move(name), ColumnType::TimeStamp);
 }
 
-inline Column memo(const char *name)
+inline Column memo(std::string name)
 {
-    return column(name, ColumnType::Memo);
+    return column(std::move(name), ColumnType::Memo);
 }
 
-inline Column blob(const char *name)
+inline Column blob(std::string name)
 {
-    return column(name, ColumnType::Blob);
+    return column(std::move(name), ColumnType::Blob);
 }
 
-inline Column bcd(const char *name, int precision, int scale = 0)
+inline Column bcd(std::string name, int precision, int scale = 0)
 {
-    Column c = column(name, ColumnType::Bcd);
+    Column c = column(std::move(name), ColumnType::Bcd);
     c.precision = precision;
     c.scale = scale;
     return c;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "fireserver/filings/casetables.h"
 #include "fireserver/server.h"
@@ -28,7 +30,7 @@ public:
     struct Receipt
     {
         std::string at;                    // "yyyy-MM-dd HH:mm:ss.zzz"; empty: now
-        std::string squad = "101";         // the receiving squad
+        std::string squad;                 // the receiving squad; empty: the case's, else "101"
         std::string officer = "陳志明";     // the receiving officer
         std::optional<std::int64_t> number; // the receipt number; none: the next free one
     };
@@ -45,6 +47,21 @@ public:
 
     // The case's stored status; empty when there is no such case.
     std::string status(const std::string &caseId) const;
+
+    // A stored row: its columns by name, values as text ("" for null; contents by length).
+    using Row = std::map<std::string, std::string>;
+    struct CaseReading
+    {
+        Row caseRow;
+        std::map<std::string, std::vector<Row>> rows; // the case's row tables, by table
+        std::vector<Row> attachments;                 // with "XSIZE" and "YSIZE", the contents' lengths
+        std::optional<Row> record;
+    };
+    // Everything stored of the case, for assertions and for a person checking the demo.
+    CaseReading read(const std::string &caseId) const;
+    // The reading as lines "TABLE: COLUMN=value; ...", one a row: the case, its rows, its
+    // attachments, its record.
+    std::string describe(const CaseReading &reading) const;
 
     const CaseTables &tables() const { return tables_; }
 

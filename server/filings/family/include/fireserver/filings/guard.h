@@ -20,11 +20,15 @@ struct StatusRules
     std::string initial = kEditing;                         // a new case's status
     std::vector<std::string> editable = {kEditing, kReturned}; // the case and its rows may change
     std::vector<std::string> clientMoves = {kApplying};     // what a client may set it to
+    // Columns of the case a client may only clear (the department's reason of a return,
+    // cleared when the case is filed again); a new case leaves them empty.
+    std::vector<std::string> clearOnly = {};
 };
 
 // The guard of a case provider and its nested sets: a new case carries the initial status; a
 // case and its nested rows change or go only while the case is stored in an editable
-// status; the status changes only to one of the client's moves.
+// status; the status changes only to one of the client's moves; the clear-only columns change
+// only to null.
 providers::Guard caseGuard(StatusRules rules);
 
 } // namespace fireserver::filings

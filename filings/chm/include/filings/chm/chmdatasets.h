@@ -1,0 +1,164 @@
+#pragma once
+
+#include "filings/family/filingsets.h"
+#include "library/data/basegencds.h"
+#include "library/data/connection.h"
+
+// The data sets of the remote data module "ICHMRM": one class per provider or nested set,
+// each describing its provider, parameters and fields in DefineDataSet, and the extended
+// classes with the calculated fields of the list, the editor and its attachment grid.
+//
+// Fields are members under their own names, in the provider's column order.
+
+// The module's base with the family's way of adding fields.
+using TCHMFilingCDS = filings::TFilingCDS<TBaseCHMRMCDS>;
+
+class TCHMListCDS : public TCHMFilingCDS
+{
+public:
+    using TCHMFilingCDS::TCHMFilingCDS;
+    Field *CHMID = nullptr, *CHMSTATUS = nullptr, *CHMKIND = nullptr, *CHADATE = nullptr, *CHMNAME = nullptr,
+          *CHMADDR = nullptr, *CHMMAN = nullptr, *CHRDATE = nullptr, *CHMMEMO = nullptr, *CDCUSERID = nullptr,
+          *CHMRESULT = nullptr;
+
+protected:
+    void DefineDataSet() override;
+};
+
+// The contents of one current attachment.
+class TCHMFilesCDS : public TCHMFilingCDS
+{
+public:
+    using TCHMFilingCDS::TCHMFilingCDS;
+    platform::data::Param *ParamCHMATTSGUID = nullptr;
+    Field *CHMATTSGUID = nullptr, *CHMFILE = nullptr;
+
+protected:
+    void DefineDataSet() override;
+};
+
+// One case with its security supervisor, attachment and security inspector rows.
+class TCHMCDS : public TCHMFilingCDS
+{
+public:
+    using TCHMFilingCDS::TCHMFilingCDS;
+    platform::data::Param *ParamCHMID = nullptr;
+    Field *CHMID = nullptr, *CHMSTATUS = nullptr, *CHMKIND = nullptr, *CHADATE = nullptr, *CHMNAME = nullptr,
+          *CHMADDR = nullptr, *CHMMAN = nullptr, *S203 = nullptr, *S203NAME = nullptr, *CHRDATE = nullptr,
+          *CHMMEMO = nullptr, *CDCUSERID = nullptr, *FDATE = nullptr, *LYEAR = nullptr, *TDATE = nullptr,
+          *LSEQ = nullptr, *SDATE = nullptr, *LMONTH = nullptr, *ISHISTORY = nullptr, *XPYEAR = nullptr,
+          *XPSEQ = nullptr, *XPDATE = nullptr, *PDATE = nullptr, *RDATE = nullptr, *RDCOMP = nullptr, *BDATE = nullptr,
+          *LDATE = nullptr, *qCHMMan = nullptr, *qCHMAtts = nullptr, *qCHMMa2 = nullptr;
+
+protected:
+    void DefineDataSet() override;
+};
+
+// The security supervisor (保安監督人; nested qCHMMan).
+class TCHMManCDS : public TCHMFilingCDS
+{
+public:
+    using TCHMFilingCDS::TCHMFilingCDS;
+    Field *CHMID = nullptr, *UDATE = nullptr, *CHMMANID = nullptr, *UNAME = nullptr, *UJOBS = nullptr, *TEL = nullptr,
+          *EMAIL = nullptr, *PASSDATE = nullptr, *PASSID = nullptr;
+
+protected:
+    void DefineDataSet() override;
+};
+
+// One row per attachment (nested qCHMAtts); the contents lie in "pCHMFiles" under its key.
+class TCHMAttsCDS : public TCHMFilingCDS
+{
+public:
+    using TCHMFilingCDS::TCHMFilingCDS;
+    Field *CHMATTSGUID = nullptr, *CHMID = nullptr, *CHMATTSKIND = nullptr, *CHMATTSKINDNAME = nullptr,
+          *CHMATTSNAME = nullptr, *XSIZE = nullptr, *YSIZE = nullptr;
+
+protected:
+    void DefineDataSet() override;
+};
+
+// The security inspector (保安檢查員; nested qCHMMa2): the supervisor's columns in another order,
+// CID in place of CHMMANID.
+class TCHMMa2CDS : public TCHMFilingCDS
+{
+public:
+    using TCHMFilingCDS::TCHMFilingCDS;
+    Field *CHMID = nullptr, *UDATE = nullptr, *CID = nullptr, *UNAME = nullptr, *UJOBS = nullptr, *PASSDATE = nullptr,
+          *PASSID = nullptr, *EMAIL = nullptr, *TEL = nullptr;
+
+protected:
+    void DefineDataSet() override;
+};
+
+class TCHMAttsKindCDS : public TCHMFilingCDS
+{
+public:
+    using TCHMFilingCDS::TCHMFilingCDS;
+    Field *CHMATTSKIND = nullptr, *CHMATTSKINDNAME = nullptr, *CHMKIND = nullptr, *CHMMUST = nullptr;
+
+protected:
+    void DefineDataSet() override;
+};
+
+namespace filings::chm {
+// The fire squads ("pS203") of this module's data unit.
+using TS203CDS = filings::TS203CDSOf<TRemoteModule::CHM>;
+} // namespace filings::chm
+
+// The department's acceptance record of one case.
+class TCHRCDS : public TCHMFilingCDS
+{
+public:
+    using TCHMFilingCDS::TCHMFilingCDS;
+    platform::data::Param *ParamCHMID = nullptr;
+    Field *CHRNO = nullptr, *USERNAME = nullptr, *CHADATE = nullptr, *CHRDATE = nullptr, *S203NAME = nullptr;
+
+protected:
+    void DefineDataSet() override;
+};
+
+// The stored contents of an archived case's attachment.
+class TH_CHMFilesCDS : public TCHMFilingCDS
+{
+public:
+    using TCHMFilingCDS::TCHMFilingCDS;
+    platform::data::Param *ParamCHMATTSGUID = nullptr;
+    Field *CHMATTSGUID = nullptr, *CHMFILE = nullptr;
+
+protected:
+    void DefineDataSet() override;
+};
+
+// The list with the requested items' names: CHMKINDNAME in place of the hidden CHMKIND.
+class TCHMListCDSEx : public TCHMListCDS
+{
+public:
+    using TCHMListCDS::TCHMListCDS;
+    Field *CHMKINDNAME = nullptr;
+
+    void AfterConstruction() override;
+};
+
+// The case with the requested items' names: CHMKINDNAME in place of the hidden CHMKIND.
+class TCHMCDSEx : public TCHMCDS
+{
+public:
+    using TCHMCDS::TCHMCDS;
+    Field *CHMKINDNAME = nullptr;
+
+protected:
+    void DefineDataSet() override;
+};
+
+// The attachments with their size: CHMFILESIZE is XSIZE when above 0, else YSIZE. The kind's
+// name shows, its code does not.
+class TCHMAttsCDSEx : public TCHMAttsCDS
+{
+public:
+    using TCHMAttsCDS::TCHMAttsCDS;
+    Field *CHMFILESIZE = nullptr;
+
+protected:
+    void DefineDataSet() override;
+};

@@ -1,0 +1,136 @@
+// The hazardous-materials modules as members of the filing family, without windows or server:
+// the names of their requested items, their descriptions and the new-case exclusions.
+#include <gtest/gtest.h>
+
+#include "filings/chm/chmmodule.h"
+#include "filings/cim/cimmodule.h"
+#include "filings/family/status.h"
+
+using namespace filings;
+
+namespace {
+
+QString q(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+struct KindNamesCase
+{
+    qint64 kind;
+    const char *names;
+};
+
+void expectNames(QString (*names)(qint64), std::initializer_list<KindNamesCase> cases)
+{
+    for (const auto &c : cases)
+        EXPECT_EQ(names(c.kind), q(c.names)) << c.kind;
+}
+
+} // namespace
+
+TEST(HazardKinds, PublicHazardousMaterialsNamesAscendingUpTo4096)
+{
+    expectNames(CHMKindNames,
+                {{0, ""},
+                 {1, "保安監督人"},
+                 {4097, "保安監督人\n危害風險標示板"},
+                 {8192, ""},
+                 {8192 | 16, "保安監督人複訓"},
+                 {4 | 64, "編組訓練成果提報\n事前編組訓練"},
+                 {8191, "保安監督人\n防災計畫\n編組訓練成果提報\n自主檢查\n保安監督人複訓\n施工中防護計畫\n事前編組訓練\n"
+                        "保安檢查員\n保安檢查員複訓\n平面圖申請\n既設合法\n儲槽定期檢查\n危害風險標示板"}});
+    // The boxes of the new-case dialog give their bits; the hidden one is there.
+    EXPECT_EQ(chm::kinds().bitsOf({q("cbMan"), q("cbEdu"), q("cbPln"), q("cbWrk"), q("cbPre"), q("cbRes"), q("cbChk"),
+                                    q("cbMa2"), q("cbEd2"), q("cbFlt"), q("cbVld"), q("cbRul"), q("cbSDB")}),
+              8191);
+    ASSERT_TRUE(chm::kinds().byBox(q("cbWrk")));
+    EXPECT_TRUE(chm::kinds().byBox(q("cbWrk"))->hidden);
+    EXPECT_EQ(chm::kinds().byBox(q("cbRul"))->caption, q("儲槽定期檢查規範"));
+}
+
+TEST(HazardKinds, FlammableGasNamesTheLowFourBitsAscending)
+{
+    expectNames(CIMKindNames, {{0, ""},
+                               {5, "安全技術人員\n液化石油氣容儲證明書"},
+                               {15, "安全技術人員\n既設合法\n液化石油氣容儲證明書\n燃氣熱水器承裝業技術士"},
+                               {16, ""},
+                               {256, ""},
+                               {256 | 2, "既設合法"}});
+    EXPECT_EQ(cim::kinds().bitsOf({q("cbMan"), q("cbPln"), q("cbSto"), q("cbIns")}), 15);
+    EXPECT_EQ(cim::kinds().byBox(q("cbPln"))->caption, q("改善計畫書"));
+}
+
+TEST(HazardKinds, PublicHazardousMaterialsExclusionsOnTickingOnly)
+{
+    const ExclusionRules &rules = chm::exclusions();
+    const struct
+    {
+        TickedBoxes before;
+        const char *box;
+        TickedBoxes after;
+    } cases[] = {
+        {{q("cbMan")}, "cbEdu", {q("cbEdu")}},
+        {{q("cbEdu")}, "cbMan", {q("cbMan")}},
+        {{q("cbMa2")}, "cbEd2", {q("cbEd2")}},
+        {{q("cbRes")}, "cbPre", {q("cbPre")}},
+        {{q("cbPre")}, "cbRes", {q("cbRes")}},
+        {{q("cbPln")}, "cbWrk", {q("cbWrk")}},
+        {{q("cbMan"), q("cbMa2")}, "cbEdu", {q("cbEdu"), q("cbMa2")}},
+        // Unticking changes nothing else.
+        {{q("cbMan"), q("cbPln")}, "cbMan", {q("cbPln")}},
+        {{q("cbChk")}, "cbFlt", {q("cbChk"), q("cbFlt")}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(rules.click(c.before, q(c.box)), c.after) << c.box;
+}
+
+TEST(HazardModules, DescriptionsNameTheirModuleAndStatuses)
+{
+    const struct
+    {
+        const ModuleDescription *module;
+        const char *remote, *list, *files, *archived, *kinds, *record, *key, *applyDate, *receiptDate, *result;
+    } cases[] = {
+        {&chm::module(), "ICHMRM", "pCHMList", "pCHMFiles", "pH_CHMFiles", "pCHMAttsKind", "pCHR", "CHMID", "CHADATE",
+         "CHRDATE", "CHMRESULT"},
+        {&cim::module(), "ICIMRM", "pCIMList", "pCIMFiles", "pH_CIMFiles", "pCIMAttsKind", "pCIR", "CIMID", "CIADATE",
+         "CIRDATE", "CIMRESULT"},
+    };
+    for (const auto &c : cases) {
+        const ModuleDescription &m = *c.module;
+        EXPECT_EQ(m.remoteModule, q(c.remote));
+        EXPECT_EQ(m.providers.list, q(c.list));
+        EXPECT_EQ(m.providers.caseSet, u'p' + m.code);
+        EXPECT_EQ(m.providers.files, q(c.files));
+        EXPECT_EQ(m.providers.archivedFiles, q(c.archived));
+        EXPECT_EQ(m.providers.kinds, q(c.kinds));
+        EXPECT_EQ(m.providers.record, q(c.record));
+        EXPECT_EQ(m.fields.key, q(c.key));
+        EXPECT_EQ(m.fields.applyDate, q(c.applyDate));
+        EXPECT_EQ(m.fields.receiptDate, q(c.receiptDate));
+        EXPECT_EQ(m.fields.result, q(c.result));
+        EXPECT_EQ(m.fields.kindName, m.code + q("KINDNAME"));
+        EXPECT_EQ(m.fields.owner, q("CDCUSERID"));
+        EXPECT_EQ(m.attachments.key, m.code + q("ATTSGUID"));
+        EXPECT_EQ(m.attachments.caseKey, q(c.key));
+        EXPECT_EQ(m.attachments.kind, m.code + q("ATTSKIND"));
+        EXPECT_EQ(m.attachments.kindName, m.code + q("ATTSKINDNAME"));
+        EXPECT_EQ(m.attachments.name, m.code + q("ATTSNAME"));
+        EXPECT_EQ(m.attachments.size, q("XSIZE"));
+        EXPECT_EQ(m.attachments.contents, m.code + q("FILE"));
+        // Changed while editing or returned; the receipt once received.
+        for (const QString &s : {status::Editing, status::Returned})
+            EXPECT_TRUE(isEditable(m, s)) << c.remote;
+        for (const QString &s : {status::Applying, status::Received, status::Accepted})
+            EXPECT_FALSE(isEditable(m, s)) << c.remote;
+        for (const QString &s : {status::Received, status::Accepted})
+            EXPECT_TRUE(receiptAllowed(m, s)) << c.remote;
+        for (const QString &s : {status::Editing, status::Applying, status::Returned})
+            EXPECT_FALSE(receiptAllowed(m, s)) << c.remote;
+        // A kind without requested items is for every case; 0 is for none.
+        EXPECT_TRUE(isEveryCaseKind(m, QVariant()));
+        EXPECT_FALSE(isEveryCaseKind(m, QVariant(0)));
+        EXPECT_FALSE(isEveryCaseKind(m, QVariant(2)));
+    }
+}

@@ -1,0 +1,405 @@
+// The hazardous-materials modules' providers over HTTP as the windows use them: the list's
+// conditions, hostile fragments, each user's scope, the status guard, the owner in full,
+// cascades and refused orphans.
+#include "hazardfixture.h"
+#include "library/data/sqlgen.h"
+#include "platform/wire/errors.h"
+
+using filingtest::openWith;
+using namespace hazardtest;
+using platform::data::DeltaOp;
+using platform::data::DeltaRow;
+
+template <class M>
+class HazardProviders : public HazardServerTest<M>
+{
+protected:
+    // The list window's condition: the "已收件" box with its period, parts of the name and the
+    // address; nothing entered lists everything but the received cases.
+    static QString windowCondition(bool received, const QDate &first, const QDate &last, const QString &name,
+                                   const QString &address)
+    {
+        TBaseSQLGen g;
+        if (received) {
+            g.WhereIn(u("M.") + M::code + u("STATUS"), u("已收件,已受理"));
+            g.WhereBetweenDate(u("M.") + QString::fromLatin1(M::code).left(2) + u("RDATE"), first, last);
+        }
+        if (!name.isEmpty())
+            g.WhereLike(u("M.") + M::code + u("NAME"), u'%' + name + u'%');
+        if (!address.isEmpty())
+            g.WhereLike(u("M.") + M::code + u("ADDR"), u'%' + address + u'%');
+        const QString where = g.GenWhere();
+        return where.isEmpty() ? u("M.") + M::code + u("STATUS <> ") + QuotedStr(u("已收件")) : where;
+    }
+
+    QStringList ids(const QStringList &fragments)
+    {
+        auto s = this->login("period");
+        auto *list = s->template make<typename M::List>();
+        openWith(*list, fragments);
+        QStringList out = this->column(*list, (std::string(M::code) + "ID").c_str());
+        out.sort();
+        return out;
+    }
+};
+TYPED_TEST_SUITE(HazardProviders, HazardModules, ModuleName);
+
+TYPED_TEST(HazardProviders, TheWindowsConditionsSelectTheirRows)
+{
+    using M = TypeParam;
+    const std::string c = M::code;
+    this->sql("INSERT INTO " + c + " (" + c + "ID, " + c + "STATUS, " + c + "NAME, " + c + "ADDR, " + this->two("RDATE")
+              + ", CDCUSERID) VALUES "
+              "('last-day-23:59', '已受理', '中正大樓', '府前路1號', '2024-06-30 23:59:00.000', 'period'),"
+              "('next-day-00:00', '已收件', '港灣大樓', '海濱路2號', '2024-07-01 00:00:00.000', 'period'),"
+              "('first-day-00:00', '已收件', 'A_B倉庫', '碼頭路[3]號', '2024-06-01 00:00:00.000', 'period'),"
+              "('before-first', '已受理', 'AxB倉庫', '碼頭路3號', '2024-05-31 23:59:59.999', 'period'),"
+              "('applying', '申請中', 'O''Brien油行', '嶺頂街', NULL, 'period'),"
+              "('editing', '編輯中', 'JOIN X 大樓', '湖濱路', NULL, 'period')");
+    const QDate june1(2024, 6, 1), june30(2024, 6, 30);
+    const struct
+    {
+        const char *what;
+        bool received;
+        QDate first, last;
+        const char *name, *address;
+        QStringList expected;
+    } cases[] = {
+        {"nothing entered", false, {}, {}, "", "",
+         {u("applying"), u("before-first"), u("editing"), u("last-day-23:59")}},
+        {"box without dates", true, {}, {}, "", "",
+         {u("before-first"), u("first-day-00:00"), u("last-day-23:59"), u("next-day-00:00")}},
+        {"box with dates, last day included", true, june1, june30, "", "",
+         {u("first-day-00:00"), u("last-day-23:59")}},
+        {"box, first day only", true, june1, {}, "", "",
+         {u("first-day-00:00"), u("last-day-23:59"), u("next-day-00:00")}},
+        {"\"_\" is itself", false, {}, {}, "A_B", "", {u("first-day-00:00")}},
+        {"\"[\" is itself", true, {}, {}, "", "路[3]", {u("first-day-00:00")}},
+        {"a quote", false, {}, {}, "O'Brien", "", {u("applying")}},
+        {"blanks are sent", false, {}, {}, "  ", "", {}},
+        {"a typed JOIN", false, {}, {}, "JOIN X", "", {u("editing")}},
+    };
+    for (const auto &k : cases) {
+        const QString condition =
+            this->windowCondition(k.received, k.first, k.last, u(k.name), u(k.address));
+        EXPECT_EQ(this->ids({condition}), k.expected) << k.what << ": " << condition.toStdString();
+    }
+}
+
+TYPED_TEST(HazardProviders, HostileFragmentsAreRefusedAndRunNothing)
+{
+    using M = TypeParam;
+    const QString s = u("M.") + M::code + u("STATUS"), n = u("M.") + M::code + u("NAME");
+    const struct
+    {
+        const char *what;
+        QString fragment;
+    } cases[] = {
+        {"OR 1 = 1", n + u(" LIKE 'x' OR 1 = 1")},
+        {"second statement", s + u(" = '編輯中'; DELETE FROM ") + M::code},
+        {"comment", n + u(" = 'a' -- x")},
+        {"block comment", n + u(" = 'a' /* x */")},
+        {"sub-select", u("M.") + M::code + u("ID IN (SELECT ") + M::code + u("ID FROM ") + M::code + u(")")},
+        {"function", u("upper(") + n + u(") = 'A'")},
+        {"owner", u("M.CDCUSERID = '5678李大華'")},
+        {"a column the list may not name", u("M.") + M::code + u("KIND = 1")},
+        {"unknown column", u("M.PASSWORD = 'x'")},
+        {"unbalanced quote", n + u(" = 'abc")},
+        {"unbalanced parenthesis", u("(") + n + u(" = 'abc'")},
+        {"bad date", u("M.") + QString::fromLatin1(M::code).left(2) + u("RDATE >= '2024/13/45'")},
+        {"a bracket LIKE does not know", n + u(" LIKE '[a-z]%'")},
+    };
+    auto session = this->login(kDemoUser);
+    auto *list = session->template make<typename M::List>();
+    const std::string before = this->dump();
+    for (const auto &c : cases) {
+        try {
+            openWith(*list, {c.fragment});
+            ADD_FAILURE() << c.what << " was run";
+        } catch (const platform::ServerException &e) {
+            EXPECT_EQ(e.className(), "EConditionRejected") << c.what;
+        }
+        EXPECT_FALSE(list->Active()) << c.what;
+    }
+    // Only the list takes fragments.
+    for (TBaseGenCDS *other : std::initializer_list<TBaseGenCDS *>{
+             session->template make<typename M::Case>(), session->template make<typename M::Record>(),
+             session->template make<typename M::Kinds>(), session->template make<typename M::Squads>()}) {
+        other->AddSqlParam(s + u(" <> ''"));
+        EXPECT_THROW(other->Open(), platform::ServerException) << other->ClientDataSet()->providerName().toStdString();
+    }
+    EXPECT_EQ(this->dump(), before);
+}
+
+TYPED_TEST(HazardProviders, AnotherUsersCasesAreNeverReachable)
+{
+    using M = TypeParam;
+    const std::string c = M::code;
+    // The other user's attachment with current contents, and an archived one.
+    this->sql("INSERT INTO " + c + "ATTS (" + c + "ATTSGUID, " + c + "ID, " + c + "ATTSNAME) VALUES ('B-att', '"
+              + this->id(M::otherEditing) + "', 'b.txt'), ('B-hist', '" + this->id(M::otherAccepted) + "', 'h.txt');"
+              "INSERT INTO " + c + "FILES (" + c + "ATTSGUID, " + c + "FILE, CDCUSERID) VALUES ('B-att', X'01', '"
+              + kOtherUser + "'); INSERT INTO H_" + c + "FILES VALUES ('B-hist', X'02')");
+    const auto rowsFor = [&](const std::string &user) {
+        auto s = this->login(user);
+        std::vector<int> counts;
+        auto *list = s->template make<typename M::List>();
+        openWith(*list, {u("M.") + this->f("STATUS") + u(" <> ''")});
+        counts.push_back(list->RecordCount());
+        auto open = [&](TBaseGenCDS *set, const QString &param, const QString &value) {
+            set->Params().byName(param).value = value;
+            set->Open();
+            counts.push_back(set->RecordCount());
+        };
+        open(s->template make<typename M::Case>(), this->f("ID"), this->demoId(M::otherEditing));
+        open(s->template make<typename M::Record>(), this->f("ID"), this->demoId(M::otherAccepted));
+        open(s->template make<typename M::Files>(), this->f("ATTSGUID"), u("B-att"));
+        open(s->template make<typename M::ArchivedFiles>(), this->f("ATTSGUID"), u("B-hist"));
+        return counts;
+    };
+    EXPECT_EQ(rowsFor(kOtherUser), (std::vector<int>{2, 1, 1, 1, 1}));
+    const std::vector<int> demo = rowsFor(kDemoUser);
+    EXPECT_EQ(std::vector<int>(demo.begin() + 1, demo.end()), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(demo[0], std::stoi(this->value("SELECT count(*) FROM " + c + " WHERE CDCUSERID = '" + kDemoUser + "'")));
+
+    // Changes of the other user's case, its rows and a new row under it are refused.
+    const std::string before = this->dump();
+    auto s = this->login(kDemoUser);
+    platform::data::Provider &remote = *s->connection->AppServer();
+    DeltaRow rename;
+    rename.id = 1;
+    rename.op = DeltaOp::Update;
+    rename.key = {{this->f("ID"), this->demoId(M::otherEditing)}};
+    rename.values = {{this->f("NAME"), u("改名")}};
+    DeltaRow remove = rename;
+    remove.op = DeltaOp::Delete;
+    remove.values.clear();
+    DeltaRow nested = rename;
+    nested.op = DeltaOp::None;
+    nested.values.clear();
+    DeltaRow attachment;
+    attachment.id = 2;
+    attachment.op = DeltaOp::Insert;
+    attachment.values = {{this->f("ATTSGUID"), u("X-att")}, {this->f("ATTSNAME"), u("x.pdf")}};
+    nested.nested = {{u("q") + this->code() + u("Atts"), {attachment}}};
+    const QString list = u("p") + this->code() + u("List"), one = u("p") + this->code();
+    for (const auto &[provider, delta] : std::initializer_list<std::pair<QString, DeltaRow>>{
+             {list, rename}, {one, rename}, {list, remove}, {one, remove}, {one, nested}}) {
+        const auto result = remote.apply({provider, 0, {delta}});
+        EXPECT_FALSE(result.committed) << provider.toStdString();
+        ASSERT_FALSE(result.errors.empty()) << provider.toStdString();
+        EXPECT_EQ(result.errors[0].message, u("資料已被其他使用者修改或刪除")) << provider.toStdString();
+    }
+    EXPECT_EQ(this->dump(), before);
+}
+
+namespace {
+
+enum Step { Rename, AddAttachment, Submit, Resubmit, MarkAccepted, WriteReason, SetReceiptDate, SetArchived, Delete };
+
+} // namespace
+
+TYPED_TEST(HazardProviders, TheGuardJudgesEveryChangeByTheStoredStatus)
+{
+    using M = TypeParam;
+    const std::string c = M::code;
+    const char *statuses[] = {"編輯中", "申請中", "已收件", "已受理", "已退件"};
+    const struct
+    {
+        Step step;
+        const char *what;
+        // The refusal of a case in an editable status; none: allowed.
+        const char *whenEditable;
+    } steps[] = {
+        {Rename, "rename", nullptr},
+        {AddAttachment, "add an attachment", nullptr},
+        {Submit, "submit from the list", nullptr},
+        {Resubmit, "submit keeping the reason", nullptr},
+        {MarkAccepted, "mark accepted", "單況只能改為「申請中」"},
+        {WriteReason, "write a reason", "RESULT 只能清除"},
+        {SetReceiptDate, "set the receipt date", "RDATE 不可修改"},
+        {SetArchived, "mark archived", "欄位 ISHISTORY 不可修改"},
+        {Delete, "delete from the list", nullptr},
+    };
+    auto s = this->login("guard");
+    for (const char *status : statuses) {
+        const bool editable = std::string(status) == "編輯中" || std::string(status) == "已退件";
+        for (const auto &step : steps) {
+            this->sql("DELETE FROM " + c + "; DELETE FROM " + c + "ATTS; INSERT INTO " + c + " (" + c + "ID, " + c
+                      + "STATUS, " + c + "KIND, " + c + "NAME, CDCUSERID, " + c + "RESULT) VALUES ('G', '"
+                      + status + "', '1', '舊名', 'guard', '理由')");
+            this->refusals.clear();
+            int refused = 0;
+            if (step.step == Rename || step.step == AddAttachment || step.step == SetArchived) {
+                auto one = this->makeCase(*s, u("G"));
+                one.set->Open();
+                if (step.step == AddAttachment) {
+                    one.atts->Append();
+                    one.atts->FieldByName(this->f("ATTSGUID")).setValue(platform::newGuidText());
+                    one.atts->FieldByName(this->f("ATTSNAME")).setValue(u("a.pdf"));
+                    one.atts->Post();
+                } else {
+                    one.set->Edit();
+                    if (step.step == Rename)
+                        one.set->FieldByName(this->f("NAME")).setValue(u("新名"));
+                    else
+                        one.set->FieldByName(u("ISHISTORY")).setValue(1);
+                    one.set->Post();
+                }
+                refused = one.set->ApplyUpdates(0);
+            } else {
+                auto *list = s->template make<typename M::List>();
+                openWith(*list, {u("M.") + this->f("NAME") + u(" = '舊名'")});
+                if (step.step == Delete) {
+                    list->Delete();
+                } else {
+                    list->Edit();
+                    if (step.step == Submit || step.step == Resubmit || step.step == MarkAccepted) {
+                        // As the filing does: status, apply date and, but for one, the reason cleared.
+                        list->FieldByName(this->f("STATUS")).setValue(step.step == MarkAccepted ? u("已受理") : u("申請中"));
+                        list->FieldByName(QString::fromStdString(this->two("ADATE")))
+                            .setValue(QDateTime(QDate(2024, 5, 1), QTime(9, 30)));
+                        if (step.step != Resubmit)
+                            list->FieldByName(this->f("RESULT")).setValue(QVariant());
+                    } else if (step.step == WriteReason) {
+                        list->FieldByName(this->f("RESULT")).setValue(u("自己寫的理由"));
+                    } else {
+                        list->FieldByName(QString::fromStdString(this->two("RDATE")))
+                            .setValue(QDateTime(QDate(2024, 5, 2), QTime(9, 0)));
+                    }
+                    list->Post();
+                }
+                refused = list->ApplyUpdates(0);
+            }
+            const bool allowed = editable && !step.whenEditable;
+            const std::string what = std::string(status) + " / " + step.what;
+            EXPECT_EQ(refused, allowed ? 0 : 1) << what;
+            const std::string stored = this->value("SELECT " + c + "STATUS || '/' || " + c + "NAME || '/' || ifnull("
+                                                   + c + "RESULT, '-') || '/' || ISHISTORY FROM " + c)
+                                       + "/" + this->value("SELECT count(*) FROM " + c + "ATTS");
+            const std::string unchanged = std::string(status) + "/舊名/理由/0/0";
+            if (!allowed) {
+                EXPECT_EQ(stored, unchanged) << what;
+                ASSERT_EQ(this->refusals.size(), 1) << what;
+                const std::string message = this->refusals[0].toStdString();
+                if (editable || step.step == SetReceiptDate || step.step == SetArchived)
+                    EXPECT_NE(message.find(step.whenEditable), std::string::npos) << what << ": " << message;
+                else
+                    EXPECT_EQ(message, "案件已送交消防局（" + std::string(status) + "），不能修改") << what;
+                continue;
+            }
+            const std::map<Step, std::string> after{{Rename, std::string(status) + "/新名/理由/0/0"},
+                                                    {AddAttachment, std::string(status) + "/舊名/理由/0/1"},
+                                                    {Submit, "申請中/舊名/-/0/0"},
+                                                    {Resubmit, "申請中/舊名/理由/0/0"},
+                                                    {Delete, "<none>/0"}};
+            EXPECT_EQ(stored, after.at(step.step)) << what;
+        }
+    }
+}
+
+TYPED_TEST(HazardProviders, ANewCaseStartsEditingAndBelongsToTheSessionsUserInFull)
+{
+    using M = TypeParam;
+    const std::string longUser = "1234司馬相如君"; // 14 code-page-950 bytes, the field holds 12
+    auto s = this->login(longUser);
+    auto *list = s->template make<typename M::List>();
+    openWith(*list, {u("M.") + this->f("STATUS") + u(" <> ''")});
+    EXPECT_TRUE(list->IsEmpty());
+    const auto append = [&](const QString &id, const char *status, const char *result) {
+        list->Append();
+        list->FieldByName(this->f("ID")).setValue(id);
+        list->FieldByName(this->f("STATUS")).setValue(u(status));
+        list->FieldByName(this->f("KIND")).setValue(1);
+        list->FieldByName(u("CDCUSERID")).setValue(QString::fromStdString(longUser));
+        list->FieldByName(this->f("NAME")).setValue(u("場所名稱"));
+        if (result)
+            list->FieldByName(this->f("RESULT")).setValue(u(result));
+        list->Post();
+        this->refusals.clear();
+        return list->ApplyUpdates(0);
+    };
+    // Only "編輯中", and without a reason.
+    EXPECT_EQ(append(platform::newGuidText(), "申請中", nullptr), 1);
+    EXPECT_EQ(this->refusals, QStringList{u("新案件的單況必須為「編輯中」")});
+    list->CancelUpdates();
+    EXPECT_EQ(append(platform::newGuidText(), "編輯中", "理由"), 1);
+    list->CancelUpdates();
+
+    const QString id = platform::newGuidText();
+    ASSERT_EQ(append(id, "編輯中", nullptr), 0);
+    const std::string c = M::code;
+    EXPECT_EQ(this->value("SELECT CDCUSERID || '/' || ISHISTORY || '/' || ifnull(S203, '-') || '/' || ifnull(" + c
+                          + "RESULT, '-') FROM " + c + " WHERE " + c + "ID = '" + id.toStdString() + "'"),
+              longUser + "/0/-/-");
+    openWith(*list, {u("M.") + this->f("STATUS") + u(" <> ''")});
+    EXPECT_EQ(this->column(*list, (c + "ID").c_str()), QStringList{id});
+
+    // Text beyond a field's code-page-950 size is refused, never cut.
+    DeltaRow longName;
+    longName.id = 1;
+    longName.op = DeltaOp::Update;
+    longName.key = {{this->f("ID"), id}};
+    longName.values = {{this->f("NAME"), QString(31, QChar(0x5927))}}; // 62 bytes
+    const auto result = s->connection->AppServer()->apply({u("p") + this->code(), 0, {longName}});
+    EXPECT_FALSE(result.committed);
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0].message, this->f("NAME").prepend(u("欄位 ")) + u(" 超過長度 60"));
+    EXPECT_EQ(this->value("SELECT " + c + "NAME FROM " + c + " WHERE " + c + "ID = '" + id.toStdString() + "'"),
+              "場所名稱");
+}
+
+TYPED_TEST(HazardProviders, DeletingACaseTakesEverythingOfItAlong)
+{
+    using M = TypeParam;
+    const std::string c = M::code, key = c + "ID = '" + this->id(M::editing) + "'";
+    const std::string attachment = this->id(M::currentAttachment);
+    this->sql("INSERT INTO H_" + c + "FILES VALUES ('" + attachment + "', X'0506'); INSERT INTO " + this->two("R") + " ("
+              + c + "ID, " + this->two("RNO") + ") VALUES ('" + this->id(M::editing) + "', '9')");
+    const std::string others = this->dump();
+    auto s = this->login(kDemoUser);
+    auto *list = s->template make<typename M::List>();
+    openWith(*list, {u("M.") + this->f("STATUS") + u(" = '編輯中'")});
+    ASSERT_TRUE(list->Locate(this->f("ID"), this->demoId(M::editing)));
+    list->Delete();
+    ASSERT_EQ(list->ApplyUpdates(0), 0);
+    std::vector<std::string> tables = {c, c + "ATTS", this->two("R")};
+    const auto &rowTables = this->module.caseTables().rowTables;
+    tables.insert(tables.end(), rowTables.begin(), rowTables.end());
+    for (const std::string &table : tables)
+        EXPECT_EQ(this->count(table, key), "0") << table;
+    for (const std::string &table : {c + "FILES", "H_" + c + "FILES"})
+        EXPECT_EQ(this->count(table, c + "ATTSGUID = '" + attachment + "'"), "0") << table;
+    EXPECT_TRUE(this->refusals.isEmpty());
+    // Every other case keeps its rows.
+    EXPECT_EQ(this->count(c, "CDCUSERID = '" + kOtherUser + "'"), "2");
+    EXPECT_LT(this->dump().size(), others.size());
+}
+
+TYPED_TEST(HazardProviders, RowsUnderACaseDeletedMeanwhileAreRefused)
+{
+    using M = TypeParam;
+    auto s = this->login(kDemoUser);
+    // An editor holds the case; the list deletes it.
+    auto one = this->makeCase(*s, this->demoId(M::editing));
+    one.set->Open();
+    auto *list = s->template make<typename M::List>();
+    openWith(*list, {u("M.") + this->f("STATUS") + u(" = '編輯中'")});
+    ASSERT_TRUE(list->Locate(this->f("ID"), this->demoId(M::editing)));
+    list->Delete();
+    ASSERT_EQ(list->ApplyUpdates(0), 0);
+
+    const QString key = platform::newGuidText();
+    this->upload(*s, key, "x");
+    one.atts->Append();
+    one.atts->FieldByName(this->f("ATTSGUID")).setValue(key);
+    one.atts->FieldByName(this->f("ATTSNAME")).setValue(u("late.pdf"));
+    one.atts->Post();
+    EXPECT_GT(one.set->ApplyUpdates(0), 0);
+    EXPECT_EQ(this->refusals.value(0), u("資料已被其他使用者修改或刪除"));
+    const std::string c = M::code;
+    EXPECT_EQ(this->count(c + "ATTS", c + "ATTSGUID = '" + key.toStdString() + "'"), "0");
+    EXPECT_EQ(this->count(c, c + "ID = '" + this->id(M::editing) + "'"), "0");
+    // The contents that came first go with the next sweep once a day old.
+    EXPECT_EQ(this->module.data().sweepOrphans(std::chrono::system_clock::now() + std::chrono::hours(25)), 1u);
+}

@@ -1,0 +1,182 @@
+#pragma once
+
+// The three hazardous-materials modules as one table: each module's data set classes, demo
+// cases and nested sets, so that one typed test runs against each module's server.
+
+#include <map>
+
+#include "filingfixture.h"
+#include "filings/chm/chmdatasets.h"
+#include "filings/chm/chmmodule.h"
+#include "filings/cim/cimdatasets.h"
+#include "filings/cim/cimmodule.h"
+#include "fireserver/filings/chm.h"
+#include "fireserver/filings/cim.h"
+
+namespace hazardtest {
+
+using filingtest::kDemoUser;
+using filingtest::kOtherUser;
+
+inline QString u(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// The nested sets a case set was made with, by nested field name.
+using NestedByName = std::map<QString, TServerGenCDS *>;
+
+struct Chm
+{
+    using Module = fireserver::filings::ChmModule;
+    using Connection = TCHMRMDataSnapConnection;
+    using Base = TBaseCHMRMCDS;
+    using ListPlain = TCHMListCDS;
+    using List = TCHMListCDSEx;
+    using CasePlain = TCHMCDS;
+    using Case = TCHMCDSEx;
+    using AttsPlain = TCHMAttsCDS;
+    using Atts = TCHMAttsCDSEx;
+    using Files = TCHMFilesCDS;
+    using ArchivedFiles = TH_CHMFilesCDS;
+    using Kinds = TCHMAttsKindCDS;
+    using Record = TCHRCDS;
+    using Squads = filings::chm::TS203CDS;
+
+    static constexpr const char *code = "CHM";
+    static constexpr int group = 1;
+    static QString kindNames(qint64 kind) { return CHMKindNames(kind); }
+    // The module's demo: a case in each status, the other user's two cases, an attachment with
+    // current contents and one archived.
+    static constexpr int editing = 1, applying = 2, received = 3, accepted = 4, returned = 5, archived = 6;
+    static constexpr int otherEditing = 11, otherAccepted = 12;
+    static constexpr int currentAttachment = 101, archivedAttachment = 107;
+    // The requested items of the demo user's cases together: every group of the editor.
+    static constexpr qint64 demoKinds = 1 | 2 | 4 | 8 | 16 | 128 | 512 | 1024 | 2048 | 4096;
+    // Every bit the kind field holds.
+    static constexpr qint64 allKinds = 8191;
+
+    // The case's nested sets besides the attachments, made on `c`.
+    static NestedByName rows(CasePlain *c)
+    {
+        return {{u("qCHMMan"), TBaseGenCDS::CreateByDataSetField<TCHMManCDS>(c, c->qCHMMan)},
+                {u("qCHMMa2"), TBaseGenCDS::CreateByDataSetField<TCHMMa2CDS>(c, c->qCHMMa2)}};
+    }
+    template <class T>
+    static T *attachments(CasePlain *c)
+    {
+        return TBaseGenCDS::CreateByDataSetField<T>(c, c->qCHMAtts);
+    }
+};
+
+struct Cim
+{
+    using Module = fireserver::filings::CimModule;
+    using Connection = TCIMRMDataSnapConnection;
+    using Base = TBaseCIMRMCDS;
+    using ListPlain = TCIMListCDS;
+    using List = TCIMListCDSEx;
+    using CasePlain = TCIMCDS;
+    using Case = TCIMCDSEx;
+    using AttsPlain = TCIMAttsCDS;
+    using Atts = TCIMAttsCDSEx;
+    using Files = TCIMFilesCDS;
+    using ArchivedFiles = TH_CIMFilesCDS;
+    using Kinds = TCIMAttsKindCDS;
+    using Record = TCIRCDS;
+    using Squads = filings::cim::TS203CDS;
+
+    static constexpr const char *code = "CIM";
+    static constexpr int group = 2;
+    static QString kindNames(qint64 kind) { return CIMKindNames(kind); }
+    static constexpr int editing = 1, applying = 2, received = 3, accepted = 4, returned = 5, archived = 6;
+    static constexpr int otherEditing = 11, otherAccepted = 12;
+    static constexpr int currentAttachment = 101, archivedAttachment = 107;
+    static constexpr qint64 demoKinds = 1 | 2 | 4 | 8;
+    static constexpr qint64 allKinds = 255;
+
+    static NestedByName rows(CasePlain *c)
+    {
+        return {{u("qCIMMan"), TBaseGenCDS::CreateByDataSetField<TCIMManCDS>(c, c->qCIMMan)},
+                {u("qCIMStore"), TBaseGenCDS::CreateByDataSetField<TCIMStoreCDS>(c, c->qCIMStore)},
+                {u("qCIMIns"), TBaseGenCDS::CreateByDataSetField<TCIMInsCDS>(c, c->qCIMIns)}};
+    }
+    template <class T>
+    static T *attachments(CasePlain *c)
+    {
+        return TBaseGenCDS::CreateByDataSetField<T>(c, c->qCIMAtts);
+    }
+};
+
+template <class M>
+class HazardServerTest : public filingtest::FilingServerTest<typename M::Module, typename M::Connection, typename M::Base>
+{
+protected:
+    using Session = typename filingtest::FilingServerTest<typename M::Module, typename M::Connection,
+                                                          typename M::Base>::Session;
+
+    static QString code() { return QString::fromLatin1(M::code); }
+    static QString demoId(int n) { return filingtest::demoId(M::group, n); }
+    static std::string id(int n) { return demoId(n).toStdString(); }
+    // The module's field or table named by the code and `suffix`: f("NAME") is "CHMNAME".
+    static QString f(const char *suffix) { return code() + QLatin1String(suffix); }
+    static std::string t(const char *suffix) { return std::string(M::code) + suffix; }
+    // The names built on the code's first two letters: two("R") is the record "CHR", two("ADATE")
+    // the apply date "CHADATE".
+    static std::string two(const char *suffix) { return std::string(M::code).substr(0, 2) + suffix; }
+
+    // A case with its nested sets and attachments; `key` set, not opened.
+    struct OpenCase
+    {
+        typename M::Case *set;
+        NestedByName rows;
+        typename M::Atts *atts;
+    };
+    static OpenCase makeCase(Session &s, const QString &key)
+    {
+        auto *one = s.template make<typename M::Case>();
+        one->Params().byName(f("ID")).value = key;
+        return {one, M::rows(one), M::template attachments<typename M::Atts>(one)};
+    }
+
+    static typename M::List *listOf(Session &s, const QStringList &fragments)
+    {
+        auto *list = s.template make<typename M::List>();
+        for (const QString &fragment : fragments)
+            list->AddSqlParam(fragment);
+        list->Open();
+        return list;
+    }
+    // Contents stored through "p<code>Files", as the editor stores a file before its row.
+    void upload(Session &s, const QString &key, const QByteArray &bytes)
+    {
+        auto *files = s.template make<typename M::Files>();
+        files->Params().byName(f("ATTSGUID")).value = key;
+        files->Open();
+        files->Append();
+        files->FieldByName(f("ATTSGUID")).setValue(key);
+        files->FieldByName(f("FILE")).setValue(bytes);
+        files->Post();
+        ASSERT_EQ(files->ApplyUpdates(0), 0);
+        delete files;
+    }
+
+    std::string count(const std::string &table, const std::string &where)
+    {
+        return this->value("SELECT count(*) FROM " + table + " WHERE " + where);
+    }
+};
+
+using HazardModules = ::testing::Types<Chm, Cim>;
+
+// Names the typed tests by module.
+struct ModuleName
+{
+    template <class M>
+    static std::string GetName(int)
+    {
+        return M::code;
+    }
+};
+
+} // namespace hazardtest

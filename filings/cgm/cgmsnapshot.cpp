@@ -1,5 +1,7 @@
 #include "filings/cgm/cgmsnapshot.h"
 
+#include "filings/family/filingsets.h"
+
 namespace filings::cgm {
 
 namespace {
@@ -21,17 +23,7 @@ LabelledText labelled(const Field *f)
 
 std::vector<AttachmentKindRow> kindRows(const TCGMAttsKindCDS &kinds)
 {
-    std::vector<AttachmentKindRow> out;
-    const DataSet &set = *kinds.ClientDataSet();
-    if (!set.active())
-        return out;
-    for (int i = 0; i < set.recordCount(); ++i) {
-        DataSet::RowReader row(set, i);
-        out.push_back({kinds.CGMATTSKIND->asString(), kinds.CGMATTSKINDNAME->asString(),
-                       kinds.CGMKIND->isNull() ? QVariant() : QVariant(kinds.CGMKIND->asInteger()),
-                       kinds.CGMMUST->asInteger() == 1});
-    }
-    return out;
+    return filings::kindRows(kinds, kinds.CGMATTSKIND, kinds.CGMATTSKINDNAME, kinds.CGMKIND, kinds.CGMMUST);
 }
 
 CaseSnapshot caseSnapshot(const TCGMCDS &cgm, const TCGMManCDS &man, const TCGMFire2CDS &fire2,

@@ -34,17 +34,7 @@ StaffTexts staffTexts(const Staff &s)
 
 std::vector<AttachmentKindRow> kindRows(const TCHMAttsKindCDS &kinds)
 {
-    std::vector<AttachmentKindRow> out;
-    const DataSet &set = *kinds.ClientDataSet();
-    if (!set.active())
-        return out;
-    for (int i = 0; i < set.recordCount(); ++i) {
-        DataSet::RowReader row(set, i);
-        out.push_back({kinds.CHMATTSKIND->asString(), kinds.CHMATTSKINDNAME->asString(),
-                       kinds.CHMKIND->isNull() ? QVariant() : QVariant(kinds.CHMKIND->asInteger()),
-                       kinds.CHMMUST->asInteger() == 1});
-    }
-    return out;
+    return filings::kindRows(kinds, kinds.CHMATTSKIND, kinds.CHMATTSKINDNAME, kinds.CHMKIND, kinds.CHMMUST);
 }
 
 CaseSnapshot caseSnapshot(const TCHMCDSEx &chm, const TCHMManCDS &man, const TCHMMa2CDS &ma2,

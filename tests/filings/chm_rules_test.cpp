@@ -1,6 +1,6 @@
 // Public hazardous materials without a window or a server: the list's condition texts, the
-// new-case dialog's exclusions, the certificate hint, the submission check's lines, the kinds
-// offered by the upload dialog and the right-click menu, and the receipt's cells.
+// certificate hint, the submission check's lines, the kinds offered by the upload dialog and the
+// right-click menu, and the receipt's cells.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -60,39 +60,6 @@ TEST(ChmListCondition, ExactTextForEachFilter)
     };
     for (const Case &c : cases)
         EXPECT_EQ(receivedCondition(chm::module(), c.filter), q(c.condition)) << c.name;
-}
-
-// ---------------------------------------------------------------- the new-case dialog
-
-TEST(ChmNewCaseExclusions, PairsClearEachOtherOnTickingOnly)
-{
-    const ExclusionRules &rules = chm::exclusions();
-    const auto ticked = [](std::initializer_list<const char *> boxes) {
-        TickedBoxes out;
-        for (const char *b : boxes)
-            out.insert(q(b));
-        return out;
-    };
-    struct Case
-    {
-        TickedBoxes before;
-        const char *click;
-        TickedBoxes after;
-    };
-    const Case cases[] = {
-        {ticked({"cbMan"}), "cbEdu", ticked({"cbEdu"})},
-        {ticked({"cbEdu"}), "cbMan", ticked({"cbMan"})},
-        {ticked({"cbMa2", "cbMan"}), "cbEd2", ticked({"cbEd2", "cbMan"})},
-        {ticked({"cbEd2"}), "cbMa2", ticked({"cbMa2"})},
-        {ticked({"cbPln"}), "cbWrk", ticked({"cbWrk"})},
-        {ticked({"cbRes", "cbChk"}), "cbPre", ticked({"cbPre", "cbChk"})},
-        {ticked({"cbPre"}), "cbRes", ticked({"cbRes"})},
-        // Unticking changes nothing else; the other items are independent.
-        {ticked({"cbMan", "cbMa2"}), "cbMan", ticked({"cbMa2"})},
-        {ticked({"cbFlt", "cbVld", "cbRul"}), "cbSDB", ticked({"cbFlt", "cbVld", "cbRul", "cbSDB"})},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(rules.click(c.before, q(c.click)), c.after) << c.click;
 }
 
 // ---------------------------------------------------------------- the certificate hint

@@ -4,6 +4,7 @@
 
 #include "editors/evfactories.h"
 #include "editors/evlookup.h"
+#include "filings/family/filingsets.h"
 #include "filings/family/hazardcheck.h"
 #include "filings/family/hazardtexts.h"
 #include "filings/ui/attachments.h"
@@ -134,17 +135,7 @@ void THazardFrame::BuildMemo(TevLayOutControl *lc, TevLayoutGroup *root)
 std::vector<filings::AttachmentKindRow> THazardFrame::KindRows() const
 {
     const Parts &p = m_parts;
-    std::vector<filings::AttachmentKindRow> out;
-    const platform::data::DataSet &set = *p.kinds->ClientDataSet();
-    if (!set.active())
-        return out;
-    for (int i = 0; i < set.recordCount(); ++i) {
-        platform::data::DataSet::RowReader row(set, i);
-        out.push_back({p.kindCode->asString(), p.kindCodeName->asString(),
-                       p.kindRequests->isNull() ? QVariant() : QVariant(p.kindRequests->asInteger()),
-                       p.kindMust->asInteger() == 1});
-    }
-    return out;
+    return filings::kindRows(*p.kinds, p.kindCode, p.kindCodeName, p.kindRequests, p.kindMust);
 }
 
 std::vector<filings::AttachmentKindRow> THazardFrame::DialogKinds() const

@@ -8,6 +8,7 @@
 #include "filings/family/kinds.h"
 #include "frame/main/mainform.h"
 #include "platform/clock.h"
+#include "platform/dataqt/datasource.h"
 #include "ui/eveditors.h"
 #include "ui/everror.h"
 #include "ui/evlayoutcontrol.h"
@@ -108,7 +109,8 @@ QWidget *TCHMFrame::YearCombo(TevLayoutGroup *g, const Field *f)
 
 void TCHMFrame::BuildSupervisor(TevLayOutControl *lc, TevLayoutGroup *root)
 {
-    lc->DataSource = cdCHMMan->NewDataSource();
+    platform::dataqt::DataSource *source = cdCHMMan->NewDataSource();
+    lc->DataSource = source;
     TevLayoutGroup *g = root->NewSubGroup(avTop, ahClient, text::SupervisorFrameGroup);
     TevLayoutGroup *first = g->NewSubHoriGroup(avTop, ahClient, QString());
     if (!CanModify) {
@@ -135,8 +137,14 @@ void TCHMFrame::BuildSupervisor(TevLayOutControl *lc, TevLayoutGroup *root)
     second->NewDBTextEdit(avTop, ahLeft, cdCHMMan->PASSID);
     second->NewLabelBlue(avTop, ahLeft, text::SupervisorRetrainLine);
     lbHint = g->NewLabelRed(avTop, ahClient, QString());
+    // A date picked or typed and stored, or the row coming or going, gives the hint anew.
     for (TevDBDateEdit *edit : {edUDate, edPassDate})
         connect(edit, &TevDateEdit::ValueChanged, this, [this] { CheckCertificateDates(); });
+    connect(source, &platform::dataqt::DataSource::fieldChanged, this, [this](const Field *f) {
+        if (f == cdCHMMan->UDATE || f == cdCHMMan->PASSDATE)
+            CheckCertificateDates();
+    });
+    connect(source, &platform::dataqt::DataSource::reset, this, [this] { CheckCertificateDates(); });
 }
 
 void TCHMFrame::BuildInspector(TevLayOutControl *lc, TevLayoutGroup *root)
@@ -209,8 +217,8 @@ void TCHMFrame::CheckCertificateDates()
 {
     if (!lbHint)
         return;
-    // The editors' values, typed but perhaps not yet stored, are the dates the user sees.
-    const QDate appointed = edUDate ? edUDate->Date() : cdCHMMan->UDATE->asDateTime().date();
-    const QDate certified = edPassDate ? edPassDate->Date() : cdCHMMan->PASSDATE->asDateTime().date();
+    // Dates are compared as days; a null date is none.
+    const QDate appointed = cdCHMMan->UDATE->asDateTime().date();
+    const QDate certified = cdCHMMan->PASSDATE->asDateTime().date();
     lbHint->setText(filings::chm::certificateHint(platform::clock::today(), appointed, certified));
 }

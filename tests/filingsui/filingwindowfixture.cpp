@@ -1,0 +1,131 @@
+#include "filingwindowfixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "library/files.h"
+#include "reports/coderep.h"
+#include "reports/reportunits.h"
+#include "support/sqltext.h"
+#include "ui/everror.h"
+
+namespace filingui {
+
+QString u(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+namespace {
+
+// Deletes ask the script; refused rows are kept pending ("略過") and their messages recorded.
+class ScriptedPrompts : public DataSetPrompts
+{
+public:
+    explicit ScriptedPrompts(QStringList &refusals) : m_refusals(refusals) {}
+    bool ConfirmDelete() override { return AskDelete(); }
+    platform::data::ReconcileAction ResolveReconcileError(platform::data::ReconcileError &error) override
+    {
+        m_refusals << error.message;
+        return platform::data::ReconcileAction::Skip;
+    }
+
+private:
+    QStringList &m_refusals;
+};
+
+class RecordingViewer : public ReportViewer
+{
+public:
+    explicit RecordingViewer(QList<QList<ShownText>> &shown) : m_shown(shown) {}
+    void Show(const TCodeRep &report, QWidget *) override
+    {
+        QList<ShownText> texts;
+        for (const auto &page : report.Pages())
+            for (const auto &band : page->Bands())
+                for (const auto &memo : band->Memos())
+                    texts.append({reports::mmFromUnits(memo->Top), reports::mmFromUnits(memo->Left),
+                                  reports::mmFromUnits(memo->Width), reports::mmFromUnits(memo->Height), memo->Text,
+                                  memo->Style, int(memo->HAlign), int(memo->VAlign)});
+        m_shown.append(texts);
+    }
+
+private:
+    QList<QList<ShownText>> &m_shown;
+};
+
+class RecordingShell : public ShellOpener
+{
+public:
+    explicit RecordingShell(QStringList &urls) : m_urls(urls) {}
+    bool openDocument(const QString &) override { return true; }
+    bool openUrl(const QUrl &url) override
+    {
+        m_urls << url.toString();
+        return true;
+    }
+    bool startProgram(const QString &, const QStringList &) override { return false; }
+
+private:
+    QStringList &m_urls;
+};
+
+QDateTime wholeSeconds(QDateTime t)
+{
+    const QTime time = t.time();
+    t.setTime(QTime(time.hour(), time.minute(), time.second()));
+    return t;
+}
+
+} // namespace
+
+FilingWindowTest::FilingWindowTest() : clock(wholeSeconds(QDateTime::currentDateTime()))
+{
+    m_prompts = DataSetPrompts::install(std::make_unique<ScriptedPrompts>(refusals));
+    m_viewer = ReportViewer::install(std::make_unique<RecordingViewer>(reports));
+    m_shell = SetShellOpener(std::make_unique<RecordingShell>(openedUrls));
+    SetTempFileOpener(
+        [this](const QString &path) {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            openedFiles.append({QFileInfo(path).fileName(), file.readAll(), path});
+            return true;
+        },
+        std::chrono::milliseconds(0));
+}
+
+FilingWindowTest::~FilingWindowTest()
+{
+    form.reset();
+    probe::settle();
+    SetTempFileOpener([](const QString &path) { return ShellOpenFile(path); });
+    SetShellOpener(std::move(m_shell));
+    ReportViewer::install(std::move(m_viewer));
+    DataSetPrompts::install(std::move(m_prompts));
+    SetDebugMarkerPath(QString());
+    everror::setHandler({});
+}
+
+TMainForm &FilingWindowTest::main()
+{
+    if (form)
+        return *form;
+    FrameConfig c;
+    c.baseUrl = QString::fromStdString(server.baseUrl()) + QStringLiteral("/");
+    c.arguments = QStringList{QStringLiteral("fire-client")};
+    c.programDir = folder.path();
+    c.markerPath = folder.filePath(QStringLiteral("diagnostic"));
+    form = std::make_unique<TMainForm>(c, steps);
+    EXPECT_TRUE(form->AfterConstruction());
+    InstallOpeners(*form);
+    form->show();
+    probe::settle();
+    return *form;
+}
+
+std::string FilingWindowTest::value(const std::string &query)
+{
+    return sqltext::value(server.database().lock().handle(), query);
+}
+
+} // namespace filingui

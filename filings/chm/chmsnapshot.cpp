@@ -1,5 +1,7 @@
 #include "filings/chm/chmsnapshot.h"
 
+#include "filings/family/filingsets.h"
+
 namespace filings::chm {
 
 namespace {
@@ -7,27 +9,20 @@ namespace {
 using platform::data::DataSet;
 using platform::data::Field;
 
-CheckedValue checked(const Field *f)
-{
-    return {f->value(), f->displayLabel()};
-}
-
-LabelledText labelled(const Field *f)
-{
-    return {f->displayLabel(), f->displayText()};
-}
 
 // The first row of a staff set is its current row once opened; a set without rows reads null.
 template <class Staff>
 StaffValues staffValues(const Staff &s, const Field *id)
 {
-    return {checked(s.UDATE), checked(id), checked(s.UNAME), checked(s.PASSID), checked(s.PASSDATE)};
+    return {checkedValue(s.UDATE), checkedValue(id), checkedValue(s.UNAME), checkedValue(s.PASSID),
+            checkedValue(s.PASSDATE)};
 }
 
 template <class Staff>
 StaffTexts staffTexts(const Staff &s)
 {
-    return {labelled(s.UDATE), labelled(s.UNAME), labelled(s.UJOBS), labelled(s.PASSDATE), labelled(s.PASSID)};
+    return {labelledText(s.UDATE), labelledText(s.UNAME), labelledText(s.UJOBS), labelledText(s.PASSDATE),
+            labelledText(s.PASSID)};
 }
 
 } // namespace
@@ -42,22 +37,22 @@ CaseSnapshot caseSnapshot(const TCHMCDSEx &chm, const TCHMManCDS &man, const TCH
 {
     CaseSnapshot c;
     c.kind = chm.CHMKIND->asInteger();
-    c.squadName = checked(chm.S203NAME);
-    c.name = checked(chm.CHMNAME);
-    c.address = checked(chm.CHMADDR);
+    c.squadName = checkedValue(chm.S203NAME);
+    c.name = checkedValue(chm.CHMNAME);
+    c.address = checkedValue(chm.CHMADDR);
     c.supervisor = staffValues(man, man.CHMMANID);
     c.inspector = staffValues(ma2, ma2.CID);
-    c.planDate = checked(chm.FDATE);
-    c.year = checked(chm.LYEAR);
-    c.term = checked(chm.LSEQ);
-    c.trainingDate = checked(chm.TDATE);
-    c.month = checked(chm.LMONTH);
-    c.selfCheckDate = checked(chm.SDATE);
-    c.floorYear = checked(chm.XPYEAR);
-    c.floorTerm = checked(chm.XPSEQ);
-    c.floorUpdated = checked(chm.XPDATE);
-    c.boardReported = checked(chm.BDATE);
-    c.boardUpdated = checked(chm.LDATE);
+    c.planDate = checkedValue(chm.FDATE);
+    c.year = checkedValue(chm.LYEAR);
+    c.term = checkedValue(chm.LSEQ);
+    c.trainingDate = checkedValue(chm.TDATE);
+    c.month = checkedValue(chm.LMONTH);
+    c.selfCheckDate = checkedValue(chm.SDATE);
+    c.floorYear = checkedValue(chm.XPYEAR);
+    c.floorTerm = checkedValue(chm.XPSEQ);
+    c.floorUpdated = checkedValue(chm.XPDATE);
+    c.boardReported = checkedValue(chm.BDATE);
+    c.boardUpdated = checkedValue(chm.LDATE);
     const DataSet &rows = *atts.ClientDataSet();
     if (rows.active()) {
         for (int i = 0; i < rows.recordCount(); ++i) {

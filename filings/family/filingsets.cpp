@@ -202,6 +202,16 @@ Field *addFileSize(TServerGenCDS &set, const QString &name, Field *xsize, Field 
     return size;
 }
 
+CheckedValue checkedValue(const Field *field)
+{
+    return {field->value(), field->displayLabel()};
+}
+
+LabelledText labelledText(const Field *field)
+{
+    return {field->displayLabel(), field->displayText()};
+}
+
 std::vector<AttachmentKindRow> kindRows(const TServerGenCDS &kinds, const Field *code, const Field *name,
                                         const Field *requests, const Field *must)
 {

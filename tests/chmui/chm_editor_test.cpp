@@ -18,26 +18,11 @@
 #include "upload/kinditems.h"
 
 using namespace chmui;
+using filingui::hasButton;
+using filingui::hasGroup;
+using filingui::Scratch;
 
 namespace {
-
-bool hasGroup(QWidget *root, const QString &path)
-{
-    try {
-        return probe::shown(probe::group(root, path));
-    } catch (const probe::Error &) {
-        return false;
-    }
-}
-
-bool hasButton(QWidget *root, const QString &caption)
-{
-    try {
-        return probe::shown(probe::button(root, caption));
-    } catch (const probe::Error &) {
-        return false;
-    }
-}
 
 QWidget *editorAt(QWidget *root, const char *path)
 {
@@ -47,21 +32,6 @@ QWidget *editorAt(QWidget *root, const char *path)
 const QStringList kBodyGroups = {u("保安監督人"), u("保安檢查員"), u("防災計畫"),   u("編組訓練"),
                                  u("自主檢查"),   u("平面圖申請"), u("既設合法"),   u("儲槽定期檢查"),
                                  u("危害風險標示板")};
-
-class Scratch
-{
-public:
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        QFile file(m_dir.filePath(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return file.fileName();
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 } // namespace
 
@@ -313,4 +283,22 @@ TEST_F(ChmWindowTest, ReceivedCasesAreReadOnlyArchivedOnesReadTheArchive)
     ASSERT_EQ(openedFiles.size(), 2);
     EXPECT_EQ(openedFiles[1].name, u("既設合法證明.pdf"));
     EXPECT_EQ(openedFiles[1].contents.size(), archived.cdCHMAtts->CHMFILESIZE->asInteger());
+}
+
+TEST_F(ChmWindowTest, TextLongerThanItsFieldIsRefusedWholeWithAMessage)
+{
+    TCHMFrame &frame = openCase(demoId(1));
+    QWidget *name = editorAt(&frame, "公共危險物品申請案件/場所名稱");
+    {
+        probe::DialogScript script;
+        script.acknowledge();
+        probe::type(name, QString(31, QChar(0x5834))); // 31 x 場: 62 bytes against 60
+        EXPECT_EQ(script.messages(),
+                  QStringList{u("「場所名稱」最多 60 個位元組（中文字每字佔 2 個），輸入的內容過長，未存入")});
+    }
+    EXPECT_EQ(frame.cdCHM->CHMNAME->asString(), u("霽嶺石化儲運站"));
+    probe::type(name, QString(29, QChar(0x5834)) + u("AB"));
+    EXPECT_EQ(frame.cdCHM->CHMNAME->asString(), QString(29, QChar(0x5834)) + u("AB"));
+    probe::trigger(&frame, u("儲  存"));
+    EXPECT_EQ(caseValue(demoId(1), "CHMNAME"), QString(29, QChar(0x5834)).toStdString() + "AB");
 }

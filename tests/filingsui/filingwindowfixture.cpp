@@ -2,11 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 #include "library/files.h"
 #include "reports/coderep.h"
 #include "reports/reportunits.h"
 #include "support/sqltext.h"
+#include "ui/evbutton.h"
 #include "ui/everror.h"
 
 namespace filingui {
@@ -14,6 +16,50 @@ namespace filingui {
 QString u(const char *utf8)
 {
     return QString::fromUtf8(utf8);
+}
+
+bool has(QWidget *root, const QString &path)
+{
+    try {
+        return probe::shown(probe::item(root, path));
+    } catch (const probe::Error &) {
+        return false;
+    }
+}
+
+bool hasGroup(QWidget *root, const QString &path)
+{
+    try {
+        return probe::shown(probe::group(root, path));
+    } catch (const probe::Error &) {
+        return false;
+    }
+}
+
+bool hasButton(QWidget *root, const QString &caption)
+{
+    try {
+        return probe::shown(probe::button(root, caption));
+    } catch (const probe::Error &) {
+        return false;
+    }
+}
+
+QString Scratch::write(const QString &name, const QByteArray &bytes)
+{
+    QFile file(m_dir.filePath(name));
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return file.fileName();
+}
+
+QString Scratch::picture(const QString &name)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    const QString path = m_dir.filePath(name);
+    image.save(path, "PNG");
+    return path;
 }
 
 namespace {

@@ -44,6 +44,23 @@ struct ShownText
     int hAlign, vAlign;
 };
 
+// Whether the item, group or button at `path` exists and is shown.
+bool has(QWidget *root, const QString &path);
+bool hasGroup(QWidget *root, const QString &path);
+bool hasButton(QWidget *root, const QString &caption);
+
+// Files a test writes for the user to choose, in a folder of its own.
+class Scratch
+{
+public:
+    QString write(const QString &name, const QByteArray &bytes);
+    // A small picture (PNG).
+    QString picture(const QString &name);
+
+private:
+    QTemporaryDir m_dir;
+};
+
 class FilingWindowTest : public ::testing::Test
 {
 protected:

@@ -102,11 +102,7 @@ void THazardQuery::SubmitCase()
     // A second click while the first runs, or on a case no longer to be filed, files nothing.
     if (m_submitting || !CurrentEditable())
         return;
-    m_submitting = true;
-    struct Done {
-        bool &flag;
-        ~Done() { flag = false; }
-    } done{m_submitting};
+    const filings::ui::SubmissionRunning running(m_submitting);
 
     const QString key = CurrentKey();
     if (!filings::ui::ConfirmSubmission(CheckStoredCase(key)))

@@ -6,8 +6,8 @@
 //   RATIO open-10000-rows/server = 1.84 (target <= 2.00) MET
 //   RATIO update-download/plain-pieces = 0.91 (target >= 0.80) MISSED
 //
-// A ratio is taken between medians over the repetitions (3 unless
-// --benchmark_repetitions says otherwise), never from a single sample. The repetitions of
+// A ratio is taken between medians over the repetitions (3, unless the program asks for
+// more or --benchmark_repetitions says otherwise), never from a single sample. The repetitions of
 // all benchmarks run interleaved in random order (unless
 // --benchmark_enable_random_interleaving says otherwise), so that a benchmark and its
 // baseline meet the same load of the machine. The program's exit status is 1 when a target

@@ -20,6 +20,9 @@ namespace {
 
 constexpr int kListRows = 10000;
 constexpr int kDeltaRows = 1000;
+// Round trips on loopback vary with the load of the machine: more repetitions than the
+// usual three keep the medians steady.
+constexpr int kRepetitions = 9;
 const QString kListCondition = QStringLiteral("M.STATUS = '編輯中'");
 const QString kDeltaCondition = QStringLiteral("M.STATUS = '申請中'");
 
@@ -92,7 +95,7 @@ void BM_OpenDecodeOnly(benchmark::State &state)
 {
     const auto packet = rig().module.open("A1", "pCaseList", conditionParams(kListCondition));
     for (auto _ : state)
-        benchmark::DoNotOptimize(platform::remote::decodeOpenResult(packet));
+        benchmark::DoNotOptimize(platform::remote::decodeOpenResult(packet, platform::remote::RowForm::Packed));
 }
 
 // Hands over the answer it is given, as the provider client hands over the one it decoded.
@@ -107,8 +110,8 @@ public:
 // The client's other share, apart: the decoded rows loaded into the data set.
 void BM_OpenLoadOnly(benchmark::State &state)
 {
-    const auto rows = platform::remote::decodeOpenResult(rig().module.open("A1", "pCaseList",
-                                                                           conditionParams(kListCondition)));
+    const auto rows = platform::remote::decodeOpenResult(
+        rig().module.open("A1", "pCaseList", conditionParams(kListCondition)), platform::remote::RowForm::Packed);
     PreparedProvider provider;
     platform::data::DataSet set;
     set.setProvider(&provider);
@@ -189,5 +192,6 @@ int main(int argc, char **argv)
         {
             bench::Ratio::time("open-10000-rows/server", "BM_OpenEndToEnd", "BM_OpenServerOnly", bench::AtMost, 2.0),
             bench::Ratio::time("apply-1000-rows/server", "BM_ApplyEndToEnd", "BM_ApplyServerOnly", bench::AtMost, 2.0),
-        });
+        },
+        kRepetitions);
 }

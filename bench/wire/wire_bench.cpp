@@ -23,6 +23,9 @@ namespace {
 
 constexpr int kFileSize = 10 * 1024 * 1024;
 constexpr int kPiece = 102400; // what the client asks for
+// Round trips on loopback vary with the load of the machine: more repetitions than the
+// usual three keep the medians steady.
+constexpr int kRepetitions = 9;
 
 // The reference server plus a plain HTTP server that answers with fixed bytes.
 struct Servers {
@@ -181,5 +184,6 @@ int main(int argc, char **argv)
             // Throughput: the plain pieces' time over ours.
             bench::Ratio::time("update-download/plain-pieces", "BM_PlainGetPieces", "BM_DownloadUpdateChunk",
                                bench::AtLeast, 0.8),
-        });
+        },
+        kRepetitions);
 }

@@ -1,7 +1,8 @@
 #include "platform/remote/providerclient.h"
 
+#include <charconv>
 
-
+#include "platform/data/packedrow.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
 #include "platform/wire/cbor.h"
@@ -243,6 +244,107 @@ void readRowInto(Reader &r, const std::vector<ColumnDef> &columns, RowData &row,
     }
 }
 
+// A row read straight into the table engine's stored form. One builder per level of
+// nesting, as a nested row is packed while its master's row is half done; and per column
+// of the top level the last text read with its stored value, as lists repeat their
+// statuses, codes, names and dates row after row.
+struct Packing
+{
+    struct Last
+    {
+        std::string_view text; // in the packet
+        std::string stored;
+        bool null = false;
+        bool set = false;
+        int misses = 0; // in a row: a column of unique values (keys, names) stops comparing
+    };
+    static constexpr int kGiveUp = 32;
+    std::vector<std::unique_ptr<PackedRowBuilder>> builders;
+    std::vector<Last> last; // per top-level column
+
+    PackedRowBuilder &builder(std::size_t depth)
+    {
+        while (builders.size() <= depth)
+            builders.push_back(std::make_unique<PackedRowBuilder>());
+        return *builders[depth];
+    }
+};
+
+void readPackedInto(Reader &r, const std::vector<ColumnDef> &columns, RowData &row, Packing &packing,
+                    std::size_t depth = 0)
+{
+    const std::size_t n = r.array();
+    if (n != columns.size() + 1)
+        r.fail("a row does not hold one value per column");
+    const auto token = r.bytes();
+    row.token = QByteArray(reinterpret_cast<const char *>(token.data()), qsizetype(token.size()));
+    PackedRowBuilder &b = packing.builder(depth);
+    b.begin(int(columns.size()));
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const ColumnDef &c = columns[i];
+        if (r.null()) {
+            b.addNull();
+            continue;
+        }
+        if (depth == 0 && isCacheable(c.type) && packing.last[i].misses < Packing::kGiveUp
+            && r.peek() == Reader::Kind::Text) {
+            Packing::Last &last = packing.last[i];
+            const std::string_view text = r.text();
+            if (last.set && text == last.text) {
+                b.addStored(last.stored, last.null);
+                last.misses = 0;
+                continue;
+            }
+            ++last.misses;
+            if (c.type == FieldType::Bcd)
+                b.addDecimal(text);
+            else if (c.type == FieldType::DateTime || c.type == FieldType::TimeStamp)
+                b.addStamp(parseStamp(r, text));
+            else
+                b.addText(text);
+            last.stored = b.lastValue(last.null);
+            last.text = text;
+            last.set = true;
+            continue;
+        }
+        switch (c.type) {
+        case FieldType::String:
+        case FieldType::WideString:
+        case FieldType::Memo: b.addText(r.text()); break;
+        case FieldType::Bcd:
+            if (r.peek() == Reader::Kind::Text) {
+                b.addDecimal(r.text());
+            } else {
+                char digits[24];
+                const auto end = std::to_chars(std::begin(digits), std::end(digits), r.integer()).ptr;
+                b.addDecimal(std::string_view(digits, std::size_t(end - digits)));
+            }
+            break;
+        case FieldType::Blob:
+        case FieldType::Graphic: {
+            const auto bytes = r.bytes();
+            b.addBytes(std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
+            break;
+        }
+        case FieldType::Integer: b.addInteger(r.integer()); break;
+        case FieldType::Float: b.addDouble(r.real()); break;
+        case FieldType::Boolean: b.addBoolean(r.boolean()); break;
+        case FieldType::DateTime:
+        case FieldType::TimeStamp: b.addStamp(parseStamp(r, r.text())); break;
+        case FieldType::DataSet: {
+            b.addNull();
+            const std::size_t m = r.array();
+            std::vector<RowData> nested(m);
+            for (RowData &child : nested)
+                readPackedInto(r, c.columns, child, packing, depth + 1);
+            row.nested.emplace_back(int(i), std::move(nested));
+            break;
+        }
+        }
+    }
+    row.packed = b.finish();
+}
+
 void writeNamed(Writer &w, const NamedValues &values)
 {
     w.array(values.size());
@@ -307,7 +409,7 @@ wire::Bytes encodeOpenParams(const std::vector<ParamData> &params)
     return w.take();
 }
 
-OpenResult decodeOpenResult(std::span<const std::uint8_t> bytes)
+OpenResult decodeOpenResult(std::span<const std::uint8_t> bytes, RowForm form)
 {
     Reader r(bytes, packet::kMalformed);
     OpenResult result;
@@ -327,6 +429,13 @@ OpenResult decodeOpenResult(std::span<const std::uint8_t> bytes)
             // Every row takes room in the packet, so the count is bounded by its size, and
             // the rows do not move once sized: the cache points into them.
             result.rows.resize(m);
+            if (form == RowForm::Packed) {
+                Packing packing;
+                packing.last.resize(result.columns.size());
+                for (RowData &row : result.rows)
+                    readPackedInto(r, result.columns, row, packing);
+                continue;
+            }
             ColumnCache cache;
             cache.last.resize(result.columns.size());
             for (RowData &row : result.rows)
@@ -416,7 +525,7 @@ OpenResult ProviderClient::open(const OpenRequest &request)
     wire::Params out = m_message.invoke(m_channel, std::string(packet::kDataLibrary), m_module.toStdString(),
                                         std::string(packet::kOpenOperation), std::move(params));
     try {
-        return decodeOpenResult(resultBytes(out));
+        return decodeOpenResult(resultBytes(out), RowForm::Packed);
     } catch (const wire::DecodeError &e) {
         throw TransportError(m_channel.targetUrl().toStdString(), std::string("the rows cannot be read: ") + e.what());
     }

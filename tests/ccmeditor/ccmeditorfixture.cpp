@@ -6,6 +6,8 @@
 
 #include "declarations/address/addrtext.h"
 #include "library/data/datasetprompts.h"
+#include "declarations/data/ccmrm.h"
+#include "platform/data/dataset.h"
 #include "library/files.h"
 #include "probe/probe.h"
 #include "support/sqltext.h"
@@ -127,6 +129,14 @@ void CcmEditorTest::upload(TCCMFrame &frame, probe::DialogScript &script, const 
         probe::trigger(dialog, QStringLiteral("確認上傳"));
     });
     probe::trigger(&frame, QStringLiteral("附件/新增"));
+}
+
+ApplyCounter &CcmEditorTest::countApplies(TCCMFrame &frame)
+{
+    platform::data::DataSet &set = *frame.cdCCM->ClientDataSet();
+    m_counters.push_back(std::make_unique<ApplyCounter>(*set.provider()));
+    set.setProvider(m_counters.back().get());
+    return *m_counters.back();
 }
 
 bool CcmEditorTest::progressEnded()

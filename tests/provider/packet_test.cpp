@@ -2,6 +2,7 @@
 // shape, give a clear error and change nothing.
 #include "fixture.h"
 #include "platform/remote/providerclient.h"
+#include "platform/wire/cbor.h"
 
 using namespace platform::data;
 
@@ -53,4 +54,145 @@ TEST_F(ProviderTest, MalformedChangeLogsAreRefusedAndWriteNothing)
         EXPECT_THROW(module.apply("A1", "pCaseList", 0, bytes), fireserver::ServiceFault);
     EXPECT_EQ(dumpAll(), before);
     EXPECT_EQ(platform::remote::decodeApplyResult(module.apply("A1", "pCaseList", 0, good)).errorCount, 0);
+}
+
+namespace {
+
+// Hands over a prepared answer, as the provider client hands over the one it decoded.
+class PreparedProvider : public Provider
+{
+public:
+    explicit PreparedProvider(OpenResult answer) : m_answer(std::move(answer)) {}
+    OpenResult open(const OpenRequest &) override { return m_answer; }
+    ApplyResult apply(const ApplyRequest &) override { return {}; }
+
+private:
+    OpenResult m_answer;
+};
+
+// Every field of every row, nested rows included, as the data set shows it.
+QStringList contents(DataSet &set, DataSet &kids)
+{
+    QStringList out;
+    for (set.first(); !set.eof(); set.next()) {
+        QString line;
+        for (Field *f : set.fields())
+            line += f->isNull() ? QStringLiteral("<null>|") : f->value().toString() + QLatin1Char('|');
+        for (kids.first(); !kids.eof(); kids.next()) {
+            line += QLatin1Char('[');
+            for (Field *f : kids.fields())
+                line += f->isNull() ? QStringLiteral("<null>|") : f->value().toString() + QLatin1Char('|');
+            line += QLatin1Char(']');
+        }
+        out << line;
+    }
+    return out;
+}
+
+} // namespace
+
+// The provider client packs rows as it reads them; the table engine must then hold what it
+// holds when it packs the same rows from their values: empty texts and blobs as null,
+// decimals made canonical, invalid UTF-8 and a leading byte-order mark as QString::fromUtf8
+// reads them, repeated values, and values unique to their row.
+TEST(PackedRows, HoldWhatTheValuesHold)
+{
+    using platform::wire::cbor::Writer;
+    Writer w;
+    w.map(2);
+    w.text("columns");
+    w.array(10);
+    const auto column = [&](const char *name, const char *type) {
+        w.map(5);
+        w.text("name");
+        w.text(name);
+        w.text("type");
+        w.text(type);
+        w.text("size");
+        w.integer(0);
+        w.text("precision");
+        w.integer(10);
+        w.text("scale");
+        w.integer(2);
+    };
+    for (const auto &[name, type] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"CASEID", "string"}, {"NAME", "widestring"}, {"MEMO", "memo"}, {"AREA", "bcd"}, {"FLOORS", "integer"},
+             {"RATE", "float"}, {"FLAG", "boolean"}, {"ADATE", "timestamp"}, {"PIC", "blob"}})
+        column(name, type);
+    w.map(4);
+    w.text("name");
+    w.text("qKids");
+    w.text("type");
+    w.text("dataset");
+    w.text("columns");
+    w.array(2);
+    column("KID", "string");
+    column("AMOUNT", "bcd");
+    w.text("link");
+    w.array(1);
+    w.array(2);
+    w.text("CASEID");
+    w.text("KID");
+
+    const std::vector<std::string> names = {"王小明", "", "a\xff" "b", "\xef\xbb\xbf" "BOM", "王小明", "王小明"};
+    const std::vector<std::string> areas = {"12.50", "0.5", "-0", "007", "abc", "3", "3", "3"};
+    constexpr int kRows = 80; // enough for a unique column to stop being compared
+    w.text("rows");
+    w.array(kRows);
+    for (int i = 0; i < kRows; ++i) {
+        w.array(11);
+        w.bytes(std::to_string(i));
+        w.text("{0000" + std::to_string(1000 + i) + "-0000-4000-8000-000000000000}");
+        w.text(names[std::size_t(i) % names.size()]);
+        if (i % 3)
+            w.text(i % 2 ? "備註" : "");
+        else
+            w.null();
+        if (i % 9 == 8)
+            w.integer(42 + i);
+        else
+            w.text(areas[std::size_t(i) % areas.size()]);
+        if (i % 5 == 0)
+            w.null();
+        else
+            w.integer(i - 3);
+        if (i % 2)
+            w.real(1.5 * i);
+        else
+            w.integer(i);
+        w.boolean(i % 4 == 0);
+        w.text(i < 40 ? "2024-03-01 10:20:30.000" : "2024-03-0" + std::to_string(1 + i % 9) + " 00:00:00.125");
+        w.bytes(std::string_view(i % 2 ? "\x00\x01" : "", i % 2 ? 2 : 0));
+        w.array(std::size_t(i % 3));
+        for (int k = 0; k < i % 3; ++k) {
+            w.array(3);
+            w.bytes(std::to_string(100 * i + k));
+            w.text("K" + std::to_string(k));
+            w.text(areas[std::size_t(k + i) % areas.size()]);
+        }
+    }
+    const auto packet = w.take();
+
+    QStringList shown[2];
+    const platform::remote::RowForm forms[] = {platform::remote::RowForm::Values, platform::remote::RowForm::Packed};
+    for (int f = 0; f < 2; ++f) {
+        const OpenResult result = platform::remote::decodeOpenResult(packet, forms[f]);
+        ASSERT_EQ(result.rows.size(), std::size_t(kRows));
+        EXPECT_EQ(result.rows[0].packed.isEmpty(), forms[f] == platform::remote::RowForm::Values);
+        PreparedProvider provider(result);
+        DataSet set;
+        set.setProvider(&provider);
+        set.setProviderName(QStringLiteral("p"));
+        set.open();
+        DataSet kids;
+        kids.bindToDataSetField(&set.fieldByName(QStringLiteral("qKids")));
+        kids.open();
+        shown[f] = contents(set, kids);
+    }
+    ASSERT_EQ(shown[0].size(), kRows);
+    ASSERT_EQ(shown[1].size(), kRows);
+    for (int i = 0; i < kRows; ++i)
+        EXPECT_EQ(shown[1][i].toStdString(), shown[0][i].toStdString()) << "row " << i;
+    EXPECT_TRUE(shown[0][0].contains(QStringLiteral("12.5|"))) << shown[0][0].toStdString();
+    EXPECT_TRUE(shown[0][2].contains(QStringLiteral("a\uFFFDb"))) << shown[0][2].toStdString();
 }

@@ -471,13 +471,19 @@ TEST_F(BlackBox, IdleConnectionsDoNotDelayAnOrdinaryCall)
         silent.emplace_back(server.port());
         ASSERT_TRUE(silent.back().ok()) << "connection " << i;
     }
+    // The quickest of three calls, so that a busy test machine's hiccup is not taken for
+    // the server's; a server whose workers the idle connections hold keeps every call
+    // waiting for many seconds.
     const auto timedCall = [&](const char *when) {
-        const auto start = Clock::now();
-        const auto res = post(body(login()));
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-        ASSERT_TRUE(res) << when << ": " << httplib::to_string(res.error());
-        EXPECT_EQ(res->status, 200) << when;
-        EXPECT_LT(waited.count(), 1000) << when;
+        auto quickest = std::chrono::milliseconds::max();
+        for (int i = 0; i < 3; ++i) {
+            const auto start = Clock::now();
+            const auto res = post(body(login()));
+            quickest = std::min(quickest, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start));
+            ASSERT_TRUE(res) << when << ": " << httplib::to_string(res.error());
+            EXPECT_EQ(res->status, 200) << when;
+        }
+        EXPECT_LT(quickest.count(), 1000) << when;
     };
     timedCall("beside 1 000 silent connections");
 

@@ -216,7 +216,7 @@ void DataSet::loadRows(const OpenResult &result)
     const Layout &layout = *m_layout;
     std::function<RowPtr(const RowData &, const Layout &)> build = [&](const RowData &data, const Layout &lay) {
         auto row = std::make_shared<Row>();
-        row->values = detail::packWire(lay, data.values);
+        row->values = data.packed.isEmpty() ? detail::packWire(lay, data.values) : data.packed;
         row->token = data.token;
         row->recId = ++root().m_recIds;
         row->nested.resize(lay.nestedLayouts.size());

@@ -1,10 +1,15 @@
 #include "row.h"
 
 #include <QDateTime>
+#include <QStringDecoder>
 #include <QTimeZone>
+#include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "platform/data/decimal.h"
+#include "platform/data/packedrow.h"
 
 namespace platform::data::detail {
 
@@ -45,11 +50,14 @@ const char *dataStart(const char *base, int columns)
     return base + 1 + std::size_t(base[0]) * std::size_t(columns + 1);
 }
 
-// Collects one row's values, then makes the packed array in one exact allocation.
+// Collects one row's values, then makes the packed array in one exact allocation. Its
+// scratch space is the thread's own, or one it is given (a builder that packs nested rows
+// while its own row is half done).
 class Packer
 {
 public:
-    explicit Packer(int columns)
+    explicit Packer(int columns) : Packer(columns, s_offsets, s_data) {}
+    Packer(int columns, std::vector<quint32> &offsets, std::string &data) : m_offsets(offsets), m_data(data)
     {
         m_offsets.clear();
         m_offsets.reserve(std::size_t(columns) + 1);
@@ -68,6 +76,40 @@ public:
         m_offsets.push_back(quint32(m_data.size()));
         for (const QChar c : s)
             m_data.push_back(char(c.unicode()));
+    }
+    // UTF-8 as UTF-16, converted in place as QString::fromUtf8 converts it.
+    void addUtf8(std::string_view utf8)
+    {
+        m_offsets.push_back(quint32(m_data.size()));
+        const std::size_t at = m_data.size();
+        if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
+            m_data.resize(at + 2 * utf8.size());
+            char16_t unit;
+            for (std::size_t i = 0; i < utf8.size(); ++i) {
+                unit = char16_t(utf8[i]);
+                std::memcpy(m_data.data() + at + 2 * i, &unit, 2);
+            }
+            return;
+        }
+        thread_local QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        m_data.resize(at + 2 * std::size_t(decoder.requiredSpace(qsizetype(utf8.size()))));
+        auto *begin = reinterpret_cast<QChar *>(m_data.data() + at);
+        const QChar *end = decoder.appendToBuffer(begin, QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+        m_data.resize(at + 2 * std::size_t(end - begin));
+    }
+    // The last value added, as stored: empty with `null` set for a null.
+    std::string_view lastValue(bool &null) const
+    {
+        const quint32 start = m_offsets.back();
+        null = (start & NullBit) != 0;
+        return std::string_view(m_data).substr(start & ~NullBit);
+    }
+    void addStored(std::string_view stored, bool null)
+    {
+        if (null)
+            addNull();
+        else
+            addBytes(stored.data(), stored.size());
     }
     void addInt(qint64 x) { addBytes(reinterpret_cast<const char *>(&x), 8); }
     void addDouble(double x) { addBytes(reinterpret_cast<const char *>(&x), 8); }
@@ -146,27 +188,41 @@ public:
     }
 
 private:
-    static thread_local std::vector<quint32> m_offsets;
-    static thread_local std::string m_data;
+    std::vector<quint32> &m_offsets;
+    std::string &m_data;
+    static thread_local std::vector<quint32> s_offsets;
+    static thread_local std::string s_data;
 };
 
-thread_local std::vector<quint32> Packer::m_offsets;
-thread_local std::string Packer::m_data;
+thread_local std::vector<quint32> Packer::s_offsets;
+thread_local std::string Packer::s_data;
+
+char16_t unit(QChar c)
+{
+    return c.unicode();
+}
+
+char16_t unit(char c)
+{
+    return char16_t(static_cast<unsigned char>(c));
+}
 
 // Decimals from a provider are normally canonical already; only odd ones take the slow path.
-bool looksCanonical(const QString &t)
+// `Text` is a QString or the bytes of a std::string_view.
+template <class Text>
+bool looksCanonical(const Text &t)
 {
-    const qsizetype n = t.size();
+    const auto n = t.size();
     if (n == 0)
         return false;
-    qsizetype i = t[0] == u'-' ? 1 : 0;
+    decltype(t.size()) i = t[0] == u'-' ? 1 : 0;
     if (i == n)
         return false;
     if (t[i] == u'0' && i + 1 < n && t[i + 1] != u'.')
         return false;
     bool dot = false;
     for (; i < n; ++i) {
-        const QChar c = t[i];
+        const char16_t c = unit(t[i]);
         if (c == u'.') {
             if (dot)
                 return false;
@@ -177,7 +233,7 @@ bool looksCanonical(const QString &t)
     }
     if (dot && (t.back() == u'0' || t.back() == u'.'))
         return false;
-    return !(t == QLatin1String("-0"));
+    return !(n == 2 && t[0] == u'-' && t[1] == u'0');
 }
 
 } // namespace
@@ -218,17 +274,11 @@ QByteArray pack(const Layout &layout, const Values &values)
     return packer.finish();
 }
 
-QByteArray packWire(const Layout &layout, const std::vector<WireValue> &values)
+namespace {
+
+void addWire(Packer &packer, FieldType type, const WireValue &v)
 {
-    const int n = int(layout.columns.size());
-    Packer packer(n);
-    for (int i = 0; i < n; ++i) {
-        const FieldType type = layout.columns[std::size_t(i)].type;
-        if (i >= int(values.size())) {
-            packer.addNull();
-            continue;
-        }
-        const WireValue &v = values[std::size_t(i)];
+    {
         const bool textColumn = type == FieldType::String || type == FieldType::WideString || type == FieldType::Memo;
         if (std::holds_alternative<std::monostate>(v)) {
             packer.addNull();
@@ -253,8 +303,117 @@ QByteArray packWire(const Layout &layout, const std::vector<WireValue> &values)
             packer.addVariant(type, fromWire(v, type));
         }
     }
+}
+
+} // namespace
+
+QByteArray packWire(const Layout &layout, const std::vector<WireValue> &values)
+{
+    const int n = int(layout.columns.size());
+    Packer packer(n);
+    for (int i = 0; i < n; ++i) {
+        if (i >= int(values.size()))
+            packer.addNull();
+        else
+            addWire(packer, layout.columns[std::size_t(i)].type, values[std::size_t(i)]);
+    }
     return packer.finish();
 }
+
+} // namespace platform::data::detail
+
+namespace platform::data {
+
+struct PackedRowBuilder::Scratch
+{
+    std::vector<quint32> offsets;
+    std::string data;
+    std::optional<detail::Packer> packer;
+};
+
+PackedRowBuilder::PackedRowBuilder() : m_scratch(std::make_unique<Scratch>()) {}
+PackedRowBuilder::~PackedRowBuilder() = default;
+
+void PackedRowBuilder::begin(int columns)
+{
+    m_scratch->packer.emplace(columns, m_scratch->offsets, m_scratch->data);
+}
+
+void PackedRowBuilder::addNull()
+{
+    m_scratch->packer->addNull();
+}
+
+void PackedRowBuilder::addText(std::string_view utf8)
+{
+    if (utf8.empty())
+        m_scratch->packer->addNull();
+    else
+        m_scratch->packer->addUtf8(utf8);
+}
+
+void PackedRowBuilder::addDecimal(std::string_view text)
+{
+    if (detail::looksCanonical(text))
+        m_scratch->packer->addBytes(text.data(), text.size());
+    else
+        add(FieldType::Bcd, Decimal{QString::fromLatin1(text.data(), qsizetype(text.size()))});
+}
+
+void PackedRowBuilder::addInteger(qint64 value)
+{
+    m_scratch->packer->addInt(value);
+}
+
+void PackedRowBuilder::addDouble(double value)
+{
+    m_scratch->packer->addDouble(value);
+}
+
+void PackedRowBuilder::addBoolean(bool value)
+{
+    const char byte = value ? 1 : 0;
+    m_scratch->packer->addBytes(&byte, 1);
+}
+
+void PackedRowBuilder::addStamp(const QDateTime &value)
+{
+    add(FieldType::TimeStamp, value);
+}
+
+void PackedRowBuilder::addBytes(std::string_view bytes)
+{
+    if (bytes.empty())
+        m_scratch->packer->addNull();
+    else
+        m_scratch->packer->addBytes(bytes.data(), bytes.size());
+}
+
+void PackedRowBuilder::add(FieldType type, const WireValue &value)
+{
+    detail::addWire(*m_scratch->packer, type, value);
+}
+
+std::string_view PackedRowBuilder::lastValue(bool &null) const
+{
+    return m_scratch->packer->lastValue(null);
+}
+
+void PackedRowBuilder::addStored(std::string_view stored, bool null)
+{
+    m_scratch->packer->addStored(stored, null);
+}
+
+QByteArray PackedRowBuilder::finish()
+{
+    QByteArray packed = m_scratch->packer->finish();
+    m_scratch->packer.reset();
+    return packed;
+}
+
+} // namespace platform::data
+
+namespace platform::data::detail {
 
 bool isNullAt(const QByteArray &packed, int column)
 {

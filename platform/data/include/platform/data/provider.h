@@ -82,6 +82,9 @@ struct RowData
     QByteArray token;
     std::vector<WireValue> values; // one per column; nested columns hold null
     std::vector<std::pair<int, std::vector<RowData>>> nested; // column index -> rows
+    // Or, from a provider that packs as it reads (PackedRowBuilder), the values in the table
+    // engine's stored form; `values` is then empty.
+    QByteArray packed;
 };
 
 enum class ParamType { String, Integer, DateTime, FixedChar };

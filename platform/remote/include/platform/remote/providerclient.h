@@ -37,9 +37,12 @@ private:
     QString m_module;
 };
 
-// The packets by themselves, for tests and benchmarks that look at the bytes.
+// The packets by themselves, for tests and benchmarks that look at the bytes. The rows of an
+// open answer come as WireValues, or packed as the table engine stores them (what the
+// provider client hands the data set: a long list then skips the WireValues).
+enum class RowForm { Values, Packed };
 wire::Bytes encodeOpenParams(const std::vector<data::ParamData> &params);
-data::OpenResult decodeOpenResult(std::span<const std::uint8_t> packet);
+data::OpenResult decodeOpenResult(std::span<const std::uint8_t> packet, RowForm form = RowForm::Values);
 wire::Bytes encodeDelta(const std::vector<data::DeltaRow> &delta);
 data::ApplyResult decodeApplyResult(std::span<const std::uint8_t> packet);
 

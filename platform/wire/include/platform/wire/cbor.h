@@ -125,7 +125,13 @@ public:
 
     // The kind of the next item; tags, and simple values other than false, true, null and
     // 64-bit floats, are refused here.
-    Kind peek() const;
+    Kind peek() const
+    {
+        if (p_ == end_)
+            return Kind::End;
+        const std::uint8_t major = *p_ >> 5;
+        return major < 6 ? Kind(major) : peekSimple(); // the kinds of majors 0 to 5 in order
+    }
     bool atEnd() const { return p_ == end_; }
     // The initial byte of the next item (its major type and additional information), for
     // callers that refuse more than peek() does; fails at the end.
@@ -140,15 +146,34 @@ public:
     std::size_t position() const { return std::size_t(p_ - begin_); }
     Reader at(std::size_t position) const;
     // Consumes a null and returns true, or leaves anything else in place.
-    bool null();
+    bool null()
+    {
+        if (p_ != end_ && *p_ == 0xf6) {
+            ++p_;
+            return true;
+        }
+        return false;
+    }
     bool boolean();
     std::int64_t integer();
     WideInteger wideInteger();
     double real(); // a float or an integer
-    std::string_view text();
-    std::span<const std::uint8_t> bytes();
-    std::size_t array();
-    std::size_t map();
+    std::string_view text()
+    {
+        const std::size_t n = length(head(3, "a text"));
+        const auto *s = reinterpret_cast<const char *>(p_);
+        p_ += n;
+        return {s, n};
+    }
+    std::span<const std::uint8_t> bytes()
+    {
+        const std::size_t n = length(head(2, "a byte string"));
+        const std::uint8_t *s = p_;
+        p_ += n;
+        return {s, n};
+    }
+    std::size_t array() { return length(head(4, "an array")); } // every item takes at least one byte
+    std::size_t map() { return length(head(5, "a map")); }
     // Skips one item with everything inside it, at most `depth` levels deep.
     void skip(int depth = 16);
     void expectEnd(const char *what = "trailing bytes after the packet") const
@@ -159,8 +184,26 @@ public:
     [[noreturn]] void fail(std::string_view why) const;
 
 private:
-    std::uint64_t head(std::uint8_t major, const char *what);
-    std::size_t length(std::uint64_t n) const;
+    std::uint64_t head(std::uint8_t major, const char *what)
+    {
+        if (p_ == end_ || (*p_ >> 5) != major)
+            expected(what);
+        const std::uint8_t info = *p_ & 0x1f;
+        if (info < 24) {
+            ++p_;
+            return info;
+        }
+        return longHead(info);
+    }
+    std::uint64_t longHead(std::uint8_t info);
+    [[noreturn]] void expected(const char *what) const;
+    Kind peekSimple() const;
+    std::size_t length(std::uint64_t n) const
+    {
+        if (n > std::uint64_t(end_ - p_))
+            fail("truncated"); // a length runs past the end
+        return std::size_t(n);
+    }
 
     const std::uint8_t *begin_;
     const std::uint8_t *p_;

@@ -22,12 +22,17 @@ TevGrid::TevGrid(QWidget *parent) : QFrame(parent), m_layout(new QVBoxLayout(thi
 TevGrid *TevGrid::NewGrid(TevLayoutGroup *group, TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, int nWidth,
                           int nHeight)
 {
-    auto *grid = new TevGrid(group);
+    return group->NewGrid(aVert, aHorz, nWidth, nHeight);
+}
+
+TevGrid *TevLayoutGroup::NewGrid(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, int nWidth, int nHeight)
+{
+    auto *grid = new TevGrid(this);
     if (nWidth > 0)
         setDesignedWidth(grid, nWidth);
     if (nHeight > 0)
         grid->setMinimumHeight(nHeight);
-    grid->LayoutItem = group->NewControl(aVert, aHorz, grid, QString());
+    grid->LayoutItem = NewControl(aVert, aHorz, grid, QString());
     return grid;
 }
 

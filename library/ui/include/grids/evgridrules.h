@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <vector>
 
 #include "platform/data/dataset.h"
 
@@ -45,8 +47,10 @@ enum class SummaryKind { None, Sum, Count };
 // format, else "0".
 QString footerFormat(const platform::data::Field &field, const QString &picture);
 
-// The footer text of a field over every row of its set, read without moving the current row.
-QString footerText(const platform::data::Field &field, SummaryKind kind, const QString &format);
+// The footer text of a field over the given records of its set (every record when none are
+// given), read without moving the current row.
+QString footerText(const platform::data::Field &field, SummaryKind kind, const QString &format,
+                   const std::optional<std::vector<int>> &records = std::nullopt);
 
 // A cell as an export writes it: the display text, a ticked check box as "1" and an unticked
 // or empty one as nothing (an import treats any text as ticked).

@@ -7,6 +7,7 @@
 
 #include "evgriddelegate.h"
 #include "evgridfooter.h"
+#include "evgridheader.h"
 #include "evgridmodel.h"
 #include "grids/evgrid.h"
 #include "grids/evgridstyle.h"
@@ -41,7 +42,23 @@ TevBaseGridView::TevBaseGridView(TevGrid *grid, platform::dataqt::DataSource *ds
         return QString();
     };
 
+    // Sorting and filtering are the user's view of the rows: the data set keeps its order and
+    // its current row.
+    auto *header = new EvGridHeader(m_tree);
+    m_tree->setHeader(header);
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(true);
+    header->setDefaultAlignment(Qt::AlignCenter);
+    header->isFiltered = [this](int column) { return m_model->filterOf(column).has_value(); };
+    connect(header, &QHeaderView::sortIndicatorChanged, this,
+            [this](int column, Qt::SortOrder order) { m_model->setSort(column, order); });
+    connect(header, &EvGridHeader::filterRequested, this,
+            [this](int column, const QPoint &at) { showFilterMenu(column, at); });
     m_tree->setModel(m_model);
+    // The tree view hands its header a sorting state of its own: ours is set afterwards.
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
     m_tree->setItemDelegate(m_delegate);
     // Until columns are loaded the view shows none of the set's fields.
     for (int c = 0; c < m_model->columnCount(); ++c)
@@ -88,7 +105,7 @@ TevBaseGridView::TevBaseGridView(TevGrid *grid, platform::dataqt::DataSource *ds
         const QModelIndex index = m_tree->indexAt(pos);
         if (!m_cellMenu || !index.isValid() || EvGridModel::isPreview(index))
             return;
-        FocusRecord(index.row());
+        FocusRecord(m_model->recordOf(index));
         m_cellMenu->popup(m_tree->viewport()->mapToGlobal(pos));
     });
     syncFromDataSet(DataSet().currentIndex());
@@ -294,6 +311,8 @@ void TevBaseGridView::applyColumn(const TevGridColumn &column)
     // Labels with line feeds make the header as high as their lines: QHeaderView sizes itself
     // from its sections' texts.
     m_tree->setColumnWidth(column.modelColumn, column.width);
+    if (m_columnAutoWidth)
+        fitColumnsToWidth();
 }
 
 // --- preview, footer, sizes ---
@@ -396,11 +415,47 @@ void TevBaseGridView::fitMemoColumns()
     }
 }
 
+void TevBaseGridView::SetColumnAutoWidth(bool on)
+{
+    m_columnAutoWidth = on;
+    m_tree->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    if (on)
+        fitColumnsToWidth();
+    else
+        for (const TevGridColumn &c : m_columns)
+            applyColumn(c);
+}
+
+void TevBaseGridView::fitColumnsToWidth()
+{
+    // The visible columns share the view's width in proportion to the widths the rules gave them.
+    std::vector<const TevGridColumn *> shown;
+    int designed = 0;
+    for (const TevGridColumn &c : m_columns) {
+        if (c.visible && c.modelColumn >= 0 && !m_tree->isColumnHidden(c.modelColumn)) {
+            shown.push_back(&c);
+            designed += std::max(c.width, 1);
+        }
+    }
+    const int available = m_tree->viewport()->width();
+    if (shown.empty() || available <= 0)
+        return;
+    int given = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const int width = i + 1 == shown.size() ? available - given
+                                                : int(qint64(std::max(shown[i]->width, 1)) * available / designed);
+        m_tree->setColumnWidth(shown[i]->modelColumn, std::max(width, 1));
+        given += width;
+    }
+}
+
 void TevBaseGridView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (m_memoFit)
         fitMemoColumns();
+    if (m_columnAutoWidth)
+        fitColumnsToWidth();
 }
 
 // --- actions ---
@@ -462,21 +517,106 @@ QList<TevVisibleColumn> TevBaseGridView::VisibleColumns() const
 
 int TevBaseGridView::RecordCount() const
 {
-    return DataSet().active() ? DataSet().recordCount() : 0;
+    return DataSet().active() ? m_model->rowCount() : 0;
 }
 
-QString TevBaseGridView::DisplayText(int record, const QString &fieldName) const
+int TevBaseGridView::RecordOfRow(int row) const
+{
+    return DataSet().active() ? m_model->recordOfRow(row) : -1;
+}
+
+std::vector<int> TevBaseGridView::shownRecords() const
+{
+    std::vector<int> records;
+    const int rows = RecordCount();
+    records.reserve(std::size_t(rows));
+    for (int row = 0; row < rows; ++row)
+        records.push_back(m_model->recordOfRow(row));
+    return records;
+}
+
+QString TevBaseGridView::DisplayText(int row, const QString &fieldName) const
 {
     Field *field = DataSet().findField(fieldName);
-    if (!field || record < 0 || record >= RecordCount())
+    const int record = RecordOfRow(row);
+    if (!field || record < 0)
         return {};
     DataSet::RowReader reader(DataSet(), record);
     return evgrid::exportText(*field);
 }
 
-QString TevBaseGridView::PreviewText(int record) const
+QString TevBaseGridView::PreviewText(int row) const
 {
-    return m_previewField ? DisplayText(record, m_previewField->fieldName()) : QString();
+    return m_previewField ? DisplayText(row, m_previewField->fieldName()) : QString();
+}
+
+QAbstractItemModel *TevBaseGridView::ShownModel() const
+{
+    return m_model;
+}
+
+void TevBaseGridView::SortBy(const Field *aField, Qt::SortOrder order)
+{
+    const int column = aField ? m_records->columnOf(aField->fieldName()) : -1;
+    m_tree->header()->setSortIndicator(column, order); // the header tells the model
+}
+
+int TevBaseGridView::SortColumn() const
+{
+    return m_model->sortColumn();
+}
+
+void TevBaseGridView::FilterBy(const Field *aField, const std::optional<QString> &text)
+{
+    const int column = aField ? m_records->columnOf(aField->fieldName()) : -1;
+    if (column < 0)
+        return;
+    m_model->setFilter(column, text);
+    m_tree->header()->viewport()->update();
+}
+
+void TevBaseGridView::ClearFilter()
+{
+    m_model->clearFilters();
+    m_tree->header()->viewport()->update();
+}
+
+bool TevBaseGridView::Filtered() const
+{
+    return m_model->hasFilter();
+}
+
+QMenu *TevBaseGridView::FilterMenu(int column)
+{
+    // Every text the column shows, each once; choosing one shows only its rows.
+    constexpr int kLongestList = 500;
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("gridFilterMenu"));
+    const std::optional<QString> current = m_model->filterOf(column);
+    auto add = [&](const QString &caption, const std::optional<QString> &filter) {
+        QAction *action = menu->addAction(caption);
+        action->setCheckable(true);
+        action->setChecked(current == filter);
+        connect(action, &QAction::triggered, this, [this, column, filter] {
+            m_model->setFilter(column, filter);
+            m_tree->header()->viewport()->update();
+        });
+    };
+    add(QStringLiteral("(全部)"), std::nullopt);
+    menu->addSeparator();
+    const QStringList texts = m_model->distinctTexts(column);
+    for (int i = 0; i < texts.size() && i < kLongestList; ++i)
+        add(texts[i].isEmpty() ? QStringLiteral("(空白)") : texts[i], texts[i]);
+    if (texts.size() > kLongestList)
+        menu->addAction(QStringLiteral("…"))->setEnabled(false);
+    return menu;
+}
+
+void TevBaseGridView::showFilterMenu(int column, const QPoint &at)
+{
+    QMenu *menu = FilterMenu(column);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(at);
 }
 
 QString TevBaseGridView::FooterText(const QString &fieldName) const
@@ -488,7 +628,10 @@ QString TevBaseGridView::FooterText(const QString &fieldName) const
             return {};
         auto cached = m_footerTexts.find(c.modelColumn);
         if (cached == m_footerTexts.end())
-            cached = m_footerTexts.emplace(c.modelColumn, evgrid::footerText(*c.field, c.footerKind, c.footerFormat)).first;
+            cached = m_footerTexts
+                         .emplace(c.modelColumn, evgrid::footerText(*c.field, c.footerKind, c.footerFormat,
+                                                                    shownRecords()))
+                         .first;
         return cached->second;
     }
     return {};
@@ -521,10 +664,11 @@ ss::Sheet TevBaseGridView::ExportSheet() const
         sheet.header.push_back(m_previewField->displayLabel().toStdString());
         sheet.columnWidths.push_back(m_tree->viewport()->width() / 2);
     }
-    const int rows = RecordCount();
-    sheet.rows.reserve(std::size_t(rows));
-    for (int row = 0; row < rows; ++row) {
-        DataSet::RowReader reader(DataSet(), row);
+    // The rows as the user sees them: sorted and filtered.
+    const std::vector<int> records = shownRecords();
+    sheet.rows.reserve(records.size());
+    for (const int record : records) {
+        DataSet::RowReader reader(DataSet(), record);
         std::vector<ss::Cell> cells;
         cells.reserve(fields.size());
         for (Field *field : fields) {
@@ -541,12 +685,13 @@ ss::Sheet TevBaseGridView::ExportSheet() const
 
 int TevBaseGridView::FocusedRecord() const
 {
-    return EvGridModel::recordOf(m_tree->currentIndex());
+    return m_model->recordOf(m_tree->currentIndex());
 }
 
 void TevBaseGridView::FocusRecord(int record)
 {
-    if (record < 0 || record >= m_model->rowCount())
+    const int row = m_model->rowOfRecord(record);
+    if (row < 0)
         return;
     int column = 0;
     for (const TevVisibleColumn &c : VisibleColumns()) {
@@ -556,18 +701,16 @@ void TevBaseGridView::FocusRecord(int record)
     const QModelIndex current = m_tree->currentIndex();
     if (current.isValid() && !EvGridModel::isPreview(current))
         column = current.column();
-    m_tree->setCurrentIndex(m_model->index(record, column));
+    m_tree->setCurrentIndex(m_model->index(row, column));
 }
 
-void TevBaseGridView::syncFromDataSet(int row)
+void TevBaseGridView::syncFromDataSet(int record)
 {
     if (m_syncing)
         return;
     m_syncing = true;
-    if (row >= 0 && row < m_model->rowCount()) {
-        if (FocusedRecord() != row)
-            FocusRecord(row);
-    }
+    if (record >= 0 && FocusedRecord() != record)
+        FocusRecord(record);
     m_syncing = false;
 }
 
@@ -575,16 +718,17 @@ void TevBaseGridView::syncToDataSet(const QModelIndex &current)
 {
     if (EvGridModel::isPreview(current)) {
         // A click on the preview selects its record.
-        QMetaObject::invokeMethod(this, [this, record = EvGridModel::recordOf(current)] { FocusRecord(record); },
+        QMetaObject::invokeMethod(this, [this, record = m_model->recordOf(current)] { FocusRecord(record); },
                                   Qt::QueuedConnection);
         return;
     }
     if (m_syncing || !current.isValid())
         return;
     m_syncing = true;
+    const int record = m_model->recordOf(current);
     const bool moved = everror::guard([&] {
-        if (DataSet().active() && DataSet().currentIndex() != current.row())
-            DataSet().moveTo(current.row());
+        if (DataSet().active() && record >= 0 && DataSet().currentIndex() != record)
+            DataSet().moveTo(record);
     });
     m_syncing = false;
     if (!moved) {

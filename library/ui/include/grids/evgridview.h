@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "grids/evgridrules.h"
@@ -53,9 +54,14 @@ struct TevVisibleColumn {
     int modelColumn = -1; // column of RecordModel()
 };
 
-// A table view of a grid over one data source: rows are the set's records in the set's order,
-// columns come from its visible fields with the builder's width rules. Painting, footers and
-// exports read rows without moving the set's current row; selecting a row moves it.
+// A table view of a grid over one data source: rows are the set's records, columns come from its
+// visible fields with the builder's width rules. Painting, footers and exports read rows without
+// moving the set's current row; selecting a row moves it.
+//
+// The user sorts the view by clicking a column header (again: the other way round; Ctrl and a
+// click: the set's order) and filters it from the arrow in a header (the rows whose column shows
+// one text). Both change only what the view shows: the data set keeps its rows, their order and
+// its current row. Footers, exports and reports take the rows as shown.
 //
 // Make views with the factories of TevGrid, which run AfterConstruction; the class decides the
 // options (list views select whole rows and edit nothing).
@@ -100,6 +106,22 @@ public:
     void SetCellMaxLines(int lines);
     void AutoWidth();
     void AutoMemoWidth();
+    // Columns share the view's whole width, in proportion to their widths, at every resize (no
+    // horizontal scroll bar).
+    void SetColumnAutoWidth(bool on);
+    bool ColumnAutoWidth() const { return m_columnAutoWidth; }
+
+    // --- sorting and filtering (the view only) ---
+    // Sorts by a field's values (nullptr: the data set's order), as a header click does.
+    void SortBy(const platform::data::Field *aField, Qt::SortOrder order = Qt::AscendingOrder);
+    int SortColumn() const; // model column, -1 when unsorted
+    // Shows only the rows whose column for aField shows `text` (nullopt: every row).
+    void FilterBy(const platform::data::Field *aField, const std::optional<QString> &text);
+    void ClearFilter();
+    bool Filtered() const;
+    // The filter list of a model column, as the header's arrow opens it ("(全部)", then every
+    // text the column shows; "(空白)" for empty cells). The caller owns it.
+    QMenu *FilterMenu(int column);
 
     // --- actions ---
     void SetDblClickAction(QAction *aAction);
@@ -109,12 +131,17 @@ public:
     void SaveXlsExecute();
 
     // --- what the user sees (reports, exports and tests read these) ---
-    // The flat model of the set: row r is the r-th record in view order, columns as modelColumn.
+    // The flat model of the set: row r is the set's r-th record, columns as modelColumn.
     QAbstractItemModel *RecordModel() const;
+    // The rows as the view shows them (sorted, filtered), top-level row r showing record
+    // RecordOfRow(r), columns as modelColumn: what a report's TGridDataSet walks.
+    QAbstractItemModel *ShownModel() const;
     QList<TevVisibleColumn> VisibleColumns() const;
+    // Rows the view shows, and their texts by shown row.
     int RecordCount() const;
-    QString DisplayText(int record, const QString &fieldName) const;
-    QString PreviewText(int record) const;
+    int RecordOfRow(int row) const;
+    QString DisplayText(int row, const QString &fieldName) const;
+    QString PreviewText(int row) const;
     QString FooterText(const QString &fieldName) const;
     // Where a column's footer cell stands, in the view's coordinates (empty when hidden).
     QRect FooterCellRect(const QString &fieldName) const;
@@ -122,7 +149,8 @@ public:
     platform::spreadsheet::Sheet ExportSheet() const;
     QMenu *CellMenu() const { return m_cellMenu; }
     void SetCellMenu(QMenu *menu) { m_cellMenu = menu; }
-    // The record the view shows as current (-1 for none).
+    // The data set's record the view shows as current (-1 for none); focusing one that the
+    // filter hides does nothing.
     int FocusedRecord() const;
     void FocusRecord(int record);
 
@@ -136,6 +164,9 @@ private:
     void applyColumn(const TevGridColumn &column);
     void rebindColumns();
     void fitMemoColumns();
+    void fitColumnsToWidth();
+    void showFilterMenu(int column, const QPoint &at);
+    std::vector<int> shownRecords() const;
     void syncFromDataSet(int row);
     void syncToDataSet(const QModelIndex &current);
     void reexpand();
@@ -154,6 +185,7 @@ private:
     QMenu *m_cellMenu = nullptr;
     bool m_cellSelect = true;
     bool m_memoFit = false;
+    bool m_columnAutoWidth = false;
     bool m_syncing = false;
     // Footer texts by model column, read again after any change of the rows.
     mutable std::map<int, QString> m_footerTexts;

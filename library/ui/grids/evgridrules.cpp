@@ -88,17 +88,24 @@ QString footerFormat(const Field &field, const QString &picture)
     return format.isEmpty() ? QStringLiteral("0") : format;
 }
 
-QString footerText(const Field &field, SummaryKind kind, const QString &format)
+QString footerText(const Field &field, SummaryKind kind, const QString &format,
+                   const std::optional<std::vector<int>> &records)
 {
     const DataSet &set = field.dataSet();
     if (kind == SummaryKind::None || !set.active())
         return {};
-    const int rows = set.recordCount();
+    std::vector<int> rows;
+    if (records) {
+        rows = *records;
+    } else {
+        for (int row = 0; row < set.recordCount(); ++row)
+            rows.push_back(row);
+    }
     double total = 0;
     if (kind == SummaryKind::Count) {
-        total = rows;
+        total = double(rows.size());
     } else {
-        for (int row = 0; row < rows; ++row) {
+        for (const int row : rows) {
             DataSet::RowReader reader(set, row);
             if (!field.isNull())
                 total += field.asFloat();

@@ -17,7 +17,7 @@ class TevGrid : public QFrame
 public:
     explicit TevGrid(QWidget *parent = nullptr);
 
-    // Places a new grid in a group (width and height in pixels when above 0).
+    // Grids are placed by their group's factory, TevLayoutGroup::NewGrid; this is the same.
     static TevGrid *NewGrid(TevLayoutGroup *group, TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
                             int nWidth = 0, int nHeight = 0);
 

@@ -1,6 +1,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 
+#include "declarations/window/ccmform.h"
 #include "filings/board/pcboardform.h"
 #include "filings/cgm/ui/cgmquery.h"
 #include "filings/chm/ui/chmquery.h"
@@ -43,6 +44,7 @@ int main(int argc, char *argv[])
         return start.exitCode;
     start.form->SetModuleOpener(TMainForm::FirePrevention, [] { TMainForm::ShowMDIForm<TCGMQuery>(CGMQuery); });
     start.form->SetModuleOpener(TMainForm::PublicHazard, [] { TMainForm::ShowMDIForm<TCHMQuery>(CHMQuery); });
+    start.form->SetModuleOpener(TMainForm::Declarations, [] { TMainForm::ShowMDIForm<TCCMForm>(CCMForm); });
     start.form->SetModuleOpener(TMainForm::Bulletin, [] { TMainForm::ShowMDIForm<TPCBoardForm>(PCBoardForm); });
     return app.exec();
 }

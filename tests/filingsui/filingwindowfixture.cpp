@@ -7,6 +7,7 @@
 #include "library/files.h"
 #include "reports/coderep.h"
 #include "reports/reportunits.h"
+#include "support/recorders.h"
 #include "support/sqltext.h"
 #include "ui/evbutton.h"
 #include "ui/everror.h"
@@ -64,22 +65,6 @@ QString Scratch::picture(const QString &name)
 
 namespace {
 
-// Deletes ask the script; refused rows are kept pending ("略過") and their messages recorded.
-class ScriptedPrompts : public DataSetPrompts
-{
-public:
-    explicit ScriptedPrompts(QStringList &refusals) : m_refusals(refusals) {}
-    bool ConfirmDelete() override { return AskDelete(); }
-    platform::data::ReconcileAction ResolveReconcileError(platform::data::ReconcileError &error) override
-    {
-        m_refusals << error.message;
-        return platform::data::ReconcileAction::Skip;
-    }
-
-private:
-    QStringList &m_refusals;
-};
-
 class RecordingViewer : public ReportViewer
 {
 public:
@@ -100,22 +85,6 @@ private:
     QList<QList<ShownText>> &m_shown;
 };
 
-class RecordingShell : public ShellOpener
-{
-public:
-    explicit RecordingShell(QStringList &urls) : m_urls(urls) {}
-    bool openDocument(const QString &) override { return true; }
-    bool openUrl(const QUrl &url) override
-    {
-        m_urls << url.toString();
-        return true;
-    }
-    bool startProgram(const QString &, const QStringList &) override { return false; }
-
-private:
-    QStringList &m_urls;
-};
-
 QDateTime wholeSeconds(QDateTime t)
 {
     const QTime time = t.time();
@@ -127,9 +96,9 @@ QDateTime wholeSeconds(QDateTime t)
 
 FilingWindowTest::FilingWindowTest() : clock(wholeSeconds(QDateTime::currentDateTime()))
 {
-    m_prompts = DataSetPrompts::install(std::make_unique<ScriptedPrompts>(refusals));
+    m_prompts = DataSetPrompts::install(std::make_unique<recorders::RefusalRecorder>(refusals));
     m_viewer = ReportViewer::install(std::make_unique<RecordingViewer>(reports));
-    m_shell = SetShellOpener(std::make_unique<RecordingShell>(openedUrls));
+    m_shell = SetShellOpener(std::make_unique<recorders::ShellRecorder>(nullptr, &openedUrls));
     SetTempFileOpener(
         [this](const QString &path) {
             QFile file(path);

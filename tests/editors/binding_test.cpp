@@ -409,13 +409,24 @@ TEST_F(Binding, AValueTheFieldRefusesIsShownAndNothingThrowsIntoTheEventLoop)
     EXPECT_EQ(kind->text(), QStringLiteral("1"));
 }
 
-TEST_F(Binding, TextsAreCutToTheFieldsSizeInCodePage950Bytes)
+// A text longer than the field's code-page-950 bytes is refused whole with a message: cut, it
+// would store what the user did not type.
+TEST_F(Binding, TextsOverTheFieldsSizeInCodePage950BytesAreRefusedWhole)
 {
     ASSERT_TRUE(locateCase("C1"));
     TevDBTextEdit *note = bind(casesSource.get())->NewDBTextEdit(avTop, ahLeft, f(cases, "NOTE")); // 10 bytes
-    probe::type(note, str("消防設備檢查表"));
+    const QString before = cases.fieldByName(QStringLiteral("NOTE")).asString();
+    {
+        probe::DialogScript script;
+        script.acknowledge();
+        probe::type(note, str("消防設備檢查表"));
+        EXPECT_EQ(script.messages(),
+                  QStringList{str("「NOTE」最多 10 個位元組（中文字每字佔 2 個），輸入的內容過長，未存入")});
+    }
+    EXPECT_EQ(cases.fieldByName(QStringLiteral("NOTE")).asString(), before);
+    EXPECT_EQ(note->text(), before);
+    probe::type(note, str("消防設備檢"));
     EXPECT_EQ(cases.fieldByName(QStringLiteral("NOTE")).asString(), str("消防設備檢"));
-    EXPECT_EQ(note->text(), str("消防設備檢"));
 }
 
 // In a dialog, Enter in a data-aware editor stores its value and moves on; the dialog stays open.

@@ -77,7 +77,9 @@ public:
         for (const QChar c : s)
             m_data.push_back(char(c.unicode()));
     }
-    // UTF-8 as UTF-16, converted in place as QString::fromUtf8 converts it.
+    // UTF-8 as UTF-16, converted as QString::fromUtf8 converts it: a short text in place,
+    // a long one through a QString (its allocation is then the smaller cost).
+    static constexpr std::size_t kLongText = 32;
     void addUtf8(std::string_view utf8)
     {
         m_offsets.push_back(quint32(m_data.size()));
@@ -89,6 +91,13 @@ public:
                 unit = char16_t(utf8[i]);
                 std::memcpy(m_data.data() + at + 2 * i, &unit, 2);
             }
+            return;
+        }
+        if (utf8.size() >= kLongText) {
+            // QString::fromUtf8 decodes runs of ASCII many bytes at a time; a decoder with
+            // a state goes byte by byte, three times slower on a form page's text.
+            const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+            m_data.append(reinterpret_cast<const char *>(text.utf16()), std::size_t(text.size()) * 2);
             return;
         }
         thread_local QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -257,6 +266,12 @@ std::shared_ptr<Layout> Layout::make(std::vector<ColumnDef> columns)
 
 int Layout::indexOf(const QString &name) const
 {
+    // Fields nearly always spell their column as the server does: compare exactly first,
+    // which rejects most columns on their length alone.
+    for (int i = 0; i < int(columns.size()); ++i) {
+        if (columns[std::size_t(i)].name == name)
+            return i;
+    }
     for (int i = 0; i < int(columns.size()); ++i) {
         if (columns[std::size_t(i)].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;

@@ -8,6 +8,7 @@
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <array>
@@ -47,6 +48,22 @@ int waitFor(int fd, short events, int milliseconds)
         n = ::poll(&p, 1, milliseconds);
     while (n < 0 && errno == EINTR);
     return n < 0 ? -1 : n > 0 ? 1 : 0;
+}
+
+// Answers are built in the workers, each on its own malloc arena, and nearly all of a large
+// answer's memory is free again once it has gone out. glibc gives an arena's free top back to
+// the kernel once it passes its trim threshold (128 KiB, or twice the largest block it has
+// mapped and unmapped), so every large answer faulted its pages in afresh, one by one: on a
+// declaration's open that cost more than its query and encoding. Each arena keeps up to
+// 4 MiB free instead, and only blocks above that size are mapped on their own.
+void keepAnswerMemory()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        constexpr int kKept = 4 << 20;
+        ::mallopt(M_MMAP_THRESHOLD, kKept);
+        ::mallopt(M_TRIM_THRESHOLD, kKept);
+    });
 }
 
 int milliseconds(time_t sec, time_t usec)
@@ -350,6 +367,7 @@ private:
 
 HttpServer::HttpServer(Limits limits) : limits_(limits)
 {
+    keepAnswerMemory();
     new_task_queue = [this] {
         auto *workers = new Workers(*this);
         workers_ = workers;

@@ -80,13 +80,13 @@ void writeNestedRows(const Database::Locked &db, Writer &w, const NestedSet &n, 
         const int column = columnIndex(masterSet, n.link[i].first);
         stmt->bind(int(i + 1), sqlite3_column_value(master.handle(), column + 1));
     }
-    Writer rows;
+    // The rows go straight after a head of unknown count, which then takes its shortest
+    // form. Nested statements of deeper levels are cached by their own set, so reusing this
+    // one inside the loop cannot happen.
+    const std::size_t head = w.arrayOfUnknownCount();
     std::size_t count = 0;
-    // Nested statements of deeper levels are cached by their own set, so reusing this one
-    // inside the loop cannot happen.
-    writeRows(db, rows, count, *stmt, n.set, cache);
-    w.array(count);
-    w.append(rows);
+    writeRows(db, w, count, *stmt, n.set, cache);
+    w.setShortestCount(head, count);
 }
 
 DbValue toDbValue(const SqlValue &v)

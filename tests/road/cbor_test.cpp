@@ -49,6 +49,30 @@ TEST(WireCbor, WriterAndReaderAgreeOnEveryKind)
     r.expectEnd();
 }
 
+// Rows counted while they are written end up as if their count had been known: the same
+// bytes as array(n), nested heads inside included.
+TEST(WireCbor, ShortestCountWritesTheBytesOfAKnownCount)
+{
+    using platform::wire::cbor::Writer;
+    for (const std::uint64_t n : {0ull, 1ull, 23ull, 24ull, 255ull, 256ull, 65535ull, 65536ull}) {
+        Writer known;
+        known.text("rows");
+        known.array(n);
+        Writer counted;
+        counted.text("rows");
+        const std::size_t head = counted.arrayOfUnknownCount();
+        for (std::uint64_t i = 0; i < n; ++i) {
+            known.array(1);
+            known.integer(std::int64_t(i));
+            const std::size_t inner = counted.arrayOfUnknownCount();
+            counted.integer(std::int64_t(i));
+            counted.setShortestCount(inner, 1);
+        }
+        counted.setShortestCount(head, n);
+        EXPECT_EQ(counted.take(), known.take()) << n << " rows";
+    }
+}
+
 TEST(WireCbor, HostileInputIsRefusedWithTheReadersContext)
 {
     using platform::wire::cbor::Reader;

@@ -65,6 +65,18 @@ public:
         for (int i = 0; i < 8; ++i)
             out_[position + 1 + std::size_t(i)] = char8(n >> (56 - 8 * i));
     }
+    // Like setCount, but in the shortest form, as array(n) would have written it: the items
+    // written since move up into the bytes the head does not need.
+    void setShortestCount(std::size_t position, std::uint64_t n)
+    {
+        std::uint8_t shortest[9];
+        const std::size_t size = encodeHead(4, n, shortest);
+        const std::size_t items = position + 9;
+        auto *base = reinterpret_cast<std::uint8_t *>(out_.data());
+        std::memmove(base + position + size, base + items, out_.size() - items);
+        std::memcpy(base + position, shortest, size);
+        out_.resize(out_.size() - (9 - size));
+    }
     void map(std::size_t n) { head(5, n); }
     // Appends items written by another writer (rows counted before their array head).
     void append(const BasicWriter &other) { out_.insert(out_.end(), other.out_.begin(), other.out_.end()); }
@@ -79,22 +91,32 @@ private:
 
     void head(std::uint8_t major, std::uint64_t v)
     {
-        const std::uint8_t m = std::uint8_t(major << 5);
         if (v < 24) {
-            out_.push_back(char8(m | v));
+            out_.push_back(char8((major << 5) | v));
             return;
         }
-        const int size = v <= 0xff ? 1 : v <= 0xffff ? 2 : v <= 0xffffffffu ? 4 : 8;
-        out_.push_back(char8(m | (size == 1 ? 24 : size == 2 ? 25 : size == 4 ? 26 : 27)));
-        for (int s = 8 * (size - 1); s >= 0; s -= 8)
-            out_.push_back(char8(v >> s));
+        std::uint8_t bytes[9];
+        raw(bytes, encodeHead(major, v, bytes));
     }
+    // An item's head in its shortest form; returns its size (1 to 9 bytes).
+    static std::size_t encodeHead(std::uint8_t major, std::uint64_t v, std::uint8_t (&out)[9])
+    {
+        const auto m = std::uint8_t(major << 5);
+        if (v < 24) {
+            out[0] = std::uint8_t(m | v);
+            return 1;
+        }
+        const int size = v <= 0xff ? 1 : v <= 0xffff ? 2 : v <= 0xffffffffu ? 4 : 8;
+        out[0] = std::uint8_t(m | (size == 1 ? 24 : size == 2 ? 25 : size == 4 ? 26 : 27));
+        for (int i = 0; i < size; ++i)
+            out[1 + i] = std::uint8_t(v >> (8 * (size - 1 - i)));
+        return std::size_t(size) + 1;
+    }
+    // Copies straight in, without first filling the new room with zeros as a resize would.
     void raw(const void *p, std::size_t n)
     {
-        const std::size_t at = out_.size();
-        out_.resize(at + n);
-        if (n)
-            std::memcpy(out_.data() + at, p, n);
+        const auto *bytes = static_cast<const Unit *>(p);
+        out_.insert(out_.end(), bytes, bytes + n);
     }
 
     Buffer out_;

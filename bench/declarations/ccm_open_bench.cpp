@@ -18,7 +18,9 @@
 #include "fireserver/server.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
+#include "platform/remote/packet.h"
 #include "platform/remote/providerclient.h"
+#include "platform/wire/message.h"
 #include "ratio.h"
 
 namespace {
@@ -117,8 +119,9 @@ BENCHMARK(BM_OpenCaseServerOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 
 // The parts of the end-to-end open apart, to see where its time goes: the call through the
-// provider client without the data sets, reading the rows packet, and a call of a few bytes
-// (what any call costs on the wire).
+// provider client without the data sets, the call alone (request, HTTP, the server's answer,
+// without reading the rows), reading the rows packet as the data sets read it, and a call of
+// a few bytes (what any call costs on the wire).
 void BM_OpenCaseProviderClientOnly(benchmark::State &state)
 {
     platform::data::OpenRequest request{
@@ -128,6 +131,20 @@ void BM_OpenCaseProviderClientOnly(benchmark::State &state)
         benchmark::DoNotOptimize(rig().connection->AppServer()->open(request));
 }
 
+void BM_OpenCaseCallOnly(benchmark::State &state)
+{
+    namespace packet = platform::packet;
+    const auto params = platform::remote::encodeOpenParams(
+        {{QStringLiteral("CCMID"), platform::data::ParamType::String, QString::fromLatin1(kCase)}});
+    for (auto _ : state) {
+        platform::wire::Params call;
+        call.push_back({std::string(packet::kProviderParam), platform::wire::Value::unicode("pCCM")});
+        call.push_back({std::string(packet::kParamsParam), platform::wire::Value::binary(params)});
+        benchmark::DoNotOptimize(rig().message.invoke(rig().channel, std::string(packet::kDataLibrary), "ICCMRM",
+                                                      std::string(packet::kOpenOperation), std::move(call)));
+    }
+}
+
 void BM_OpenCaseDecodeOnly(benchmark::State &state)
 {
     const auto params = platform::remote::encodeOpenParams(
@@ -135,7 +152,7 @@ void BM_OpenCaseDecodeOnly(benchmark::State &state)
     const auto packet = rig().declarations.ccm().open(kUser, "pCCM", params);
     state.counters["bytes"] = double(packet.size());
     for (auto _ : state)
-        benchmark::DoNotOptimize(platform::remote::decodeOpenResult(packet));
+        benchmark::DoNotOptimize(platform::remote::decodeOpenResult(packet, platform::remote::RowForm::Packed));
 }
 
 void BM_OpenStationsEndToEnd(benchmark::State &state)
@@ -149,6 +166,7 @@ void BM_OpenStationsEndToEnd(benchmark::State &state)
 }
 
 BENCHMARK(BM_OpenCaseProviderClientOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenCaseCallOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenCaseDecodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenStationsEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
 

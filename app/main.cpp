@@ -1,8 +1,10 @@
 #include <QCommandLineParser>
 #include <QDir>
 
+#include "declarations/window/ccmform.h"
 #include "filings/board/pcboardform.h"
 #include "filings/cgm/ui/cgmquery.h"
+#include "filings/chm/ui/chmquery.h"
 #include "frame/main/application.h"
 #include "frame/main/config.h"
 #include "frame/main/mainform.h"
@@ -41,6 +43,8 @@ int main(int argc, char *argv[])
     if (!start.form)
         return start.exitCode;
     start.form->SetModuleOpener(TMainForm::FirePrevention, [] { TMainForm::ShowMDIForm<TCGMQuery>(CGMQuery); });
+    start.form->SetModuleOpener(TMainForm::PublicHazard, [] { TMainForm::ShowMDIForm<TCHMQuery>(CHMQuery); });
+    start.form->SetModuleOpener(TMainForm::Declarations, [] { TMainForm::ShowMDIForm<TCCMForm>(CCMForm); });
     start.form->SetModuleOpener(TMainForm::Bulletin, [] { TMainForm::ShowMDIForm<TPCBoardForm>(PCBoardForm); });
     return app.exec();
 }

@@ -31,7 +31,8 @@ const ModuleDescription &module()
                        QStringLiteral("pH_CGMFiles"), QStringLiteral("pCGMAttsKind"), QStringLiteral("pCGR")};
         m.fields = {QStringLiteral("CGMID"),     QStringLiteral("CGMSTATUS"), QStringLiteral("CGMKIND"),
                     QStringLiteral("CGMKINDNAME"), QStringLiteral("CGMNAME"), QStringLiteral("CGMRESULT"),
-                    QStringLiteral("CGADATE"),   QStringLiteral("CGRDATE"),   QStringLiteral("CDCUSERID")};
+                    QStringLiteral("CGADATE"),   QStringLiteral("CGRDATE"),   QStringLiteral("CDCUSERID"),
+                    QStringLiteral("CGMADDR")};
         m.attachments = {QStringLiteral("CGMATTSGUID"),     QStringLiteral("CGMID"),
                          QStringLiteral("CGMATTSKIND"),     QStringLiteral("CGMATTSKINDNAME"),
                          QStringLiteral("CGMATTSNAME"),     QStringLiteral("XSIZE"),

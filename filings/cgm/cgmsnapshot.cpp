@@ -1,37 +1,14 @@
 #include "filings/cgm/cgmsnapshot.h"
 
+#include "filings/family/filingsets.h"
+
 namespace filings::cgm {
 
-namespace {
-
 using platform::data::DataSet;
-using platform::data::Field;
-
-CheckedValue checked(const Field *f)
-{
-    return {f->value(), f->displayLabel()};
-}
-
-LabelledText labelled(const Field *f)
-{
-    return {f->displayLabel(), f->displayText()};
-}
-
-} // namespace
 
 std::vector<AttachmentKindRow> kindRows(const TCGMAttsKindCDS &kinds)
 {
-    std::vector<AttachmentKindRow> out;
-    const DataSet &set = *kinds.ClientDataSet();
-    if (!set.active())
-        return out;
-    for (int i = 0; i < set.recordCount(); ++i) {
-        DataSet::RowReader row(set, i);
-        out.push_back({kinds.CGMATTSKIND->asString(), kinds.CGMATTSKINDNAME->asString(),
-                       kinds.CGMKIND->isNull() ? QVariant() : QVariant(kinds.CGMKIND->asInteger()),
-                       kinds.CGMMUST->asInteger() == 1});
-    }
-    return out;
+    return filings::kindRows(kinds, kinds.CGMATTSKIND, kinds.CGMATTSKINDNAME, kinds.CGMKIND, kinds.CGMMUST);
 }
 
 CaseSnapshot caseSnapshot(const TCGMCDS &cgm, const TCGMManCDS &man, const TCGMFire2CDS &fire2,
@@ -39,25 +16,25 @@ CaseSnapshot caseSnapshot(const TCGMCDS &cgm, const TCGMManCDS &man, const TCGMF
 {
     CaseSnapshot c;
     c.kind = cgm.CGMKIND->asInteger();
-    c.name = checked(cgm.CGMNAME);
-    c.district = checked(cgm.A02);
-    c.address = checked(cgm.CGMADDR);
-    c.email = checked(cgm.NOTEEMAIL);
-    c.owner = checked(cgm.CGMMAN);
-    c.planDate = checked(cgm.FDATE);
-    c.managerId = checked(man.CGMMANID);
-    c.managerName = checked(man.UNAME);
-    c.appointed = checked(man.UDATE);
-    c.jobs = checked(man.UJOBS);
-    c.phone = checked(man.TEL);
-    c.certificate = checked(man.PASSID);
-    c.certificateDate = checked(man.PASSDATE);
-    c.lectureDate = checked(man.TDATE);
-    c.office = checked(man.TOFFICE);
-    c.fireman = checked(fire2.FIREMAN);
-    c.year = checked(fire2.TYEAR);
-    c.term = checked(fire2.TSEQ);
-    c.trainingDate = checked(fire2.TDATE);
+    c.name = checkedValue(cgm.CGMNAME);
+    c.district = checkedValue(cgm.A02);
+    c.address = checkedValue(cgm.CGMADDR);
+    c.email = checkedValue(cgm.NOTEEMAIL);
+    c.owner = checkedValue(cgm.CGMMAN);
+    c.planDate = checkedValue(cgm.FDATE);
+    c.managerId = checkedValue(man.CGMMANID);
+    c.managerName = checkedValue(man.UNAME);
+    c.appointed = checkedValue(man.UDATE);
+    c.jobs = checkedValue(man.UJOBS);
+    c.phone = checkedValue(man.TEL);
+    c.certificate = checkedValue(man.PASSID);
+    c.certificateDate = checkedValue(man.PASSDATE);
+    c.lectureDate = checkedValue(man.TDATE);
+    c.office = checkedValue(man.TOFFICE);
+    c.fireman = checkedValue(fire2.FIREMAN);
+    c.year = checkedValue(fire2.TYEAR);
+    c.term = checkedValue(fire2.TSEQ);
+    c.trainingDate = checkedValue(fire2.TDATE);
     const DataSet &rows = *atts.ClientDataSet();
     if (rows.active()) {
         for (int i = 0; i < rows.recordCount(); ++i) {
@@ -84,16 +61,16 @@ ReceiptSnapshot receiptSnapshot(const TCGRCDS &record, const TCGMCDS &cgm, const
     r.owner = cgm.CGMMAN->displayText();
     r.applyDate = cgm.CGADATE->displayText();
     r.hasManager = man.Active() && !man.IsEmpty();
-    r.appointed = labelled(man.UDATE);
-    r.managerName = labelled(man.UNAME);
-    r.jobs = labelled(man.UJOBS);
-    r.certificateDate = labelled(man.PASSDATE);
-    r.certificate = labelled(man.PASSID);
+    r.appointed = labelledText(man.UDATE);
+    r.managerName = labelledText(man.UNAME);
+    r.jobs = labelledText(man.UJOBS);
+    r.certificateDate = labelledText(man.PASSDATE);
+    r.certificate = labelledText(man.PASSID);
     if (!man.TOFFICE->isNull())
-        r.office = labelled(man.TOFFICE);
-    r.trainingDate = labelled(fire2.TDATE);
-    r.year = labelled(fire2.TYEAR);
-    r.term = labelled(fire2.TSEQ);
+        r.office = labelledText(man.TOFFICE);
+    r.trainingDate = labelledText(fire2.TDATE);
+    r.year = labelledText(fire2.TYEAR);
+    r.term = labelledText(fire2.TSEQ);
     return r;
 }
 

@@ -107,15 +107,18 @@ std::vector<AttachmentKindRow> namedKinds(const std::vector<AttachmentKindRow> &
 }
 
 std::vector<AttachmentKindRow> missingRequiredKinds(const std::vector<AttachmentKindRow> &kinds, qint64 caseKind,
-                                                    const std::vector<AttachmentRow> &attachments)
+                                                    const std::vector<AttachmentRow> &attachments, KindCodeMatch match)
 {
+    const auto same = [match](const QString &a, const QString &b) {
+        return match == KindCodeMatch::Value ? sameKindCode(a, b) : !a.isEmpty() && a == b;
+    };
     std::vector<AttachmentKindRow> out;
     for (const AttachmentKindRow &k : kinds) {
         if (!k.required || !sharesBit(wholeNumber(k.kinds), caseKind))
             continue;
         bool met = false;
         for (const AttachmentRow &a : attachments)
-            met = met || sameKindCode(a.kind, k.code);
+            met = met || same(a.kind, k.code);
         if (!met)
             out.push_back(k);
     }

@@ -202,4 +202,29 @@ Field *addFileSize(TServerGenCDS &set, const QString &name, Field *xsize, Field 
     return size;
 }
 
+CheckedValue checkedValue(const Field *field)
+{
+    return {field->value(), field->displayLabel()};
+}
+
+LabelledText labelledText(const Field *field)
+{
+    return {field->displayLabel(), field->displayText()};
+}
+
+std::vector<AttachmentKindRow> kindRows(const TServerGenCDS &kinds, const Field *code, const Field *name,
+                                        const Field *requests, const Field *must)
+{
+    std::vector<AttachmentKindRow> out;
+    const platform::data::DataSet &set = *kinds.ClientDataSet();
+    if (!set.active())
+        return out;
+    for (int i = 0; i < set.recordCount(); ++i) {
+        platform::data::DataSet::RowReader row(set, i);
+        out.push_back({code->asString(), name->asString(),
+                       requests->isNull() ? QVariant() : QVariant(requests->asInteger()), must->asInteger() == 1});
+    }
+    return out;
+}
+
 } // namespace filings

@@ -26,4 +26,22 @@ QStringList periodConditions(const ModuleDescription &module, const ReceiptPerio
     return out;
 }
 
+QString receivedCondition(const ModuleDescription &module, const ReceivedFilter &filter)
+{
+    const auto column = &ModuleDescription::listColumn;
+    TBaseSQLGen sql;
+    if (filter.received) {
+        sql.WhereIn(column(module.fields.status), status::Received + u',' + status::Accepted);
+        sql.WhereBetweenDate(column(module.fields.receiptDate), filter.first, filter.last);
+    }
+    if (!filter.name.isEmpty())
+        sql.WhereLike(column(module.fields.name), u'%' + filter.name + u'%');
+    if (!filter.address.isEmpty())
+        sql.WhereLike(column(module.fields.address), u'%' + filter.address + u'%');
+    const QString where = sql.GenWhere();
+    if (!where.isEmpty())
+        return where;
+    return column(module.fields.status) + QStringLiteral(" <> ") + QuotedStr(status::Received);
+}
+
 } // namespace filings

@@ -16,7 +16,7 @@ ModuleDescription namedModule(const QString &code)
                    u'p' + two + u'R'};
     m.fields = {f("ID"),     f("STATUS"), f("KIND"),          f("KINDNAME"),
                 f("NAME"),   f("RESULT"), two + QStringLiteral("ADATE"), two + QStringLiteral("RDATE"),
-                QStringLiteral("CDCUSERID")};
+                QStringLiteral("CDCUSERID"), f("ADDR")};
     m.attachments = {f("ATTSGUID"), f("ID"), f("ATTSKIND"), f("ATTSKINDNAME"), f("ATTSNAME"), QStringLiteral("XSIZE"),
                      f("FILE")};
     return m;

@@ -48,16 +48,26 @@ void closeToken(State &state, PKCS11 *p11)
     p11->token = nullptr;
 }
 
-uint32_t statusWordAfterRefusal(State &state, CK_SLOT_ID slot)
+// What a token reports of its PIN after refusing one: its flags tell whether a wrong PIN was
+// entered (count low), whether one try is left (final try), and whether the PIN is now locked.
+struct Refusal
+{
+    uint32_t statusWord = HISECURE_SW_NONE;
+    bool locked = false;
+};
+
+Refusal refusalOf(State &state, CK_SLOT_ID slot)
 {
     CK_TOKEN_INFO info{};
     if (state.functions->C_GetTokenInfo(slot, &info) != CKR_OK)
-        return HISECURE_SW_NONE;
+        return {};
+    if (info.flags & CKF_USER_PIN_LOCKED)
+        return {HISECURE_SW_NONE, true};
     if (info.flags & CKF_USER_PIN_FINAL_TRY)
-        return HISECURE_SW_FINAL_TRY;
+        return {HISECURE_SW_FINAL_TRY, false};
     if (info.flags & CKF_USER_PIN_COUNT_LOW)
-        return HISECURE_SW_COUNT_LOW;
-    return HISECURE_SW_NONE;
+        return {HISECURE_SW_COUNT_LOW, false};
+    return {};
 }
 
 } // namespace
@@ -203,10 +213,12 @@ HISECURE_API uint32_t LoginToken(PKCS11 *p11, uint32_t slot, const char *pin, ui
             *statusWord = HISECURE_SW_OK;
         return HISECURE_OK;
     }
+    const Refusal refusal = refusalOf(*state, id);
     if (statusWord)
-        *statusWord = statusWordAfterRefusal(*state, id);
+        *statusWord = refusal.statusWord;
     closeToken(*state, p11);
-    return fromCkr(rv);
+    // A token that locks on this wrong PIN may still answer "incorrect"; its flags tell.
+    return fromCkr(refusal.locked ? CKR_PIN_LOCKED : rv);
 }
 
 HISECURE_API uint32_t LogoutToken(PKCS11 *p11)

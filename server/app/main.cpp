@@ -13,6 +13,7 @@
 #include "fireserver/filings/cgm.h"
 #include "fireserver/filings/chm.h"
 #include "fireserver/filings/cim.h"
+#include "fireserver/filings/cjm.h"
 #include "fireserver/providers/module.h"
 #include "fireserver/server.h"
 
@@ -45,8 +46,8 @@ On start it prints "listening on http://ADDRESS:PORT".
   fire-server --db FILE [--demo] --test-controls department MODULE STEP CASEID [ARG]
                        act as the department on a case of the database FILE (a running
                        server on the same file sees the change), print the case's new
-                       status and end. MODULE is a filing module (ICGMRM, ICHMRM, ICIMRM),
-                       STEP one of
+                       status and end. MODULE is a filing module (ICGMRM, ICHMRM, ICIMRM,
+                       ICJMRM), STEP one of
                          receive CASEID [SQUAD]   "申請中" -> "已收件" (squad default: the
                                                   case's, else 101)
                          accept CASEID            "已收件" -> "已受理"
@@ -218,7 +219,8 @@ int main(int argc, char *argv[])
         fireserver::filings::CgmModule cgm(server);
         fireserver::filings::ChmModule chm(server);
         fireserver::filings::CimModule cim(server);
-        const Modules modules{&cgm, &chm, &cim};
+        fireserver::filings::CjmModule cjm(server);
+        const Modules modules{&cgm, &chm, &cim, &cjm};
         fireserver::declarations::Declarations declarations(server);
         if (demo) {
             for (fireserver::filings::FilingModule *m : modules)

@@ -157,6 +157,16 @@ void Department::failNextPrint()
     state_->emptyNextPrint = true;
 }
 
+void Department::failNextPreview()
+{
+    state_->emptyNextPreview = true;
+}
+
+void Department::failNextReceipt()
+{
+    state_->emptyNextReceipt = true;
+}
+
 void Department::refuseNextApply(const std::string &provider)
 {
     if (!state_->ccm)

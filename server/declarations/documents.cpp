@@ -214,7 +214,10 @@ void registerDocuments(Server &server, std::shared_ptr<Department::State> depart
                               [department, kind](Call &call) -> Params {
                                   const std::string &ccmid = call.param("CCMID", Type::Unicode).unicodeText();
                                   std::vector<std::uint8_t> pdf;
-                                  if (kind == DocumentKind::Declaration && department->emptyNextPrint.exchange(false))
+                                  std::atomic<bool> &empty = kind == DocumentKind::Declaration ? department->emptyNextPrint
+                                                             : kind == DocumentKind::Preview ? department->emptyNextPreview
+                                                                                             : department->emptyNextReceipt;
+                                  if (empty.exchange(false))
                                       return {Param{"Result", Value::binary({})}};
                                   try {
                                       // Read under the lock, drawn after it: other calls go on meanwhile.

@@ -30,6 +30,8 @@ struct Department::State
     mutable std::mutex mutex;
     std::string fixedNow; // empty: the clock
     std::atomic<bool> emptyNextPrint{false};
+    std::atomic<bool> emptyNextPreview{false};
+    std::atomic<bool> emptyNextReceipt{false};
     providers::DataModule *ccm = nullptr; // "ICCMRM", for its refusal knob
 
     std::string now() const;

@@ -4,11 +4,14 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include "cards/cdcrules.h"
 #include "platform/signing/hisecure.h"
 #include "softhsm_rig.h"
 
@@ -107,6 +110,45 @@ TEST(SigningLibrary, PinResultsAndStatusWords)
     EXPECT_EQ(login(&open.p11, 5, nullptr, nullptr), HISECURE_E_NO_SLOT);
     EXPECT_EQ(open.library.get<HiSecureLogoutTokenFn>("LogoutToken")(&open.p11), HISECURE_OK);
     EXPECT_EQ(open.p11.token, nullptr);
+}
+
+// The PIN message counts down and locks as the token's flags report it; the right PIN after a
+// lock is refused too.
+TEST(SigningLibrary, WrongPinsCountDownAndLockAsTheTokenReports)
+{
+    Library library(QFileInfo(QStringLiteral(FIRE_HISECURE_PATH)).absolutePath());
+    PKCS11 p11{};
+    ASSERT_EQ(library.get<HiSecureInitLibraryFn>("InitLibrary")(FIRE_COUNTING_TOKEN_PATH, &p11), HISECURE_OK);
+    uint32_t slotList[4];
+    uint32_t count = 4;
+    ASSERT_EQ(library.get<HiSecureGetSlotIDFn>("GetSlotID")(&p11, slotList, &count), HISECURE_OK);
+    ASSERT_EQ(count, 1u);
+    const auto login = library.get<HiSecureLoginTokenFn>("LoginToken");
+    struct Case {
+        const char *pin;
+        uint32_t result;
+        const char *message; // as the PIN dialog shows it; nullptr for none
+    } cases[] = {
+        {"123456", HISECURE_OK, nullptr},
+        {"654321", 0xDA0000A0, "密碼錯誤，剩餘兩次機會"},
+        {"123456", HISECURE_OK, nullptr}, // the right PIN starts the count again
+        {"654321", 0xDA0000A0, "密碼錯誤，剩餘兩次機會"},
+        {"654321", 0xDA0000A0, "密碼錯誤，剩餘一次機會"},
+        {"654321", 0xDA0000A4, "密碼錯誤，卡片已鎖卡"},
+        {"123456", 0xDA0000A4, "密碼錯誤，卡片已鎖卡"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pin);
+        uint32_t statusWord = 12345;
+        const uint32_t result = login(&p11, 0, c.pin, &statusWord);
+        EXPECT_EQ(result, c.result);
+        if (result != HISECURE_OK) {
+            const std::optional<QString> message = cdc::pinMessage(result, statusWord);
+            EXPECT_EQ(message.value_or(QString()), c.message ? QString::fromUtf8(c.message) : QString());
+        }
+        library.get<HiSecureLogoutTokenFn>("LogoutToken")(&p11);
+    }
+    library.get<HiSecureCloseLibraryFn>("CloseLibrary")(&p11);
 }
 
 TEST(SigningLibrary, CertificateFieldsNeverOverrunTheBuffer)

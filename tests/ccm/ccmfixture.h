@@ -19,6 +19,7 @@
 #include "library/data/datasetprompts.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
+#include "support/sqltext.h"
 
 // The reference server in process on a loopback port with the declarations and their demo
 // cases; each user logs in on a message and channel of their own, with the business
@@ -144,23 +145,7 @@ protected:
     // Rows of a query as "a|b|c" lines; null as <null>.
     std::vector<std::string> rows(const std::string &query)
     {
-        const auto db = server.database().lock();
-        sqlite3_stmt *s = nullptr;
-        if (sqlite3_prepare_v2(db.handle(), query.c_str(), -1, &s, nullptr) != SQLITE_OK) {
-            ADD_FAILURE() << sqlite3_errmsg(db.handle()) << " in " << query;
-            return {};
-        }
-        std::vector<std::string> out;
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            std::string line;
-            for (int i = 0; i < sqlite3_column_count(s); ++i) {
-                const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(s, i));
-                line += (i ? "|" : "") + std::string(t ? t : "<null>");
-            }
-            out.push_back(std::move(line));
-        }
-        sqlite3_finalize(s);
-        return out;
+        return sqltext::rows(server.database().lock().handle(), query);
     }
 
     std::string value(const std::string &query)

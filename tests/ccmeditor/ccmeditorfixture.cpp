@@ -6,8 +6,11 @@
 
 #include "declarations/address/addrtext.h"
 #include "library/data/datasetprompts.h"
+#include "declarations/data/ccmrm.h"
+#include "platform/data/dataset.h"
 #include "library/files.h"
 #include "probe/probe.h"
+#include "support/recorders.h"
 #include "support/sqltext.h"
 #include "ui/evpagecontrol.h"
 #include "window/frames.h"
@@ -23,29 +26,9 @@ QString u(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
-namespace {
-
-// Deletes ask the message script; refused rows are kept pending and their messages recorded.
-class ScriptedPrompts : public DataSetPrompts
-{
-public:
-    explicit ScriptedPrompts(QStringList &refusals) : m_refusals(refusals) {}
-    bool ConfirmDelete() override { return AskDelete(); }
-    platform::data::ReconcileAction ResolveReconcileError(platform::data::ReconcileError &error) override
-    {
-        m_refusals << error.message;
-        return platform::data::ReconcileAction::Skip;
-    }
-
-private:
-    QStringList &m_refusals;
-};
-
-} // namespace
-
 CcmEditorTest::CcmEditorTest() : clock(QDateTime(QDate(2026, 12, 10), QTime(9, 30)))
 {
-    m_prompts = DataSetPrompts::install(std::make_unique<ScriptedPrompts>(refusals));
+    m_prompts = DataSetPrompts::install(std::make_unique<recorders::RefusalRecorder>(refusals));
     SetTempFileOpener(
         [this](const QString &path) {
             QFile file(path);
@@ -73,12 +56,7 @@ TMainForm &CcmEditorTest::main()
 {
     if (form)
         return *form;
-    const QString id = QString::fromStdString(user);
-    steps.login = [id](TMainForm &f, int) {
-        f.QorService->Login(id, id.mid(4));
-        f.UserInfo = {id, id.mid(4)};
-        return true;
-    };
+    steps.loginAs(QString::fromStdString(user));
     return open();
 }
 
@@ -127,6 +105,14 @@ void CcmEditorTest::upload(TCCMFrame &frame, probe::DialogScript &script, const 
         probe::trigger(dialog, QStringLiteral("確認上傳"));
     });
     probe::trigger(&frame, QStringLiteral("附件/新增"));
+}
+
+ApplyCounter &CcmEditorTest::countApplies(TCCMFrame &frame)
+{
+    platform::data::DataSet &set = *frame.cdCCM->ClientDataSet();
+    m_counters.push_back(std::make_unique<ApplyCounter>(*set.provider()));
+    set.setProvider(m_counters.back().get());
+    return *m_counters.back();
 }
 
 bool CcmEditorTest::progressEnded()

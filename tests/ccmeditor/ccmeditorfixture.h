@@ -19,6 +19,8 @@
 #include "platform/clock.h"
 #include "probe/probe.h"
 
+#include "platform/data/provider.h"
+
 class TevPageControl;
 class DataSetPrompts;
 
@@ -35,6 +37,23 @@ struct OpenedFile
 {
     QString name;
     QByteArray contents;
+};
+
+// Counts what a data set applies, passing everything on to the server.
+class ApplyCounter : public platform::data::Provider
+{
+public:
+    explicit ApplyCounter(platform::data::Provider &next) : m_next(next) {}
+    int applies = 0;
+    platform::data::OpenResult open(const platform::data::OpenRequest &request) override { return m_next.open(request); }
+    platform::data::ApplyResult apply(const platform::data::ApplyRequest &request) override
+    {
+        ++applies;
+        return m_next.apply(request);
+    }
+
+private:
+    platform::data::Provider &m_next;
 };
 
 class CcmEditorTest : public FrameTest
@@ -59,6 +78,8 @@ protected:
     // Uploads files through the editor's "新增" of its attachments, the file choice answered by
     // `script`.
     void upload(TCCMFrame &frame, probe::DialogScript &script, const QStringList &paths);
+    // Counts the applies of the editor's case (with its pages and attachments) from now on.
+    ApplyCounter &countApplies(TCCMFrame &frame);
     // The status bar's progress is over: no count shown, no hint.
     bool progressEnded();
     // A file in the test's scratch folder.
@@ -72,6 +93,7 @@ protected:
 
 private:
     std::unique_ptr<DataSetPrompts> m_prompts;
+    std::vector<std::unique_ptr<ApplyCounter>> m_counters;
 };
 
 } // namespace ccmeditor

@@ -283,3 +283,20 @@ TEST_F(CcmEditorTest, ACopiedPageAndADeletedPageWaitForTheUpload)
     EXPECT_EQ(value("SELECT CCMCODEID || '|' || CCMDATA FROM ccm_page WHERE CCMPAGEGUID = '" + copy.toStdString() + "'"),
               std::to_string(code) + "|" + data.toStdString());
 }
+
+TEST_F(CcmEditorTest, ARefusedCaseAfterAStoredFileKeepsItsAttachmentForTheUpload)
+{
+    const std::string id = kEditingCase.toStdString();
+    TCCMFrame &f = openFrame(kEditingCase);
+    department().refuseNextApply("pCCM");
+    probe::DialogScript script;
+    upload(f, script, {scratchFile(u("a.pdf"), "first"), scratchFile(u("b.pdf"), "second")});
+    EXPECT_EQ(refusals.size(), 1);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ccm_atts WHERE CCMID = '" + id + "'"), "2");
+    EXPECT_EQ(f.cdCCMAtts->RecordCount(), 3) << "the first file's row waits; the second file was not sent";
+    EXPECT_TRUE(progressEnded());
+    probe::trigger(&f, u("上  傳"));
+    EXPECT_EQ(value("SELECT group_concat(FILENAME || ':' || CAST(CCMFILE AS TEXT), '|') FROM ccm_atts A JOIN ccm_files F "
+                    "ON F.CCMGUID = A.CCMATTSID WHERE CCMID = '" + id + "' AND CCMSEQ > 2"),
+              "a:first");
+}

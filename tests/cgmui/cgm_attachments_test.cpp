@@ -16,28 +16,7 @@ using namespace cgmui;
 
 namespace {
 
-class Scratch
-{
-public:
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        QFile file(m_dir.filePath(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return file.fileName();
-    }
-    QString picture(const QString &name)
-    {
-        QImage image(64, 48, QImage::Format_RGB32);
-        image.fill(Qt::darkRed);
-        const QString path = m_dir.filePath(name);
-        image.save(path, "PNG");
-        return path;
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
+using filingui::Scratch;
 
 // Adds `files` through the editor's "新增" and the dialog's own "新增" and "確認上傳".
 void addThroughDialog(TCGMFrame &frame, const QStringList &files)

@@ -8,36 +8,9 @@
 
 using namespace cgmui;
 
-namespace {
-
-bool has(QWidget *root, const QString &path)
-{
-    try {
-        return probe::shown(probe::item(root, path));
-    } catch (const probe::Error &) {
-        return false;
-    }
-}
-
-bool hasGroup(QWidget *root, const QString &path)
-{
-    try {
-        return probe::shown(probe::group(root, path));
-    } catch (const probe::Error &) {
-        return false;
-    }
-}
-
-bool hasButton(QWidget *root, const QString &caption)
-{
-    try {
-        return probe::shown(probe::button(root, caption));
-    } catch (const probe::Error &) {
-        return false;
-    }
-}
-
-} // namespace
+using filingui::has;
+using filingui::hasButton;
+using filingui::hasGroup;
 
 TEST_F(CgmWindowTest, EachRequestedItemShowsItsPart)
 {

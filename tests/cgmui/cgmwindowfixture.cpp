@@ -1,16 +1,9 @@
 #include "cgmwindowfixture.h"
 
 #include <QAction>
-#include <QFile>
-#include <QFileInfo>
 
 #include "filings/board/pcboardform.h"
 #include "library/data/basegencds.h"
-#include "library/files.h"
-#include "reports/coderep.h"
-#include "reports/reportunits.h"
-#include "support/sqltext.h"
-#include "ui/everror.h"
 #include "ui/evmessages.h"
 #include "ui/evpagecontrol.h"
 
@@ -26,119 +19,16 @@ std::string id(int n)
     return demoId(n).toStdString();
 }
 
-QString u(const char *utf8)
+CgmWindowTest::CgmWindowTest()
 {
-    return QString::fromUtf8(utf8);
-}
-
-namespace {
-
-// Deletes ask the script; refused rows are kept pending ("略過") and their messages recorded.
-class ScriptedPrompts : public DataSetPrompts
-{
-public:
-    explicit ScriptedPrompts(QStringList &refusals) : m_refusals(refusals) {}
-    bool ConfirmDelete() override { return AskDelete(); }
-    platform::data::ReconcileAction ResolveReconcileError(platform::data::ReconcileError &error) override
-    {
-        m_refusals << error.message;
-        return platform::data::ReconcileAction::Skip;
-    }
-
-private:
-    QStringList &m_refusals;
-};
-
-class RecordingViewer : public ReportViewer
-{
-public:
-    explicit RecordingViewer(QList<QList<ShownText>> &shown) : m_shown(shown) {}
-    void Show(const TCodeRep &report, QWidget *) override
-    {
-        QList<ShownText> texts;
-        for (const auto &page : report.Pages())
-            for (const auto &band : page->Bands())
-                for (const auto &memo : band->Memos())
-                    texts.append({reports::mmFromUnits(memo->Top), reports::mmFromUnits(memo->Left),
-                                  reports::mmFromUnits(memo->Width), reports::mmFromUnits(memo->Height), memo->Text,
-                                  memo->Style, int(memo->HAlign), int(memo->VAlign)});
-        m_shown.append(texts);
-    }
-
-private:
-    QList<QList<ShownText>> &m_shown;
-};
-
-class RecordingShell : public ShellOpener
-{
-public:
-    explicit RecordingShell(QStringList &urls) : m_urls(urls) {}
-    bool openDocument(const QString &) override { return true; }
-    bool openUrl(const QUrl &url) override
-    {
-        m_urls << url.toString();
-        return true;
-    }
-    bool startProgram(const QString &, const QStringList &) override { return false; }
-
-private:
-    QStringList &m_urls;
-};
-
-QDateTime wholeSeconds(QDateTime t)
-{
-    const QTime time = t.time();
-    t.setTime(QTime(time.hour(), time.minute(), time.second()));
-    return t;
-}
-
-} // namespace
-
-CgmWindowTest::CgmWindowTest() : clock(wholeSeconds(QDateTime::currentDateTime()))
-{
-    m_prompts = DataSetPrompts::install(std::make_unique<ScriptedPrompts>(refusals));
-    m_viewer = ReportViewer::install(std::make_unique<RecordingViewer>(reports));
-    m_shell = SetShellOpener(std::make_unique<RecordingShell>(openedUrls));
-    SetTempFileOpener(
-        [this](const QString &path) {
-            QFile file(path);
-            file.open(QIODevice::ReadOnly);
-            openedFiles.append({QFileInfo(path).fileName(), file.readAll(), path});
-            return true;
-        },
-        std::chrono::milliseconds(0));
     cgm.seedDemo();
     server.start();
 }
 
-CgmWindowTest::~CgmWindowTest()
+void CgmWindowTest::InstallOpeners(TMainForm &form)
 {
-    form.reset();
-    probe::settle();
-    SetTempFileOpener([](const QString &path) { return ShellOpenFile(path); });
-    SetShellOpener(std::move(m_shell));
-    ReportViewer::install(std::move(m_viewer));
-    DataSetPrompts::install(std::move(m_prompts));
-    SetDebugMarkerPath(QString());
-    everror::setHandler({});
-}
-
-TMainForm &CgmWindowTest::main()
-{
-    if (form)
-        return *form;
-    FrameConfig c;
-    c.baseUrl = QString::fromStdString(server.baseUrl()) + QStringLiteral("/");
-    c.arguments = QStringList{QStringLiteral("fire-client")};
-    c.programDir = folder.path();
-    c.markerPath = folder.filePath(QStringLiteral("diagnostic"));
-    form = std::make_unique<TMainForm>(c, steps);
-    EXPECT_TRUE(form->AfterConstruction());
-    form->SetModuleOpener(TMainForm::FirePrevention, [] { TMainForm::ShowMDIForm<TCGMQuery>(CGMQuery); });
-    form->SetModuleOpener(TMainForm::Bulletin, [] { TMainForm::ShowMDIForm<TPCBoardForm>(PCBoardForm); });
-    form->show();
-    probe::settle();
-    return *form;
+    form.SetModuleOpener(TMainForm::FirePrevention, [] { TMainForm::ShowMDIForm<TCGMQuery>(CGMQuery); });
+    form.SetModuleOpener(TMainForm::Bulletin, [] { TMainForm::ShowMDIForm<TPCBoardForm>(PCBoardForm); });
 }
 
 TCGMQuery &CgmWindowTest::window()
@@ -181,11 +71,6 @@ QString CgmWindowTest::addCase(int n, int kind, const char *status, const char *
     sql("INSERT INTO CGM (CGMID, CGMSTATUS, CGMKIND, CGMNAME, CDCUSERID, ISHISTORY) VALUES ('" + key.toStdString() +
         "', '" + status + "', '" + std::to_string(kind) + "', '" + name + "', '" + kDemoUser + "', '0')");
     return key;
-}
-
-std::string CgmWindowTest::value(const std::string &query)
-{
-    return sqltext::value(server.database().lock().handle(), query);
 }
 
 std::string CgmWindowTest::caseValue(const QString &key, const char *column)

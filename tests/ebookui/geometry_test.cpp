@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "ebookui_support.h"
@@ -95,6 +96,7 @@ TEST(EditingGeometry, NeighbouringCellsShareTheirBorders)
     ASSERT_EQ(controls.size(), 2u);
     EXPECT_EQ(controls[0]->geometry(), QRect(0, 0, 160, 45)) << "two 22-px rows and one pixel";
     EXPECT_EQ(controls[1]->geometry(), QRect(157, 0, 203, 45)) << "pulled over the label's border, 3 px wider";
+    EXPECT_EQ(controls[0]->grab().toImage().pixelColor(4, 4), QColor(166, 202, 240)) << "bordered labels are blue";
 }
 
 TEST(EditingGeometry, EditorsAndTheirSettings)
@@ -270,6 +272,7 @@ TEST(ViewingGeometry, RowsOf25PxAndNoDateEdit)
     });
     const auto controls = Controls(page->controler->EBookFrame()).front();
     ASSERT_EQ(controls.size(), 3u) << "the date edit makes nothing";
+    EXPECT_EQ(controls[1]->grab().toImage().pixelColor(4, 4), QColor(255, 251, 240)) << "a value on the page's cream";
     EXPECT_EQ(controls[0]->geometry(), QRect(0, 0, 160, 51));
     EXPECT_EQ(controls[1]->geometry(), QRect(157, 0, 203, 51));
     EXPECT_EQ(controls[2]->geometry(), QRect(357, 0, 53, 26)) << "nor moves the cursor";
@@ -287,6 +290,20 @@ TEST(BookFrame, FreedWithItsControler)
         EXPECT_TRUE(frame);
     }
     EXPECT_FALSE(frame) << "the controller frees its frame and every control";
+
+    // Built before it is placed: no window of its own; placed in a shown window, it shows.
+    {
+        TEBookEdtControler controler;
+        controler.LoadEBook(GetCCMBookClass(RegisteredCCMForms().front()).Create(nullptr, nullptr, nullptr));
+        EXPECT_FALSE(controler.EBookFrame()->isVisible());
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        window.show();
+        layout->addWidget(controler.EBookFrame());
+        probe::settle();
+        EXPECT_TRUE(controler.EBookFrame()->isVisible());
+        EXPECT_FALSE(controler.EBookFrame()->isWindow());
+    }
 
     // A dialog that goes first takes the frame with it; the controller then has nothing to free.
     auto window = std::make_unique<QWidget>();

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -197,6 +198,75 @@ TEST_F(Binding, DateEditsStoreNullWhenEmptiedAndRefuseDatesBeyond2099)
     }
 }
 
+// A typed date signals its change once it is stored, as a picked one does (a window's hint that
+// follows a certificate date listens to it); a refused text signals nothing.
+TEST_F(Binding, TypedAndPickedDatesSignalTheirChange)
+{
+    ASSERT_TRUE(locateCase("C1"));
+    TevDBDateEdit *date = bind(casesSource.get())->NewDBDateEdit(avTop, ahLeft, f(cases, "ADATE"));
+    QStringList seen;
+    QObject::connect(date, &TevDateEdit::ValueChanged, date, [&] {
+        seen << cases.fieldByName(QStringLiteral("ADATE")).asDateTime().toString(QStringLiteral("yyyy/MM/dd"));
+    });
+    probe::type(date, QStringLiteral("2026/01/02"));
+    EXPECT_EQ(seen, QStringList{"2026/01/02"});
+    probe::type(date, QStringLiteral("2100/01/01")); // beyond the range: refused
+    EXPECT_EQ(seen, QStringList{"2026/01/02"});
+    date->DropDown();
+    auto *calendar = date->findChild<QCalendarWidget *>(QStringLiteral("calendar"));
+    ASSERT_NE(calendar, nullptr);
+    emit calendar->clicked(QDate(2025, 1, 2));
+    probe::settle();
+    EXPECT_EQ(seen, (QStringList{"2026/01/02", "2025/01/02"}));
+}
+
+// Static texts and static memos show a field and never change it: the read-only case editors
+// stand on this. Typing, pasting and Delete leave the field and the set's state alone, also
+// while the set is in edit state and after it moves to another row.
+TEST_F(Binding, StaticTextsAndMemosStayReadOnly)
+{
+    ASSERT_TRUE(locateCase("C1"));
+    TevLayoutGroup *g = bind(casesSource.get());
+    TevDBTextEdit *text = g->NewDBStaticText(avTop, ahLeft, f(cases, "NAME"), true);
+    TevDBMemoEdit *memo = g->NewDBStaticMemo(avTop, ahLeft, f(cases, "MEMO"), false, false);
+    probe::settle();
+    QApplication::clipboard()->setText(QStringLiteral("貼上"));
+    auto tryToChange = [&](QWidget *editor) {
+        editor->setFocus();
+        QTest::keyClicks(editor, QStringLiteral("xyz"));
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+        if (auto *postable = dynamic_cast<EvPostable *>(editor))
+            postable->PostEditValue();
+        probe::settle();
+    };
+    for (const bool setEditing : {false, true}) {
+        SCOPED_TRACE(setEditing ? "set in edit state" : "set browsing");
+        if (setEditing)
+            cases.edit();
+        const QString name = cases.fieldByName(QStringLiteral("NAME")).asString();
+        tryToChange(text);
+        tryToChange(memo);
+        EXPECT_TRUE(text->isReadOnly());
+        EXPECT_TRUE(memo->isReadOnly());
+        EXPECT_FALSE(text->focusPolicy() & Qt::TabFocus);
+        EXPECT_EQ(cases.fieldByName(QStringLiteral("NAME")).asString(), name);
+        EXPECT_EQ(cases.fieldByName(QStringLiteral("MEMO")).asString(), QStringLiteral("memo"));
+        EXPECT_EQ(text->text(), name);
+        EXPECT_EQ(memo->toPlainText(), QStringLiteral("memo"));
+        EXPECT_FALSE(cases.modified());
+        EXPECT_EQ(cases.state(), setEditing ? DataSetState::Edit : DataSetState::Browse);
+    }
+    cases.cancel();
+    cases.next();
+    probe::settle();
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_EQ(text->text(), cases.fieldByName(QStringLiteral("NAME")).asString());
+}
+
 TEST_F(Binding, APickedDateIsStoredAtOnce)
 {
     ASSERT_TRUE(locateCase("C1"));
@@ -339,13 +409,24 @@ TEST_F(Binding, AValueTheFieldRefusesIsShownAndNothingThrowsIntoTheEventLoop)
     EXPECT_EQ(kind->text(), QStringLiteral("1"));
 }
 
-TEST_F(Binding, TextsAreCutToTheFieldsSizeInCodePage950Bytes)
+// A text longer than the field's code-page-950 bytes is refused whole with a message: cut, it
+// would store what the user did not type.
+TEST_F(Binding, TextsOverTheFieldsSizeInCodePage950BytesAreRefusedWhole)
 {
     ASSERT_TRUE(locateCase("C1"));
     TevDBTextEdit *note = bind(casesSource.get())->NewDBTextEdit(avTop, ahLeft, f(cases, "NOTE")); // 10 bytes
-    probe::type(note, str("消防設備檢查表"));
+    const QString before = cases.fieldByName(QStringLiteral("NOTE")).asString();
+    {
+        probe::DialogScript script;
+        script.acknowledge();
+        probe::type(note, str("消防設備檢查表"));
+        EXPECT_EQ(script.messages(),
+                  QStringList{str("「NOTE」最多 10 個位元組（中文字每字佔 2 個），輸入的內容過長，未存入")});
+    }
+    EXPECT_EQ(cases.fieldByName(QStringLiteral("NOTE")).asString(), before);
+    EXPECT_EQ(note->text(), before);
+    probe::type(note, str("消防設備檢"));
     EXPECT_EQ(cases.fieldByName(QStringLiteral("NOTE")).asString(), str("消防設備檢"));
-    EXPECT_EQ(note->text(), str("消防設備檢"));
 }
 
 // In a dialog, Enter in a data-aware editor stores its value and moves on; the dialog stays open.

@@ -28,7 +28,7 @@ out="$("$server" --db "$work/demo.db" --test-controls department ICGMRM return "
 
 # The hazardous-materials modules: the demo case in "申請中" received by the squad its applicant
 # chose, then read back with its record.
-for module in ICHMRM:CHM:01 ICIMRM:CIM:02; do
+for module in ICHMRM:CHM:01 ICIMRM:CIM:02 ICJMRM:CJM:03; do
   IFS=: read -r name code group <<<"$module"
   case_id="{0C6D0000-5EED-4C9A-8F$group-000000000002}"
   out="$("$server" --db "$work/demo.db" --test-controls department "$name" receive "$case_id")"

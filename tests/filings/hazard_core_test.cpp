@@ -4,6 +4,7 @@
 
 #include "filings/chm/chmmodule.h"
 #include "filings/cim/cimmodule.h"
+#include "filings/cjm/cjmmodule.h"
 #include "filings/family/status.h"
 
 using namespace filings;
@@ -61,6 +62,13 @@ TEST(HazardKinds, FlammableGasNamesTheLowFourBitsAscending)
     EXPECT_EQ(cim::kinds().byBox(q("cbPln"))->caption, q("改善計畫書"));
 }
 
+TEST(HazardKinds, ExistingLegalNamesBitOneOnly)
+{
+    expectNames(CJMKINDNAME, {{1, "既設合法"}, {0, ""}, {2, ""}, {3, "既設合法"}});
+    EXPECT_EQ(cjm::kinds().bitsOf({q("cbPln")}), 1);
+    EXPECT_EQ(cjm::kinds().byBox(q("cbPln"))->caption, q("改善計畫書"));
+}
+
 TEST(HazardKinds, PublicHazardousMaterialsExclusionsOnTickingOnly)
 {
     const ExclusionRules &rules = chm::exclusions();
@@ -96,6 +104,8 @@ TEST(HazardModules, DescriptionsNameTheirModuleAndStatuses)
          "CHRDATE", "CHMRESULT"},
         {&cim::module(), "ICIMRM", "pCIMList", "pCIMFiles", "pH_CIMFiles", "pCIMAttsKind", "pCIR", "CIMID", "CIADATE",
          "CIRDATE", "CIMRESULT"},
+        {&cjm::module(), "ICJMRM", "pCJMList", "pCJMFiles", "pH_CJMFiles", "pCJMAttsKind", "pCJR", "CJMID", "CJADATE",
+         "CJRDATE", "CJMRESULT"},
     };
     for (const auto &c : cases) {
         const ModuleDescription &m = *c.module;

@@ -10,8 +10,11 @@
 #include "filings/chm/chmmodule.h"
 #include "filings/cim/cimdatasets.h"
 #include "filings/cim/cimmodule.h"
+#include "filings/cjm/cjmdatasets.h"
+#include "filings/cjm/cjmmodule.h"
 #include "fireserver/filings/chm.h"
 #include "fireserver/filings/cim.h"
+#include "fireserver/filings/cjm.h"
 
 namespace hazardtest {
 
@@ -108,6 +111,41 @@ struct Cim
     }
 };
 
+struct Cjm
+{
+    using Module = fireserver::filings::CjmModule;
+    using Connection = TCJMRMDataSnapConnection;
+    using Base = TBaseCJMRMCDS;
+    using ListPlain = TCJMListCDS;
+    using List = TCJMListCDSEx;
+    using CasePlain = TCJMCDS;
+    using Case = TCJMCDSEx;
+    using AttsPlain = TCJMAttsCDS;
+    using Atts = TCJMAttsCDSEx;
+    using Files = TCJMFilesCDS;
+    using ArchivedFiles = TH_CJMFilesCDS;
+    using Kinds = TCJMAttsKindCDS;
+    using Record = TCJRCDS;
+    using Squads = filings::cjm::TS203CDS;
+
+    static constexpr const char *code = "CJM";
+    static constexpr int group = 3;
+    static QString kindNames(qint64 kind) { return CJMKINDNAME(kind); }
+    static constexpr int editing = 1, applying = 2, received = 3, accepted = 4, returned = 5, archived = 6;
+    static constexpr int otherEditing = 11, otherAccepted = 12;
+    static constexpr int currentAttachment = 101, archivedAttachment = 107;
+    static constexpr qint64 demoKinds = 1;
+    static constexpr qint64 allKinds = 255;
+
+    // No rows besides the attachments.
+    static NestedByName rows(CasePlain *) { return {}; }
+    template <class T>
+    static T *attachments(CasePlain *c)
+    {
+        return TBaseGenCDS::CreateByDataSetField<T>(c, c->qCJMAtts);
+    }
+};
+
 template <class M>
 class HazardServerTest : public filingtest::FilingServerTest<typename M::Module, typename M::Connection, typename M::Base>
 {
@@ -167,7 +205,7 @@ protected:
     }
 };
 
-using HazardModules = ::testing::Types<Chm, Cim>;
+using HazardModules = ::testing::Types<Chm, Cim, Cjm>;
 
 // Names the typed tests by module.
 struct ModuleName

@@ -30,6 +30,17 @@ struct StubSteps : StartupSteps {
     // Runs on each login; the default logs in as the test user and returns true.
     std::function<bool(TMainForm &, int call)> login;
 
+    // Each login logs in as the card holder `id`: the last four characters of the ID number
+    // followed by the holder's name.
+    void loginAs(const QString &id)
+    {
+        login = [id](TMainForm &form, int) {
+            form.QorService->Login(id, id.mid(4));
+            form.UserInfo = {id, id.mid(4)};
+            return true;
+        };
+    }
+
     bool CheckAutoUpdate(const QString &) override
     {
         ++updateCalls;

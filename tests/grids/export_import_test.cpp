@@ -287,7 +287,7 @@ TEST(Export, TheSaveButtonOfAListGroupWritesTheShownList)
     QWidget window;
     auto *lc = new TevLayOutControl(&window);
     TevLayoutGroup *group = lc->Group()->NewSubGroup(avClient, ahClient, "案件列表");
-    TevGrid *grid = TevGrid::NewGrid(group, avClient, ahClient, 0, 200);
+    TevGrid *grid = group->NewGrid(avClient, ahClient, 0, 200);
     TevRecordGridView *view = grid->NewRecordView(list.source.get(), true);
     view->MoveToPreview(&list.set.fieldByName("MEMO"));
     view->AddGridButtons(group);

@@ -405,3 +405,123 @@ TEST(GridView, ARowThatCannotBePostedKeepsTheFocus)
     EXPECT_EQ(list.set.state(), platform::data::DataSetState::Edit);
     EXPECT_EQ(view->FocusedRecord(), 1);
 }
+
+// A header click sorts what the view shows and the arrow in a header filters it; the data set
+// keeps its order and its current row, and footers, exports and reports take the rows as shown.
+TEST(GridView, SortingAndFilteringChangeTheViewOnly)
+{
+    StaffList list;
+    fillSample(list);
+    GridWindow w(list);
+    TevRecordGridView *view = w.view;
+    view->SetColumnFooter(&list.set.fieldByName("FILESIZE"), skSum, "##,###,##0");
+    list.set.moveTo(1); // "Lee, Ann"
+    probe::settle();
+    auto dataSetOrder = [&] {
+        QStringList names;
+        for (int r = 0; r < list.set.recordCount(); ++r) {
+            DataSet::RowReader reader(list.set, r);
+            names << list.set.fieldByName("UNAME").asString();
+        }
+        return names;
+    };
+    const QStringList before = dataSetOrder();
+    auto shownNames = [&] {
+        QStringList names;
+        for (int r = 0; r < view->RecordCount(); ++r)
+            names << view->DisplayText(r, "UNAME");
+        return names;
+    };
+    QHeaderView *header = view->TreeView()->header();
+    const int sizeColumn = list.source->tableModel()->columnOf("FILESIZE");
+    auto clickHeader = [&](int column, Qt::KeyboardModifiers modifiers = {}) {
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 3, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, at);
+        probe::settle();
+    };
+
+    // Sizes 1234567, 10, empty, 0: ascending by value (empty first), then descending.
+    clickHeader(sizeColumn);
+    EXPECT_EQ(shownNames(), (QStringList{"陳美", "林", "Lee, Ann", "王小明"}));
+    clickHeader(sizeColumn);
+    EXPECT_EQ(shownNames(), (QStringList{"王小明", "Lee, Ann", "林", "陳美"}));
+    EXPECT_EQ(dataSetOrder(), before);
+    EXPECT_EQ(list.set.currentIndex(), 1);
+    EXPECT_EQ(view->FocusedRecord(), 1); // the current record is still the one focused
+    // Choosing a row in the sorted view moves the data set to that record.
+    view->TreeView()->setCurrentIndex(view->ShownModel()->index(0, sizeColumn));
+    EXPECT_EQ(list.set.fieldByName("UNAME").asString(), QStringLiteral("王小明"));
+    list.set.moveTo(1);
+
+    // Filter the office flag to unticked ones: the rows, footer and export follow; the set does not.
+    const int officeColumn = list.source->tableModel()->columnOf("ISOFFICE");
+    std::unique_ptr<QMenu> menu(view->FilterMenu(officeColumn));
+    QStringList entries;
+    for (QAction *a : menu->actions())
+        entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    ASSERT_GE(entries.size(), 3);
+    EXPECT_EQ(entries.mid(0, 2), (QStringList{"(全部)", "-"}));
+    EXPECT_EQ(entries.mid(2), (QStringList{"(勾選)", "(未勾選)"}));
+    for (QAction *a : menu->actions()) {
+        if (a->text() == QStringLiteral("(未勾選)"))
+            a->trigger();
+    }
+    EXPECT_TRUE(view->Filtered());
+    EXPECT_EQ(shownNames(), (QStringList{"Lee, Ann", "陳美"}));
+    EXPECT_EQ(view->FooterText("FILESIZE"), "10");
+    EXPECT_EQ(view->ShownModel()->rowCount(), 2); // what a report of the view walks
+    const auto sheet = view->ExportSheet();
+    ASSERT_EQ(sheet.rows.size(), 2u);
+    EXPECT_EQ(list.set.recordCount(), 4);
+    EXPECT_EQ(dataSetOrder(), before);
+    EXPECT_EQ(list.set.currentIndex(), 1);
+
+    // A row appended to the set shows when it passes the filter, in its sorted place.
+    list.add({"A-006", "新人", QDate(2025, 1, 2), 0, 5, QString()});
+    EXPECT_EQ(shownNames(), (QStringList{"Lee, Ann", "新人", "陳美"}));
+
+    // Ctrl and a click on the sorted column: the data set's order; "(全部)": every row.
+    clickHeader(sizeColumn, Qt::ControlModifier);
+    EXPECT_EQ(view->SortColumn(), -1);
+    EXPECT_EQ(shownNames(), (QStringList{"Lee, Ann", "陳美", "新人"}));
+    view->ClearFilter();
+    EXPECT_EQ(shownNames(), dataSetOrder());
+    EXPECT_EQ(view->FooterText("FILESIZE"), "1,234,582");
+}
+
+// The attachment grid of the declaration editor: columns share the grid's width.
+TEST(GridView, AutomaticColumnWidthFillsTheViewAtEverySize)
+{
+    StaffList list;
+    fillSample(list);
+    GridWindow w(list);
+    TevRecordGridView *view = w.view;
+    QTreeView *tree = view->TreeView();
+    auto columnsWidth = [&] {
+        int sum = 0;
+        for (const TevVisibleColumn &c : view->VisibleColumns())
+            sum += tree->columnWidth(c.modelColumn);
+        return sum;
+    };
+    const QList<TevVisibleColumn> designed = view->VisibleColumns();
+    view->SetColumnAutoWidth(true);
+    for (const int width : {900, 420}) {
+        SCOPED_TRACE(width);
+        w.window->resize(width, 300);
+        probe::settle();
+        EXPECT_EQ(columnsWidth(), tree->viewport()->width());
+        EXPECT_FALSE(tree->horizontalScrollBar()->isVisible());
+        // In proportion to the widths the rules gave them (within rounding).
+        const double scale = double(tree->viewport()->width()) / double([&] {
+            int sum = 0;
+            for (const TevVisibleColumn &c : designed)
+                sum += c.width;
+            return sum;
+        }());
+        for (const TevVisibleColumn &c : designed)
+            EXPECT_NEAR(tree->columnWidth(c.modelColumn), c.width * scale, designed.size() + 1.0) << c.fieldName.toStdString();
+    }
+    view->SetColumnAutoWidth(false);
+    probe::settle();
+    EXPECT_EQ(tree->columnWidth(designed[0].modelColumn), designed[0].width);
+}

@@ -172,6 +172,25 @@ TEST(DeclarationUpload, SizeLimitEmptiesTheStreamAndTellsTheUser)
     }
 }
 
+TEST(DeclarationUpload, AHugeFileIsRefusedBeforeItIsRead)
+{
+    Scratch scratch;
+    for (const bool anySize : {false, true}) {
+        SCOPED_TRACE(anySize);
+        const QString path = scratch.write(QStringLiteral("huge.tif"), QByteArray());
+        QFile file(path);
+        ASSERT_TRUE(file.resize(qint64(5) << 30));
+        TUploadFileDialog dialog;
+        dialog.AllowAnySize = anySize; // no limit on what is stored, but a picture is never this large
+        probe::DialogScript messages;
+        messages.acknowledge();
+        QString name = path;
+        EXPECT_TRUE(dialog.ProcessFile(name).isEmpty());
+        EXPECT_EQ(messages.messages(), QStringList{QStringLiteral("檔案:%1大於上傳限制(8MB),取消上傳").arg(path)});
+        QFile::remove(path);
+    }
+}
+
 TEST(DeclarationUpload, APictureThatCannotBeDecodedReachesTheCaller)
 {
     Scratch scratch;

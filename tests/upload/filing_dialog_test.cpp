@@ -164,6 +164,30 @@ TEST(FilingUpload, SizeLimitIsMoreThanTheMebibytes)
     }
 }
 
+// A file far beyond anything the dialog could store is refused by its size, before it is read:
+// a sparse file of several gibibytes takes no disk and would take that much memory.
+TEST(FilingUpload, AHugeFileIsRefusedBeforeItIsRead)
+{
+    Scratch scratch;
+    for (const char *name : {"huge.pdf", "huge.jpg"}) {
+        SCOPED_TRACE(name);
+        const QString path = scratch.write(QString::fromLatin1(name), QByteArray());
+        QFile file(path);
+        ASSERT_TRUE(file.resize(qint64(5) << 30));
+        auto dialog = EvNew<TFileUploadDialog>();
+        dialog->PrepareExecute();
+        probe::DialogScript messages;
+        messages.acknowledge();
+        dialog->AddFile(path);
+        EXPECT_EQ(dialog->cdFiles->recordCount(), 0);
+        EXPECT_EQ(messages.messages(), QStringList{QStringLiteral("檔案:%1大於上傳限制8M,取消上傳").arg(path)});
+        QFile::remove(path);
+    }
+    // The bound for reading is not the upload limit for pictures, which may still shrink under it.
+    EXPECT_EQ(platform::image::largestFileToRead(QStringLiteral("pdf"), 8), 8 * 1'048'576);
+    EXPECT_EQ(platform::image::largestFileToRead(QStringLiteral("JPG"), 8), platform::image::kLargestPictureFile);
+}
+
 TEST(FilingUpload, PicturesAreCutTo2048OnTheLongerSideAndReencoded)
 {
     struct Case {

@@ -1,6 +1,7 @@
 #include "declarations/ebook/ebookpagedata.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -31,6 +32,24 @@ bool hasName(QStringView line, QStringView name)
     return eq >= 0 && line.left(eq).compare(name, Qt::CaseInsensitive) == 0;
 }
 
+// The number a line's name stands for: its name written in decimal as QString::number writes
+// it (digits only, no leading zero); -1 for any other name. Digits have no letter case, so
+// this is the one number whose name compares equal without regard to case.
+int nameNumber(QStringView line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq <= 0 || eq > 10 || (eq > 1 && line[0] == u'0'))
+        return -1;
+    qint64 n = 0;
+    for (qsizetype i = 0; i < eq; ++i) {
+        const char16_t c = line[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n <= std::numeric_limits<int>::max() ? int(n) : -1;
+}
+
 } // namespace
 
 TEBookPageData::TEBookPageData(const QString &aText)
@@ -52,18 +71,27 @@ TEBookPageData::TEBookPageData(const QString &aText)
 
 QString TEBookPageData::GetData(int nSeq) const
 {
-    const QString name = QString::number(nSeq);
-    for (const QString &line : FLines) {
-        if (hasName(line, name))
-            return line.mid(line.indexOf(u'=') + 1);
+    if (!FIndexed) {
+        FFirstLine.clear();
+        for (qsizetype i = 0; i < FLines.size(); ++i) {
+            const int n = nameNumber(FLines[i]);
+            if (n >= 0 && !FFirstLine.contains(n))
+                FFirstLine.insert(n, i);
+        }
+        FIndexed = true;
     }
-    return QString();
+    const auto found = FFirstLine.constFind(nSeq);
+    if (found == FFirstLine.constEnd())
+        return QString();
+    const QString &line = FLines[*found];
+    return line.mid(line.indexOf(u'=') + 1);
 }
 
 void TEBookPageData::SetData(int nSeq, const QString &aValue)
 {
     // A line break inside a value would start another line, and could pose as another number.
     const QString value = TrimPageValue(OneLineValue(aValue));
+    FIndexed = false;
 
     const QString name = QString::number(nSeq);
     qsizetype first = -1;
@@ -87,6 +115,7 @@ void TEBookPageData::SetData(int nSeq, const QString &aValue)
 
 QString TEBookPageData::SortedData()
 {
+    FIndexed = false;
     std::stable_sort(FLines.begin(), FLines.end(),
                      [](const QString &a, const QString &b) { return PageDataLineLess(a, b); });
     QString out;

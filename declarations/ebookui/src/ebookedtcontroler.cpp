@@ -102,8 +102,7 @@ void TEBookEdtControler::DoBorder(int nWidth, int nHeight, bool MoveTo)
 {
     TEBookControler::DoBorder(nWidth, nHeight, MoveTo);
     const ebook::TEBookPlacement place = Placement(TEBookOp::Border, nWidth, nHeight, QString(), MoveTo);
-    QLabel *cell = NewLabel(QString(), RepLabelItem().Alignment, RepLabelItem().WordWrap);
-    SetBorder(cell, false);
+    QLabel *cell = NewLabel(QString(), RepLabelItem().Alignment, RepLabelItem().WordWrap, TCellLook::Bordered);
     Place(cell, place.Control, false);
     X += place.Advance;
 }
@@ -112,8 +111,7 @@ void TEBookEdtControler::DoBorderLabel(int nWidth, int nHeight, const QString &a
 {
     TEBookControler::DoBorderLabel(nWidth, nHeight, aCaption, aStretchMode);
     const ebook::TEBookPlacement place = Placement(TEBookOp::BorderLabel, nWidth, nHeight, aCaption);
-    QLabel *cell = NewLabel(aCaption, RepLabelItem().Alignment, RepLabelItem().WordWrap);
-    SetBorder(cell, true);
+    QLabel *cell = NewLabel(aCaption, RepLabelItem().Alignment, RepLabelItem().WordWrap, TCellLook::Blue);
     Place(cell, place.Control);
     X += place.Advance;
 }

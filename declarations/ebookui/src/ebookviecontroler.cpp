@@ -38,8 +38,7 @@ void TEBookVieControler::DoBorder(int nWidth, int nHeight, bool MoveTo)
 {
     TEBookControler::DoBorder(nWidth, nHeight, MoveTo);
     const ebook::TEBookPlacement place = Placement(TEBookOp::Border, nWidth, nHeight, QString(), MoveTo);
-    QLabel *cell = NewLabel(QString(), Qt::AlignCenter, true);
-    SetBorder(cell, false);
+    QLabel *cell = NewLabel(QString(), Qt::AlignCenter, true, TCellLook::Bordered);
     Place(cell, place.Control, false);
     X += place.Advance;
 }
@@ -48,8 +47,7 @@ void TEBookVieControler::DoBorderLabel(int nWidth, int nHeight, const QString &a
 {
     TEBookControler::DoBorderLabel(nWidth, nHeight, aCaption, aStretchMode);
     const ebook::TEBookPlacement place = Placement(TEBookOp::BorderLabel, nWidth, nHeight, aCaption);
-    QLabel *cell = NewLabel(aCaption, Qt::AlignCenter, true);
-    SetBorder(cell, true);
+    QLabel *cell = NewLabel(aCaption, Qt::AlignCenter, true, TCellLook::Blue);
     Place(cell, place.Control);
     X += place.Advance;
 }
@@ -57,9 +55,7 @@ void TEBookVieControler::DoBorderLabel(int nWidth, int nHeight, const QString &a
 void TEBookVieControler::AddValue(TEBookOp op, int nWidth, int nHeight, Qt::Alignment aAlignment, bool aBorder)
 {
     const ebook::TEBookPlacement place = Placement(op, nWidth, nHeight, QString());
-    QLabel *value = NewLabel(GetData(FSeq), aAlignment, false);
-    if (aBorder)
-        SetBorder(value, false);
+    QLabel *value = NewLabel(GetData(FSeq), aAlignment, false, aBorder ? TCellLook::Bordered : TCellLook::Plain);
     Place(value, place.Control);
     SetTag(value);
     X += place.Advance;
@@ -100,8 +96,7 @@ void TEBookVieControler::DoMemo(int nWidth, int nHeight, bool aStretchMode)
     TEBookControler::DoMemo(nWidth, nHeight, aStretchMode);
     const ebook::TEBookPlacement place = Placement(TEBookOp::Memo, nWidth, nHeight, QString());
     const QString lines = platform::text::SplitCommaText(GetData(FSeq)).join(u'\n');
-    QLabel *memo = NewLabel(lines, Qt::AlignLeft | Qt::AlignTop, true);
-    SetBorder(memo, false);
+    QLabel *memo = NewLabel(lines, Qt::AlignLeft | Qt::AlignTop, true, TCellLook::Bordered);
     Place(memo, place.Control, false);
     SetTag(memo);
     X += place.Advance;

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 
 #include "editors/evcheckitems.h"
 #include "ui/evconvert.h"
@@ -95,7 +96,10 @@ TEBookWidgetControler::~TEBookWidgetControler()
 
 void TEBookWidgetControler::BeginLoad()
 {
-    if (FEBookFrame)
+    // A frame not yet placed in a window is left as it is: hidden and shown again on its own
+    // it would show as a window of its own.
+    FHiddenForLoad = FEBookFrame && (FEBookFrame->parentWidget() || FEBookFrame->isVisible());
+    if (FHiddenForLoad)
         FEBookFrame->hide();
     NewPage();
 }
@@ -108,7 +112,8 @@ void TEBookWidgetControler::EndLoad()
         FEBookFrame->Sheet(i)->FitSurface();
     if (FEBookFrame->count() > 0)
         FEBookFrame->setCurrentIndex(0);
-    FEBookFrame->show();
+    if (FHiddenForLoad)
+        FEBookFrame->show();
 }
 
 void TEBookWidgetControler::NewPage()
@@ -164,28 +169,46 @@ void TEBookWidgetControler::SetTag(QWidget *aControl)
     FControls[std::size_t(FSeq)] = aControl;
 }
 
-QLabel *TEBookWidgetControler::NewLabel(const QString &aText, Qt::Alignment aAlignment, bool aWordWrap)
+namespace {
+
+// A bordered cell fills itself with its colour (cheaper than a palette of its own for each of
+// the hundreds of cells of a page). Opaque: a cell pulled over its left neighbour covers the
+// neighbour's border with its own.
+class TEBookCellLabel : public TevLabel
 {
-    auto *label = new TevLabel(Surface());
+public:
+    TEBookCellLabel(QWidget *parent, QColor aFill) : TevLabel(parent), FFill(aFill) {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        {
+            QPainter painter(this);
+            painter.fillRect(rect(), FFill);
+        }
+        TevLabel::paintEvent(event);
+    }
+
+private:
+    QColor FFill;
+};
+
+} // namespace
+
+QLabel *TEBookWidgetControler::NewLabel(const QString &aText, Qt::Alignment aAlignment, bool aWordWrap,
+                                        TCellLook aLook)
+{
+    static const QColor blue = evconvert::colorFromBgr(evlook::kBorderLabelColor);
+    static const QColor cream = evconvert::colorFromBgr(evlook::kGroupColor);
+    TevLabel *label = aLook == TCellLook::Plain ? new TevLabel(Surface())
+                                                : new TEBookCellLabel(Surface(), aLook == TCellLook::Blue ? blue : cream);
     label->setTextFormat(Qt::PlainText);
     label->setText(aText);
     label->setAlignment(aAlignment);
     label->setWordWrap(aWordWrap);
-    return label;
-}
-
-void TEBookWidgetControler::SetBorder(QLabel *aLabel, bool aBlue)
-{
-    aLabel->setFrameShape(QFrame::Box);
-    aLabel->setLineWidth(1);
-    // Opaque: a cell pulled over its left neighbour covers the neighbour's border with its own.
-    aLabel->setAutoFillBackground(true);
-    if (aBlue) {
-        static const QPalette blue = [] {
-            QPalette p;
-            p.setColor(QPalette::Window, evconvert::colorFromBgr(evlook::kBorderLabelColor));
-            return p;
-        }();
-        aLabel->setPalette(blue);
+    if (aLook != TCellLook::Plain) {
+        label->setFrameShape(QFrame::Box);
+        label->setLineWidth(1);
     }
+    return label;
 }

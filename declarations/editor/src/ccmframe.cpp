@@ -243,6 +243,7 @@ void TCCMFrame::BuildAttachments(TevLayOutControl *lc, TevLayoutGroup *lists)
                        ahRight, avTop);
     gvAtts = TevGrid::NewGrid(g, avClient, ahClient)->NewRecordView(cdCCMAtts->NewDataSource());
     gvAtts->AutoWidth();
+    gvAtts->Grid()->LayoutItem->SetAlignHorz(ahLeft); // as wide as its columns, from the left
     if (!CanModify || cdCCMAttsKind->RecordCount() <= 1)
         return;
     QList<QAction *> menu;

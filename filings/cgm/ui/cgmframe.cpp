@@ -242,11 +242,7 @@ void TCGMFrame::SubmitCase()
 {
     if (m_submitting)
         return;
-    m_submitting = true;
-    struct Done {
-        bool &flag;
-        ~Done() { flag = false; }
-    } done{m_submitting};
+    const filings::ui::SubmissionRunning running(m_submitting);
 
     if (!SaveCase())
         return;

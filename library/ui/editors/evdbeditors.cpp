@@ -91,6 +91,8 @@ TevDBDateEdit::TevDBDateEdit(QWidget *parent, DataSource *source, const QString 
         return v->isValid() ? QVariant(*v) : QVariant();
     };
     m_binding = new EvLineBinding(this, source, fieldName, converter);
+    // A typed date is a change as much as a picked one.
+    connect(m_binding, &EvLineBinding::stored, this, &TevDateEdit::ValueChanged);
     // Keep Value() in step with what is shown.
     connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
         const std::optional<QDateTime> v = parse(text);
@@ -105,8 +107,7 @@ void TevDBDateEdit::picked(const QDateTime &value)
     if (!m_binding->touch())
         return;
     setText(format(value));
-    m_binding->post();
-    emit ValueChanged();
+    m_binding->post(); // signals ValueChanged once stored
 }
 
 // ---------------------------------------------------------------- combo

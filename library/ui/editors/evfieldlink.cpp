@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "platform/data/dataset.h"
+#include "platform/text/cp950qt.h"
 #include "ui/eveditors.h"
 #include "ui/everror.h"
 
@@ -22,6 +23,19 @@ public:
 private:
     int &m_counter;
 };
+
+// A typed text longer than its string field holds is refused whole: the field would keep only
+// the code-page-950 bytes that fit, and store what the user did not type.
+void requireFits(const Field &field, const QVariant &value)
+{
+    if (field.dataType() != platform::data::FieldType::String || field.size() <= 0 ||
+        value.typeId() != QMetaType::QString)
+        return;
+    if (platform::cp950::encode(value.toString()).size() > field.size())
+        throw EvException(QStringLiteral("「%1」最多 %2 個位元組（中文字每字佔 2 個），輸入的內容過長，未存入")
+                              .arg(field.displayLabel())
+                              .arg(field.size()));
+}
 
 } // namespace
 
@@ -92,9 +106,12 @@ bool EvFieldLink::write(const QVariant &value)
     bool ok = false;
     {
         BusyScope scope(m_busy);
-        ok = everror::guard([&] { field()->setValue(value); });
+        ok = everror::guard([&] {
+            requireFits(*field(), value);
+            field()->setValue(value);
+        });
     }
-    // Show what the field keeps (cut to its size, normalised), or the old value when refused.
+    // Show what the field keeps (normalised), or the old value when refused.
     refresh();
     return ok;
 }

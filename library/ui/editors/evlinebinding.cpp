@@ -74,7 +74,8 @@ void EvLineBinding::post()
         show();
         return;
     }
-    m_link->write(*value);
+    if (m_link->write(*value))
+        emit stored();
 }
 
 void EvLineBinding::reset()

@@ -1,6 +1,7 @@
 #include "upload/fileupload.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "grids/evgrid.h"
 #include "library/files.h"
@@ -80,7 +81,7 @@ void TFileUploadDialog::AfterConstruction()
     bnAdd = buttons->NewButton(AcAdd, ahRight, avTop);
 
     TevLayoutGroup *files = root->NewSubHoriGroup(avClient, ahClient, QString());
-    Grid = TevGrid::NewGrid(files, avClient, ahClient);
+    Grid = files->NewGrid(avClient, ahClient);
 
     HintGroup = root->NewSubHoriGroup(avBottom, ahClient, QString());
     HintLabel = HintGroup->NewLabelBlue(avCenter, ahClient, GetUploadHint());
@@ -177,6 +178,15 @@ void TFileUploadDialog::AddFile(const QString &aPath)
     if (ExcludeExt.contains(ext))
         throw EvException(QStringLiteral("系統禁止上傳:") + ext);
 
+    const auto tooLarge = [&] {
+        ShowMessageDialog(QStringLiteral("檔案:") + aPath + QStringLiteral("大於上傳限制") +
+                          QString::number(FMaxFileSize) + QStringLiteral("M,取消上傳"));
+    };
+    // A file too large to become an attachment however it is reduced is not read at all.
+    if (QFileInfo(aPath).size() > platform::image::largestFileToRead(ext, FMaxFileSize)) {
+        tooLarge();
+        return;
+    }
     QFile file(aPath);
     if (!file.open(QIODevice::ReadOnly))
         throw EvException(QStringLiteral("無法讀取檔案:") + aPath);
@@ -198,8 +208,7 @@ void TFileUploadDialog::AddFile(const QString &aPath)
 
     if (platform::image::exceedsMebibytes(fBlobFile->asBytes().size(), FMaxFileSize)) {
         cdFiles->remove();
-        ShowMessageDialog(QStringLiteral("檔案:") + aPath + QStringLiteral("大於上傳限制") +
-                          QString::number(FMaxFileSize) + QStringLiteral("M,取消上傳"));
+        tooLarge();
         return;
     }
     AfterAddFile();

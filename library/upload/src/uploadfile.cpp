@@ -1,6 +1,7 @@
 #include "upload/uploadfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QScreen>
@@ -150,6 +151,16 @@ void TUploadFileDialog::DeleteSelected()
 
 QByteArray TUploadFileDialog::ProcessFile(QString &cFile)
 {
+    const auto tooLarge = [&] {
+        ShowMessageDialog(QStringLiteral("檔案:") + cFile + QStringLiteral("大於上傳限制(") +
+                          QString::number(AllowMaxSizeM) + QStringLiteral("MB),取消上傳"));
+    };
+    // A file too large to become an attachment however it is reduced is not read at all.
+    if (QFileInfo(cFile).size() >
+        platform::image::largestFileToRead(QFileInfo(cFile).suffix(), AllowAnySize ? 0 : AllowMaxSizeM)) {
+        tooLarge();
+        return {};
+    }
     QFile file(cFile);
     if (!file.open(QIODevice::ReadOnly))
         throw EvException(QStringLiteral("無法讀取檔案:") + cFile);
@@ -161,8 +172,7 @@ QByteArray TUploadFileDialog::ProcessFile(QString &cFile)
         platform::image::processForDeclaration(contents, cFile, cbAutoSize->isChecked());
     cFile = processed.fileName;
     if (!AllowAnySize && platform::image::exceedsMebibytes(processed.bytes.size(), AllowMaxSizeM)) {
-        ShowMessageDialog(QStringLiteral("檔案:") + cFile + QStringLiteral("大於上傳限制(") +
-                          QString::number(AllowMaxSizeM) + QStringLiteral("MB),取消上傳"));
+        tooLarge();
         return {};
     }
     return processed.bytes;

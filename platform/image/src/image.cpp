@@ -26,6 +26,29 @@ void failCorrupt(const char *format, const QString &detail)
     fail(ImageError::Reason::Corrupt, message);
 }
 
+platform::LazyLibrary &jpegLibrary()
+{
+    static platform::LazyLibrary library(FIRE_JPEG_SONAME);
+    return library;
+}
+
+platform::LazyLibrary &tiffLibrary()
+{
+    static platform::LazyLibrary library(FIRE_TIFF_SONAME);
+    return library;
+}
+
+void requireLibrary(platform::LazyLibrary &library, const char *format)
+{
+    try {
+        // Opening the library and finding one function tells whether the codec is there.
+        library.function<void>(format[0] == 'J' ? "jpeg_std_error" : "TIFFClose");
+    } catch (const platform::LazyLibraryError &e) {
+        fail(ImageError::Reason::Unsupported,
+             QStringLiteral("無法處理 %1 圖檔：%2").arg(QLatin1String(format), QString::fromLocal8Bit(e.what())));
+    }
+}
+
 void checkSize(QSize size, const char *format)
 {
     if (size.width() <= 0 || size.height() <= 0)

@@ -14,6 +14,8 @@
 
 #include <jpeglib.h>
 
+#define JPEG(name) FIRE_LAZY(jpegLibrary(), name)
+
 namespace platform::image::detail {
 namespace {
 
@@ -38,7 +40,7 @@ void onMessage(j_common_ptr info, int level)
 
 void installErrors(ErrorManager &err)
 {
-    jpeg_std_error(&err.pub);
+    JPEG(jpeg_std_error)(&err.pub);
     err.pub.error_exit = onError;
     err.pub.emit_message = onMessage;
     err.message[0] = '\0';
@@ -53,10 +55,10 @@ bool readHeader(jpeg_decompress_struct *info, ErrorManager *err, const QByteArra
 {
     if (setjmp(err->jump))
         return false;
-    jpeg_create_decompress(info);
-    jpeg_mem_src(info, data(*bytes), static_cast<unsigned long>(bytes->size()));
-    jpeg_save_markers(info, JPEG_APP0 + 1, 0xFFFF);
-    jpeg_read_header(info, TRUE);
+    JPEG(jpeg_CreateDecompress)(info, JPEG_LIB_VERSION, sizeof(struct jpeg_decompress_struct));
+    JPEG(jpeg_mem_src)(info, data(*bytes), static_cast<unsigned long>(bytes->size()));
+    JPEG(jpeg_save_markers)(info, JPEG_APP0 + 1, 0xFFFF);
+    JPEG(jpeg_read_header)(info, TRUE);
     return true;
 }
 
@@ -86,10 +88,10 @@ bool readPixels(jpeg_decompress_struct *info, ErrorManager *err, QImage *image, 
 {
     if (setjmp(err->jump))
         return false;
-    jpeg_start_decompress(info);
+    JPEG(jpeg_start_decompress)(info);
     while (info->output_scanline < info->output_height) {
         JSAMPROW row = image->scanLine(int(info->output_scanline));
-        jpeg_read_scanlines(info, &row, 1);
+        JPEG(jpeg_read_scanlines)(info, &row, 1);
         if (layout == Layout::Cmyk) {
             // Four bytes per pixel in place; Adobe writes CMYK inverted, which is what we get.
             auto *px = reinterpret_cast<uchar *>(row);
@@ -104,7 +106,7 @@ bool readPixels(jpeg_decompress_struct *info, ErrorManager *err, QImage *image, 
             }
         }
     }
-    jpeg_finish_decompress(info);
+    JPEG(jpeg_finish_decompress)(info);
     return true;
 }
 
@@ -168,8 +170,8 @@ bool writePixels(jpeg_compress_struct *info, ErrorManager *err, const QImage *im
 {
     if (setjmp(err->jump))
         return false;
-    jpeg_create_compress(info);
-    jpeg_mem_dest(info, &out->buffer, &out->size);
+    JPEG(jpeg_CreateCompress)(info, JPEG_LIB_VERSION, sizeof(struct jpeg_compress_struct));
+    JPEG(jpeg_mem_dest)(info, &out->buffer, &out->size);
     info->image_width = JDIMENSION(image->width());
     info->image_height = JDIMENSION(image->height());
     if (image->format() == QImage::Format_Grayscale8) {
@@ -183,14 +185,14 @@ bool writePixels(jpeg_compress_struct *info, ErrorManager *err, const QImage *im
         info->in_color_space = JCS_EXT_XRGB;
 #endif
     }
-    jpeg_set_defaults(info);
-    jpeg_set_quality(info, quality, TRUE);
-    jpeg_start_compress(info, TRUE);
+    JPEG(jpeg_set_defaults)(info);
+    JPEG(jpeg_set_quality)(info, quality, TRUE);
+    JPEG(jpeg_start_compress)(info, TRUE);
     while (info->next_scanline < info->image_height) {
         auto row = const_cast<JSAMPROW>(image->constScanLine(int(info->next_scanline)));
-        jpeg_write_scanlines(info, &row, 1);
+        JPEG(jpeg_write_scanlines)(info, &row, 1);
     }
-    jpeg_finish_compress(info);
+    JPEG(jpeg_finish_compress)(info);
     return true;
 }
 
@@ -198,6 +200,7 @@ bool writePixels(jpeg_compress_struct *info, ErrorManager *err, const QImage *im
 
 PictureInfo probeJpeg(const QByteArray &bytes)
 {
+    requireLibrary(jpegLibrary(), "JPEG");
     jpeg_decompress_struct info{};
     ErrorManager err;
     info.err = &err.pub;
@@ -209,7 +212,7 @@ PictureInfo probeJpeg(const QByteArray &bytes)
         result.bitsPerPixel = 8 * info.num_components;
     }
     const QString detail = QString::fromLocal8Bit(err.message);
-    jpeg_destroy_decompress(&info);
+    JPEG(jpeg_destroy_decompress)(&info);
     if (!ok)
         failCorrupt("JPEG", detail);
     return result;
@@ -217,30 +220,31 @@ PictureInfo probeJpeg(const QByteArray &bytes)
 
 QImage decodeJpeg(const QByteArray &bytes)
 {
+    requireLibrary(jpegLibrary(), "JPEG");
     jpeg_decompress_struct info{};
     ErrorManager err;
     info.err = &err.pub;
     installErrors(err);
     if (!readHeader(&info, &err, &bytes)) {
-        jpeg_destroy_decompress(&info);
+        JPEG(jpeg_destroy_decompress)(&info);
         failCorrupt("JPEG", QString::fromLocal8Bit(err.message));
     }
     const QSize size(int(info.image_width), int(info.image_height));
     try {
         checkSize(size, "JPEG");
     } catch (...) {
-        jpeg_destroy_decompress(&info);
+        JPEG(jpeg_destroy_decompress)(&info);
         throw;
     }
     const Layout layout = chooseLayout(&info);
     QImage image(size, layout == Layout::Gray ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
     if (image.isNull()) {
-        jpeg_destroy_decompress(&info);
+        JPEG(jpeg_destroy_decompress)(&info);
         fail(ImageError::Reason::TooLarge, QStringLiteral("記憶體不足，無法讀取 JPEG 圖檔"));
     }
     const bool ok = readPixels(&info, &err, &image, layout);
     const int orientation = ok ? exifOrientation(&info) : 1;
-    jpeg_destroy_decompress(&info);
+    JPEG(jpeg_destroy_decompress)(&info);
     if (!ok)
         failCorrupt("JPEG", QString::fromLocal8Bit(err.message));
     return oriented(image, orientation);
@@ -248,6 +252,7 @@ QImage decodeJpeg(const QByteArray &bytes)
 
 QByteArray encodeJpeg(const QImage &source, int quality)
 {
+    requireLibrary(jpegLibrary(), "JPEG");
     QImage image;
     if (source.format() == QImage::Format_Grayscale8) {
         image = source;
@@ -273,7 +278,7 @@ QByteArray encodeJpeg(const QImage &source, int quality)
     installErrors(err);
     Encoded out;
     const bool ok = writePixels(&info, &err, &image, &out, quality);
-    jpeg_destroy_compress(&info);
+    JPEG(jpeg_destroy_compress)(&info);
     QByteArray result;
     if (ok)
         result = QByteArray(reinterpret_cast<const char *>(out.buffer), qsizetype(out.size));

@@ -66,6 +66,16 @@ bool exceedsMebibytes(qint64 bytes, int mebibytes)
     return bytes > qint64(mebibytes) * 1'048'576;
 }
 
+qint64 largestFileToRead(const QString &extension, int limitMebibytes)
+{
+    if (limitMebibytes <= 0)
+        return kLargestPictureFile;
+    const qint64 limit = qint64(limitMebibytes) * 1'048'576;
+    if (formatForExtension(extension))
+        return std::max(limit, kLargestPictureFile);
+    return limit;
+}
+
 ReencodedPicture reencodeForFiling(const QByteArray &file, const QString &extension, bool limitSide)
 {
     const std::optional<Format> format = formatForExtension(extension);

@@ -11,6 +11,8 @@
 
 #include <tiffio.h>
 
+#define TIFFL(name) FIRE_LAZY(tiffLibrary(), name)
+
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "libtiff's packed RGBA rasters are read as RGBA8888 bytes");
 
 namespace platform::image::detail {
@@ -85,19 +87,19 @@ int onError(TIFF *, void *user, const char *module, const char *format, va_list 
 int onWarning(TIFF *, void *, const char *, const char *, va_list) { return 1; }
 
 struct TiffCloser {
-    void operator()(TIFF *tif) const { TIFFClose(tif); }
+    void operator()(TIFF *tif) const { TIFFL(TIFFClose)(tif); }
 };
 using TiffPtr = std::unique_ptr<TIFF, TiffCloser>;
 
 TiffPtr open(Stream &s, const char *mode)
 {
-    TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(options, onError, &s);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, onWarning, &s);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxSingleAllocation);
-    TIFF *tif = TIFFClientOpenExt("memory", mode, &s, readProc, writeProc, seekProc, closeProc, sizeProc,
+    TIFFOpenOptions *options = TIFFL(TIFFOpenOptionsAlloc)();
+    TIFFL(TIFFOpenOptionsSetErrorHandlerExtR)(options, onError, &s);
+    TIFFL(TIFFOpenOptionsSetWarningHandlerExtR)(options, onWarning, &s);
+    TIFFL(TIFFOpenOptionsSetMaxSingleMemAlloc)(options, kMaxSingleAllocation);
+    TIFF *tif = TIFFL(TIFFClientOpenExt)("memory", mode, &s, readProc, writeProc, seekProc, closeProc, sizeProc,
                                   mapProc, unmapProc, options);
-    TIFFOpenOptionsFree(options);
+    TIFFL(TIFFOpenOptionsFree)(options);
     return TiffPtr(tif);
 }
 
@@ -115,16 +117,16 @@ PictureInfo readInfo(TIFF *tif, Stream &s)
     uint32_t width = 0, height = 0;
     uint16_t bits = 8, samples = 1, extraCount = 0;
     uint16_t *extra = nullptr;
-    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
+    if (!TIFFL(TIFFGetField)(tif, TIFFTAG_IMAGEWIDTH, &width) || !TIFFL(TIFFGetField)(tif, TIFFTAG_IMAGELENGTH, &height))
         failCorrupt("TIFF", s.error.isEmpty() ? QStringLiteral("missing image size") : s.error);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+    TIFFL(TIFFGetFieldDefaulted)(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFL(TIFFGetFieldDefaulted)(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFL(TIFFGetFieldDefaulted)(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
     info.size = QSize(int(std::min<uint32_t>(width, INT_MAX)), int(std::min<uint32_t>(height, INT_MAX)));
     info.bitsPerPixel = int(bits) * int(samples);
     info.alpha = extraCount > 0 && extra
         && (extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA);
-    info.pages = int(TIFFNumberOfDirectories(tif));
+    info.pages = int(TIFFL(TIFFNumberOfDirectories)(tif));
     if (!s.error.isEmpty())
         failCorrupt("TIFF", s.error);
     return info;
@@ -135,11 +137,11 @@ PictureInfo readInfo(TIFF *tif, Stream &s)
 bool isWideGreyWithAlpha(TIFF *tif, const PictureInfo &info)
 {
     uint16_t photometric = 0, samples = 0, bits = 0, planar = PLANARCONFIG_CONTIG;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_PHOTOMETRIC, &photometric);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
-    return info.alpha && samples == 2 && bits == 16 && planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(tif)
+    TIFFL(TIFFGetFieldDefaulted)(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFL(TIFFGetFieldDefaulted)(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFL(TIFFGetFieldDefaulted)(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFL(TIFFGetFieldDefaulted)(tif, TIFFTAG_PLANARCONFIG, &planar);
+    return info.alpha && samples == 2 && bits == 16 && planar == PLANARCONFIG_CONTIG && !TIFFL(TIFFIsTiled)(tif)
         && (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE);
 }
 
@@ -148,17 +150,17 @@ QImage readWideGreyWithAlpha(TIFF *tif, const PictureInfo &info, Stream &s)
     uint16_t photometric = PHOTOMETRIC_MINISBLACK;
     uint16_t *extra = nullptr;
     uint16_t extraCount = 0;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_PHOTOMETRIC, &photometric);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+    TIFFL(TIFFGetFieldDefaulted)(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFL(TIFFGetFieldDefaulted)(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
     const bool premultiplied = extraCount > 0 && extra && extra[0] == EXTRASAMPLE_ASSOCALPHA;
     QImage image(info.size, premultiplied ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBA8888);
     if (image.isNull())
         fail(ImageError::Reason::TooLarge, QStringLiteral("記憶體不足，無法讀取 TIFF 圖檔"));
-    if (TIFFScanlineSize(tif) < tmsize_t(info.size.width()) * 4)
+    if (TIFFL(TIFFScanlineSize)(tif) < tmsize_t(info.size.width()) * 4)
         failCorrupt("TIFF", QStringLiteral("bad line size"));
-    std::vector<uint16_t> line(size_t(TIFFScanlineSize(tif) / 2 + 1));
+    std::vector<uint16_t> line(size_t(TIFFL(TIFFScanlineSize)(tif) / 2 + 1));
     for (int y = 0; y < info.size.height(); ++y) {
-        if (TIFFReadScanline(tif, line.data(), uint32_t(y), 0) < 0)
+        if (TIFFL(TIFFReadScanline)(tif, line.data(), uint32_t(y), 0) < 0)
             failCorrupt("TIFF", s.error);
         uchar *out = image.scanLine(y);
         for (int x = 0; x < info.size.width(); ++x) {
@@ -176,6 +178,7 @@ QImage readWideGreyWithAlpha(TIFF *tif, const PictureInfo &info, Stream &s)
 
 PictureInfo probeTiff(const QByteArray &bytes)
 {
+    requireLibrary(tiffLibrary(), "TIFF");
     Stream s;
     s.data = bytes;
     TiffPtr tif = openForRead(s);
@@ -184,6 +187,7 @@ PictureInfo probeTiff(const QByteArray &bytes)
 
 QImage decodeTiff(const QByteArray &bytes)
 {
+    requireLibrary(tiffLibrary(), "TIFF");
     Stream s;
     s.data = bytes;
     TiffPtr tif = openForRead(s);
@@ -191,14 +195,14 @@ QImage decodeTiff(const QByteArray &bytes)
     if (info.pages > 1)
         fail(ImageError::Reason::MultiPage,
              QStringLiteral("TIFF 圖檔有 %1 頁，只能逐頁處理單頁的圖檔").arg(info.pages));
-    TIFFSetDirectory(tif.get(), 0);
+    TIFFL(TIFFSetDirectory)(tif.get(), 0);
     checkSize(info.size, "TIFF");
 
     if (isWideGreyWithAlpha(tif.get(), info))
         return readWideGreyWithAlpha(tif.get(), info, s);
 
     char why[1024] = "";
-    if (!TIFFRGBAImageOK(tif.get(), why))
+    if (!TIFFL(TIFFRGBAImageOK)(tif.get(), why))
         fail(ImageError::Reason::Unsupported, QStringLiteral("不支援的 TIFF 圖檔：%1").arg(QString::fromLatin1(why)));
 
     // libtiff hands back premultiplied RGBA, one uint32 per pixel: R in the lowest byte.
@@ -207,14 +211,14 @@ QImage decodeTiff(const QByteArray &bytes)
         fail(ImageError::Reason::TooLarge, QStringLiteral("記憶體不足，無法讀取 TIFF 圖檔"));
     Q_ASSERT(image.bytesPerLine() == qsizetype(info.size.width()) * 4);
     auto *raster = reinterpret_cast<uint32_t *>(image.bits());
-    if (!TIFFReadRGBAImageOriented(tif.get(), uint32_t(info.size.width()), uint32_t(info.size.height()), raster,
+    if (!TIFFL(TIFFReadRGBAImageOriented)(tif.get(), uint32_t(info.size.width()), uint32_t(info.size.height()), raster,
                                    ORIENTATION_TOPLEFT, 1)
         || !s.error.isEmpty())
         failCorrupt("TIFF", s.error);
 
     uint16_t photometric = PHOTOMETRIC_RGB, samples = 1;
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric);
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFL(TIFFGetFieldDefaulted)(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFL(TIFFGetFieldDefaulted)(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
     if (samples == 1 && (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE))
         return image.convertToFormat(QImage::Format_Grayscale8);
     return image;
@@ -222,6 +226,7 @@ QImage decodeTiff(const QByteArray &bytes)
 
 QByteArray encodeTiff(const QImage &source)
 {
+    requireLibrary(tiffLibrary(), "TIFF");
     QImage pixels;
     uint16_t samples = 3;
     uint16_t photometric = PHOTOMETRIC_RGB;
@@ -244,26 +249,26 @@ QByteArray encodeTiff(const QImage &source)
         if (!tif)
             fail(ImageError::Reason::WriteFailed, QStringLiteral("無法寫入 TIFF 圖檔：%1").arg(s.error));
         TIFF *t = tif.get();
-        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(pixels.width()));
-        TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(pixels.height()));
-        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
-        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
-        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
-        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
-        TIFFSetField(t, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+        TIFFL(TIFFSetField)(t, TIFFTAG_IMAGEWIDTH, uint32_t(pixels.width()));
+        TIFFL(TIFFSetField)(t, TIFFTAG_IMAGELENGTH, uint32_t(pixels.height()));
+        TIFFL(TIFFSetField)(t, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+        TIFFL(TIFFSetField)(t, TIFFTAG_SAMPLESPERPIXEL, samples);
+        TIFFL(TIFFSetField)(t, TIFFTAG_PHOTOMETRIC, photometric);
+        TIFFL(TIFFSetField)(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFL(TIFFSetField)(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+        TIFFL(TIFFSetField)(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        TIFFL(TIFFSetField)(t, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
         if (samples == 4) {
             const uint16_t extra = EXTRASAMPLE_UNASSALPHA;
-            TIFFSetField(t, TIFFTAG_EXTRASAMPLES, uint16_t(1), &extra);
+            TIFFL(TIFFSetField)(t, TIFFTAG_EXTRASAMPLES, uint16_t(1), &extra);
         }
-        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
+        TIFFL(TIFFSetField)(t, TIFFTAG_ROWSPERSTRIP, TIFFL(TIFFDefaultStripSize)(t, 0));
         for (int y = 0; y < pixels.height(); ++y) {
-            if (TIFFWriteScanline(t, const_cast<uchar *>(pixels.constScanLine(y)), uint32_t(y), 0) < 0)
+            if (TIFFL(TIFFWriteScanline)(t, const_cast<uchar *>(pixels.constScanLine(y)), uint32_t(y), 0) < 0)
                 break;
         }
         if (s.error.isEmpty())
-            TIFFWriteDirectory(t);
+            TIFFL(TIFFWriteDirectory)(t);
     }
     if (!s.error.isEmpty())
         fail(ImageError::Reason::WriteFailed, QStringLiteral("無法寫入 TIFF 圖檔：%1").arg(s.error));

@@ -8,15 +8,27 @@
 #include <xlsxwriter.h>
 
 #include "atomic_file.h"
+#include "platform/lazylibrary.h"
 #include "platform/spreadsheet/xls.h"
 
 namespace platform::spreadsheet {
 namespace {
 
+using platform::LazyLibraryError;
+
+// libxlsxwriter (and the zip library under it) is loaded only when an .xlsx file is written,
+// which no window asks for unless a switch is set.
+platform::LazyLibrary& xlsxLibrary()
+{
+    static platform::LazyLibrary library(FIRE_XLSXWRITER_SONAME);
+    return library;
+}
+#define XLSX(name) FIRE_LAZY(xlsxLibrary(), name)
+
 [[noreturn]] void xlsxFailed(const std::filesystem::path& path, lxw_error error)
 {
     throw SpreadsheetError(SpreadsheetError::Kind::WriteFailed,
-                           "無法寫入檔案「" + path.string() + "」: " + lxw_strerror(error));
+                           "無法寫入檔案「" + path.string() + "」: " + XLSX(lxw_strerror)(error));
 }
 
 std::string xlsxDateFormat(const DateTime& d)
@@ -29,38 +41,44 @@ std::string xlsxDateFormat(const DateTime& d)
 void produceXlsx(const Sheet& sheet, const std::filesystem::path& path)
 {
     checkXlsLimits(sheet); // the same limits keep every format's export alike
-    lxw_workbook* workbook = workbook_new(path.c_str());
+    lxw_workbook* workbook = nullptr;
+    try {
+        workbook = XLSX(workbook_new)(path.c_str());
+    } catch (const LazyLibraryError& e) {
+        throw SpreadsheetError(SpreadsheetError::Kind::WriteFailed,
+                               "無法寫入檔案「" + path.string() + "」: " + e.what());
+    }
     if (!workbook)
         xlsxFailed(path, LXW_ERROR_CREATING_XLSX_FILE);
     // workbook_close frees the workbook whatever happens; call it exactly once.
     bool closed = false;
-    auto close = [&] { closed = true; return workbook_close(workbook); };
+    auto close = [&] { closed = true; return XLSX(workbook_close)(workbook); };
     try {
-        lxw_worksheet* worksheet = workbook_add_worksheet(workbook, sheet.name.empty() ? nullptr : sheet.name.c_str());
+        lxw_worksheet* worksheet = XLSX(workbook_add_worksheet)(workbook, sheet.name.empty() ? nullptr : sheet.name.c_str());
         if (!worksheet)
-            worksheet = workbook_add_worksheet(workbook, nullptr); // a name Excel refuses: keep the default
+            worksheet = XLSX(workbook_add_worksheet)(workbook, nullptr); // a name Excel refuses: keep the default
         std::map<std::string, lxw_format*> formats;
         auto formatFor = [&](const std::string& pattern) -> lxw_format* {
             if (pattern.empty())
                 return nullptr;
             auto [it, inserted] = formats.try_emplace(pattern, nullptr);
             if (inserted) {
-                it->second = workbook_add_format(workbook);
-                format_set_num_format(it->second, pattern.c_str());
+                it->second = XLSX(workbook_add_format)(workbook);
+                XLSX(format_set_num_format)(it->second, pattern.c_str());
             }
             return it->second;
         };
-        lxw_format* wrap = workbook_add_format(workbook);
-        format_set_text_wrap(wrap);
+        lxw_format* wrap = XLSX(workbook_add_format)(workbook);
+        XLSX(format_set_text_wrap)(wrap);
 
         for (std::size_t c = 0; c < sheet.columnWidths.size(); ++c)
             if (sheet.columnWidths[c] > 0)
-                worksheet_set_column_pixels(worksheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                XLSX(worksheet_set_column_pixels)(worksheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
                                             static_cast<std::uint32_t>(sheet.columnWidths[c]), nullptr);
 
         auto writeText = [&](lxw_row_t r, lxw_col_t c, const std::string& text) {
             if (!text.empty())
-                worksheet_write_string(worksheet, r, c, text.c_str(), text.find('\n') != std::string::npos ? wrap : nullptr);
+                XLSX(worksheet_write_string)(worksheet, r, c, text.c_str(), text.find('\n') != std::string::npos ? wrap : nullptr);
         };
         for (std::size_t c = 0; c < sheet.header.size(); ++c)
             writeText(0, static_cast<lxw_col_t>(c), sheet.header[c]);
@@ -72,9 +90,9 @@ void produceXlsx(const Sheet& sheet, const std::filesystem::path& path)
                 if (const auto* text = std::get_if<std::string>(&cell))
                     writeText(row, col, *text);
                 else if (const auto* number = std::get_if<Number>(&cell))
-                    worksheet_write_number(worksheet, row, col, number->value, formatFor(number->format));
+                    XLSX(worksheet_write_number)(worksheet, row, col, number->value, formatFor(number->format));
                 else if (const auto* date = std::get_if<DateTime>(&cell))
-                    worksheet_write_number(worksheet, row, col, toSerial(*date), formatFor(xlsxDateFormat(*date)));
+                    XLSX(worksheet_write_number)(worksheet, row, col, toSerial(*date), formatFor(xlsxDateFormat(*date)));
             }
         }
     } catch (...) {

@@ -4,12 +4,21 @@
 
 #include <freexl.h>
 
+#include "platform/lazylibrary.h"
 #include "platform/spreadsheet/xls.h"
 
 namespace platform::spreadsheet {
 namespace {
 
 using Kind = SpreadsheetError::Kind;
+
+// libfreexl is loaded only when a workbook is read (the staff import).
+platform::LazyLibrary& freexlLibrary()
+{
+    static platform::LazyLibrary library(FIRE_FREEXL_SONAME);
+    return library;
+}
+#define FREEXL(name) FIRE_LAZY(freexlLibrary(), name)
 
 [[noreturn]] void notXls(const std::filesystem::path& path)
 {
@@ -42,7 +51,7 @@ bool startsWithCompoundSignature(const std::filesystem::path& path)
 }
 
 struct HandleCloser {
-    void operator()(const void* handle) const { freexl_close(handle); }
+    void operator()(const void* handle) const { FREEXL(freexl_close)(handle); }
 };
 using Handle = std::unique_ptr<const void, HandleCloser>;
 
@@ -87,7 +96,12 @@ Sheet readXls(const std::filesystem::path& path)
         notXls(path);
 
     const void* raw = nullptr;
-    const int opened = freexl_open(path.c_str(), &raw);
+    int opened = 0;
+    try {
+        opened = FREEXL(freexl_open)(path.c_str(), &raw);
+    } catch (const platform::LazyLibraryError& e) {
+        unreadable(path, e.what());
+    }
     Handle handle(raw);
     if (opened == FREEXL_OK && !raw)
         unreadable(path, reason(FREEXL_CRAFTED_FILE)); // freexl reports some damage this way
@@ -97,28 +111,28 @@ Sheet readXls(const std::filesystem::path& path)
         unreadable(path, reason(opened));
     }
     unsigned int password = 0;
-    if (freexl_get_info(handle.get(), FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK && password != FREEXL_BIFF_PLAIN)
+    if (FREEXL(freexl_get_info)(handle.get(), FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK && password != FREEXL_BIFF_PLAIN)
         unreadable(path, "活頁簿有密碼保護");
 
     Sheet sheet;
-    if (int rc = freexl_select_active_worksheet(handle.get(), 0); rc != FREEXL_OK)
+    if (int rc = FREEXL(freexl_select_active_worksheet)(handle.get(), 0); rc != FREEXL_OK)
         unreadable(path, reason(rc));
     const char* name = nullptr;
-    if (freexl_get_worksheet_name(handle.get(), 0, &name) == FREEXL_OK && name)
+    if (FREEXL(freexl_get_worksheet_name)(handle.get(), 0, &name) == FREEXL_OK && name)
         sheet.name = name;
 
     // freexl gives the number of rows and columns (one past the last index), not the last
     // index its header comment speaks of; the tests pin this down.
     unsigned int rows = 0;
     unsigned short columns = 0;
-    if (int rc = freexl_worksheet_dimensions(handle.get(), &rows, &columns); rc != FREEXL_OK)
+    if (int rc = FREEXL(freexl_worksheet_dimensions)(handle.get(), &rows, &columns); rc != FREEXL_OK)
         unreadable(path, reason(rc));
 
     for (unsigned int r = 0; r < rows; ++r) {
         std::vector<Cell> cells(columns);
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue value;
-            if (int rc = freexl_get_cell_value(handle.get(), r, c, &value); rc != FREEXL_OK)
+            if (int rc = FREEXL(freexl_get_cell_value)(handle.get(), r, c, &value); rc != FREEXL_OK)
                 unreadable(path, reason(rc));
             cells[c] = toCell(value);
         }

@@ -6,8 +6,6 @@
 namespace fireserver::filings {
 namespace {
 
-using providers::Column;
-
 // The cases with the dates and numbers of every requested item, and one row each of the
 // security supervisor and the security inspector.
 constexpr const char *kSchema = R"(
@@ -35,25 +33,15 @@ INSERT OR IGNORE INTO CHMATTSKIND (CHMATTSKIND, CHMATTSKINDNAME, CHMKIND, CHMMUS
   ('10', '儲槽檢查報告', '2048', '1', 10), ('11', '其他附件', NULL, '0', 11), ('12', '補充說明', '0', '0', 12);
 )";
 
-std::vector<Column> caseColumns(const CaseTables &t)
-{
-    std::vector<Column> columns = hazardousCaseHead(t, 4);
-    const std::vector<Column> own = {stamp("FDATE"),          bcd("LYEAR", 4),  stamp("TDATE"),       text("LSEQ", 6),
-                                     stamp("SDATE"),          text("LMONTH", 2), serverOnly(bcd(t.archived, 1)),
-                                     bcd("XPYEAR", 4),        text("XPSEQ", 6), stamp("XPDATE"),      stamp("PDATE"),
-                                     stamp("RDATE"),          text("RDCOMP", 40), stamp("BDATE"),     stamp("LDATE")};
-    columns.insert(columns.end(), own.begin(), own.end());
-    return columns;
-}
-
 FilingDefinition definition()
 {
     const CaseTables &t = ChmModule::tables();
-    CaseProviders p;
-    p.list = hazardousList(t, 4);
-    // Cases being edited first, then the latest applications.
-    p.listOrder = "M.CHADATE IS NOT NULL, M.CHADATE DESC, M.CHMNAME";
-    p.caseColumns = caseColumns(t);
+    CaseProviders p = hazardousProviders(t, 4);
+    p.caseColumns.insert(p.caseColumns.end(),
+                         {stamp("FDATE"), bcd("LYEAR", 4), stamp("TDATE"), text("LSEQ", 6), stamp("SDATE"),
+                          text("LMONTH", 2), serverOnly(bcd(t.archived, 1)), bcd("XPYEAR", 4), text("XPSEQ", 6),
+                          stamp("XPDATE"), stamp("PDATE"), stamp("RDATE"), text("RDCOMP", 40), stamp("BDATE"),
+                          stamp("LDATE")});
     p.nested = {caseRows(t, "qCHMMan", "CHMMAN",
                          {text("CHMID", 38), stamp("UDATE"), text("CHMMANID", 10), text("UNAME", 8), text("UJOBS", 10),
                           text("TEL", 14), text("EMAIL", 60), stamp("PASSDATE"), text("PASSID", 25)}),
@@ -61,8 +49,6 @@ FilingDefinition definition()
                 caseRows(t, "qCHMMa2", "CHMMA2",
                          {text("CHMID", 38), stamp("UDATE"), text("CID", 10), text("UNAME", 8), text("UJOBS", 10),
                           stamp("PASSDATE"), text("PASSID", 25), text("EMAIL", 60), text("TEL", 14)})};
-    p.rules = {.column = t.status, .clearOnly = {t.result}};
-    p.kindPrecision = 4;
     return {t, kSchema, p, {squadsProvider()}, chm::seedDemoCases};
 }
 

@@ -6,8 +6,6 @@
 namespace fireserver::filings {
 namespace {
 
-using providers::Column;
-
 // The cases, and their three lists: any number of rows per case, told apart by nothing but
 // their row number (the token each change finds its row by), so two identical rows stay two.
 constexpr const char *kSchema = R"(
@@ -43,13 +41,9 @@ INSERT OR IGNORE INTO CIMATTSKIND (CIMATTSKIND, CIMATTSKINDNAME, CIMKIND, CIMMUS
 FilingDefinition definition()
 {
     const CaseTables &t = CimModule::tables();
-    CaseProviders p;
-    p.list = hazardousList(t, 3);
-    // Cases being edited first, then the latest applications.
-    p.listOrder = "M.CIADATE IS NOT NULL, M.CIADATE DESC, M.CIMNAME";
-    p.caseColumns = hazardousCaseHead(t, 3);
-    p.caseColumns.push_back(stamp("PDATE"));
-    p.caseColumns.push_back(serverOnly(bcd(t.archived, 1)));
+    CaseProviders p = hazardousProviders(t, 3);
+    for (const providers::Column &c : reportDateAndArchive(t))
+        p.caseColumns.push_back(c);
     p.nested = {caseRows(t, "qCIMMan", "CIMMAN",
                          {text("CIMID", 38), text("PASSID", 25), stamp("UDATE"), text("CIMMANID", 10), text("UNAME", 8),
                           text("UJOBS", 10), text("TEL", 14), text("EMAIL", 60), stamp("PASSDATE")}),
@@ -60,7 +54,6 @@ FilingDefinition definition()
                 caseRows(t, "qCIMIns", "CIMINS",
                          {text("CIMID", 38), text("GINO", 30), text("GINAME", 8), stamp("GIADATE"), stamp("GIUDATE"),
                           stamp("GITDATE"), memo("GIMEMO")})};
-    p.rules = {.column = t.status, .clearOnly = {t.result}};
     return {t, kSchema, p, {squadsProvider()}, cim::seedDemoCases};
 }
 

@@ -208,4 +208,20 @@ std::vector<Column> hazardousCaseHead(const CaseTables &t, int kindPrecision)
             text(t.owner, 12)};
 }
 
+CaseProviders hazardousProviders(const CaseTables &t, int kindPrecision)
+{
+    CaseProviders p;
+    p.list = hazardousList(t, kindPrecision);
+    p.listOrder = "M." + t.applyDate + " IS NOT NULL, M." + t.applyDate + " DESC, M." + t.name;
+    p.caseColumns = hazardousCaseHead(t, kindPrecision);
+    p.rules = {.column = t.status, .clearOnly = {t.result}};
+    p.kindPrecision = kindPrecision;
+    return p;
+}
+
+std::vector<Column> reportDateAndArchive(const CaseTables &t)
+{
+    return {stamp("PDATE"), serverOnly(bcd(t.archived, 1))};
+}
+
 } // namespace fireserver::filings

@@ -47,6 +47,10 @@ public:
     // Keeps the editor read-only even when the field could be changed (static texts).
     void setForcedReadOnly(bool on);
 
+signals:
+    // A typed value went into the field.
+    void stored();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -13,6 +13,7 @@ class TevTextEdit;
 class TevMemoEdit;
 class TevCheckBox;
 class TevSplitterItem;
+class TevGrid;
 
 // Editors of the editor factories below (defined in ui/editors, include editors/evfactories.h).
 namespace platform::data {
@@ -96,6 +97,9 @@ public:
     TevSplitterItem *NewSpliterItem();
     TevButton *NewButton(TevAction *aAction, TdxLayoutAlignHorz aHorz, TdxLayoutAlignVert aVert);
     TevPageControl *NewPageControl(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz);
+    // A grid without caption, nWidth x nHeight pixels when above 0 (defined in ui/grids;
+    // include grids/evgrid.h).
+    TevGrid *NewGrid(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, int nWidth = 0, int nHeight = 0);
 
     // Unbound editors and labels (more editor factories live beside these).
     TevTextEdit *NewTextEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,

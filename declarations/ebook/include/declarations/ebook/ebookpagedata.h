@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QHash>
 #include <QStringView>
 
 // The data of one form page as the declaration stores it: one line per input control that
@@ -34,6 +35,10 @@ public:
 
 private:
     QStringList FLines;
+    // The first line of each number, made by the first GetData after a change: a page's
+    // controls ask for every number in turn while it loads.
+    mutable QHash<int, qsizetype> FFirstLine;
+    mutable bool FIndexed = false;
 };
 
 // The order of stored lines: character by character, "=" before the digits, the digits

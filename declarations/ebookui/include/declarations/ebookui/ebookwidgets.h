@@ -55,7 +55,8 @@ public:
 
     TEBookFrame *EBookFrame() const { return FEBookFrame; }
 
-    // BeginLoad hides the frame and starts page 1; EndLoad shows page 1 and the frame.
+    // BeginLoad hides the frame and starts page 1; EndLoad shows page 1 and the frame. A
+    // frame not yet placed in a window stays as it is, to be shown with the window it goes to.
     void BeginLoad() override;
     void EndLoad() override;
     // A new page on the frame, then the cursor back to its top-left corner.
@@ -81,15 +82,18 @@ protected:
     void Place(QWidget *aControl, const ebook::TEBookRect &aRect, bool aOwnFont = true);
     // Gives the control the current sequence number as its tag.
     void SetTag(QWidget *aControl);
-    // A label with plain text (never read as markup), as the controllers make them.
-    QLabel *NewLabel(const QString &aText, Qt::Alignment aAlignment, bool aWordWrap);
-    // A bordered label, optionally on the bordered-label blue.
-    void SetBorder(QLabel *aLabel, bool aBlue);
+    // Labels: without border and background, a bordered cell on the page's cream, or a
+    // bordered label on the blue of bordered labels.
+    enum class TCellLook { Plain, Bordered, Blue };
+    // A label with plain text (never read as markup) on the newest page.
+    QLabel *NewLabel(const QString &aText, Qt::Alignment aAlignment, bool aWordWrap,
+                     TCellLook aLook = TCellLook::Plain);
 
     QWidget *FLastControl = nullptr;
 
 private:
     QPointer<TEBookFrame> FEBookFrame;
+    bool FHiddenForLoad = false;
     std::shared_ptr<const TEBookTextMeasurer> FMeasurer;
     std::vector<QWidget *> FControls; // by sequence number; index 0 unused
 };

@@ -5,6 +5,9 @@
 #include "ui/evdialog.h"
 
 class TCCMFrame;
+class TEBookEdtControler;
+class TEBookVieControler;
+class TEBookWidgetControler;
 class TevDBLabel;
 class TevDBTextEdit;
 namespace platform::data {
@@ -84,6 +87,61 @@ public:
     bool CanFinish() override;
 
     TevDBTextEdit *edMID = nullptr;
+};
+
+// A form page of the editor's current page row: its page program drawn by a controller over the
+// page's stored data, captioned with the page's name. A form number without a page class shows
+// no page; the dialog then has nothing to write back.
+class TCCMPageDialog : public TCCMBaseDialog
+{
+    Q_OBJECT
+public:
+    using TCCMBaseDialog::TCCMBaseDialog;
+    ~TCCMPageDialog() override;
+    void AfterConstruction() override;
+    // Frees the controller with the page's controls (the dialog's end does it too).
+    void BeforeDestruction();
+
+    // Whether a page program ran.
+    bool HasPage() const { return FHasPage; }
+
+protected:
+    // The controller over the page's stored data (its frame not yet placed).
+    virtual std::unique_ptr<TEBookWidgetControler> NewControler(const QString &aData) = 0;
+    // Controls above the page, in the dialog's group.
+    virtual void AddTopControls(TevLayoutGroup *) {}
+
+private:
+    std::unique_ptr<TEBookWidgetControler> FControler;
+    bool FHasPage = false;
+};
+
+// A form page to fill in: the note "區域-類型" above it; after OK the editor stores the
+// controller's SortedData when it differs from the stored text.
+class TCCMPageEditDialog : public TCCMPageDialog
+{
+    Q_OBJECT
+public:
+    using TCCMPageDialog::TCCMPageDialog;
+
+    TEBookEdtControler *EBookControler = nullptr;
+
+protected:
+    std::unique_ptr<TEBookWidgetControler> NewControler(const QString &aData) override;
+    void AddTopControls(TevLayoutGroup *aGroup) override;
+};
+
+// A form page to look at: every value as text.
+class TCCMPageViewDialog : public TCCMPageDialog
+{
+    Q_OBJECT
+public:
+    using TCCMPageDialog::TCCMPageDialog;
+
+    TEBookVieControler *EBookControler = nullptr;
+
+protected:
+    std::unique_ptr<TEBookWidgetControler> NewControler(const QString &aData) override;
 };
 
 // Runs an address dialog (the county fixed to 霽嶺市 when `inJiling`) and, when it is confirmed,

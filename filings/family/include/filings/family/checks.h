@@ -25,6 +25,7 @@ struct AttachmentRow
     QString name;
     QString kind;
     qint64 size = 0;
+    QString kindName; // the kind's name as the server joins it to the row
 };
 
 // One attachment kind row of the module's kind provider.
@@ -51,6 +52,12 @@ QString notEntered(const QString &label);
 // are ("01" is "1"), otherwise as trimmed text. An empty code names no kind.
 bool sameKindCode(const QString &a, const QString &b);
 
+// How a module's check matches an attachment's kind code with a required kind's.
+enum class KindCodeMatch {
+    Value, // sameKindCode
+    Text   // equal texts ("01" is not "1"); an empty code names no kind
+};
+
 // The kind rows a case is offered when adding attachments: those for every case and those
 // sharing a bit with the case's requested items, in the provider's order.
 std::vector<AttachmentKindRow> offeredKinds(const ModuleDescription &module,
@@ -63,6 +70,7 @@ std::vector<AttachmentKindRow> namedKinds(const std::vector<AttachmentKindRow> &
 // The required kinds a case still lacks: required, sharing a bit with the case's requested
 // items, and no attachment of the same kind code; in the provider's order.
 std::vector<AttachmentKindRow> missingRequiredKinds(const std::vector<AttachmentKindRow> &kinds, qint64 caseKind,
-                                                    const std::vector<AttachmentRow> &attachments);
+                                                    const std::vector<AttachmentRow> &attachments,
+                                                    KindCodeMatch match = KindCodeMatch::Value);
 
 } // namespace filings

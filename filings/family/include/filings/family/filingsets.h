@@ -5,7 +5,9 @@
 #include <initializer_list>
 #include <vector>
 
+#include "filings/family/checks.h"
 #include "filings/family/fielddefs.h"
+#include "filings/family/receiptcells.h"
 #include "filings/family/kinds.h"
 #include "library/data/basegencds.h"
 
@@ -117,5 +119,16 @@ platform::data::Field *addKindNames(TServerGenCDS &set, platform::data::Field *k
 // else YSIZE.
 platform::data::Field *addFileSize(TServerGenCDS &set, const QString &name, platform::data::Field *xsize,
                                    platform::data::Field *ysize);
+
+// A field's value with its display label, as a submission check reads it.
+CheckedValue checkedValue(const platform::data::Field *field);
+// A field's display label and display text, as a receipt prints it.
+LabelledText labelledText(const platform::data::Field *field);
+
+// The rows of an open attachment-kind set in its order, read without moving its current row:
+// the kind's code, name, requested items (null stays null) and whether it is required (1).
+std::vector<AttachmentKindRow> kindRows(const TServerGenCDS &kinds, const platform::data::Field *code,
+                                        const platform::data::Field *name, const platform::data::Field *requests,
+                                        const platform::data::Field *must);
 
 } // namespace filings

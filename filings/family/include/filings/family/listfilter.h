@@ -29,4 +29,22 @@ ReceiptPeriod defaultPeriod(const QDate &today, int months);
 QStringList periodConditions(const ModuleDescription &module, const ReceiptPeriod &period,
                              const std::optional<QString> &nameFilter = std::nullopt);
 
+// The list filter of the hazardous-materials modules: the box "已收件" with its receipt period,
+// and parts of the premises' name and address as typed (not trimmed).
+struct ReceivedFilter
+{
+    bool received = false;
+    QDate first; // invalid: empty
+    QDate last;  // invalid: empty
+    QString name;
+    QString address;
+};
+
+// The one condition of such a list, as the condition builder assembles it: with the box ticked
+// M.<status> IN ('已收件','已受理') and the period's bounds on M.<receipt date> (the day after
+// the last day, exclusive; an empty day adds no bound); then M.<name> LIKE '%<text>%' and
+// M.<address> LIKE '%<text>%' for texts that are not empty (LIKE-escaped, quotes doubled).
+// With nothing entered: M.<status> <> '已收件'.
+QString receivedCondition(const ModuleDescription &module, const ReceivedFilter &filter);
+
 } // namespace filings

@@ -43,6 +43,7 @@ struct ModuleDescription
         QString applyDate;   // "CGADATE"
         QString receiptDate; // "CGRDATE"
         QString owner;       // "CDCUSERID"
+        QString address;     // "CGMADDR"
     } fields;
 
     // The nested attachment rows and the contents stored under their keys.

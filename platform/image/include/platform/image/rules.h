@@ -29,6 +29,17 @@ QString normalizedExtension(const QString &extension);
 // limit passes).
 bool exceedsMebibytes(qint64 bytes, int mebibytes);
 
+// No picture that decodes within kMaxPixels takes more bytes than this, uncompressed at 64 bits
+// a pixel: a larger file is refused before it is read.
+inline constexpr qint64 kLargestPictureFile = 8 * kMaxPixels;
+
+// The most bytes an attachment file may have to be read at all, checked before reading: a
+// picture may shrink below the upload limit once reduced, so it may be up to
+// kLargestPictureFile (or the limit, when larger); any other file is stored as it is, so the
+// upload limit of `limitMebibytes` MiB holds for it already. A limit of 0 or less means none,
+// and the picture bound is used for every file.
+qint64 largestFileToRead(const QString &extension, int limitMebibytes);
+
 // The picture of one attachment as the filing upload dialogs store it.
 struct ReencodedPicture {
     QByteArray bytes;  // what to store

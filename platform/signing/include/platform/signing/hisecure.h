@@ -98,7 +98,9 @@ HISECURE_API uint32_t IsTokenPresent(PKCS11 *p11, uint32_t slot);
 
 /* Opens the token in the slot, closing any token opened before. Without a PIN (NULL) only
  * a session is opened. With a PIN its length must be 6 to 8 bytes (else 0xDA0000A2), and
- * the token checks it; *statusWord then tells how many tries are left (HISECURE_SW_*).
+ * the token checks it; *statusWord then tells how many tries are left (HISECURE_SW_*) as far
+ * as the token's flags report it, and a token whose flags say the PIN is now locked gives
+ * 0xDA0000A4 whatever the token answered. A token that reports no flags gives no count.
  * A refused PIN leaves no token open. statusWord may be NULL. */
 HISECURE_API uint32_t LoginToken(PKCS11 *p11, uint32_t slot, const char *pin, uint32_t *statusWord);
 /* Closes the open token; 0 also when none was open. */

@@ -32,6 +32,9 @@ public:
 
     // The next PrintCCM answers an empty document.
     void failNextPrint();
+    // The next PreViewCCM, or PrintAcceptCCM, answers an empty document.
+    void failNextPreview();
+    void failNextReceipt();
     // The next apply to the provider is refused, nothing written.
     void refuseNextApply(const std::string &provider);
 

@@ -12,4 +12,17 @@ inline const QString kConfirmApply = QStringLiteral("確認正式申請本案件
 // whether the user confirmed.
 bool ConfirmSubmission(const QStringList &problems);
 
+// Marks a submission running while it lives: a second click meanwhile files nothing.
+class SubmissionRunning
+{
+public:
+    explicit SubmissionRunning(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~SubmissionRunning() { m_flag = false; }
+    SubmissionRunning(const SubmissionRunning &) = delete;
+    SubmissionRunning &operator=(const SubmissionRunning &) = delete;
+
+private:
+    bool &m_flag;
+};
+
 } // namespace filings::ui

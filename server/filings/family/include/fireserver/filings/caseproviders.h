@@ -67,5 +67,12 @@ void createSharedTables(Server &server, const CaseTables &t);
 std::vector<providers::Column> hazardousList(const CaseTables &t, int kindPrecision);
 // The case's columns up to the owner; the module's own follow.
 std::vector<providers::Column> hazardousCaseHead(const CaseTables &t, int kindPrecision);
+// The hazardous modules' list and case head, cases being edited listed first and then the
+// latest applications, the status guard with the reason of a return that clients may only
+// clear; the module adds the rest of its case's columns and its nested sets.
+CaseProviders hazardousProviders(const CaseTables &t, int kindPrecision);
+// What follows the head in the flammable-gas and existing-legal cases: the report date and the
+// archive mark.
+std::vector<providers::Column> reportDateAndArchive(const CaseTables &t);
 
 } // namespace fireserver::filings

@@ -1,0 +1,82 @@
+#include "filings/chm/chmcheck.h"
+
+#include "filings/chm/chmtexts.h"
+#include "filings/family/hazardcheck.h"
+#include "filings/family/kinds.h"
+
+namespace filings::chm {
+
+QStringList submissionProblems(const CaseSnapshot &c)
+{
+    QStringList out;
+    const auto blank = [&](const CheckedValue &v) {
+        if (isBlank(v.value))
+            out << notEntered(v.label);
+    };
+    const auto empty = [&](const CheckedValue &v) {
+        if (isEmptyText(v.value))
+            out << notEntered(v.label);
+    };
+    const auto date = [&](const CheckedValue &v) {
+        if (isMissingDate(v.value))
+            out << notEntered(v.label);
+    };
+    const auto any = [&](unsigned bits) { return sharesBit(c.kind, bits); };
+
+    hazard::checkPremises(out, c.squadName.value, c.name.value, c.address.value);
+    if (any(1 | 16)) {
+        date(c.supervisor.appointed);
+        blank(c.supervisor.id);
+        blank(c.supervisor.name);
+        blank(c.supervisor.certificate);
+        date(c.supervisor.certificateDate);
+    }
+    if (any(128 | 256)) {
+        date(c.inspector.appointed);
+        blank(c.inspector.id);
+        blank(c.inspector.name);
+    }
+    if (any(2 | 32))
+        date(c.planDate);
+    if (any(4 | 64 | 8) && isEmptyText(c.year.value))
+        out << text::NoYear;
+    if (any(4 | 64)) {
+        empty(c.term);
+        date(c.trainingDate);
+    }
+    if (any(8)) {
+        empty(c.month);
+        date(c.selfCheckDate);
+    }
+    if (any(512)) {
+        if (wholeNumber(c.floorYear.value) == 0)
+            out << notEntered(c.floorYear.label);
+        empty(c.floorTerm);
+        date(c.floorUpdated);
+    }
+    if (any(4096)) {
+        date(c.boardReported);
+        date(c.boardUpdated);
+    }
+    hazard::checkAttachments(out, c.attachments, [](QStringList &lines, const AttachmentRow &row) {
+        if (text::PdfKindNames.contains(row.kindName) && !hazard::nameContains(row.name, QStringLiteral(".pdf")))
+            lines << hazard::attachmentLine(row, text::PdfSuffix);
+    });
+    hazard::checkRequiredKinds(out, c.kinds, c.kind, c.attachments, KindCodeMatch::Text);
+    return out;
+}
+
+QString certificateHint(const QDate &today, const QDate &appointed, const QDate &certified)
+{
+    // QDate::addMonths keeps the day of the month or takes the shorter month's last day.
+    const QDate certificateEnd = certified.isValid() ? certified.addMonths(36) : QDate();
+    if (certificateEnd.isValid() && today > certificateEnd)
+        return text::CertificateExpired;
+    if (appointed.isValid() && certificateEnd.isValid() && appointed > certificateEnd)
+        return text::AppointedAfterCertificate;
+    if (appointed.isValid() && appointed.daysTo(today) > 15)
+        return text::AppointedTooLongAgo;
+    return {};
+}
+
+} // namespace filings::chm

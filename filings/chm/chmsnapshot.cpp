@@ -1,0 +1,91 @@
+#include "filings/chm/chmsnapshot.h"
+
+#include "filings/family/filingsets.h"
+
+namespace filings::chm {
+
+namespace {
+
+using platform::data::DataSet;
+using platform::data::Field;
+
+
+// The first row of a staff set is its current row once opened; a set without rows reads null.
+template <class Staff>
+StaffValues staffValues(const Staff &s, const Field *id)
+{
+    return {checkedValue(s.UDATE), checkedValue(id), checkedValue(s.UNAME), checkedValue(s.PASSID),
+            checkedValue(s.PASSDATE)};
+}
+
+template <class Staff>
+StaffTexts staffTexts(const Staff &s)
+{
+    return {labelledText(s.UDATE), labelledText(s.UNAME), labelledText(s.UJOBS), labelledText(s.PASSDATE),
+            labelledText(s.PASSID)};
+}
+
+} // namespace
+
+std::vector<AttachmentKindRow> kindRows(const TCHMAttsKindCDS &kinds)
+{
+    return filings::kindRows(kinds, kinds.CHMATTSKIND, kinds.CHMATTSKINDNAME, kinds.CHMKIND, kinds.CHMMUST);
+}
+
+CaseSnapshot caseSnapshot(const TCHMCDSEx &chm, const TCHMManCDS &man, const TCHMMa2CDS &ma2,
+                          const TCHMAttsCDSEx &atts, const TCHMAttsKindCDS &kinds)
+{
+    CaseSnapshot c;
+    c.kind = chm.CHMKIND->asInteger();
+    c.squadName = checkedValue(chm.S203NAME);
+    c.name = checkedValue(chm.CHMNAME);
+    c.address = checkedValue(chm.CHMADDR);
+    c.supervisor = staffValues(man, man.CHMMANID);
+    c.inspector = staffValues(ma2, ma2.CID);
+    c.planDate = checkedValue(chm.FDATE);
+    c.year = checkedValue(chm.LYEAR);
+    c.term = checkedValue(chm.LSEQ);
+    c.trainingDate = checkedValue(chm.TDATE);
+    c.month = checkedValue(chm.LMONTH);
+    c.selfCheckDate = checkedValue(chm.SDATE);
+    c.floorYear = checkedValue(chm.XPYEAR);
+    c.floorTerm = checkedValue(chm.XPSEQ);
+    c.floorUpdated = checkedValue(chm.XPDATE);
+    c.boardReported = checkedValue(chm.BDATE);
+    c.boardUpdated = checkedValue(chm.LDATE);
+    const DataSet &rows = *atts.ClientDataSet();
+    if (rows.active()) {
+        for (int i = 0; i < rows.recordCount(); ++i) {
+            DataSet::RowReader row(rows, i);
+            c.attachments.push_back({atts.CHMATTSNAME->asString(), atts.CHMATTSKIND->asString(),
+                                     atts.CHMFILESIZE->asInteger(), atts.CHMATTSKINDNAME->asString()});
+        }
+    }
+    c.kinds = kindRows(kinds);
+    return c;
+}
+
+ReceiptSnapshot receiptSnapshot(const TCHRCDS &record, const TCHMCDS &chm, const TCHMManCDS &man,
+                                const TCHMMa2CDS &ma2)
+{
+    ReceiptSnapshot r;
+    r.head.number = record.CHRNO->asInteger();
+    r.head.receivedAt = record.CHRDATE->displayText();
+    r.head.squad = record.S203NAME->displayText();
+    r.head.officer = record.USERNAME->displayText();
+    r.head.name = chm.CHMNAME->displayText();
+    r.head.address = chm.CHMADDR->displayText();
+    r.head.owner = chm.CHMMAN->displayText();
+    r.kind = chm.CHMKIND->asInteger();
+    r.supervisor = staffTexts(man);
+    r.inspector = staffTexts(ma2);
+    r.planDate = chm.FDATE->displayText();
+    r.trainingDate = chm.TDATE->displayText();
+    r.year = chm.LYEAR->displayText();
+    r.term = chm.LSEQ->displayText();
+    r.selfCheckDate = chm.SDATE->displayText();
+    r.month = chm.LMONTH->displayText();
+    return r;
+}
+
+} // namespace filings::chm

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "filings/chm/chmcheck.h"
+#include "filings/chm/chmdatasets.h"
+#include "filings/chm/chmreceipt.h"
+
+// Snapshots of loaded data sets for the pure check and receipt: the values of the current case
+// row, of the first row of each staff set and of every attachment and kind row, read without
+// moving any set's current row.
+namespace filings::chm {
+
+CaseSnapshot caseSnapshot(const TCHMCDSEx &chm, const TCHMManCDS &man, const TCHMMa2CDS &ma2,
+                          const TCHMAttsCDSEx &atts, const TCHMAttsKindCDS &kinds);
+
+// The kind rows of an open kind set, in its order.
+std::vector<AttachmentKindRow> kindRows(const TCHMAttsKindCDS &kinds);
+
+ReceiptSnapshot receiptSnapshot(const TCHRCDS &record, const TCHMCDS &chm, const TCHMManCDS &man,
+                                const TCHMMa2CDS &ma2);
+
+} // namespace filings::chm

@@ -1,0 +1,211 @@
+#include "filings/ui/hazardframe.h"
+
+#include <QAction>
+
+#include "editors/evfactories.h"
+#include "editors/evlookup.h"
+#include "filings/family/filingsets.h"
+#include "filings/family/hazardcheck.h"
+#include "filings/family/hazardtexts.h"
+#include "filings/ui/attachments.h"
+#include "grids/evgrid.h"
+#include "grids/evgridview.h"
+#include "library/data/basegencds.h"
+#include "ui/eveditors.h"
+#include "ui/evlayoutcontrol.h"
+#include "ui/evlayoutgroup.h"
+#include "ui/evlayoutitem.h"
+#include "upload/fileupload.h"
+#include "upload/kinditems.h"
+
+namespace text = filings::hazard::text;
+
+namespace {
+
+// The squad's lookup combo is this wide.
+constexpr int kSquadWidth = 108;
+
+} // namespace
+
+THazardFrame::THazardFrame(QWidget *owner, QString caseKey, const filings::ModuleDescription &module)
+    : TFilingFrame(owner, std::move(caseKey)), m_module(module)
+{
+}
+
+THazardFrame::~THazardFrame()
+{
+    // The editors watch the data sets: take them down first.
+    const QList<QWidget *> shown = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    qDeleteAll(shown);
+}
+
+void THazardFrame::UseParts(Parts parts)
+{
+    m_parts = std::move(parts);
+    CanModify = filings::isEditable(m_module, m_parts.caseSet->FieldByName(m_module.fields.status).asString());
+}
+
+QString THazardFrame::CaseCaption() const
+{
+    return m_parts.caseSet && m_parts.caseSet->Active() ? m_parts.name->asString() : CaseKey();
+}
+
+qint64 THazardFrame::CaseKind() const
+{
+    return m_parts.caseSet->FieldByName(m_module.fields.kind).asInteger();
+}
+
+bool THazardFrame::CanSave() const
+{
+    for (TBaseGenCDS *set : m_parts.saveSets) {
+        if (set->Active() && set->CheckCanApply())
+            return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- layout
+
+void THazardFrame::BuildHeader(TevLayOutControl *lc, TevLayoutGroup *root, const QString &caption)
+{
+    const Parts &p = m_parts;
+    lc->DataSource = p.caseSet->NewDataSource();
+    TevLayoutGroup *g = root->NewSubGroup(avTop, ahClient, caption);
+    TevLayoutGroup *first = g->NewSubHoriGroup(avTop, ahClient, QString());
+    if (CanModify) {
+        TevDBLookupComboBox *squad = first->NewDBLookupComboBox(avCenter, ahLeft, p.squad);
+        squad->SetProperties(p.squads->NewLookupProperties(*p.squadKey, {p.squadName, p.squadTel, p.squadAddress}));
+        setDesignedWidth(squad, kSquadWidth);
+        squad->LayoutItem->ApplyDesignedWidth();
+    } else {
+        const QVariant name = p.squads->ClientDataSet()->lookup(p.squadKey->fieldName(), p.squad->value(),
+                                                                p.squadName->fieldName());
+        if (!p.squad->isNull() && name.isValid())
+            first->NewLabel(avCenter, ahLeft, p.squad->displayLabel() + text::SquadSeparator + name.toString());
+    }
+    FieldStatic(first, avTop, ahClient, p.kindName);
+    if (CanModify)
+        first->NewButton(lc->NewAction(text::Save, [this] { SaveCase(); },
+                                       [this](TevAction &a) { a.setEnabled(CanSave()); }),
+                         ahRight, avTop);
+    TevLayoutGroup *second = g->NewSubHoriGroup(avTop, ahClient, QString());
+    FieldText(second, avTop, ahClient, p.name);
+    FieldText(second, avTop, ahClient, p.address);
+    FieldText(second, avTop, ahLeft, p.manager);
+}
+
+void THazardFrame::BuildAttachments(TevLayOutControl *lc, TevLayoutGroup *root)
+{
+    const Parts &p = m_parts;
+    TevLayoutGroup *g = root->NewSubGroup(avClient, ahClient, text::AttachmentsGroup);
+    TevLayoutGroup *buttons = g->NewSubHoriGroup(avTop, ahClient, QString());
+    const auto notEmpty = [this](TevAction &a) { m_parts.attachments->AcNotEmpty(a); };
+    if (CanModify) {
+        buttons->NewButton(lc->NewAction(text::DeleteAttachment, [this] { DeleteAttachment(); }, notEmpty), ahLeft,
+                           avTop);
+        buttons->NewButton(lc->NewAction(text::AddAttachment, [this] { AddAttachments(); }), ahRight, avTop);
+        buttons->NewLabelRed(avCenter, ahClient, text::KindByRightClick);
+    }
+    buttons->NewButton(lc->NewAction(text::ViewAttachment, [this] { ViewAttachment(); }, notEmpty), ahRight, avTop);
+    TevGrid *grid = TevGrid::NewGrid(g, avClient, ahClient);
+    AttachmentView = grid->NewRecordView(p.attachments->NewDataSource());
+    AttachmentView->SetColumnFooter(p.fileSize, skSum);
+    if (!CanModify || !p.kinds->Active() || p.kinds->IsEmpty())
+        return;
+    QList<QAction *> actions;
+    for (const filings::AttachmentKindRow &k : MenuKinds()) {
+        TevAction *action = lc->NewAction(k.name);
+        action->OnExecute = [this, name = k.name] { SetAttachmentKind(name); };
+        actions << action;
+    }
+    NewGridPopupMenu(AttachmentView, actions);
+}
+
+void THazardFrame::BuildMemo(TevLayOutControl *lc, TevLayoutGroup *root)
+{
+    lc->DataSource = m_parts.caseSet->NewDataSource();
+    if (CanModify)
+        root->NewDBMemoEdit(avBottom, ahClient, m_parts.memo, true);
+    else
+        root->NewDBStaticMemo(avBottom, ahClient, m_parts.memo, false, true);
+}
+
+// ---------------------------------------------------------------- kinds
+
+std::vector<filings::AttachmentKindRow> THazardFrame::KindRows() const
+{
+    const Parts &p = m_parts;
+    return filings::kindRows(*p.kinds, p.kindCode, p.kindCodeName, p.kindRequests, p.kindMust);
+}
+
+std::vector<filings::AttachmentKindRow> THazardFrame::DialogKinds() const
+{
+    return filings::offeredKinds(m_module, KindRows(), CaseKind());
+}
+
+std::vector<filings::AttachmentKindRow> THazardFrame::MenuKinds() const
+{
+    return filings::hazard::menuKinds(KindRows(), CaseKind());
+}
+
+// ---------------------------------------------------------------- attachments
+
+void THazardFrame::AddAttachments()
+{
+    auto dialog = EvNew<TFileUploadWithCodeDialog>(this);
+    for (const filings::AttachmentKindRow &k : DialogKinds())
+        dialog->erKind->AddItem(k.name, k.code);
+    dialog->erKind->DropDownRows = int(KindRows().size());
+    if (!dialog->Execute())
+        return;
+    const Parts &p = m_parts;
+    filings::ui::AddAttachments({m_module, p.caseSet, p.attachments, p.contents, p.kinds}, *dialog);
+}
+
+void THazardFrame::ViewAttachment()
+{
+    const Parts &p = m_parts;
+    if (!p.attachments->Active() || p.attachments->IsEmpty())
+        return;
+    const auto &f = m_module.attachments;
+    const QString name = p.attachments->FieldByName(f.name).asString();
+    if (p.archived->asInteger() == 1) {
+        std::unique_ptr<TBaseGenCDS> archived = p.newArchivedContents();
+        archived->Params().byName(f.key).value = p.attachments->FieldByName(f.key).asString();
+        archived->Open();
+        filings::ui::OpenAttachmentContents(*archived, f.contents, name);
+        return;
+    }
+    struct Closer {
+        TBaseGenCDS *set;
+        ~Closer() { set->Close(); }
+    } closer{p.contents};
+    p.contents->Open();
+    filings::ui::OpenAttachmentContents(*p.contents, f.contents, name);
+}
+
+void THazardFrame::DeleteAttachment()
+{
+    if (m_parts.attachments->Active() && !m_parts.attachments->IsEmpty())
+        m_parts.attachments->AcDeleteExecute();
+}
+
+void THazardFrame::SetAttachmentKind(const QString &kindName)
+{
+    const Parts &p = m_parts;
+    if (!p.attachments->Active() || p.attachments->IsEmpty())
+        return;
+    const platform::data::DataSet &kinds = *p.kinds->ClientDataSet();
+    for (int i = 0; i < kinds.recordCount(); ++i) {
+        platform::data::DataSet::RowReader row(kinds, i);
+        if (p.kindCodeName->asString() != kindName)
+            continue;
+        const QString code = p.kindCode->asString();
+        const auto &f = m_module.attachments;
+        p.attachments->Edit();
+        p.attachments->FieldByName(f.kind).setValue(code);
+        p.attachments->FieldByName(f.kindName).setValue(kindName);
+        p.attachments->Post();
+        return;
+    }
+}

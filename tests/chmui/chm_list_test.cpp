@@ -1,0 +1,311 @@
+// The public hazardous-materials window's list: what it shows, its filter as the server reads
+// it, what its buttons allow for each status, the diagnostic name, deleting, the new-case dialog
+// with the case it stores, and closing tabs and the window with changes.
+#include <QFile>
+
+#include "chmwindowfixture.h"
+#include "editors/evdbeditors.h"
+#include "editors/evedits.h"
+#include "filings/chm/ui/chmnewdialog.h"
+#include "grids/evgrid.h"
+#include "library/data/basegencds.h"
+#include "ui/evaction.h"
+#include "ui/evdialog.h"
+#include "ui/eveditors.h"
+#include "ui/evpagecontrol.h"
+
+using namespace chmui;
+
+namespace {
+
+bool enabled(QWidget *root, const char *caption)
+{
+    probe::settle();
+    return probe::action(root, u(caption))->isEnabled();
+}
+
+QStringList ids(std::initializer_list<int> numbers)
+{
+    QStringList out;
+    for (int n : numbers)
+        out << demoId(n);
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+TEST_F(ChmWindowTest, ListShowsTheCaseColumnsAndEverythingButReceivedCases)
+{
+    TCHMQuery &w = window();
+    EXPECT_EQ(w.windowTitle(), u("公共危險物品申請"));
+    EXPECT_EQ(w.pcPage->tabText(0), u("公共危險物品申請案件"));
+    QStringList captions;
+    for (const TevVisibleColumn &c : w.gvCHM->VisibleColumns())
+        captions << c.caption;
+    EXPECT_EQ(captions, (QStringList{u("單況"), u("申請類別"), u("申請日期"), u("場所名稱"), u("場所地址"),
+                                     u("管理權人"), u("收件日期"), u("案件說明")}));
+    EXPECT_FALSE(w.edIsClosed->isChecked());
+    EXPECT_TRUE(w.edBDate->IsEmpty());
+    EXPECT_TRUE(w.edEDate->IsEmpty());
+    EXPECT_TRUE(w.edCAMName->text().isEmpty());
+
+    // Accepted and returned cases are listed, the received one is not, nor another user's.
+    QStringList keys = listedKeys();
+    keys.sort();
+    EXPECT_EQ(keys, ids({1, 2, 4, 5, 6}));
+    const QStringList listed = listedKeys();
+    EXPECT_EQ(w.gvCHM->PreviewText(int(listed.indexOf(demoId(5)))),
+              u("保安監督人證書影本不清楚，請重新上傳後再申請。"));
+    EXPECT_EQ(w.gvCHM->DisplayText(int(listed.indexOf(demoId(1))), QStringLiteral("CHMKINDNAME")),
+              u("保安監督人\n防災計畫\n平面圖申請"));
+}
+
+TEST_F(ChmWindowTest, FilterByReceiptPeriodNameAndAddress)
+{
+    TCHMQuery &w = window();
+    const auto read = [&] {
+        probe::trigger(&w, u("讀取資料"));
+        QStringList keys = listedKeys();
+        keys.sort();
+        return keys;
+    };
+    // The box alone: received and accepted cases, whenever received.
+    probe::tick(w.edIsClosed, true);
+    EXPECT_EQ(read(), ids({3, 4, 6}));
+    // A period: received from its first to its last day, both included (case 3 was received 9
+    // days ago, case 4 40 days ago, case 6 390 days ago).
+    const QDate today = clock.moment().date();
+    w.edBDate->SetDate(today.addDays(-40));
+    w.edEDate->SetDate(today.addDays(-9));
+    EXPECT_EQ(read(), ids({3, 4}));
+    w.edEDate->SetDate(today.addDays(-10));
+    EXPECT_EQ(read(), ids({4}));
+    // Name and address parts, with the box or without it.
+    probe::tick(w.edIsClosed, false);
+    probe::type(w.edCAMName, u("油槽"));
+    EXPECT_EQ(read(), ids({4}));
+    probe::type(w.edCAMName, QString());
+    probe::type(w.edCAMAddr, u("港灣區"));
+    EXPECT_EQ(read(), ids({1, 6}));
+    probe::type(w.edCAMAddr, u("'_["));
+    EXPECT_EQ(read(), QStringList());
+    EXPECT_TRUE(refusals.isEmpty());
+}
+
+TEST_F(ChmWindowTest, ButtonsFollowTheCurrentCasesStatus)
+{
+    TCHMQuery &w = window();
+    const struct
+    {
+        int n;
+        bool editable, receipt;
+    } cases[] = {{1, true, false}, {2, false, false}, {4, false, true}, {5, true, false}, {6, false, true}};
+    for (bool received : {false, true}) {
+        probe::tick(w.edIsClosed, received);
+        probe::trigger(&w, u("讀取資料"));
+        for (const auto &c : cases) {
+            if (!w.cdCHMList->Locate(QStringLiteral("CHMID"), demoId(c.n)))
+                continue;
+            EXPECT_TRUE(enabled(&w, "編輯案件")) << c.n;
+            EXPECT_EQ(enabled(&w, "刪除案件"), c.editable) << c.n;
+            EXPECT_EQ(enabled(&w, "案件申請"), c.editable) << c.n;
+            EXPECT_EQ(enabled(&w, "受理單"), c.receipt) << c.n;
+            EXPECT_TRUE(enabled(&w, "新案件"));
+        }
+    }
+    // The received case, listed with the box.
+    ASSERT_TRUE(w.cdCHMList->Locate(QStringLiteral("CHMID"), demoId(3)));
+    EXPECT_FALSE(enabled(&w, "案件申請"));
+    EXPECT_TRUE(enabled(&w, "受理單"));
+
+    // An empty list: nothing to edit, delete, file or print.
+    probe::type(w.edCAMName, u("不存在的場所"));
+    probe::trigger(&w, u("讀取資料"));
+    EXPECT_EQ(w.cdCHMList->RecordCount(), 0);
+    for (const char *caption : {"編輯案件", "刪除案件", "案件申請", "受理單"})
+        EXPECT_FALSE(enabled(&w, caption)) << caption;
+}
+
+TEST_F(ChmWindowTest, DiagnosticModeStartsTheNameWithTest)
+{
+    QFile marker(folder.filePath(QStringLiteral("diagnostic")));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    addCase(31, 2, "編輯中", "TEST倉儲");
+    TCHMQuery &w = window();
+    EXPECT_EQ(w.edCAMName->text(), u("TEST"));
+    EXPECT_EQ(listedKeys(), QStringList{demoId(31)});
+}
+
+TEST_F(ChmWindowTest, DeleteAsksAndRemovesTheCaseOnTheServer)
+{
+    TCHMQuery &w = window();
+    select(demoId(5));
+    {
+        probe::DialogScript script;
+        script.answer(false);
+        probe::trigger(&w, u("刪除案件"));
+        ASSERT_EQ(script.calls().size(), 1);
+        EXPECT_EQ(script.calls().first().kind, u("AskDelete"));
+    }
+    EXPECT_EQ(caseValue(demoId(5), "CHMSTATUS"), "已退件");
+    {
+        probe::DialogScript script;
+        script.answer(true);
+        probe::trigger(&w, u("刪除案件"));
+    }
+    EXPECT_EQ(caseValue(demoId(5), "CHMSTATUS"), "<none>");
+    EXPECT_EQ(value("SELECT count(*) FROM CHMMAN WHERE CHMID = '" + id(5) + "'"), "0");
+    EXPECT_EQ(value("SELECT count(*) FROM CHMATTS WHERE CHMID = '" + id(5) + "'"), "0");
+    EXPECT_FALSE(listedKeys().contains(demoId(5)));
+    EXPECT_TRUE(refusals.isEmpty());
+}
+
+TEST_F(ChmWindowTest, NewCaseFromBothTabsWithPairsClearedOnTicking)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList clicks;
+        QStringList ticked;
+        int kind;
+    };
+    const Case cases[] = {
+        {"supervisor and its retraining exclude each other", {"cbMan", "cbEdu"}, {"cbEdu"}, 16},
+        {"inspector pair, training pair, self-inspection", {"cbEd2", "cbMa2", "cbRes", "cbPre", "cbChk"},
+         {"cbMa2", "cbPre", "cbChk"}, 128 | 64 | 8},
+        {"the other tab", {"cbFlt", "cbVld", "cbRul", "cbSDB"}, {"cbFlt", "cbVld", "cbRul", "cbSDB"},
+         512 | 1024 | 2048 | 4096},
+        {"both tabs; unticking clears nothing else", {"cbMan", "cbPln", "cbSDB", "cbMan"}, {"cbPln", "cbSDB"},
+         2 | 4096},
+    };
+    TCHMQuery &w = window();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = w.cdCHMList->RecordCount();
+        QStringList ticked, tabs;
+        bool constructionShown = true;
+        auto guard = probe::whenModal([&](QDialog *shown) {
+            auto *dialog = qobject_cast<TCHMNewDialog *>(shown);
+            ASSERT_NE(dialog, nullptr);
+            // 1070 x 650, within a screen smaller than that.
+            const QSize screen = evdialog::screenSize();
+            EXPECT_EQ(dialog->size(), QSize(qMin(1070, screen.width() - 20), qMin(650, screen.height() - 20)));
+            TevPageControl *pages = probe::pages(dialog);
+            for (int i = 0; i < pages->count(); ++i)
+                tabs << pages->tabText(i);
+            constructionShown = probe::shown(dialog->cbWrk);
+            for (const QString &box : c.clicks)
+                shown->findChild<QAbstractButton *>(box)->click();
+            probe::settle();
+            for (QAbstractButton *box : shown->findChildren<QAbstractButton *>())
+                if (box->objectName().startsWith(u("cb")) && box->isChecked())
+                    ticked << box->objectName();
+            probe::trigger(shown, u("確認"));
+        });
+        probe::trigger(&w, u("新案件"));
+        EXPECT_EQ(tabs, (QStringList{u("保安業務"), u("其他業務")}));
+        EXPECT_FALSE(constructionShown);
+        ticked.sort();
+        QStringList expected = c.ticked;
+        expected.sort();
+        EXPECT_EQ(ticked, expected);
+        // Stored as a case being edited, with its items, the session's owner and the name's
+        // placeholder, and open in its tab.
+        EXPECT_EQ(w.cdCHMList->RecordCount(), before + 1);
+        const QString key = TabSheetID(w.pcPage->currentWidget());
+        ASSERT_EQ(key.size(), 38);
+        EXPECT_EQ(caseValue(key, "CHMSTATUS"), "編輯中");
+        EXPECT_EQ(caseValue(key, "CHMKIND"), std::to_string(c.kind));
+        EXPECT_EQ(caseValue(key, "CDCUSERID"), kDemoUser);
+        EXPECT_EQ(caseValue(key, "CHMNAME"), "場所名稱");
+        EXPECT_EQ(caseValue(key, "ISHISTORY"), "0");
+        EXPECT_EQ(w.pcPage->tabText(w.pcPage->currentIndex()), u("場所名稱"));
+        ASSERT_NE(qobject_cast<TCHMFrame *>(w.FrameOf(key)), nullptr);
+        w.pcPage->setCurrentIndex(0);
+    }
+}
+
+TEST_F(ChmWindowTest, NewCaseNeedsOneItemAndARefusedOneOpensNoTab)
+{
+    TCHMQuery &w = window();
+    const std::string before = value("SELECT count(*) FROM CHM");
+    QString hint;
+    bool confirmable = true;
+    {
+        auto guard = probe::whenModal([&](QDialog *shown) {
+            auto *dialog = qobject_cast<TCHMNewDialog *>(shown);
+            probe::settle();
+            hint = dialog->HintMessage();
+            confirmable = dialog->AcFinish->isEnabled();
+            dialog->cbRul->click();
+            probe::settle();
+            EXPECT_TRUE(dialog->HintMessage().isEmpty());
+            probe::trigger(shown, u("取消"));
+        });
+        probe::trigger(&w, u("新案件"));
+    }
+    EXPECT_EQ(hint, u("請最少選擇一項申請項目"));
+    EXPECT_FALSE(confirmable);
+    EXPECT_EQ(value("SELECT count(*) FROM CHM"), before);
+
+    select(demoId(1));
+    chm.data().refuseNextChange("pCHMList");
+    {
+        auto guard = probe::whenModal([&](QDialog *shown) {
+            qobject_cast<TCHMNewDialog *>(shown)->cbChk->click();
+            probe::trigger(shown, u("確認"));
+        });
+        probe::trigger(&w, u("新案件"));
+    }
+    EXPECT_EQ(refusals.size(), 1);
+    EXPECT_EQ(w.pcPage->count(), 1);
+    EXPECT_EQ(w.cdCHMList->ChangeCount(), 0);
+    EXPECT_EQ(value("SELECT count(*) FROM CHM"), before);
+}
+
+TEST_F(ChmWindowTest, ClosingAChangedTabAsksClosingTheWindowStoresEveryTab)
+{
+    TCHMQuery &w = window();
+    const auto rename = [&](int n, const char *name) {
+        TCHMFrame &frame = openCase(demoId(n));
+        probe::type(probe::fieldEditor(&frame, QStringLiteral("CHMNAME")), u(name));
+        probe::settle();
+        return &frame;
+    };
+    // One tab: "no" drops its change, the list is read again on the closed case.
+    rename(1, "改名一");
+    {
+        probe::DialogScript script;
+        script.answer(false);
+        w.pcPage->CloseTab(w.TabOf(demoId(1)));
+        probe::settle();
+        ASSERT_EQ(script.calls().size(), 1);
+        EXPECT_EQ(script.calls().first().message, u("資料未上傳, 是否上傳"));
+    }
+    EXPECT_EQ(caseValue(demoId(1), "CHMNAME"), "霽嶺石化儲運站");
+    EXPECT_EQ(w.CurrentKey(), demoId(1));
+    // "yes" stores it.
+    rename(1, "改名二");
+    {
+        probe::DialogScript script;
+        script.answer(true);
+        w.pcPage->CloseTab(w.TabOf(demoId(1)));
+        probe::settle();
+    }
+    EXPECT_EQ(caseValue(demoId(1), "CHMNAME"), "改名二");
+
+    // Two changed tabs are stored without a question when the window closes.
+    rename(1, "改名三");
+    rename(5, "改名五");
+    {
+        probe::DialogScript script;
+        w.close();
+        probe::settle();
+        EXPECT_TRUE(script.calls().isEmpty());
+    }
+    EXPECT_EQ(caseValue(demoId(1), "CHMNAME"), "改名三");
+    EXPECT_EQ(caseValue(demoId(5), "CHMNAME"), "改名五");
+    EXPECT_TRUE(CHMQuery.isNull());
+}

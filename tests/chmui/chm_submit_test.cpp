@@ -1,0 +1,208 @@
+// Filing a public hazardous-materials case from the list ("案件申請"): every problem of the case
+// as stored, then the confirmation and the filing through the list row; a filing the server
+// refuses is taken back; a second click files nothing. Then the department's road: received,
+// the receipt, returned with a reason, filed again without it.
+#include "chmwindowfixture.h"
+#include "editors/evdbeditors.h"
+#include "filings/chm/chmsnapshot.h"
+#include "grids/evgrid.h"
+#include "library/data/basegencds.h"
+#include "reports/bands.h"
+#include "ui/evaction.h"
+#include "ui/evpagecontrol.h"
+
+using namespace chmui;
+
+namespace {
+
+const QString kCorrect = u("請修正資料後再申請");
+
+} // namespace
+
+class ChmSubmit : public ChmWindowTest
+{
+protected:
+    // The plan case 1 lacks: an attachment of kind 7 ("防災計畫書") stored with its contents.
+    void completeCaseOne()
+    {
+        sql("INSERT INTO CHMATTS (CHMATTSGUID, CHMID, CHMATTSKIND, CHMATTSNAME) VALUES ('" + id(190) + "', '" + id(1) +
+            "', '7', '防災計畫書.pdf')");
+        sql("INSERT INTO CHMFILES (CHMATTSGUID, CHMFILE, CDCUSERID) VALUES ('" + id(190) + "', x'255044462d312e34', '" +
+            kDemoUser + "')");
+    }
+    TevAction *submit() { return probe::action(&window(), u("案件申請")); }
+};
+
+TEST_F(ChmSubmit, ProblemsOfTheStoredCaseThenTheFiling)
+{
+    TCHMQuery &w = window();
+    // An unsaved edit in the open editor is not what the check judges.
+    TCHMFrame &frame = openCase(demoId(1));
+    probe::type(probe::controlOf(probe::item(&frame, u("公共危險物品申請案件/場所名稱"))), QString());
+    w.pcPage->setCurrentIndex(0);
+    probe::settle();
+    select(demoId(1));
+    {
+        probe::DialogScript script;
+        script.acknowledge();
+        probe::trigger(&w, u("案件申請"));
+        ASSERT_EQ(script.calls().size(), 1);
+        EXPECT_EQ(script.calls().first().kind, u("ShowMessageDialog"));
+        EXPECT_EQ(script.messages().first(), u("必要附件:防災計畫書未上傳\n") + kCorrect);
+    }
+    EXPECT_EQ(caseValue(demoId(1), "CHMSTATUS"), "編輯中");
+
+    completeCaseOne();
+    {
+        // Declined: nothing changes.
+        probe::DialogScript script;
+        script.answer(false);
+        probe::trigger(&w, u("案件申請"));
+        ASSERT_EQ(script.calls().size(), 1);
+        EXPECT_EQ(script.calls().first().message, u("確認正式申請本案件"));
+        EXPECT_EQ(script.calls().first().caption, u("請確認"));
+        EXPECT_TRUE(script.calls().first().focusOnConfirm);
+    }
+    EXPECT_EQ(caseValue(demoId(1), "CHMSTATUS"), "編輯中");
+    clock.set(QDateTime(QDate(2026, 6, 10), QTime(9, 30, 15, 480)));
+    {
+        probe::DialogScript script;
+        script.answer(true);
+        probe::trigger(&w, u("案件申請"));
+    }
+    EXPECT_TRUE(refusals.isEmpty());
+    EXPECT_EQ(caseValue(demoId(1), "CHMSTATUS"), "申請中");
+    EXPECT_EQ(caseValue(demoId(1), "CHADATE"), "2026-06-10 09:30:15.000");
+    EXPECT_EQ(caseValue(demoId(1), "CHMRESULT"), "<null>");
+    // The row shows the filing without the list being read again.
+    EXPECT_EQ(w.CurrentKey(), demoId(1));
+    EXPECT_EQ(w.CurrentStatus(), u("申請中"));
+    EXPECT_EQ(w.cdCHMList->ChangeCount(), 0);
+    probe::settle();
+    EXPECT_FALSE(submit()->isEnabled());
+    // The editor keeps its look; its later change is refused by the server, never stored.
+    EXPECT_TRUE(frame.CanModify);
+}
+
+TEST_F(ChmSubmit, AFilingTheServerRefusesIsTakenBackAndASecondClickFilesNothing)
+{
+    completeCaseOne();
+    TCHMQuery &w = window();
+    select(demoId(1));
+    chm.data().refuseNextChange("pCHMList");
+    {
+        probe::DialogScript script;
+        script.answer(true);
+        probe::trigger(&w, u("案件申請"));
+    }
+    EXPECT_EQ(refusals.size(), 1);
+    EXPECT_EQ(caseValue(demoId(1), "CHMSTATUS"), "編輯中");
+    EXPECT_EQ(w.CurrentStatus(), u("編輯中"));
+    EXPECT_EQ(w.cdCHMList->ChangeCount(), 0);
+
+    // Two clicks in a row: one question, one filing.
+    {
+        probe::DialogScript script;
+        script.answer(true);
+        TevAction *action = submit();
+        action->trigger();
+        action->trigger();
+        EXPECT_EQ(script.calls().size(), 1);
+    }
+    EXPECT_EQ(caseValue(demoId(1), "CHMSTATUS"), "申請中");
+    EXPECT_EQ(refusals.size(), 1);
+}
+
+TEST_F(ChmSubmit, ReceivedReceiptReturnedAndFiledAgain)
+{
+    completeCaseOne();
+    TCHMQuery &w = window();
+    select(demoId(1));
+    {
+        probe::DialogScript script;
+        script.answer(true);
+        probe::trigger(&w, u("案件申請"));
+    }
+    ASSERT_EQ(caseValue(demoId(1), "CHMSTATUS"), "申請中");
+
+    // The department receives it: the list with the box shows it, with its receipt.
+    fireserver::filings::Department::Receipt receipt;
+    receipt.at = "2026-06-11 10:15:00.000";
+    receipt.squad = "103";
+    receipt.officer = "陳志明";
+    receipt.number = 1234;
+    chm.department().receive(id(1), receipt);
+    probe::tick(w.edIsClosed, true);
+    probe::trigger(&w, u("讀取資料"));
+    select(demoId(1));
+    probe::trigger(&w, u("受理單"));
+    ASSERT_EQ(reports.size(), 1);
+
+    // The shown cells are the receipt's cells of the stored record and case.
+    std::unique_ptr<TCHRCDS> record(TBaseCHMRMCDS::CreateByConnection<TCHRCDS>(w.oCon));
+    record->ParamCHMID->value = demoId(1);
+    record->Open();
+    std::unique_ptr<TCHMCDS> one(TBaseCHMRMCDS::CreateByConnection<TCHMCDS>(w.oCon));
+    auto *man = TBaseGenCDS::CreateByDataSetField<TCHMManCDS>(one.get(), one->qCHMMan);
+    auto *ma2 = TBaseGenCDS::CreateByDataSetField<TCHMMa2CDS>(one.get(), one->qCHMMa2);
+    one->ParamCHMID->value = demoId(1);
+    one->Open();
+    const filings::ReceiptCells cells =
+        filings::chm::receiptCells(filings::chm::receiptSnapshot(*record, *one, *man, *ma2));
+    const QList<ShownText> &shown = reports.first();
+    ASSERT_EQ(std::size_t(shown.size()), cells.size());
+    QStringList texts;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        SCOPED_TRACE(cells[i].text.toStdString());
+        EXPECT_EQ(shown[int(i)].text, cells[i].text);
+        EXPECT_NEAR(shown[int(i)].top, cells[i].top, 1e-6);
+        EXPECT_NEAR(shown[int(i)].height, cells[i].height, 1e-6);
+        texts << cells[i].text;
+    }
+    // Supervisor (1) and plan (2) blocks; the floor plan (512) has none: the empty cell from 63.
+    EXPECT_EQ(texts.at(0), u("霽嶺市政府消防局辦理公共危險物品申請受理單"));
+    EXPECT_EQ(texts.at(1), u("編號：001234"));
+    EXPECT_TRUE(texts.contains(u("林志強")));
+    EXPECT_TRUE(texts.contains(record->CHRDATE->displayText()));
+    EXPECT_TRUE(record->CHRDATE->displayText().startsWith(u("2026/06/11 10:15")));
+    EXPECT_TRUE(texts.contains(u("港灣分隊")));
+    EXPECT_TRUE(texts.contains(u("陳志明")));
+    const auto empty = std::find_if(shown.begin(), shown.end(),
+                                    [](const ShownText &s) { return s.text.isEmpty() && s.width == 190; });
+    ASSERT_NE(empty, shown.end());
+    EXPECT_NEAR(empty->top, 63, 1e-6);
+    EXPECT_NEAR(empty->height, 240 - 63, 1e-6);
+
+    // Returned with a reason: editable and fileable again; filing clears the reason.
+    chm.department().returnCase(id(1), "請補附防災計畫書正本。");
+    probe::tick(w.edIsClosed, false);
+    probe::trigger(&w, u("讀取資料"));
+    select(demoId(1));
+    const int row = int(listedKeys().indexOf(demoId(1)));
+    EXPECT_EQ(w.gvCHM->PreviewText(row), u("請補附防災計畫書正本。"));
+    probe::settle();
+    EXPECT_TRUE(submit()->isEnabled());
+    EXPECT_FALSE(probe::action(&w, u("受理單"))->isEnabled());
+    {
+        probe::DialogScript script;
+        script.answer(true);
+        probe::trigger(&w, u("案件申請"));
+    }
+    EXPECT_EQ(caseValue(demoId(1), "CHMSTATUS"), "申請中");
+    EXPECT_EQ(caseValue(demoId(1), "CHMRESULT"), "<null>");
+    EXPECT_EQ(w.gvCHM->PreviewText(row), QString());
+}
+
+TEST_F(ChmSubmit, AReceivedCaseWithoutARecordGetsTheMessageAndNoReport)
+{
+    addCase(61, 1, "已收件");
+    TCHMQuery &w = window();
+    probe::tick(w.edIsClosed, true);
+    probe::trigger(&w, u("讀取資料"));
+    select(demoId(61));
+    probe::DialogScript script;
+    script.acknowledge();
+    probe::trigger(&w, u("受理單"));
+    EXPECT_EQ(script.messages(), QStringList{u("受理單號不存在，可能系統未正常受理，請聯絡工程師")});
+    EXPECT_TRUE(reports.isEmpty());
+}

@@ -1,0 +1,146 @@
+#include "filingwindowfixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+#include "library/files.h"
+#include "reports/coderep.h"
+#include "reports/reportunits.h"
+#include "support/recorders.h"
+#include "support/sqltext.h"
+#include "ui/evbutton.h"
+#include "ui/everror.h"
+
+namespace filingui {
+
+QString u(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+bool has(QWidget *root, const QString &path)
+{
+    try {
+        return probe::shown(probe::item(root, path));
+    } catch (const probe::Error &) {
+        return false;
+    }
+}
+
+bool hasGroup(QWidget *root, const QString &path)
+{
+    try {
+        return probe::shown(probe::group(root, path));
+    } catch (const probe::Error &) {
+        return false;
+    }
+}
+
+bool hasButton(QWidget *root, const QString &caption)
+{
+    try {
+        return probe::shown(probe::button(root, caption));
+    } catch (const probe::Error &) {
+        return false;
+    }
+}
+
+QString Scratch::write(const QString &name, const QByteArray &bytes)
+{
+    QFile file(m_dir.filePath(name));
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return file.fileName();
+}
+
+QString Scratch::picture(const QString &name)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    const QString path = m_dir.filePath(name);
+    image.save(path, "PNG");
+    return path;
+}
+
+namespace {
+
+class RecordingViewer : public ReportViewer
+{
+public:
+    explicit RecordingViewer(QList<QList<ShownText>> &shown) : m_shown(shown) {}
+    void Show(const TCodeRep &report, QWidget *) override
+    {
+        QList<ShownText> texts;
+        for (const auto &page : report.Pages())
+            for (const auto &band : page->Bands())
+                for (const auto &memo : band->Memos())
+                    texts.append({reports::mmFromUnits(memo->Top), reports::mmFromUnits(memo->Left),
+                                  reports::mmFromUnits(memo->Width), reports::mmFromUnits(memo->Height), memo->Text,
+                                  memo->Style, int(memo->HAlign), int(memo->VAlign)});
+        m_shown.append(texts);
+    }
+
+private:
+    QList<QList<ShownText>> &m_shown;
+};
+
+QDateTime wholeSeconds(QDateTime t)
+{
+    const QTime time = t.time();
+    t.setTime(QTime(time.hour(), time.minute(), time.second()));
+    return t;
+}
+
+} // namespace
+
+FilingWindowTest::FilingWindowTest() : clock(wholeSeconds(QDateTime::currentDateTime()))
+{
+    m_prompts = DataSetPrompts::install(std::make_unique<recorders::RefusalRecorder>(refusals));
+    m_viewer = ReportViewer::install(std::make_unique<RecordingViewer>(reports));
+    m_shell = SetShellOpener(std::make_unique<recorders::ShellRecorder>(nullptr, &openedUrls));
+    SetTempFileOpener(
+        [this](const QString &path) {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            openedFiles.append({QFileInfo(path).fileName(), file.readAll(), path});
+            return true;
+        },
+        std::chrono::milliseconds(0));
+}
+
+FilingWindowTest::~FilingWindowTest()
+{
+    form.reset();
+    probe::settle();
+    SetTempFileOpener([](const QString &path) { return ShellOpenFile(path); });
+    SetShellOpener(std::move(m_shell));
+    ReportViewer::install(std::move(m_viewer));
+    DataSetPrompts::install(std::move(m_prompts));
+    SetDebugMarkerPath(QString());
+    everror::setHandler({});
+}
+
+TMainForm &FilingWindowTest::main()
+{
+    if (form)
+        return *form;
+    FrameConfig c;
+    c.baseUrl = QString::fromStdString(server.baseUrl()) + QStringLiteral("/");
+    c.arguments = QStringList{QStringLiteral("fire-client")};
+    c.programDir = folder.path();
+    c.markerPath = folder.filePath(QStringLiteral("diagnostic"));
+    form = std::make_unique<TMainForm>(c, steps);
+    EXPECT_TRUE(form->AfterConstruction());
+    InstallOpeners(*form);
+    form->show();
+    probe::settle();
+    return *form;
+}
+
+std::string FilingWindowTest::value(const std::string &query)
+{
+    return sqltext::value(server.database().lock().handle(), query);
+}
+
+} // namespace filingui

@@ -1,0 +1,96 @@
+#pragma once
+
+// A filing module's windows against the in-process reference server over HTTP on loopback: a
+// main window logged in as the demo user, a fixed clock, and recorders in place of the
+// reconcile dialog, the report preview, the shell and the temporary files' program. A module's
+// fixture adds its server module, seeds it and starts the server, and installs its openers.
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "fireserver/server.h"
+#include "framefixture.h"
+#include "library/data/datasetprompts.h"
+#include "platform/clock.h"
+#include "probe/probe.h"
+#include "reports/preview.h"
+#include "window/shell.h"
+
+namespace filingui {
+
+inline const std::string kDemoUser = "1234王小明";
+inline const std::string kOtherUser = "5678李大華";
+
+QString u(const char *utf8);
+
+// A file the user's program was given: its name and contents when it was opened.
+struct OpenedFile
+{
+    QString name;
+    QByteArray contents;
+    QString path;
+};
+
+// A memo view of a shown report, in millimetres.
+struct ShownText
+{
+    double top, left, width, height;
+    QString text, style;
+    int hAlign, vAlign;
+};
+
+// Whether the item, group or button at `path` exists and is shown.
+bool has(QWidget *root, const QString &path);
+bool hasGroup(QWidget *root, const QString &path);
+bool hasButton(QWidget *root, const QString &caption);
+
+// Files a test writes for the user to choose, in a folder of its own.
+class Scratch
+{
+public:
+    QString write(const QString &name, const QByteArray &bytes);
+    // A small picture (PNG).
+    QString picture(const QString &name);
+
+private:
+    QTemporaryDir m_dir;
+};
+
+class FilingWindowTest : public ::testing::Test
+{
+protected:
+    FilingWindowTest();
+    ~FilingWindowTest() override;
+
+    // The main window logged in as the demo user, the module openers installed as the program
+    // installs them (InstallOpeners).
+    TMainForm &main();
+    virtual void InstallOpeners(TMainForm &form) = 0;
+
+    void sql(const std::string &text) { server.database().lock().exec(text); }
+    std::string value(const std::string &query);
+
+    fireserver::Server server;
+    platform::clock::FixedClock clock;
+    QTemporaryDir folder;
+    StubSteps steps;
+    std::unique_ptr<TMainForm> form;
+
+    // What the recorders received.
+    QStringList refusals;            // reconcile messages (the rows stay pending, as "略過" keeps them)
+    QList<OpenedFile> openedFiles;   // temporary copies handed to the user's program
+    QStringList openedUrls;
+    QList<QList<ShownText>> reports; // every report shown, its memo views
+
+private:
+    std::unique_ptr<DataSetPrompts> m_prompts;
+    std::unique_ptr<ReportViewer> m_viewer;
+    std::unique_ptr<ShellOpener> m_shell;
+};
+
+} // namespace filingui

@@ -2,12 +2,14 @@
 // its lists imported from spreadsheet files, its attachments with their kinds, "案件申請" with
 // the problems of the case as stored, then filed; the department receives it and the receipt
 // shows; returned with a reason, filed again without it.
+#include <QComboBox>
 #include <QFile>
 #include <QMenu>
 
 #include "cimwindowfixture.h"
 #include "filings/cim/cimsnapshot.h"
 #include "filings/cim/ui/cimnewdialog.h"
+#include "editors/evedits.h"
 #include "grids/evgrid.h"
 #include "library/data/basegencds.h"
 #include "ui/evaction.h"
@@ -154,10 +156,9 @@ TEST_F(CimRoad, NewCaseImportAttachFileReceiveReturnAndFileAgain)
     w.pcPage->setCurrentIndex(0);
     probe::settle();
     select(key);
-    EXPECT_EQ(submit(w, false), (QStringList{u("附件:plan.docx既設合法需為PDF檔"), u("必要附件:容儲證明申請書未上傳"),
-                                            u("必要附件:技術士證照未上傳")})
-                                    .join(u'\n') +
-                                    u'\n' + kCorrect);
+    const QStringList problems{u("附件:plan.docx既設合法需為PDF檔"), u("必要附件:容儲證明申請書未上傳"),
+                               u("必要附件:技術士證照未上傳"), kCorrect};
+    EXPECT_EQ(submit(w, false), QStringList(problems.join(u'\n')));
     EXPECT_EQ(caseValue(key, "CIMSTATUS"), "編輯中");
 
     // Mended in the editor: the plan replaced by a PDF, the storage and installer kinds added.

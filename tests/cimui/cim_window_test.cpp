@@ -9,6 +9,7 @@
 #include "grids/evgrid.h"
 #include "library/data/basegencds.h"
 #include "ui/evaction.h"
+#include "ui/evbutton.h"
 #include "ui/eveditors.h"
 #include "ui/evpagecontrol.h"
 

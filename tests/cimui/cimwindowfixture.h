@@ -5,6 +5,7 @@
 // main window logged in as the demo user.
 
 #include <QJsonArray>
+#include <QJsonObject>
 
 #include "filings/cim/cimdatasets.h"
 #include "filings/cim/ui/cimframe.h"

@@ -200,7 +200,11 @@ TEST(CimCheck, RequiredKindCodesComparedByValueOrAsTextNeverRaising)
         cim::CaseSnapshot s = complete(1);
         s.kinds = {{q(c.kindCode), q("技術人員證書"), QVariant(qint64(1)), true}};
         s.attachments = {attachment("證書.pdf", c.attachmentCode)};
-        const QStringList expected = c.met ? QStringList() : QStringList{q("必要附件:技術人員證書未上傳")};
+        QStringList expected;
+        if (!*c.attachmentCode)
+            expected << q("附件:證書.pdf未設定附件類別");
+        if (!c.met)
+            expected << q("必要附件:技術人員證書未上傳");
         EXPECT_EQ(cim::submissionProblems(s), expected) << c.kindCode << " / " << c.attachmentCode;
     }
 }

@@ -313,7 +313,9 @@ TEST_F(CimImport, AnExportImportsBackToTheSameRows)
         EXPECT_TRUE(import(a, c.list, xlwtSheet(u("來源%1.xls").arg(n), c.sheet)).isEmpty());
         probe::trigger(&a, u("儲  存"));
         const std::string imported = stored(first, c.list);
-        ASSERT_EQ(std::count(imported.begin(), imported.end(), '\n') + 1, c.sheet.size() - 1);
+        ASSERT_EQ(value("SELECT COUNT(*) FROM " + std::string(c.list.table) + " WHERE CIMID = '" +
+                        first.toStdString() + "'"),
+                  std::to_string(c.sheet.size() - 1));
 
         const QString exported = scratchPath(u("匯出%1.xls").arg(n));
         {

@@ -70,7 +70,8 @@ protected:
     {
         probe::DialogScript script;
         script.allowMessages();
-        script.answer(confirm);
+        if (confirm) // a case with problems is not asked about
+            script.answer(true);
         probe::trigger(&w, u("案件申請"));
         QStringList out;
         for (const probe::Call &c : script.calls())

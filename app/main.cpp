@@ -5,6 +5,7 @@
 #include "filings/board/pcboardform.h"
 #include "filings/cgm/ui/cgmquery.h"
 #include "filings/chm/ui/chmquery.h"
+#include "filings/cim/ui/cimquery.h"
 #include "frame/main/application.h"
 #include "frame/main/config.h"
 #include "frame/main/mainform.h"
@@ -44,6 +45,7 @@ int main(int argc, char *argv[])
         return start.exitCode;
     start.form->SetModuleOpener(TMainForm::FirePrevention, [] { TMainForm::ShowMDIForm<TCGMQuery>(CGMQuery); });
     start.form->SetModuleOpener(TMainForm::PublicHazard, [] { TMainForm::ShowMDIForm<TCHMQuery>(CHMQuery); });
+    start.form->SetModuleOpener(TMainForm::HighPressureGas, [] { TMainForm::ShowMDIForm<TCIMQuery>(CIMQuery); });
     start.form->SetModuleOpener(TMainForm::Declarations, [] { TMainForm::ShowMDIForm<TCCMForm>(CCMForm); });
     start.form->SetModuleOpener(TMainForm::Bulletin, [] { TMainForm::ShowMDIForm<TPCBoardForm>(PCBoardForm); });
     return app.exec();

@@ -296,9 +296,27 @@ TEST_F(ChmWindowTest, ClosingAChangedTabAsksClosingTheWindowStoresEveryTab)
     }
     EXPECT_EQ(caseValue(demoId(1), "CHMNAME"), "改名二");
 
-    // Two changed tabs are stored without a question when the window closes.
+    // A change of a nested row alone asks too; "no" drops it.
+    {
+        TCHMFrame &frame = openCase(demoId(5));
+        probe::type(probe::controlOf(probe::item(&frame, u("保安監督人/姓名"))), u("黃建民"));
+        probe::settle();
+        probe::DialogScript script;
+        script.answer(false);
+        w.pcPage->CloseTab(w.TabOf(demoId(5)));
+        probe::settle();
+        EXPECT_EQ(script.calls().size(), 1);
+    }
+    EXPECT_EQ(value("SELECT UNAME FROM CHMMAN WHERE CHMID = '" + id(5) + "'"), "黃建國");
+
+    // Two changed tabs are stored without a question when the window closes, the second with a
+    // change of its supervisor's row only.
     rename(1, "改名三");
-    rename(5, "改名五");
+    {
+        TCHMFrame &frame = openCase(demoId(5));
+        probe::type(probe::controlOf(probe::item(&frame, u("保安監督人/姓名"))), u("黃建民"));
+        probe::settle();
+    }
     {
         probe::DialogScript script;
         w.close();
@@ -306,6 +324,6 @@ TEST_F(ChmWindowTest, ClosingAChangedTabAsksClosingTheWindowStoresEveryTab)
         EXPECT_TRUE(script.calls().isEmpty());
     }
     EXPECT_EQ(caseValue(demoId(1), "CHMNAME"), "改名三");
-    EXPECT_EQ(caseValue(demoId(5), "CHMNAME"), "改名五");
+    EXPECT_EQ(value("SELECT UNAME FROM CHMMAN WHERE CHMID = '" + id(5) + "'"), "黃建民");
     EXPECT_TRUE(CHMQuery.isNull());
 }

@@ -327,3 +327,25 @@ TEST_F(ChmWindowTest, ClosingAChangedTabAsksClosingTheWindowStoresEveryTab)
     EXPECT_EQ(value("SELECT UNAME FROM CHMMAN WHERE CHMID = '" + id(5) + "'"), "黃建民");
     EXPECT_TRUE(CHMQuery.isNull());
 }
+
+TEST_F(ChmWindowTest, AUserWhoseIdIsLongerThanTheOwnerFieldFindsTheNewCase)
+{
+    // "1234" and a five-character name: 14 code-page-950 bytes against the owner's 12.
+    steps.loginAs(u("1234歐陽小明明"));
+    TCHMQuery &w = window();
+    EXPECT_EQ(w.cdCHMList->RecordCount(), 0);
+    {
+        auto guard = probe::whenModal([](QDialog *shown) {
+            qobject_cast<TCHMNewDialog *>(shown)->cbVld->click();
+            probe::trigger(shown, u("確認"));
+        });
+        probe::trigger(&w, u("新案件"));
+    }
+    EXPECT_TRUE(refusals.isEmpty());
+    const QString key = TabSheetID(w.pcPage->currentWidget());
+    ASSERT_NE(qobject_cast<TCHMFrame *>(w.FrameOf(key)), nullptr);
+    EXPECT_EQ(caseValue(key, "CDCUSERID"), "1234歐陽小明明");
+    w.pcPage->setCurrentIndex(0);
+    probe::settle();
+    EXPECT_EQ(listedKeys(), QStringList{key});
+}

@@ -300,3 +300,21 @@ TEST_F(CcmEditorTest, ARefusedCaseAfterAStoredFileKeepsItsAttachmentForTheUpload
                     "ON F.CCMGUID = A.CCMATTSID WHERE CCMID = '" + id + "' AND CCMSEQ > 2"),
               "a:first");
 }
+
+TEST_F(CcmEditorTest, AnotherUsersCaseKeyNeitherShowsNorChangesTheirCase)
+{
+    user = "5678李大同";
+    const std::string before = value("SELECT IBUSERID || '|' || SBMNAME || '|' || IFNULL(USERMAN, '') FROM ccm_case WHERE CCMID = '" +
+                                     kEditingCase.toStdString() + "'");
+    TCCMFrame &f = openFrame(kEditingCase);
+    EXPECT_TRUE(f.cdCCM->SBMNAME->isNull()) << "the owner's case is not shown";
+    EXPECT_EQ(f.cdCCM->MNAME->asString(), u("李大同"));
+    EXPECT_TRUE(f.cdCCMAtts->IsEmpty());
+    probe::type(probe::fieldEditor(&f, u("USERMAN")), u("李大同"));
+    EXPECT_FALSE(f.ApplyCase());
+    EXPECT_EQ(refusals.size(), 1);
+    EXPECT_TRUE(f.CheckCanApply()) << "the user's own entries stay";
+    EXPECT_EQ(value("SELECT IBUSERID || '|' || SBMNAME || '|' || IFNULL(USERMAN, '') FROM ccm_case WHERE CCMID = '" +
+                    kEditingCase.toStdString() + "'"),
+              before);
+}

@@ -126,7 +126,7 @@ TMainForm &FilingWindowTest::main()
     if (form)
         return *form;
     FrameConfig c;
-    c.baseUrl = QString::fromStdString(server.baseUrl()) + QStringLiteral("/");
+    c.baseUrl = serverUrl.isEmpty() ? QString::fromStdString(server.baseUrl()) + QStringLiteral("/") : serverUrl;
     c.arguments = QStringList{QStringLiteral("fire-client")};
     c.programDir = folder.path();
     c.markerPath = folder.filePath(QStringLiteral("diagnostic"));

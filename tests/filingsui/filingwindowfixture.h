@@ -76,6 +76,8 @@ protected:
     std::string value(const std::string &query);
 
     fireserver::Server server;
+    // The server the main window talks to, ending in "/"; empty: the in-process one above.
+    QString serverUrl;
     platform::clock::FixedClock clock;
     QTemporaryDir folder;
     StubSteps steps;

@@ -21,6 +21,8 @@
 #include "filings/cgm/ui/cgmquery.h"
 #include "filings/chm/chmdatasets.h"
 #include "filings/chm/ui/chmquery.h"
+#include "filings/cim/cimdatasets.h"
+#include "filings/cim/ui/cimquery.h"
 #include "filings/cjm/cjmdatasets.h"
 #include "filings/cjm/ui/cjmquery.h"
 #include "filings/ui/hazardquery.h"
@@ -224,6 +226,8 @@ int main(int argc, char *argv[])
              [] { return static_cast<TBaseGenCDS *>(CGMQuery->cdCGMList); }, "CGMID", 0, 1, 4},
             {"chm", TMainForm::PublicHazard, [] { return static_cast<TFilingQuery *>(CHMQuery.data()); },
              [] { return static_cast<TBaseGenCDS *>(CHMQuery->cdCHMList); }, "CHMID", 1, 1, 3},
+            {"cim", TMainForm::HighPressureGas, [] { return static_cast<TFilingQuery *>(CIMQuery.data()); },
+             [] { return static_cast<TBaseGenCDS *>(CIMQuery->cdCIMList); }, "CIMID", 2, 1, 3},
             {"cjm", TMainForm::ExistingLegal, [] { return static_cast<TFilingQuery *>(CJMQuery.data()); },
              [] { return static_cast<TBaseGenCDS *>(CJMQuery->cdCJMList); }, "CJMID", 3, 1, 3},
         };

@@ -7,6 +7,8 @@
 #include "filings/cgm/ui/cgmquery.h"
 #include "filings/chm/chmdatasets.h"
 #include "filings/chm/ui/chmquery.h"
+#include "filings/cim/cimdatasets.h"
+#include "filings/cim/ui/cimquery.h"
 #include "filings/cjm/cjmdatasets.h"
 #include "filings/cjm/ui/cjmquery.h"
 #include "filings/ui/hazardquery.h"
@@ -64,6 +66,15 @@ std::vector<FilingRoad> FilingsRoadTest::modules()
           {"平面圖申請/最後更新日期", "2026/01/10"}},
          {{"廠區平面圖.pdf", "平面圖"}, {"證書.pdf", "保安監督人證書"}}, false, false, false,
          "霽嶺市政府消防局辦理公共危險物品申請受理單", "儲  存"},
+        {"CIM", TMainForm::HighPressureGas, "可燃性高壓氣體申請",
+         [] { return static_cast<TFilingQuery *>(CIMQuery.data()); },
+         [] { return static_cast<TBaseGenCDS *>(CIMQuery->cdCIMList); }, &cim, 2, "新案件", {"cbPln"},
+         {{"可燃性高壓氣體申請案件/分隊", "港灣分隊", true},
+          {"可燃性高壓氣體申請案件/場所名稱", "霽嶺能源分裝場"},
+          {"可燃性高壓氣體申請案件/場所地址", "霽嶺市港灣區碼頭路20號"},
+          {"既設合法/提報日期", "2026/05/04"}},
+         {{"改善計畫書.pdf", "改善計畫書"}}, false, false, false, "霽嶺市政府消防局辦理可燃性高壓氣體申請受理單",
+         "儲  存"},
         {"CJM", TMainForm::ExistingLegal, "危險物品既設合法申請",
          [] { return static_cast<TFilingQuery *>(CJMQuery.data()); },
          [] { return static_cast<TBaseGenCDS *>(CJMQuery->cdCJMList); }, &cjm, 3, "新案件", {"cbPln"},

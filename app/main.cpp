@@ -1,16 +1,13 @@
 #include <QCommandLineParser>
 #include <QDir>
 
-#include "declarations/window/ccmform.h"
-#include "filings/board/pcboardform.h"
-#include "filings/cgm/ui/cgmquery.h"
-#include "filings/chm/ui/chmquery.h"
 #include "frame/main/application.h"
 #include "frame/main/config.h"
 #include "frame/main/mainform.h"
 #include "frame/main/singleinstance.h"
 #include "frame/main/startup.h"
 #include "login/login.h"
+#include "moduleopeners.h"
 #include "library/dataui/reconciledialog.h"
 #include "ui/evlook.h"
 
@@ -42,9 +39,6 @@ int main(int argc, char *argv[])
     ClientStart start = StartClient(config, steps, instance);
     if (!start.form)
         return start.exitCode;
-    start.form->SetModuleOpener(TMainForm::FirePrevention, [] { TMainForm::ShowMDIForm<TCGMQuery>(CGMQuery); });
-    start.form->SetModuleOpener(TMainForm::PublicHazard, [] { TMainForm::ShowMDIForm<TCHMQuery>(CHMQuery); });
-    start.form->SetModuleOpener(TMainForm::Declarations, [] { TMainForm::ShowMDIForm<TCCMForm>(CCMForm); });
-    start.form->SetModuleOpener(TMainForm::Bulletin, [] { TMainForm::ShowMDIForm<TPCBoardForm>(PCBoardForm); });
+    InstallModuleOpeners(*start.form);
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "filings/cim/cimmodule.h"
 
+#include "filings/cim/cimtexts.h"
+
 namespace filings::cim {
 
 const KindTable &kinds()
@@ -20,6 +22,25 @@ const ModuleDescription &module()
 {
     static const ModuleDescription description = hazardousModule(QStringLiteral("CIM"), kinds());
     return description;
+}
+
+const ExclusionRules &exclusions()
+{
+    static const ExclusionRules none({}, {});
+    return none;
+}
+
+bool isCompanyCertificateUser(const QString &userId)
+{
+    // Characters, not UTF-16 units: a name may hold a character beyond the basic plane.
+    return userId.toUcs4().size() == 8;
+}
+
+const KindGate &companyCertificateGate()
+{
+    static const KindGate gate{{QStringLiteral("cbMan"), QStringLiteral("cbSto")}, isCompanyCertificateUser,
+                               text::CompanyCertificateOnly};
+    return gate;
 }
 
 } // namespace filings::cim

@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QDialog>
 
+#include "declarations/address/addrdialog.h"
 #include "declarations/address/addrtext.h"
+#include "editors/evedits.h"
 #include "library/data/datasetprompts.h"
 #include "declarations/data/ccmrm.h"
 #include "platform/data/dataset.h"
@@ -12,6 +14,7 @@
 #include "probe/probe.h"
 #include "support/recorders.h"
 #include "support/sqltext.h"
+#include "ui/evbutton.h"
 #include "ui/evpagecontrol.h"
 #include "window/frames.h"
 #include "window/statusbar.h"
@@ -119,6 +122,33 @@ bool CcmEditorTest::progressEnded()
 {
     TStatusBar *bar = main().StatusBar;
     return bar->ProgressBar()->value() == 0 && !bar->ProgressBar()->isTextVisible() && bar->HintPanel()->text().isEmpty();
+}
+
+void CcmEditorTest::inAddressTool(QDialog &d, int index, std::function<void(TAddrDialog &)> step)
+{
+    bool ran = false;
+    auto guard = probe::whenModal([&](QDialog *shown) {
+        auto *dialog = dynamic_cast<TAddrDialog *>(shown);
+        ASSERT_TRUE(dialog);
+        ran = true;
+        step(*dialog);
+    });
+    QList<TevButton *> tools;
+    for (TevButton *b : d.findChildren<TevButton *>())
+        if (b->text() == u("地址工具"))
+            tools << b;
+    ASSERT_LT(index, tools.size());
+    tools[index]->click();
+    probe::settle();
+    EXPECT_TRUE(ran);
+}
+
+void CcmEditorTest::pick(TevComboBox *combo, const QString &item)
+{
+    combo->showPopup();
+    combo->hidePopup();
+    probe::settle();
+    probe::choose(combo, item);
 }
 
 QString CcmEditorTest::scratchFile(const QString &name, const QByteArray &contents)

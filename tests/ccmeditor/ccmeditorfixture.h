@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDialog>
 #include <QList>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +23,8 @@
 
 #include "platform/data/provider.h"
 
+class TAddrDialog;
+class TevComboBox;
 class TevPageControl;
 class DataSetPrompts;
 
@@ -82,6 +86,24 @@ protected:
     ApplyCounter &countApplies(TCCMFrame &frame);
     // The status bar's progress is over: no count shown, no hint.
     bool progressEnded();
+    // Presses `button` under `owner` and runs `step` in the dialog it shows, which must be a Dialog.
+    template <class Dialog>
+    void inDialog(QWidget *owner, const char *button, std::function<void(Dialog &)> step)
+    {
+        bool ran = false;
+        auto guard = probe::whenModal([&](QDialog *shown) {
+            auto *dialog = dynamic_cast<Dialog *>(shown);
+            ASSERT_TRUE(dialog) << shown->metaObject()->className();
+            ran = true;
+            step(*dialog);
+        });
+        probe::trigger(owner, u(button));
+        EXPECT_TRUE(ran) << button;
+    }
+    // Presses a dialog's "地址工具" (the index-th) and runs `step` in the address dialog.
+    void inAddressTool(QDialog &d, int index, std::function<void(TAddrDialog &)> step);
+    // Drops a postal list down (it fills itself) and chooses `item`, as a user does.
+    static void pick(TevComboBox *combo, const QString &item);
     // A file in the test's scratch folder.
     QString scratchFile(const QString &name, const QByteArray &contents);
 

@@ -24,52 +24,11 @@ void erase(QWidget *editor)
     probe::key(editor, Qt::Key_Delete);
 }
 
-// Drops a postal list down and closes it again, as a user looking at it.
-void dropDown(TevComboBox *combo)
-{
-    combo->showPopup();
-    combo->hidePopup();
-    probe::settle();
-}
-
 } // namespace
 
 class DialogsTest : public CcmEditorTest
 {
 protected:
-    // Presses the editor's button and runs `step` in the dialog it shows.
-    template <class Dialog>
-    void inDialog(TCCMFrame &f, const char *button, std::function<void(Dialog &)> step)
-    {
-        bool ran = false;
-        auto guard = probe::whenModal([&](QDialog *shown) {
-            auto *dialog = dynamic_cast<Dialog *>(shown);
-            ASSERT_TRUE(dialog) << shown->metaObject()->className();
-            ran = true;
-            step(*dialog);
-        });
-        probe::trigger(&f, u(button));
-        EXPECT_TRUE(ran);
-    }
-    // Presses a dialog's "地址工具" (the index-th) and runs `step` in the address dialog.
-    void inAddressTool(QDialog &d, int index, std::function<void(TAddrDialog &)> step)
-    {
-        bool ran = false;
-        auto guard = probe::whenModal([&](QDialog *shown) {
-            auto *dialog = dynamic_cast<TAddrDialog *>(shown);
-            ASSERT_TRUE(dialog);
-            ran = true;
-            step(*dialog);
-        });
-        QList<TevButton *> tools;
-        for (TevButton *b : d.findChildren<TevButton *>())
-            if (b->text() == u("地址工具"))
-                tools << b;
-        ASSERT_LT(index, tools.size());
-        tools[index]->click();
-        probe::settle();
-        EXPECT_TRUE(ran);
-    }
     bool finishEnabled(TAskConfirmDialog &d)
     {
         TevAction::updateAll();
@@ -80,7 +39,7 @@ protected:
 TEST_F(DialogsTest, TheManagersIdNumberMustPassTheCheckWhileItIsAnIdCardNumber)
 {
     TCCMFrame &f = openFrame(kEditingCase);
-    inDialog<TCCMEditManDialog>(f, "管理權人/編輯", [&](TCCMEditManDialog &d) {
+    inDialog<TCCMEditManDialog>(&f, "管理權人/編輯", [&](TCCMEditManDialog &d) {
         EXPECT_EQ(d.size(), QSize(std::min(900, evdialog::screenSize().width() - 20), 280)) << "fitted to the screen";
         QWidget *mid = probe::fieldEditor(&d, u("MID"));
         EXPECT_TRUE(finishEnabled(d)) << "the stored number passes";
@@ -116,7 +75,7 @@ TEST_F(DialogsTest, AnotherKindOfIdIsNotChecked)
 {
     sql("UPDATE ccm_case SET MCIDKIND = '居留證號', MID = 'X' WHERE CCMID = '" + kEditingCase.toStdString() + "'");
     TCCMFrame &f = openFrame(kEditingCase);
-    inDialog<TCCMEditManDialog>(f, "管理權人/編輯", [&](TCCMEditManDialog &d) {
+    inDialog<TCCMEditManDialog>(&f, "管理權人/編輯", [&](TCCMEditManDialog &d) {
         EXPECT_TRUE(finishEnabled(d));
         erase(probe::fieldEditor(&d, u("MID")));
         EXPECT_TRUE(finishEnabled(d));
@@ -128,13 +87,13 @@ TEST_F(DialogsTest, CancellingDropsTheDialogsChangesOnly)
 {
     TCCMFrame &f = openFrame(kEditingCase);
     probe::type(probe::fieldEditor(&f, u("USERMAN")), u("林小姐"));
-    inDialog<TCCMEditManDialog>(f, "管理權人/編輯", [&](TCCMEditManDialog &d) {
+    inDialog<TCCMEditManDialog>(&f, "管理權人/編輯", [&](TCCMEditManDialog &d) {
         probe::type(probe::fieldEditor(&d, u("MTEL")), u("02-27550000"));
         probe::trigger(&d, u("取消"));
     });
     EXPECT_EQ(f.cdCCM->MTEL->asString(), u("02-27551234"));
     EXPECT_EQ(f.cdCCM->USERMAN->asString(), u("林小姐"));
-    inDialog<TCCMEditSBMDialog>(f, "場所概要/編輯", [&](TCCMEditSBMDialog &d) {
+    inDialog<TCCMEditSBMDialog>(&f, "場所概要/編輯", [&](TCCMEditSBMDialog &d) {
         probe::type(probe::fieldEditor(&d, u("SBMNAME")), u("改名商行"));
         EXPECT_EQ(tabCaption(f), u("案件:改名商行"));
         probe::trigger(&d, u("取消"));
@@ -148,15 +107,13 @@ TEST_F(DialogsTest, CancellingDropsTheDialogsChangesOnly)
 TEST_F(DialogsTest, ThePremisesAddressLiesInJilingAndTheManagersMayLieElsewhere)
 {
     TCCMFrame &f = openFrame(kEditingCase);
-    inDialog<TCCMEditSBMDialog>(f, "場所概要/編輯", [&](TCCMEditSBMDialog &d) {
+    inDialog<TCCMEditSBMDialog>(&f, "場所概要/編輯", [&](TCCMEditSBMDialog &d) {
         EXPECT_EQ(d.size(), QSize(730, 310));
         inAddressTool(d, 0, [&](TAddrDialog &a) {
             EXPECT_FALSE(a.eA01->isEnabled());
             EXPECT_EQ(a.eA01->currentText(), u("霽嶺市"));
-            dropDown(a.eA02);
-            probe::choose(a.eA02, u("雲岫區"));
-            dropDown(a.eA05);
-            probe::choose(a.eA05, u("中華路二段"));
+            pick(a.eA02, u("雲岫區"));
+            pick(a.eA05, u("中華路二段"));
             probe::type(a.eA09, u("5"));
             probe::trigger(&a, u("確認"));
         });
@@ -165,18 +122,15 @@ TEST_F(DialogsTest, ThePremisesAddressLiesInJilingAndTheManagersMayLieElsewhere)
     });
     EXPECT_EQ(f.cdCCM->SBMADDR->asString(), u("霽嶺市雲岫區中華路二段5號"));
 
-    inDialog<TCCMEditManDialog>(f, "管理權人/編輯", [&](TCCMEditManDialog &d) {
+    inDialog<TCCMEditManDialog>(&f, "管理權人/編輯", [&](TCCMEditManDialog &d) {
         // The remembered county shows, and here it may change.
         inAddressTool(d, 1, [&](TAddrDialog &a) {
             EXPECT_TRUE(a.eA01->isEnabled());
             EXPECT_EQ(a.eA01->currentText(), u("霽嶺市"));
             EXPECT_EQ(a.eA02->currentText(), u("雲岫區"));
-            dropDown(a.eA01);
-            probe::choose(a.eA01, u("澄江縣"));
-            dropDown(a.eA02);
-            probe::choose(a.eA02, u("江口鎮"));
-            dropDown(a.eA05);
-            probe::choose(a.eA05, u("漁人街"));
+            pick(a.eA01, u("澄江縣"));
+            pick(a.eA02, u("江口鎮"));
+            pick(a.eA05, u("漁人街"));
             probe::type(a.eA09, u("7"));
             probe::trigger(&a, u("確認"));
         });
@@ -194,13 +148,13 @@ TEST_F(DialogsTest, ThePremisesAddressLiesInJilingAndTheManagersMayLieElsewhere)
 TEST_F(DialogsTest, TheViewingDialogsOnlyConfirm)
 {
     TCCMFrame &f = openFrame(kAcceptedCase);
-    inDialog<TCCMViewManDialog>(f, "管理權人/查詢", [&](TCCMViewManDialog &d) {
+    inDialog<TCCMViewManDialog>(&f, "管理權人/查詢", [&](TCCMViewManDialog &d) {
         EXPECT_EQ(d.size(), QSize(730, 250));
         EXPECT_FALSE(probe::shown(probe::button(&d, u("取消"))));
         EXPECT_TRUE(qobject_cast<TevDBLabel *>(probe::fieldEditor(&d, u("MID"))));
         probe::trigger(&d, u("確認"));
     });
-    inDialog<TCCMViewSBMDialog>(f, "場所概要/查詢", [&](TCCMViewSBMDialog &d) {
+    inDialog<TCCMViewSBMDialog>(&f, "場所概要/查詢", [&](TCCMViewSBMDialog &d) {
         EXPECT_EQ(d.size(), QSize(730, 310));
         EXPECT_FALSE(probe::shown(probe::button(&d, u("取消"))));
         EXPECT_EQ(qobject_cast<QLabel *>(probe::fieldEditor(&d, u("SBMNAME")))->text(), u("松濤補習班"));

@@ -35,15 +35,7 @@ protected:
     void inPageDialog(TCCMFrame &f, const std::string &key, const char *button, std::function<void(Dialog &)> step)
     {
         ASSERT_TRUE(f.cdCCMPage->Locate(u("CCMPAGEGUID"), QString::fromStdString(key)));
-        bool ran = false;
-        auto guard = probe::whenModal([&](QDialog *shown) {
-            auto *dialog = dynamic_cast<Dialog *>(shown);
-            ASSERT_TRUE(dialog);
-            ran = true;
-            step(*dialog);
-        });
-        probe::trigger(&f, u(button));
-        EXPECT_TRUE(ran);
+        inDialog<Dialog>(&f, button, step);
     }
     std::string pageValue(const std::string &key, const char *column)
     {

@@ -19,10 +19,10 @@
 #include "declarations/window/ccmform.h"
 #include "editors/evedits.h"
 #include "pdftext.h"
+#include "support/recorders.h"
 #include "ui/evaction.h"
 #include "ui/evbutton.h"
 #include "ui/evpagecontrol.h"
-#include "support/recorders.h"
 
 using namespace ccmeditor;
 
@@ -31,45 +31,6 @@ namespace {
 std::vector<std::uint8_t> bytes(const QByteArray &data)
 {
     return {data.begin(), data.end()};
-}
-
-// Runs `step` in the next modal dialog, which must be a Dialog.
-template <class Dialog>
-std::unique_ptr<probe::ModalGuard> when(std::function<void(Dialog &)> step)
-{
-    return probe::whenModal([step](QDialog *shown) {
-        auto *dialog = dynamic_cast<Dialog *>(shown);
-        if (!dialog)
-            throw probe::Error(QStringLiteral("a %1 came").arg(shown->metaObject()->className()));
-        step(*dialog);
-    });
-}
-
-void dropDownAndChoose(TevComboBox *combo, const QString &item)
-{
-    combo->showPopup();
-    combo->hidePopup();
-    probe::choose(combo, item);
-}
-
-// The address tool of a dialog (the index-th), composing county, district, street and number.
-void composeAddress(QDialog &d, int index, const char *county, const char *district, const char *street,
-                    const char *number)
-{
-    QList<TevButton *> tools;
-    for (TevButton *b : d.findChildren<TevButton *>())
-        if (b->text() == u("地址工具"))
-            tools << b;
-    auto guard = when<TAddrDialog>([=](TAddrDialog &a) {
-        if (a.eA01->isEnabled())
-            dropDownAndChoose(a.eA01, u(county));
-        dropDownAndChoose(a.eA02, u(district));
-        dropDownAndChoose(a.eA05, u(street));
-        probe::type(a.eA09, u(number));
-        probe::trigger(&a, u("確認"));
-    });
-    tools.at(index)->click();
-    probe::settle();
 }
 
 } // namespace
@@ -97,6 +58,21 @@ protected:
         return *CCMForm;
     }
 
+    // Composes an address in the index-th address tool of `d`; no county where it is fixed.
+    void composeAddress(QDialog &d, int index, const char *county, const char *district, const char *street,
+                        const char *number)
+    {
+        inAddressTool(d, index, [=](TAddrDialog &a) {
+            EXPECT_EQ(a.eA01->isEnabled(), county != nullptr);
+            if (county)
+                pick(a.eA01, u(county));
+            pick(a.eA02, u(district));
+            pick(a.eA05, u(street));
+            probe::type(a.eA09, u(number));
+            probe::trigger(&a, u("確認"));
+        });
+    }
+
     QList<recorders::OpenedDocument> opened;
 
 private:
@@ -112,40 +88,34 @@ TEST_F(RoadTest, ANewDeclarationIsEnteredFiledAcceptedAndItsReceiptSaved)
     const std::string key = id.toStdString();
 
     // The premises, their address from the tool.
-    {
-        auto guard = when<TCCMEditSBMDialog>([&](TCCMEditSBMDialog &d) {
-            probe::type(probe::fieldEditor(&d, u("SBMNAME")), u("雲岫書店"));
-            composeAddress(d, 0, nullptr, "北湖區", "加昌街", "9");
-            probe::type(probe::fieldEditor(&d, u("BUFLOOR")), u("2"));
-            probe::type(probe::fieldEditor(&d, u("BDFLOOR")), u("1"));
-            probe::type(probe::fieldEditor(&d, u("CCMFLOOR")), u("1至2樓"));
-            probe::type(probe::fieldEditor(&d, u("USENAME")), u("商店"));
-            probe::type(probe::fieldEditor(&d, u("USEREAL")), u("書店"));
-            probe::type(probe::fieldEditor(&d, u("USELIC")), u("(110)霽使字第0456號"));
-            probe::type(probe::fieldEditor(&d, u("IDNO")), u("霽商字第87654321號"));
-            probe::choose(qobject_cast<QComboBox *>(probe::fieldEditor(&d, u("SKIND"))), u("加強磚造"));
-            probe::type(probe::fieldEditor(&d, u("AREA")), u("132.25"));
-            probe::trigger(&d, u("確認"));
-        });
-        probe::trigger(&f, u("場所概要/編輯"));
-    }
+    inDialog<TCCMEditSBMDialog>(&f, "場所概要/編輯", [&](TCCMEditSBMDialog &d) {
+        probe::type(probe::fieldEditor(&d, u("SBMNAME")), u("雲岫書店"));
+        composeAddress(d, 0, nullptr, "北湖區", "加昌街", "9");
+        probe::type(probe::fieldEditor(&d, u("BUFLOOR")), u("2"));
+        probe::type(probe::fieldEditor(&d, u("BDFLOOR")), u("1"));
+        probe::type(probe::fieldEditor(&d, u("CCMFLOOR")), u("1至2樓"));
+        probe::type(probe::fieldEditor(&d, u("USENAME")), u("商店"));
+        probe::type(probe::fieldEditor(&d, u("USEREAL")), u("書店"));
+        probe::type(probe::fieldEditor(&d, u("USELIC")), u("(110)霽使字第0456號"));
+        probe::type(probe::fieldEditor(&d, u("IDNO")), u("霽商字第87654321號"));
+        probe::choose(qobject_cast<QComboBox *>(probe::fieldEditor(&d, u("SKIND"))), u("加強磚造"));
+        probe::type(probe::fieldEditor(&d, u("AREA")), u("132.25"));
+        probe::trigger(&d, u("確認"));
+    });
     EXPECT_EQ(w.pcCCM->tabText(w.pcCCM->currentIndex()), u("案件:雲岫書店"));
 
     // The manager: an ID number ending in the user's four digits, two addresses.
-    {
-        auto guard = when<TCCMEditManDialog>([&](TCCMEditManDialog &d) {
-            probe::type(probe::fieldEditor(&d, u("MID")), u("A110001234"));
-            probe::type(probe::fieldEditor(&d, u("MBIRTHDAY")), u("1980/02/29"));
-            probe::choose(qobject_cast<QComboBox *>(probe::fieldEditor(&d, u("MSEX"))), u("男"));
-            composeAddress(d, 0, "澄江縣", "澄江市", "中正路", "3");
-            composeAddress(d, 1, "霽嶺市", "雲岫區", "文化街", "15");
-            probe::type(probe::fieldEditor(&d, u("MTEL")), u("02-27559876"));
-            probe::type(probe::fieldEditor(&d, u("MMOBIL")), u("0911222333"));
-            probe::type(probe::fieldEditor(&d, u("MEMAIL")), u("book@example.com"));
-            probe::trigger(&d, u("確認"));
-        });
-        probe::trigger(&f, u("管理權人/編輯"));
-    }
+    inDialog<TCCMEditManDialog>(&f, "管理權人/編輯", [&](TCCMEditManDialog &d) {
+        probe::type(probe::fieldEditor(&d, u("MID")), u("A110001234"));
+        probe::type(probe::fieldEditor(&d, u("MBIRTHDAY")), u("1980/02/29"));
+        probe::choose(qobject_cast<QComboBox *>(probe::fieldEditor(&d, u("MSEX"))), u("男"));
+        composeAddress(d, 0, "澄江縣", "澄江市", "中正路", "3");
+        composeAddress(d, 1, "霽嶺市", "雲岫區", "文化街", "15");
+        probe::type(probe::fieldEditor(&d, u("MTEL")), u("02-27559876"));
+        probe::type(probe::fieldEditor(&d, u("MMOBIL")), u("0911222333"));
+        probe::type(probe::fieldEditor(&d, u("MEMAIL")), u("book@example.com"));
+        probe::trigger(&d, u("確認"));
+    });
 
     // The inspection.
     probe::choose(qobject_cast<QComboBox *>(probe::fieldEditor(&f, u("IYEAR"))), u("2026"));
@@ -157,16 +127,13 @@ TEST_F(RoadTest, ANewDeclarationIsEnteredFiledAcceptedAndItsReceiptSaved)
     probe::type(probe::fieldEditor(&f, u("FMETHOD")), u("設備均正常"));
 
     // Two forms, chosen and filled in.
-    {
-        auto guard = when<TCCMPageSelectDialog>([&](TCCMPageSelectDialog &d) {
-            for (int form : {61, 40}) {
-                ASSERT_TRUE(d.cdCCMCode->Locate(u("CCMCODEID"), form));
-                probe::trigger(&d, u("加入>>"));
-            }
-            probe::trigger(&d, u("確認"));
-        });
-        probe::trigger(&f, u("消防設備檢查表/新增"));
-    }
+    inDialog<TCCMPageSelectDialog>(&f, "消防設備檢查表/新增", [&](TCCMPageSelectDialog &d) {
+        for (int form : {61, 40}) {
+            ASSERT_TRUE(d.cdCCMCode->Locate(u("CCMCODEID"), form));
+            probe::trigger(&d, u("加入>>"));
+        }
+        probe::trigger(&d, u("確認"));
+    });
     ASSERT_EQ(f.cdCCMPage->RecordCount(), 2);
     const struct {
         int form;
@@ -174,7 +141,7 @@ TEST_F(RoadTest, ANewDeclarationIsEnteredFiledAcceptedAndItsReceiptSaved)
     } fills[] = {{61, {u("○"), u("○"), u("Ｘ")}}, {40, {u("ABC乾粉"), u("2026/12")}}};
     for (const auto &fill : fills) {
         ASSERT_TRUE(f.cdCCMPage->Locate(u("CCMCODEID"), fill.form));
-        auto guard = when<TCCMPageEditDialog>([&](TCCMPageEditDialog &d) {
+        inDialog<TCCMPageEditDialog>(&f, "消防設備檢查表/編輯", [&](TCCMPageEditDialog &d) {
             probe::type(probe::fieldEditor(&d, u("CCMPAGENOTE")), u("1F-門市"));
             for (int n = 1; n <= fill.values.size(); ++n) {
                 QWidget *control = d.EBookControler->Control(n);
@@ -185,7 +152,6 @@ TEST_F(RoadTest, ANewDeclarationIsEnteredFiledAcceptedAndItsReceiptSaved)
             }
             probe::trigger(&d, u("確認"));
         });
-        probe::trigger(&f, u("消防設備檢查表/編輯"));
     }
 
     // A photo and a floor plan, with their kinds.
@@ -244,23 +210,31 @@ TEST_F(RoadTest, ANewDeclarationIsEnteredFiledAcceptedAndItsReceiptSaved)
         EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
 
     // The server holds what was entered.
-    EXPECT_EQ(caseValue(id, "SBMNAME || '|' || SBMADDR || '|' || BUFLOOR || '|' || BDFLOOR || '|' || CCMFLOOR || '|' || "
-                            "USENAME || '|' || USEREAL || '|' || USELIC || '|' || IDNO || '|' || SKIND || '|' || AREA"),
-              "雲岫書店|霽嶺市北湖區加昌街9號|2|1|1至2樓|商店|書店|(110)霽使字第0456號|霽商字第87654321號|加強磚造|132.25");
-    EXPECT_EQ(caseValue(id, "MID || '|' || MNAME || '|' || substr(MBIRTHDAY, 1, 10) || '|' || MSEX || '|' || MCADDR || "
-                            "'|' || MHADDR || '|' || MTEL || '|' || MMOBIL || '|' || MEMAIL || '|' || MCIDKIND"),
+    EXPECT_EQ(
+        caseValue(id,
+                  "SBMNAME || '|' || SBMADDR || '|' || BUFLOOR || '|' || BDFLOOR || '|' || CCMFLOOR || '|' || "
+                  "USENAME || '|' || USEREAL || '|' || USELIC || '|' || IDNO || '|' || SKIND || '|' || AREA"),
+        "雲岫書店|霽嶺市北湖區加昌街9號|2|1|1至2樓|商店|書店|(110)霽使字第0456號|霽商字第87654321號|加強磚造|132.25");
+    EXPECT_EQ(caseValue(id,
+                        "MID || '|' || MNAME || '|' || substr(MBIRTHDAY, 1, 10) || '|' || MSEX || '|' || MCADDR || "
+                        "'|' || MHADDR || '|' || MTEL || '|' || MMOBIL || '|' || MEMAIL || '|' || MCIDKIND"),
               "A110001234|王小明|1980-02-29|男|澄江縣澄江市中正路3號|霽嶺市雲岫區文化街15號|02-27559876|0911222333|"
               "book@example.com|身分證號");
-    EXPECT_EQ(caseValue(id, "IYEAR || '|' || ISEQ || '|' || substr(BDATE, 1, 10) || '|' || substr(EDATE, 1, 10) || '|' || "
-                            "S103 || '|' || STATUS || '|' || FMETHOD || '|' || IBSTATUS || '|' || IBUSERID || '|' || ISSIM3"),
-              "2026|下半年|2026-11-02|2026-11-06|002|符合|設備均正常|已受理|1234王小明|1");
-    EXPECT_EQ(value("SELECT group_concat(CCMCODEID || ':' || CCMPAGENOTE || ':' || replace(CCMDATA, char(13, 10), ';'), ' ') "
-                    "FROM (SELECT * FROM ccm_page WHERE CCMID = '" + key + "' ORDER BY rowid)"),
-              "61:1F-門市:1=○;2=○;3=Ｘ; 40:1F-門市:1=ABC乾粉;2=2026/12;");
+    EXPECT_EQ(
+        caseValue(id,
+                  "IYEAR || '|' || ISEQ || '|' || substr(BDATE, 1, 10) || '|' || substr(EDATE, 1, 10) || '|' || "
+                  "S103 || '|' || STATUS || '|' || FMETHOD || '|' || IBSTATUS || '|' || IBUSERID || '|' || ISSIM3"),
+        "2026|下半年|2026-11-02|2026-11-06|002|符合|設備均正常|已受理|1234王小明|1");
+    EXPECT_EQ(
+        value("SELECT group_concat(CCMCODEID || ':' || CCMPAGENOTE || ':' || replace(CCMDATA, char(13, 10), ';'), ' ') "
+              "FROM (SELECT * FROM ccm_page WHERE CCMID = '"
+              + key + "' ORDER BY rowid)"),
+        "61:1F-門市:1=○;2=○;3=Ｘ; 40:1F-門市:1=ABC乾粉;2=2026/12;");
     EXPECT_EQ(value("SELECT group_concat(CCMSEQ || ':' || CCMATTSKIND || ':' || FILENAME || '.' || EXT, ' ') FROM "
-                    "(SELECT * FROM ccm_atts WHERE CCMID = '" + key + "' ORDER BY CCMSEQ)"),
+                    "(SELECT * FROM ccm_atts WHERE CCMID = '"
+                    + key + "' ORDER BY CCMSEQ)"),
               "0:00:檢修申報申請書.pdf 1:31:一樓平面圖.pdf 2:21:門市照片.png");
-    EXPECT_EQ(value("SELECT hex(CCMFILE) FROM ccm_files F JOIN ccm_atts A ON F.CCMGUID = A.CCMATTSID WHERE A.CCMID = '" +
-                    key + "' AND A.FILENAME = '一樓平面圖'"),
+    EXPECT_EQ(value("SELECT hex(CCMFILE) FROM ccm_files F JOIN ccm_atts A ON F.CCMGUID = A.CCMATTSID WHERE A.CCMID = '"
+                    + key + "' AND A.FILENAME = '一樓平面圖'"),
               plan.toHex().toUpper().toStdString());
 }

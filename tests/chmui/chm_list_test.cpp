@@ -296,9 +296,27 @@ TEST_F(ChmWindowTest, ClosingAChangedTabAsksClosingTheWindowStoresEveryTab)
     }
     EXPECT_EQ(caseValue(demoId(1), "CHMNAME"), "改名二");
 
-    // Two changed tabs are stored without a question when the window closes.
+    // A change of a nested row alone asks too; "no" drops it.
+    {
+        TCHMFrame &frame = openCase(demoId(5));
+        probe::type(probe::controlOf(probe::item(&frame, u("保安監督人/姓名"))), u("黃建民"));
+        probe::settle();
+        probe::DialogScript script;
+        script.answer(false);
+        w.pcPage->CloseTab(w.TabOf(demoId(5)));
+        probe::settle();
+        EXPECT_EQ(script.calls().size(), 1);
+    }
+    EXPECT_EQ(value("SELECT UNAME FROM CHMMAN WHERE CHMID = '" + id(5) + "'"), "黃建國");
+
+    // Two changed tabs are stored without a question when the window closes, the second with a
+    // change of its supervisor's row only.
     rename(1, "改名三");
-    rename(5, "改名五");
+    {
+        TCHMFrame &frame = openCase(demoId(5));
+        probe::type(probe::controlOf(probe::item(&frame, u("保安監督人/姓名"))), u("黃建民"));
+        probe::settle();
+    }
     {
         probe::DialogScript script;
         w.close();
@@ -306,6 +324,28 @@ TEST_F(ChmWindowTest, ClosingAChangedTabAsksClosingTheWindowStoresEveryTab)
         EXPECT_TRUE(script.calls().isEmpty());
     }
     EXPECT_EQ(caseValue(demoId(1), "CHMNAME"), "改名三");
-    EXPECT_EQ(caseValue(demoId(5), "CHMNAME"), "改名五");
+    EXPECT_EQ(value("SELECT UNAME FROM CHMMAN WHERE CHMID = '" + id(5) + "'"), "黃建民");
     EXPECT_TRUE(CHMQuery.isNull());
+}
+
+TEST_F(ChmWindowTest, AUserWhoseIdIsLongerThanTheOwnerFieldFindsTheNewCase)
+{
+    // "1234" and a five-character name: 14 code-page-950 bytes against the owner's 12.
+    steps.loginAs(u("1234歐陽小明明"));
+    TCHMQuery &w = window();
+    EXPECT_EQ(w.cdCHMList->RecordCount(), 0);
+    {
+        auto guard = probe::whenModal([](QDialog *shown) {
+            qobject_cast<TCHMNewDialog *>(shown)->cbVld->click();
+            probe::trigger(shown, u("確認"));
+        });
+        probe::trigger(&w, u("新案件"));
+    }
+    EXPECT_TRUE(refusals.isEmpty());
+    const QString key = TabSheetID(w.pcPage->currentWidget());
+    ASSERT_NE(qobject_cast<TCHMFrame *>(w.FrameOf(key)), nullptr);
+    EXPECT_EQ(caseValue(key, "CDCUSERID"), "1234歐陽小明明");
+    w.pcPage->setCurrentIndex(0);
+    probe::settle();
+    EXPECT_EQ(listedKeys(), QStringList{key});
 }

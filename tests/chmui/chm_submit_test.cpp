@@ -206,3 +206,40 @@ TEST_F(ChmSubmit, AReceivedCaseWithoutARecordGetsTheMessageAndNoReport)
     EXPECT_EQ(script.messages(), QStringList{u("受理單號不存在，可能系統未正常受理，請聯絡工程師")});
     EXPECT_TRUE(reports.isEmpty());
 }
+
+TEST_F(ChmSubmit, AnEditorsLaterSaveOfAFiledCaseIsRefusedWhileTheOtherTabsAreStored)
+{
+    // Case 1 is filed from the list while its editor holds a change; case 5's editor holds one
+    // too. Closing the window stores case 5; the server refuses case 1's change, which the user
+    // is told of, and the filed case stays as filed.
+    completeCaseOne();
+    TCHMQuery &w = window();
+    TCHMFrame &one = openCase(demoId(1));
+    probe::type(probe::fieldEditor(&one, QStringLiteral("CHMNAME")), u("霽嶺石化儲運站改"));
+    TCHMFrame &five = openCase(demoId(5));
+    probe::type(probe::fieldEditor(&five, QStringLiteral("CHMNAME")), u("中正塗料行改"));
+    w.pcPage->setCurrentIndex(0);
+    probe::settle();
+    select(demoId(1));
+    {
+        probe::DialogScript script;
+        script.answer(true);
+        probe::trigger(&w, u("案件申請"));
+    }
+    ASSERT_EQ(caseValue(demoId(1), "CHMSTATUS"), "申請中");
+    QPointer<TCHMQuery> closed = CHMQuery;
+    {
+        probe::DialogScript script;
+        script.acknowledge();
+        w.close();
+        probe::settle();
+        ASSERT_EQ(script.messages().size(), 1);
+        EXPECT_TRUE(script.messages().first().startsWith(u("下列案件的資料未能上傳：\n霽嶺石化儲運站改")))
+            << script.messages().first().toStdString();
+    }
+    EXPECT_TRUE(closed.isNull());
+    EXPECT_EQ(refusals.size(), 1);
+    EXPECT_EQ(caseValue(demoId(1), "CHMNAME"), "霽嶺石化儲運站");
+    EXPECT_EQ(caseValue(demoId(1), "CHMSTATUS"), "申請中");
+    EXPECT_EQ(caseValue(demoId(5), "CHMNAME"), "中正塗料行改");
+}

@@ -5,6 +5,7 @@
 #include "editors_fixture.h"
 #include "ui/evgrouplayout.h"
 #include "ui/evlayoutitem.h"
+#include "ui/evlook.h"
 
 using namespace editorstest;
 
@@ -120,6 +121,42 @@ TEST(Sizing, FactoriesGiveTheirControlsTheDesignedWidths)
             }
         }
     }
+}
+
+// The look's widths leave a button and its margins 26 pixels: in the main window's font (Kai,
+// 16 pixels, 8 to a digit) a date of ten characters shows whole at its 106 pixels, as does a
+// button edit's full text, none of it scrolled out at the left with the cursor at the end.
+TEST(Sizing, ADateAndAButtonEditsTextShowWholeAtTheirWidths)
+{
+    QWidget window;
+    QFont font(evlook::kKaiFont);
+    font.setPixelSize(16);
+    window.setFont(font);
+    TevLayOutControl lc(&window);
+    TevLayoutGroup *g = lc.Group();
+    // Where the cursor stands after the text once the edit has been painted (which scrolls it).
+    const auto cursorAtEnd = [](QLineEdit *edit) {
+        edit->setCursorPosition(int(edit->text().size()));
+        edit->grab();
+        return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    };
+    const auto widened = [](auto *edit) {
+        setDesignedWidth(edit, 400);
+        return edit;
+    };
+    TevDateEdit *date = g->NewDateEdit(avTop, ahLeft, QStringLiteral("x"));
+    TevDateEdit *wideDate = g->NewDateEdit(avTop, ahLeft, QStringLiteral("y"));
+    for (TevDateEdit *d : {date, widened(wideDate)})
+        d->SetDate(QDate(2026, 12, 10));
+    ASSERT_EQ(date->width(), 106);
+    EXPECT_EQ(cursorAtEnd(date), cursorAtEnd(wideDate)) << "the first digit is cut off";
+
+    TevButtonEdit *button = g->NewButtonEdit(avTop, ahLeft, QStringLiteral("x"), 10);
+    TevButtonEdit *wideButton = g->NewButtonEdit(avTop, ahLeft, QStringLiteral("y"), 10);
+    for (TevButtonEdit *b : {button, widened(wideButton)})
+        b->setText(QStringLiteral("2026/12/10"));
+    ASSERT_EQ(button->width(), 106);
+    EXPECT_EQ(cursorAtEnd(button), cursorAtEnd(wideButton));
 }
 
 TEST(Sizing, DataAwareLabelsAndEditsHaveTheStandardItemHeight)

@@ -311,3 +311,28 @@ TEST(Export, TheSaveButtonOfAListGroupWritesTheShownList)
     EXPECT_EQ(ss::cellText(sheet.rows[0][5]), "缺少平面圖");
     EXPECT_EQ(ss::cellText(sheet.rows[2][5]), "第一行\n第二行");
 }
+
+// A text longer than its field holds is not cut to fit: its row is refused with a message naming
+// the column, the rows around it come in.
+TEST(Import, TextLongerThanItsFieldRefusesItsRow)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("long.xls");
+    ss::Sheet sheet;
+    sheet.header = {"證書文號", "姓名"};
+    sheet.rows = {{std::string("A-1"), std::string("王小明")},
+                  {std::string("A-2"), std::string("歐陽一二三四")}, // 12 bytes in a field of 10
+                  {std::string("A-3"), std::string("歐陽一二三")}};  // exactly 10
+    ss::writeXls(sheet, fsPath(file));
+
+    StaffList list;
+    probe::DialogScript script;
+    script.file(file).answer(true).acknowledge();
+    importThroughButton(list.set);
+    ASSERT_EQ(script.calls().size(), 3);
+    EXPECT_TRUE(script.calls()[2].message.contains(QString::fromUtf8("姓名"))) << script.calls()[2].message.toStdString();
+    const QList<QVariantList> rows = contents(list.set);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][1].toString(), QString::fromUtf8("王小明"));
+    EXPECT_EQ(rows[1][1].toString(), QString::fromUtf8("歐陽一二三"));
+}

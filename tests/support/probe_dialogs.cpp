@@ -16,6 +16,7 @@ struct DialogScript::State {
         bool yes;
         QString path;
         QStringList paths;
+        std::function<void()> meanwhile;
     };
     QList<Step> steps;
     QList<Call> calls;
@@ -43,7 +44,10 @@ public:
                   const QString &cancelText) override
     {
         m_state->calls.append({QStringLiteral("AskYesNo"), caption, message, focusOnConfirm, confirmText, cancelText});
-        return take(DialogScript::State::Step::Answer).yes;
+        const DialogScript::State::Step step = take(DialogScript::State::Step::Answer);
+        if (step.meanwhile)
+            step.meanwhile();
+        return step.yes;
     }
     bool ShowMessageDialog(const QString &message) override
     {
@@ -110,6 +114,12 @@ DialogScript::~DialogScript()
 DialogScript &DialogScript::answer(bool yes)
 {
     m_state->steps.append({State::Step::Answer, yes, {}, {}});
+    return *this;
+}
+
+DialogScript &DialogScript::answer(bool yes, std::function<void()> meanwhile)
+{
+    m_state->steps.append({State::Step::Answer, yes, {}, {}, std::move(meanwhile)});
     return *this;
 }
 

@@ -125,7 +125,7 @@ void THazardFrame::BuildMemo(TevLayOutControl *lc, TevLayoutGroup *root)
 {
     lc->DataSource = m_parts.caseSet->NewDataSource();
     if (CanModify)
-        root->NewDBMemoEdit(avBottom, ahClient, m_parts.memo, true);
+        root->NewDBMemoEdit(avClient, ahClient, m_parts.memo, true);
     else
         root->NewDBStaticMemo(avBottom, ahClient, m_parts.memo, false, true);
 }

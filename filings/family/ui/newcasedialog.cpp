@@ -2,6 +2,7 @@
 
 #include <QSignalBlocker>
 
+#include "frame/main/mainform.h"
 #include "ui/evlayoutgroup.h"
 #include "ui/evlayoutitem.h"
 #include "ui/eveditors.h"
@@ -36,6 +37,13 @@ TevCheckBox *TFilingNewCaseDialog::NewKindBox(TevLayoutGroup *row, const QString
     check->setObjectName(box);
     if (item && item->hidden && check->LayoutItem)
         check->LayoutItem->hide();
+    const TMainForm *main = MainForm();
+    if (m_gate && m_gate->closes(box, main ? main->UserInfo.UserID : QString())) {
+        if (check->LayoutItem)
+            check->LayoutItem->setEnabled(false);
+        check->setEnabled(false);
+        row->NewLabelRed(avCenter, ahLeft, m_gate->reason);
+    }
     m_boxes[box] = check;
     connect(check, &QAbstractButton::toggled, this, [this, box](bool on) { changed(box, on); });
     return check;

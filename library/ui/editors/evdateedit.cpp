@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -17,8 +18,7 @@ TevDateEdit::TevDateEdit(QWidget *parent, Kind kind, TcxTimeEditTimeFormat timeF
     : QLineEdit(parent), m_kind(kind), m_timeFormat(timeFormat)
 {
     if (m_kind != TimeOnly) {
-        QAction *drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
-        drop->setObjectName(QStringLiteral("dropDown"));
+        QAction *drop = AddEditButton(this, style()->standardIcon(QStyle::SP_ArrowDown), QStringLiteral("dropDown"));
         connect(drop, &QAction::triggered, this, &TevDateEdit::DropDown);
     }
     connect(this, &QLineEdit::editingFinished, this, [this] { commitText(); });

@@ -9,6 +9,7 @@
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <memory>
@@ -483,10 +484,56 @@ void TevRadioGroup::SetItemIndex(int index)
 
 // ---------------------------------------------------------------- button edit, link, image
 
+namespace {
+
+// Keeps an edit's button at the edit's right end, as high as the edit.
+class EditButtonPlacer : public QObject
+{
+public:
+    EditButtonPlacer(QLineEdit *edit, QToolButton *button) : QObject(button), m_edit(edit), m_button(button)
+    {
+        edit->installEventFilter(this);
+        place();
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_edit && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange))
+            place();
+        return false;
+    }
+
+private:
+    void place()
+    {
+        const int x = m_edit->isRightToLeft() ? 0 : m_edit->width() - kEditButtonWidth;
+        m_button->setGeometry(x, 0, kEditButtonWidth, m_edit->height());
+    }
+    QLineEdit *m_edit;
+    QToolButton *m_button;
+};
+
+} // namespace
+
+QAction *AddEditButton(QLineEdit *edit, const QIcon &icon, const QString &objectName)
+{
+    auto *action = new QAction(icon, QString(), edit);
+    action->setObjectName(objectName);
+    auto *button = new QToolButton(edit);
+    button->setDefaultAction(action);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::ArrowCursor);
+    button->setIconSize(QSize(12, 12));
+    new EditButtonPlacer(edit, button);
+    const QMargins margins = edit->textMargins();
+    edit->setTextMargins(margins.left(), margins.top(), margins.right() + kEditButtonWidth, margins.bottom());
+    return action;
+}
+
 TevButtonEdit::TevButtonEdit(QWidget *parent) : QLineEdit(parent)
 {
-    QAction *button = addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
-    button->setObjectName(QStringLiteral("editButton"));
+    QAction *button =
+        AddEditButton(this, style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("editButton"));
     connect(button, &QAction::triggered, this, &TevButtonEdit::ButtonClick);
 }
 

@@ -6,6 +6,8 @@
 
 #include "platform/data/errors.h"
 #include "platform/spreadsheet/xls.h"
+#include "platform/text/cp950qt.h"
+#include "ui/everror.h"
 #include "ui/evmessages.h"
 
 namespace ss = platform::spreadsheet;
@@ -37,11 +39,18 @@ QVariant cellValue(const ss::Cell &cell, ImportColumn::Kind kind)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-QString messageOf(const std::exception &e)
+// A text longer than its string field holds would keep only the code-page-950 bytes that fit:
+// the row is refused instead, never stored cut.
+void requireFits(const Field &field, const QVariant &value)
 {
-    if (const auto *data = dynamic_cast<const platform::data::DataError *>(&e))
-        return data->message();
-    return QString::fromUtf8(e.what());
+    if (field.dataType() != platform::data::FieldType::String || field.size() <= 0 ||
+        value.typeId() != QMetaType::QString)
+        return;
+    if (platform::cp950::encode(value.toString()).size() > field.size())
+        throw platform::data::DataError(QStringLiteral("「%1」最多 %2 個位元組（中文字每字佔 2 個），「%3」過長，本列未匯入")
+                                            .arg(field.displayLabel())
+                                            .arg(field.size())
+                                            .arg(value.toString()));
 }
 
 } // namespace
@@ -74,16 +83,18 @@ int ImportXlsRows(DataSet &list, const QString &fileName, const QList<ImportColu
                 if (!fields[c])
                     continue;
                 const QVariant value = cellValue(row[c], columns[int(c)].kind);
-                if (value.isValid())
-                    fields[c]->setValue(value);
+                if (!value.isValid())
+                    continue;
+                requireFits(*fields[c], value);
+                fields[c]->setValue(value);
             }
             list.post();
             ++added;
-        } catch (const std::exception &e) {
-            const QString message = messageOf(e);
+        } catch (const std::exception &) {
             if (list.inEditOrInsert())
                 list.cancel();
-            ShowMessageDialog(message);
+            // Through the error display, which says the engine's messages in Chinese.
+            everror::show(std::current_exception());
         }
     }
     return added;

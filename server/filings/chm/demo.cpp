@@ -30,11 +30,11 @@ void seedDemoCases(Server &server)
         const DemoCase cases[] = {
             {1, kDemoUser, "編輯中", 1 | 2 | 512, {}, {}, "霽嶺石化儲運站", "霽嶺市港灣區海濱路120號", "王小明", "103",
              nullptr, false,
-             {{"FDATE", s.daysAgo(30)}, {"XPYEAR", year}, {"XPSEQ", std::string("第1期")}, {"XPDATE", s.daysAgo(20)}}},
+             {{"FDATE", s.daysAgo(30)}, {"XPYEAR", year}, {"XPSEQ", std::string("第一季")}, {"XPDATE", s.daysAgo(20)}}},
             {2, kDemoUser, "申請中", 8 | 128, 4, {}, "北嶺加油站", "霽嶺市北嶺區嶺頂街88號", "王小明", "104", nullptr, false,
              {{"LYEAR", year}, {"LMONTH", std::string("03")}, {"SDATE", s.daysAgo(12)}}},
             {3, kDemoUser, "已收件", 4, 12, 9, "松濤化工廠", "霽嶺市松濤區松濤路210號", "王小明", "102", nullptr, false,
-             {{"LYEAR", year}, {"LSEQ", std::string("第1期")}, {"TDATE", s.daysAgo(40)}}},
+             {{"LYEAR", year}, {"LSEQ", std::string("上半年")}, {"TDATE", s.daysAgo(40)}}},
             {4, kDemoUser, "已受理", 2048 | 4096, 45, 40, "東湖油槽區", "霽嶺市東湖區湖濱路300號", "王小明", "105", nullptr,
              false, {{"BDATE", s.daysAgo(50)}, {"LDATE", s.daysAgo(48)}}},
             {5, kDemoUser, "已退件", 1 | 16, 20, 16, "中正塗料行", "霽嶺市中正區府前路77號", "王小明", "101",

@@ -32,6 +32,13 @@ enum TcxTimeEditTimeFormat : int {
     tfHour = evsizing::Hour
 };
 
+// The button at the right end of a line edit (the date's calendar, a button edit's button): a
+// tool button showing `action`, which stays a child of the edit. It is narrower than a line
+// edit's own action buttons (26 pixels with their margin), so that the look's widths, which
+// allow 26 pixels for a button and its margins, leave room for the whole text and the cursor.
+constexpr int kEditButtonWidth = 20;
+QAction *AddEditButton(QLineEdit *edit, const QIcon &icon, const QString &objectName);
+
 // A date (or date and time, or time) typed as text that may be left empty, unlike QDateEdit.
 // Dates run from FirstDate (1899-12-31) to FarDate (2099-12-31); a typed date outside that range
 // or not a date at all is refused and the edit shows its last value again. A calendar drops down

@@ -110,6 +110,8 @@ public:
     DialogScript &operator=(const DialogScript &) = delete;
 
     DialogScript &answer(bool yes);          // next AskYesNo or AskDelete
+    // The same, running `meanwhile` while the question is open, before it is answered.
+    DialogScript &answer(bool yes, std::function<void()> meanwhile);
     DialogScript &acknowledge(bool ok = true); // next ShowMessageDialog
     DialogScript &file(const QString &path); // next SelectFileByExt or SaveFileName ("" = cancel)
     DialogScript &files(const QStringList &paths); // next OpenFiles (empty = cancel)

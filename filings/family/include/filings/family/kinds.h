@@ -38,6 +38,22 @@ private:
     std::vector<unsigned> m_nameOrder;
 };
 
+// Requested items that only some users may ask for. Unless `allows` holds for the logged-in
+// user's ID, the new-case dialog shows `reason` in red after each of the boxes `boxes` and the
+// box cannot be ticked.
+struct KindGate
+{
+    QStringList boxes;
+    bool (*allows)(const QString &userId) = nullptr;
+    QString reason;
+
+    // Whether `box` is closed to the user `userId`.
+    bool closes(const QString &box, const QString &userId) const
+    {
+        return boxes.contains(box) && allows && !allows(userId);
+    }
+};
+
 // Whether two kind values have a bit in common.
 inline bool sharesBit(qint64 a, qint64 b)
 {

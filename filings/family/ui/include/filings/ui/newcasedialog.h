@@ -22,13 +22,18 @@ public:
     // No box ticked: the hint "請最少選擇一項申請項目" and no confirmation.
     bool CanFinish() override;
 
+    // Closes the boxes of `gate` to the logged-in user unless the gate allows them (set before
+    // the boxes are made).
+    void SetKindGate(const filings::KindGate *gate) { m_gate = gate; }
+
     // The requested items of the ticked boxes.
     qint64 KindBits() const;
     const filings::TickedBoxes &Ticked() const { return m_ticked; }
 
 protected:
     // The check box of the kind item `box` ("cbMan"), captioned as the item, in `row`; the
-    // item of a hidden kind stays hidden.
+    // item of a hidden kind stays hidden. A box the kind gate closes to the user is disabled
+    // and followed in the row by the gate's reason in red.
     TevCheckBox *NewKindBox(TevLayoutGroup *row, const QString &box);
 
 private:
@@ -36,6 +41,7 @@ private:
 
     const filings::KindTable &m_kinds;
     const filings::ExclusionRules &m_rules;
+    const filings::KindGate *m_gate = nullptr;
     std::map<QString, TevCheckBox *> m_boxes;
     filings::TickedBoxes m_ticked;
 };

@@ -1,0 +1,140 @@
+#include "filings/cim/ui/cimframe.h"
+
+#include "filings/cim/cimdatasets.h"
+#include "filings/cim/cimmodule.h"
+#include "filings/cim/cimtexts.h"
+#include "filings/family/kinds.h"
+#include "frame/main/mainform.h"
+#include "grids/evgrid.h"
+#include "ui/everror.h"
+#include "ui/evlayoutcontrol.h"
+#include "ui/evlayoutgroup.h"
+
+namespace text = filings::cim::text;
+using filings::cim::TS203CDS;
+using Column = evgrid::ImportColumn;
+
+TCIMFrame::TCIMFrame(QWidget *owner, const QString &caseKey) : THazardFrame(owner, caseKey, filings::cim::module())
+{
+}
+
+TCIMFrame::~TCIMFrame() = default;
+
+bool TCIMFrame::Requests(unsigned bits) const
+{
+    return filings::sharesBit(CaseKind(), bits);
+}
+
+void TCIMFrame::Build()
+{
+    TMainForm *main = MainForm();
+    if (!main)
+        throw EvException(QStringLiteral("主視窗尚未建立"));
+    oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCIMRMDataSnapConnection>(this, *main->ROMessage,
+                                                                                  *main->ROChannel);
+    cdCIMAttsKind = TBaseCIMRMCDS::CreateByConnection<TCIMAttsKindCDS>(oCon);
+    cdCIMAttsKind->Open();
+    auto *squads = TBaseCIMRMCDS::CreateByConnection<TS203CDS>(oCon);
+    cdS203 = squads;
+    squads->Open();
+
+    cdCIM = TBaseCIMRMCDS::CreateByConnection<TCIMCDSEx>(oCon);
+    cdCIM->ParamCIMID->value = CaseKey();
+    cdCIMMan = TBaseGenCDS::CreateByDataSetField<TCIMManCDS>(cdCIM, cdCIM->qCIMMan);
+    cdCIMStore = TBaseGenCDS::CreateByDataSetField<TCIMStoreCDS>(cdCIM, cdCIM->qCIMStore);
+    cdCIMIns = TBaseGenCDS::CreateByDataSetField<TCIMInsCDS>(cdCIM, cdCIM->qCIMIns);
+    cdCIMAtts = TBaseGenCDS::CreateByDataSetField<TCIMAttsCDSEx>(cdCIM, cdCIM->qCIMAtts);
+    cdCIMFiles = TBaseCIMRMCDS::CreateByConnection<TCIMFilesCDS>(oCon);
+    cdCIMFiles->LinkToMaster(cdCIMAtts->NewDataSource(), {cdCIMAtts->CIMATTSGUID}, {cdCIMFiles->CIMATTSGUID}, 0);
+    cdCIM->Open();
+    if (cdCIM->IsEmpty())
+        throw EvException(QStringLiteral("案件不存在或已刪除"));
+
+    Parts p;
+    p.caseSet = cdCIM;
+    p.squad = cdCIM->S203;
+    p.kindName = cdCIM->CIMKINDNAME;
+    p.name = cdCIM->CIMNAME;
+    p.address = cdCIM->CIMADDR;
+    p.manager = cdCIM->CIMMAN;
+    p.memo = cdCIM->CIMMEMO;
+    p.archived = cdCIM->ISHISTORY;
+    p.squads = squads;
+    p.squadKey = squads->S203;
+    p.squadName = squads->S203NAME;
+    p.squadTel = squads->S203TEL;
+    p.squadAddress = squads->S203ADDR;
+    p.attachments = cdCIMAtts;
+    p.fileSize = cdCIMAtts->CIMFILESIZE;
+    p.contents = cdCIMFiles;
+    p.kinds = cdCIMAttsKind;
+    p.kindCode = cdCIMAttsKind->CIMATTSKIND;
+    p.kindCodeName = cdCIMAttsKind->CIMATTSKINDNAME;
+    p.kindRequests = cdCIMAttsKind->CIMKIND;
+    p.kindMust = cdCIMAttsKind->CIMMUST;
+    p.saveSets = {cdCIM, cdCIMMan, cdCIMStore, cdCIMIns, cdCIMAtts};
+    p.newArchivedContents = [this] {
+        return std::unique_ptr<TBaseGenCDS>(TBaseCIMRMCDS::CreateByConnection<TH_CIMFilesCDS>(oCon));
+    };
+    UseParts(std::move(p));
+    BuildLayout();
+}
+
+// ---------------------------------------------------------------- layout
+
+void TCIMFrame::BuildLayout()
+{
+    TevLayOutControl *lc = NewLayOutControl();
+    TevLayoutGroup *root = lc->Group();
+    BuildHeader(lc, root, text::CaseGroup);
+    if (Requests(1))
+        gvCIMMan = BuildList(lc, root, text::TechnicianFrameGroup, cdCIMMan);
+    if (Requests(2)) {
+        lc->DataSource = cdCIM->NewDataSource();
+        TevLayoutGroup *row = root->NewSubHoriGroup(avTop, ahClient, QString());
+        TevLayoutGroup *g = row->NewSubHoriGroup(avTop, ahLeft, text::ExistingLegalFrameGroup);
+        FieldDate(g, avTop, ahLeft, cdCIM->PDATE);
+    }
+    if (Requests(4))
+        gvCIMSto = BuildList(lc, root, text::StorageFrameGroup, cdCIMStore);
+    if (Requests(8))
+        gvCIMIns = BuildList(lc, root, text::InstallerFrameGroup, cdCIMIns);
+    BuildAttachments(lc, root);
+    BuildMemo(lc, root);
+}
+
+TevRecordGridView *TCIMFrame::BuildList(TevLayOutControl *lc, TevLayoutGroup *root, const QString &caption,
+                                        TBaseGenCDS *list)
+{
+    TevLayoutGroup *g = root->NewSubGroup(avTop, ahClient, caption);
+    TevLayoutGroup *buttons = CanModify ? g->NewSubHoriGroup(avTop, ahClient, QString()) : nullptr;
+    TevGrid *grid = TevGrid::NewGrid(g, avClient, ahClient);
+    TevRecordGridView *view = grid->NewRecordView(list->NewDataSource());
+    if (buttons) {
+        buttons->NewButton(lc->NewAction(text::Import, [this, list] { ImportStaffList(list); }), ahRight, avTop);
+        buttons->NewButton(lc->NewAction(text::Export, [view] { view->SaveXlsExecute(); }), ahRight, avTop);
+    }
+    return view;
+}
+
+// ---------------------------------------------------------------- import
+
+QList<evgrid::ImportColumn> TCIMFrame::ImportColumns(const TBaseGenCDS *list) const
+{
+    if (list == cdCIMMan)
+        return {{"PASSID", Column::Text},   {"UDATE", Column::Date}, {"CIMMANID", Column::Text},
+                {"UNAME", Column::Text},    {"UJOBS", Column::Text}, {"TEL", Column::Text},
+                {"EMAIL", Column::Text},    {"PASSDATE", Column::Date}};
+    if (list == cdCIMStore)
+        return {{"GSID", Column::Text},       {"GSNAME", Column::Text}, {"GSADDR", Column::Text},
+                {"GSISOFFICE", Column::Flag}, {"GSDATE", Column::Date}, {"GSIDNO", Column::Text}};
+    if (list == cdCIMIns)
+        return {{"GINO", Column::Text},    {"GINAME", Column::Text},  {"GIADATE", Column::Date},
+                {"GIUDATE", Column::Date}, {"GITDATE", Column::Date}, {"GIMEMO", Column::Text}};
+    return {};
+}
+
+void TCIMFrame::ImportStaffList(TBaseGenCDS *list)
+{
+    evgrid::ImportStaffList(*list->ClientDataSet(), ImportColumns(list));
+}

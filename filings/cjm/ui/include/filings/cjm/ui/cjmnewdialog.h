@@ -1,0 +1,17 @@
+#pragma once
+
+#include "filings/ui/newcasedialog.h"
+
+class TevCheckBox;
+
+// The existing-legal new-case dialog: the one requested item, the improvement plan ("改善計畫書"),
+// in the group "既設合法" with its blue line.
+class TCJMNewDialog : public TFilingNewCaseDialog
+{
+    Q_OBJECT
+public:
+    explicit TCJMNewDialog(QWidget *owner = nullptr);
+    void AfterConstruction() override;
+
+    TevCheckBox *cbPln = nullptr;
+};

@@ -1,0 +1,110 @@
+// What a new user meets: the program fire-server started with its demo data (as scripts/run
+// starts it), the public hazardous-materials window opened from the menu, a case made, filled,
+// given its required attachment, stored and filed; the department receives it through the
+// server's command line and the receipt is printed. The test asserts on what the server stored,
+// read back through the same command line.
+#include <QRegularExpression>
+
+#include "chmwindowfixture.h"
+#include "demoprogramfixture.h"
+#include "filings/chm/ui/chmnewdialog.h"
+#include "editors/evedits.h"
+#include "ui/eveditors.h"
+#include "ui/evpagecontrol.h"
+#include "upload/fileupload.h"
+
+using filingui::u;
+
+namespace {
+
+const QString kProgram = QStringLiteral(FIRE_SERVER_PROGRAM);
+
+} // namespace
+
+class ChmDemoProgram : public filingui::DemoProgramTest
+{
+protected:
+    ChmDemoProgram() : DemoProgramTest(kProgram, QStringLiteral("ICHMRM")) {}
+
+    void InstallOpeners(TMainForm &f) override
+    {
+        f.SetModuleOpener(TMainForm::PublicHazard, [] { TMainForm::ShowMDIForm<TCHMQuery>(CHMQuery); });
+    }
+};
+
+TEST_F(ChmDemoProgram, ANewUserOpensTheWindowFromTheMenuAndFilesACase)
+{
+    ASSERT_FALSE(serverUrl.isEmpty()) << "fire-server did not start";
+    main().MenuButton(TMainForm::PublicHazard)->trigger();
+    probe::settle();
+    ASSERT_FALSE(CHMQuery.isNull());
+    TCHMQuery &w = *CHMQuery;
+    // The demo cases: all but the received one, none of the other user's.
+    EXPECT_EQ(w.cdCHMList->RecordCount(), 5);
+
+    {
+        auto guard = probe::whenModal([](QDialog *shown) {
+            qobject_cast<TCHMNewDialog *>(shown)->cbSDB->click(); // "危害風險標示板"
+            probe::trigger(shown, u("確認"));
+        });
+        probe::trigger(&w, u("新案件"));
+    }
+    const QString key = TabSheetID(w.pcPage->currentWidget());
+    auto *frame = qobject_cast<TCHMFrame *>(w.FrameOf(key));
+    ASSERT_NE(frame, nullptr);
+    const auto edit = [&](const char *path, const QString &text) {
+        probe::type(probe::controlOf(probe::item(frame, u(path))), text);
+    };
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+    probe::choose(qobject_cast<QComboBox *>(probe::controlOf(probe::item(frame, u("公共危險物品申請案件/分隊")))),
+                  u("東湖分隊"));
+    edit("公共危險物品申請案件/場所名稱", u("東湖化學品倉庫"));
+    edit("公共危險物品申請案件/場所地址", u("霽嶺市東湖區湖濱路12號"));
+    edit("危害風險標示板/提報日期", today);
+    edit("危害風險標示板/最後更新日期", today);
+    probe::trigger(frame, u("儲  存"));
+
+    filingui::Scratch scratch;
+    {
+        probe::DialogScript script;
+        script.files({scratch.write(u("標示板照片.pdf"), "%PDF-1.4 board")}).allowMessages();
+        auto guard = probe::whenModal([](QDialog *shown) {
+            probe::choose(qobject_cast<TFileUploadWithCodeDialog *>(shown)->edKind, u("危害風險標示板"));
+            probe::trigger(shown, u("新增"));
+            probe::trigger(shown, u("確認上傳"));
+        });
+        probe::trigger(frame, u("附件/新增"));
+    }
+
+    w.pcPage->setCurrentIndex(0);
+    probe::settle();
+    ASSERT_EQ(w.CurrentKey(), key);
+    {
+        probe::DialogScript script;
+        script.answer(true);
+        probe::trigger(&w, u("案件申請"));
+        ASSERT_EQ(script.calls().size(), 1);
+        EXPECT_EQ(script.calls().first().message, u("確認正式申請本案件"));
+    }
+    EXPECT_TRUE(refusals.isEmpty());
+    const QString filed = stored(key, "CHM");
+    for (const char *part : {"CHMSTATUS=申請中", "CHMKIND=4096", "CHMNAME=東湖化學品倉庫", "S203=105",
+                             "CDCUSERID=1234王小明"})
+        EXPECT_TRUE(filed.contains(u(part))) << part << "\n" << filed.toStdString();
+    EXPECT_TRUE(stored(key, "CHMATTS").contains(u("CHMATTSKIND=3; CHMATTSNAME=標示板照片.pdf")));
+
+    // The department receives it; the user lists received cases and prints the receipt.
+    EXPECT_EQ(department({QStringLiteral("receive"), key}).trimmed(), u("ICHMRM ") + key + u(": 已收件"));
+    probe::tick(w.edIsClosed, true);
+    probe::trigger(&w, u("讀取資料"));
+    ASSERT_TRUE(w.cdCHMList->Locate(QStringLiteral("CHMID"), key));
+    probe::settle();
+    probe::trigger(&w, u("受理單"));
+    ASSERT_EQ(reports.size(), 1);
+    QStringList texts;
+    for (const filingui::ShownText &t : reports.first())
+        texts << t.text;
+    EXPECT_TRUE(texts.contains(u("東湖化學品倉庫")));
+    EXPECT_TRUE(texts.contains(u("東湖分隊")));
+    EXPECT_EQ(texts.filter(QRegularExpression(QStringLiteral("^編號：\\d{6,7}$"))).size(), 1);
+}

@@ -1,0 +1,300 @@
+// Flammable high-pressure gas without a window or a server: who may request the technicians and
+// the storage certificate, the submission check's lines with the PDF rules of the kind rows and
+// the required kinds' codes, and the receipt's cells.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QStringList>
+
+#include "filings/cim/cimcheck.h"
+#include "filings/cim/cimmodule.h"
+#include "filings/cim/cimreceipt.h"
+#include "filings/family/hazardcheck.h"
+
+using namespace filings;
+
+namespace {
+
+QString q(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the new-case dialog's gate
+
+TEST(CimGate, OnlyUserIdsOfEightCharactersMayRequestTechniciansAndStorage)
+{
+    struct Case
+    {
+        QString userId;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {q("1234王小明"), false},       // 7: a citizen with a three-character name
+        {q("12345678"), true},          // 8: a company's number
+        {q("1234歐陽小明"), true},      // 8: a citizen with a four-character name passes too
+        {q("1234567890"), false},       // 10
+        {q("1234司馬"), false},         // 6
+        {QString(), false},
+        {q("1234王小明") + QString::fromUcs4(U"\U00020000", 1), true}, // 8 characters, 9 UTF-16 units
+    };
+    const KindGate &gate = cim::companyCertificateGate();
+    EXPECT_EQ(gate.reason, q("(本項目限定使用工商憑證申請)"));
+    for (const Case &c : cases) {
+        EXPECT_EQ(cim::isCompanyCertificateUser(c.userId), c.allowed) << c.userId.toStdString();
+        for (const char *box : {"cbMan", "cbSto"})
+            EXPECT_EQ(gate.closes(q(box), c.userId), !c.allowed) << box << " " << c.userId.toStdString();
+        // The existing-legal plan and the installers are open to everyone.
+        for (const char *box : {"cbPln", "cbIns"})
+            EXPECT_FALSE(gate.closes(q(box), c.userId)) << box << " " << c.userId.toStdString();
+    }
+}
+
+// ---------------------------------------------------------------- the submission check
+
+namespace {
+
+// Kinds as the server seeds them, with whole-number codes: 1 for the technicians (required), 2
+// for the existing-legal plan (required, PDF), 3 for the storage (required, PDF), 4 for the
+// installers (required), 5 for the storage (PDF, not required), 6 for every case, 7 for none,
+// 8 for bits 2 and 4 together (6: no PDF rule, the rule wants 2 or 4 exactly).
+const std::vector<AttachmentKindRow> kKinds = {
+    {q("1"), q("技術人員證書"), QVariant(qint64(1)), true},
+    {q("2"), q("改善計畫書"), QVariant(qint64(2)), true},
+    {q("3"), q("容儲證明申請書"), QVariant(qint64(4)), true},
+    {q("4"), q("技術士證照"), QVariant(qint64(8)), true},
+    {q("5"), q("儲存場所平面圖"), QVariant(qint64(4)), false},
+    {q("6"), q("其他附件"), QVariant(), false},
+    {q("7"), q("補充說明"), QVariant(qint64(0)), true}, // 0: for no case, never required
+    {q("8"), q("綜合文件"), QVariant(qint64(6)), false},
+};
+
+AttachmentRow attachment(const char *name, const char *kind, qint64 size = 100)
+{
+    return {q(name), q(kind), size, QString()};
+}
+
+// A case with every item requested and everything entered: no problem at all.
+cim::CaseSnapshot complete(qint64 kind = 15)
+{
+    cim::CaseSnapshot c;
+    c.kind = kind;
+    c.squadName = {q("港灣分隊"), q("分隊名稱")};
+    c.name = {q("霽嶺瓦斯行"), q("場所名稱")};
+    c.address = {q("霽嶺市中正區府前路200號"), q("場所地址")};
+    c.reportDate = {QDateTime(QDate(2024, 3, 1), QTime(0, 0)), q("提報日期")};
+    c.attachments = {attachment("證書.pdf", "1"), attachment("改善計畫書.pdf", "2"), attachment("容儲.PDF", "3"),
+                     attachment("證照.jpg", "4")};
+    c.kinds = kKinds;
+    return c;
+}
+
+} // namespace
+
+TEST(CimCheck, LinesInOrder)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(cim::CaseSnapshot &)> change;
+        QStringList lines;
+    };
+    const QString missingPlan = q("必要附件:改善計畫書未上傳");
+    const Case cases[] = {
+        {"everything entered", [](cim::CaseSnapshot &) {}, {}},
+        {"premises and report date missing, the squad's name not trimmed",
+         [](cim::CaseSnapshot &c) {
+             c.squadName.value = QVariant();
+             c.name.value = q(" \t");
+             c.address.value = QVariant();
+             c.reportDate.value = QVariant();
+         },
+         {q("未輸入申請分隊"), q("未輸入場所名稱"), q("未輸入場所地址"), q("未輸入提報日期")}},
+        {"a squad's name of blanks counts as entered", [](cim::CaseSnapshot &c) { c.squadName.value = q(" "); }, {}},
+        {"no report date without the existing-legal plan",
+         [](cim::CaseSnapshot &c) {
+             c.kind = 1 | 4 | 8;
+             c.reportDate.value = QVariant();
+         },
+         {}},
+        {"bits 2 and 8 with an empty report date",
+         [](cim::CaseSnapshot &c) {
+             c.kind = 2 | 8;
+             c.reportDate.value = QVariant();
+         },
+         {q("未輸入提報日期")}},
+        {"no attachment at all: then every required kind of the case",
+         [](cim::CaseSnapshot &c) { c.attachments.clear(); },
+         {q("未有任何上傳附件"), q("必要附件:技術人員證書未上傳"), missingPlan, q("必要附件:容儲證明申請書未上傳"),
+          q("必要附件:技術士證照未上傳")}},
+        {"plan.PDF passes the existing-legal kind",
+         [](cim::CaseSnapshot &c) { c.attachments[1].name = q("plan.PDF"); }, {}},
+        {"plan.docx does not", [](cim::CaseSnapshot &c) { c.attachments[1].name = q("plan.docx"); },
+         {q("附件:plan.docx既設合法需為PDF檔")}},
+        {"pdfscan.jpg passes: pdf anywhere in the name",
+         [](cim::CaseSnapshot &c) { c.attachments[1].name = q("pdfscan.jpg"); }, {}},
+        {"the storage kind wants a PDF too, with its own line",
+         [](cim::CaseSnapshot &c) { c.attachments[2].name = q("容儲.tif"); }, {q("附件:容儲.tif需為PDF檔")}},
+        {"a kind row for bits 2 and 4 together has no PDF rule",
+         [](cim::CaseSnapshot &c) { c.attachments.push_back(attachment("綜合.docx", "8")); }, {}},
+        {"an attachment without a kind: its line, no PDF line, and the kind it should be is missing",
+         [](cim::CaseSnapshot &c) { c.attachments[1] = attachment("plan.docx", ""); },
+         {q("附件:plan.docx未設定附件類別"), missingPlan}},
+        {"a kind the kind list lacks: no kind row, so no PDF line",
+         [](cim::CaseSnapshot &c) { c.attachments.push_back(attachment("x.docx", "99")); }, {}},
+        {"a failed upload, then the PDF line of the same attachment",
+         [](cim::CaseSnapshot &c) { c.attachments[1] = attachment("plan.docx", "2", 0); },
+         {q("附件:plan.docx上傳失敗,請刪除後重新上傳"), q("附件:plan.docx既設合法需為PDF檔")}},
+        {"attachments in the set's order",
+         [](cim::CaseSnapshot &c) {
+             c.attachments.push_back(attachment("b.doc", "3"));
+             c.attachments.push_back(attachment("a.doc", "2"));
+         },
+         {q("附件:b.doc需為PDF檔"), q("附件:a.doc既設合法需為PDF檔")}},
+        {"required kinds only of the case's items",
+         [](cim::CaseSnapshot &c) {
+             c.kind = 8;
+             c.attachments = {attachment("證照.jpg", "4")};
+         },
+         {}},
+        {"a required kind met by an attachment that fails otherwise",
+         [](cim::CaseSnapshot &c) { c.attachments[1].size = -1; },
+         {q("附件:改善計畫書.pdf上傳失敗,請刪除後重新上傳")}},
+        {"a kind for every case is never required",
+         [](cim::CaseSnapshot &c) { c.kinds[5].required = true; }, {}},
+        {"everything at once, in the check's order",
+         [](cim::CaseSnapshot &c) {
+             c.kind = 2;
+             c.squadName.value = QString();
+             c.reportDate.value = QVariant();
+             c.attachments = {attachment("說明.txt", ""), attachment("plan.odt", "2", 0)};
+         },
+         {q("未輸入申請分隊"), q("未輸入提報日期"), q("附件:說明.txt未設定附件類別"),
+          q("附件:plan.odt上傳失敗,請刪除後重新上傳"), q("附件:plan.odt既設合法需為PDF檔")}},
+    };
+    for (const Case &c : cases) {
+        cim::CaseSnapshot snapshot = complete();
+        c.change(snapshot);
+        EXPECT_EQ(cim::submissionProblems(snapshot), c.lines) << c.name;
+    }
+}
+
+TEST(CimCheck, RequiredKindCodesComparedByValueOrAsTextNeverRaising)
+{
+    // The kind list's code against the attachment's: whole numbers by value, anything else as
+    // trimmed text; an empty code names no kind. "01" against "01" is found: a case with such a
+    // kind can be filed.
+    struct Case
+    {
+        const char *kindCode, *attachmentCode;
+        bool met;
+    };
+    const Case cases[] = {
+        {"1", "1", true},   {"01", "01", true}, {"01", "1", true}, {"1", "01", true},
+        {"A1", "A1", true}, {"", "1", false},   {"A1", "1", false}, {"1", "A1", false},
+        {"", "", false},    {" 2", "2", true},  {"2", "3", false},
+    };
+    for (const Case &c : cases) {
+        cim::CaseSnapshot s = complete(1);
+        s.kinds = {{q(c.kindCode), q("技術人員證書"), QVariant(qint64(1)), true}};
+        s.attachments = {attachment("證書.pdf", c.attachmentCode)};
+        QStringList expected;
+        if (!*c.attachmentCode)
+            expected << q("附件:證書.pdf未設定附件類別");
+        if (!c.met)
+            expected << q("必要附件:技術人員證書未上傳");
+        EXPECT_EQ(cim::submissionProblems(s), expected) << c.kindCode << " / " << c.attachmentCode;
+    }
+}
+
+// ---------------------------------------------------------------- the receipt
+
+namespace {
+
+using H = CellHAlign;
+using V = CellVAlign;
+
+ReceiptCell framed(double top, double left, double width, double height, const char *text, H h = H::Center,
+                   V v = V::Center)
+{
+    return {top, left, width, height, q(text), receiptstyle::Framed, h, v};
+}
+
+cim::ReceiptSnapshot receipt(qint64 kind)
+{
+    cim::ReceiptSnapshot r;
+    r.head.number = 3101;
+    r.head.receivedAt = q("2026/03/02 09:30");
+    r.head.squad = q("北嶺分隊");
+    r.head.officer = q("陳承辦");
+    r.head.name = q("北嶺燃氣公司");
+    r.head.address = q("霽嶺市北嶺區嶺頂街30號");
+    r.head.owner = q("王小明");
+    r.kind = kind;
+    return r;
+}
+
+ReceiptCells expectedHead()
+{
+    return {{5, 0, 190, 10, q("霽嶺市政府消防局辦理可燃性高壓氣體申請受理單"), receiptstyle::Title, H::Center, V::Top},
+            {12, 0, 190, 5, q("編號：003101"), receiptstyle::Plain, H::Right, V::Top},
+            framed(18, 0, 15, 10, "場所\n名稱"),
+            framed(18, 15, 65, 10, "北嶺燃氣公司", H::Left),
+            framed(18, 80, 15, 10, "場所\n地址"),
+            framed(18, 95, 65, 10, "霽嶺市北嶺區嶺頂街30號", H::Left),
+            framed(18, 160, 15, 10, "管理\n權人"),
+            framed(18, 175, 15, 10, "王小明", H::Left)};
+}
+
+ReceiptCells expectedBottom(double y)
+{
+    return {framed(y, 0, 190, 240 - y, "", H::Left, V::Top),
+            framed(240, 0, 23, 17, "受理日期"),
+            framed(240, 23, 35, 17, "2026/03/02 09:30"),
+            framed(240, 58, 23, 17, "受理單位"),
+            framed(240, 81, 35, 17, "北嶺分隊"),
+            framed(240, 116, 23, 17, "受理人員"),
+            framed(240, 139, 51, 17, "陳承辦")};
+}
+
+} // namespace
+
+TEST(CimReceipt, OneLinePerItemAndTheReportDateUnderTheExistingLegalPlan)
+{
+    struct Case
+    {
+        const char *name;
+        qint64 kind;
+        const char *reportDate;
+        ReceiptCells blocks;
+        double end;
+    };
+    const Case cases[] = {
+        {"technicians only", 1, "", {framed(28, 0, 190, 7, "安全技術人員")}, 35},
+        {"bits 2 and 8 with an empty report date",
+         2 | 8,
+         "",
+         {framed(28, 0, 190, 7, "既設合法"), framed(35, 0, 25, 7, "提報日期"), framed(35, 25, 25, 7, "", H::Left),
+          framed(42, 0, 190, 7, "燃氣熱水器承裝業技術士")},
+         49},
+        {"every item",
+         15,
+         "2024/03/01",
+         {framed(28, 0, 190, 7, "安全技術人員"), framed(35, 0, 190, 7, "既設合法"), framed(42, 0, 25, 7, "提報日期"),
+          framed(42, 25, 25, 7, "2024/03/01", H::Left), framed(49, 0, 190, 7, "液化石油氣容儲證明書"),
+          framed(56, 0, 190, 7, "燃氣熱水器承裝業技術士")},
+         63},
+        {"no item of the module", 16, "", {}, 28},
+    };
+    for (const Case &c : cases) {
+        cim::ReceiptSnapshot r = receipt(c.kind);
+        r.reportDate = q(c.reportDate);
+        ReceiptCells expected = expectedHead();
+        expected.insert(expected.end(), c.blocks.begin(), c.blocks.end());
+        const ReceiptCells bottom = expectedBottom(c.end);
+        expected.insert(expected.end(), bottom.begin(), bottom.end());
+        EXPECT_EQ(cim::receiptCells(r), expected) << c.name;
+    }
+}

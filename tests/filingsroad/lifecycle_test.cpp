@@ -1,0 +1,177 @@
+// What happens to open cases while the world moves: the window closed with a failing tab, a
+// case deleted or filed while its editor holds edits, the server's login lost in the middle of
+// a submission. Each scenario runs in the modules where the code differs: the window, its tabs
+// and the list's deleting are the family's own, so one module shows them; the filing differs
+// between fire prevention (from its editor) and the hazardous-materials modules (from the list).
+#include <QPointer>
+
+#include "fireserver/filings/demoseeder.h"
+#include "roadfixture.h"
+#include "ui/evpagecontrol.h"
+
+using namespace filingsroad;
+
+namespace {
+
+// The demo case numbered `n` of the module: 1 is "編輯中" and complete.
+QString demoCase(const FilingRoad &m, int n)
+{
+    return QString::fromStdString(fireserver::filings::DemoSeeder::id(m.group, n));
+}
+
+const QString kChangedByOthers = QStringLiteral("資料已被其他使用者修改或刪除");
+
+} // namespace
+
+TEST_F(FilingsRoadTest, ClosingTheWindowReportsTheRefusedTabOnceAndStoresTheOther)
+{
+    const FilingRoad m = module("CJM");
+    const QString first = demoCase(m, 1);
+    const QString second = addCase(m, 41, 1);
+    typeMemo(m, openCase(m, first), u("第一案"));
+    typeMemo(m, openCase(m, second), u("第二案"));
+    // The first is filed as stored and the department receives it meanwhile.
+    file(m, first);
+    ASSERT_EQ(caseValue(m, first, "STATUS"), "申請中");
+    m.server->department().receive(first.toStdString());
+
+    QPointer<TFilingQuery> w = m.window();
+    {
+        probe::DialogScript script;
+        script.acknowledge();
+        w->close();
+        probe::settle();
+        ASSERT_EQ(script.messages().size(), 1);
+        EXPECT_TRUE(script.messages().first().startsWith(u("下列案件的資料未能上傳：\n")))
+            << script.messages().first().toStdString();
+    }
+    EXPECT_TRUE(w.isNull());
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_EQ(caseValue(m, second, "MEMO"), "第二案");
+    EXPECT_NE(caseValue(m, first, "MEMO"), "第一案");
+    EXPECT_EQ(caseValue(m, first, "STATUS"), "已收件");
+}
+
+TEST_F(FilingsRoadTest, ACaseDeletedWhileItsTabHoldsEditsIsNotWrittenBack)
+{
+    const FilingRoad m = module("CJM");
+    const QString key = demoCase(m, 1);
+    ASSERT_NE(attachmentRows(m, key), "0");
+    TFilingFrame &frame = openCase(m, key);
+    QWidget *manager = probe::fieldEditor(&frame, u(m.column("MAN").c_str()));
+    probe::type(manager, u("林志強"));
+    typeMemo(m, frame, u("刪除前的修改"));
+
+    select(m, key);
+    {
+        probe::DialogScript script;
+        script.answer(true);
+        probe::trigger(m.window(), u("刪除案件"));
+    }
+    ASSERT_EQ(caseValue(m, key, "STATUS"), "<none>");
+
+    TFilingQuery &w = *m.window();
+    w.pcPage->setCurrentIndex(w.TabOf(key));
+    probe::settle();
+    ASSERT_EQ(w.FrameOf(key), &frame);
+    probe::trigger(&frame, u(m.saveCaption));
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_TRUE(refusals.first().contains(kChangedByOthers)) << refusals.first().toStdString();
+    // The edits stay on screen, and the server holds nothing of the case.
+    EXPECT_TRUE(frame.HasPendingChanges());
+    EXPECT_EQ(frame.CaseSet()->FieldByName(u(m.column("MAN").c_str())).asString(), u("林志強"));
+    EXPECT_EQ(value("SELECT count(*) FROM CJM WHERE CJMID = '" + key.toStdString() + "'"), "0");
+    EXPECT_EQ(attachmentRows(m, key), "0");
+    EXPECT_EQ(orphanContents(m), "0");
+
+    frame.CaseSet()->CancelUpdates();
+}
+
+TEST_F(FilingsRoadTest, ACaseFiledOrReceivedWhileItsEditorHoldsEditsKeepsItsFiling)
+{
+    for (const char *code : {"CGM", "CJM"}) {
+        const FilingRoad m = module(code);
+        SCOPED_TRACE(code);
+        refusals.clear();
+        const QString key = demoCase(m, 1);
+        const std::string storedName = caseValue(m, key, "NAME");
+        TFilingFrame &frame = openCase(m, key);
+        // An edit that the check would refuse: the premises' name blanked.
+        QWidget *name = probe::fieldEditor(&frame, u(m.column("NAME").c_str()));
+        probe::type(name, u(" "));
+        ASSERT_TRUE(frame.HasPendingChanges());
+
+        std::string filed;
+        if (m.filedFromEditor) {
+            // Fire prevention files from the editor: the department receives what another
+            // session filed.
+            sql("UPDATE CGM SET CGMSTATUS = '申請中' WHERE CGMID = '" + key.toStdString() + "'");
+            m.server->department().receive(key.toStdString());
+            filed = "已收件";
+        } else {
+            // The list judges the stored case, not the editor's unsaved edit.
+            file(m, key);
+            filed = "申請中";
+        }
+        ASSERT_EQ(caseValue(m, key, "STATUS"), filed);
+
+        TFilingQuery &w = *m.window();
+        w.pcPage->setCurrentIndex(w.TabOf(key));
+        probe::settle();
+        probe::trigger(&frame, u(m.saveCaption));
+        EXPECT_EQ(refusals.size(), 1);
+        EXPECT_EQ(caseValue(m, key, "STATUS"), filed);
+        EXPECT_EQ(caseValue(m, key, "NAME"), storedName);
+        EXPECT_TRUE(frame.HasPendingChanges());
+        frame.CaseSet()->CancelUpdates();
+        w.close();
+        probe::settle();
+    }
+}
+
+TEST_F(FilingsRoadTest, ALoginLostWhileTheFilingIsConfirmedIsNotTakenForAFiling)
+{
+    for (const char *code : {"CGM", "CJM"}) {
+        const FilingRoad m = module(code);
+        SCOPED_TRACE(code);
+        const QString key = demoCase(m, 1);
+        main();
+        const int logins = steps.loginCalls;
+        TFilingFrame *frame = m.filedFromEditor ? &openCase(m, key) : nullptr;
+        select(m, key);
+        {
+            probe::DialogScript script;
+            script.answer(true, [&] { server.dropSessions(); }).acknowledge();
+            if (frame) {
+                m.window()->pcPage->setCurrentIndex(m.window()->TabOf(key));
+                probe::trigger(frame, u("送出申請"));
+            } else {
+                probe::trigger(m.window(), u("案件申請"));
+            }
+            probe::settle();
+            EXPECT_EQ(script.messages(), (QStringList{u("確認正式申請本案件"), u("伺服器已登出,請重新登入")}));
+        }
+        EXPECT_EQ(steps.loginCalls, logins + 1);
+        EXPECT_TRUE(refusals.isEmpty());
+        EXPECT_EQ(caseValue(m, key, "STATUS"), "編輯中");
+        // Nothing shows the case as filed: not the list, not its open editor.
+        ASSERT_TRUE(listed(m, key));
+        EXPECT_EQ(listed(m, key, "STATUS"), u("編輯中"));
+        if (frame) {
+            ASSERT_EQ(m.window()->FrameOf(key), frame);
+            EXPECT_FALSE(frame->HasPendingChanges());
+            EXPECT_EQ(frame->CaseSet()->FieldByName(u("CGMSTATUS")).asString(), u("編輯中"));
+        }
+
+        // Filed again: once.
+        file(m, key);
+        EXPECT_TRUE(refusals.isEmpty());
+        EXPECT_EQ(caseValue(m, key, "STATUS"), "申請中");
+        EXPECT_EQ(columnValue(m, key, m.applyDate()).substr(0, 19),
+                  clock.moment().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString());
+        ASSERT_TRUE(listed(m, key));
+        EXPECT_EQ(listed(m, key, "STATUS"), u("申請中"));
+        m.window()->close();
+        probe::settle();
+    }
+}

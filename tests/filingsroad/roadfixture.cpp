@@ -1,0 +1,266 @@
+#include "roadfixture.h"
+
+#include <QComboBox>
+#include <QFile>
+
+#include "filings/cgm/cgmdatasets.h"
+#include "filings/cgm/ui/cgmquery.h"
+#include "filings/chm/chmdatasets.h"
+#include "filings/chm/ui/chmquery.h"
+#include "filings/cim/cimdatasets.h"
+#include "filings/cim/ui/cimquery.h"
+#include "filings/cjm/cjmdatasets.h"
+#include "filings/cjm/ui/cjmquery.h"
+#include "filings/ui/hazardquery.h"
+#include "fireserver/filings/demoseeder.h"
+#include "moduleopeners.h"
+#include "editors/evedits.h"
+#include "ui/evaction.h"
+#include "ui/eveditors.h"
+#include "ui/evpagecontrol.h"
+#include "upload/fileupload.h"
+
+namespace filingsroad {
+
+FilingsRoadTest::FilingsRoadTest()
+{
+    cgm.seedDemo();
+    chm.seedDemo();
+    cim.seedDemo();
+    cjm.seedDemo();
+    server.start();
+    // The diagnostic mode: the existing-legal entry is on the menu.
+    QFile(folder.filePath(QStringLiteral("diagnostic"))).open(QIODevice::WriteOnly);
+}
+
+void FilingsRoadTest::InstallOpeners(TMainForm &form)
+{
+    InstallModuleOpeners(form);
+}
+
+std::vector<FilingRoad> FilingsRoadTest::modules()
+{
+    return {
+        {"CGM", TMainForm::FirePrevention, "防火管理申請", [] { return static_cast<TFilingQuery *>(CGMQuery.data()); },
+         [] { return static_cast<TBaseGenCDS *>(CGMQuery->cdCGMList); }, &cgm, 0, "新增案件", {"cbPln"},
+         {{"申請案件/場所名稱", "湖畔咖啡館"},
+          {"申請案件/行政區", "東湖區", true},
+          {"申請案件/地址", "霽嶺市東湖區湖濱路12號"},
+          {"申請案件/管理權人", "王小明"},
+          {"申請案件/通知用電子郵件", "owner@jiling-fire.example"},
+          {"消防防護計畫/製定日期", "2024/03/01"}},
+         {{"防護計畫書.pdf"}}, true, true, true, "霽嶺市政府消防局辦理防火管理制度申報受理單", "暫    存"},
+        {"CHM", TMainForm::PublicHazard, "公共危險物品申請", [] { return static_cast<TFilingQuery *>(CHMQuery.data()); },
+         [] { return static_cast<TBaseGenCDS *>(CHMQuery->cdCHMList); }, &chm, 1, "新案件", {"cbMan", "cbFlt"},
+         {{"公共危險物品申請案件/分隊", "北嶺分隊", true},
+          {"公共危險物品申請案件/場所名稱", "北嶺化學倉庫"},
+          {"公共危險物品申請案件/場所地址", "霽嶺市北嶺區嶺頂街10號"},
+          {"公共危險物品申請案件/管理權人", "王小明"},
+          {"保安監督人/任用日期", "2026/01/05"},
+          {"保安監督人/身分證號", "A123456789"},
+          {"保安監督人/姓名", "林志強"},
+          {"保安監督人/證書日期", "2025/06/01"},
+          {"保安監督人/證書文號", "霽消危字第1140007號"},
+          {"平面圖申請/年度", "2026", true},
+          {"平面圖申請/期別", "第二季", true},
+          {"平面圖申請/最後更新日期", "2026/01/10"}},
+         {{"廠區平面圖.pdf", "平面圖"}, {"證書.pdf", "保安監督人證書"}}, false, false, false,
+         "霽嶺市政府消防局辦理公共危險物品申請受理單", "儲  存"},
+        {"CIM", TMainForm::HighPressureGas, "可燃性高壓氣體申請",
+         [] { return static_cast<TFilingQuery *>(CIMQuery.data()); },
+         [] { return static_cast<TBaseGenCDS *>(CIMQuery->cdCIMList); }, &cim, 2, "新案件", {"cbPln"},
+         {{"可燃性高壓氣體申請案件/分隊", "港灣分隊", true},
+          {"可燃性高壓氣體申請案件/場所名稱", "霽嶺能源分裝場"},
+          {"可燃性高壓氣體申請案件/場所地址", "霽嶺市港灣區碼頭路20號"},
+          {"既設合法/提報日期", "2026/05/04"}},
+         {{"改善計畫書.pdf", "改善計畫書"}}, false, false, false, "霽嶺市政府消防局辦理可燃性高壓氣體申請受理單",
+         "儲  存"},
+        {"CJM", TMainForm::ExistingLegal, "危險物品既設合法申請",
+         [] { return static_cast<TFilingQuery *>(CJMQuery.data()); },
+         [] { return static_cast<TBaseGenCDS *>(CJMQuery->cdCJMList); }, &cjm, 3, "新案件", {"cbPln"},
+         {{"危險物品既設合法申請/分隊", "北嶺分隊", true},
+          {"危險物品既設合法申請/場所名稱", "北嶺塗料倉庫"},
+          {"危險物品既設合法申請/場所地址", "霽嶺市北嶺區嶺頂街22號"},
+          {"危險物品既設合法申請/管理權人", "王小明"},
+          {"既設合法/提報日期", "2026/02/01"}},
+         {{"改善計畫書.pdf", "既設合法"}}, false, false, false, "霽嶺市政府消防局辦理危險物品既設合法申請受理單",
+         "儲  存"},
+    };
+}
+
+FilingRoad FilingsRoadTest::module(const char *code)
+{
+    for (const FilingRoad &m : modules())
+        if (m.table() == code)
+            return m;
+    throw probe::Error(QStringLiteral("no module %1").arg(QString::fromUtf8(code)));
+}
+
+TFilingQuery &FilingsRoadTest::open(const FilingRoad &m)
+{
+    QAction *entry = main().MenuButton(m.entry);
+    if (entry->text() != u(m.menu) || !entry->isVisible())
+        throw probe::Error(QStringLiteral("the menu has no entry %1").arg(u(m.menu)));
+    entry->trigger();
+    probe::settle();
+    TFilingQuery *w = m.window();
+    if (!w)
+        throw probe::Error(QStringLiteral("%1 did not open").arg(u(m.menu)));
+    return *w;
+}
+
+bool FilingsRoadTest::listed(const FilingRoad &m, const QString &key, bool received)
+{
+    TFilingQuery &w = open(m);
+    w.pcPage->setCurrentIndex(0);
+    probe::settle();
+    // The diagnostic mode starts the name filter with "TEST": the user clears it.
+    if (auto *hazard = qobject_cast<THazardQuery *>(&w)) {
+        probe::tick(hazard->edIsClosed, received);
+        probe::type(hazard->edCAMName, QString());
+    } else if (auto *fire = qobject_cast<TCGMQuery *>(&w); fire && fire->edCGMName) {
+        probe::type(fire->edCGMName, QString());
+    }
+    w.ReadCaseList();
+    const bool found = m.list()->Locate(u(m.column("ID").c_str()), key);
+    probe::settle();
+    return found;
+}
+
+void FilingsRoadTest::select(const FilingRoad &m, const QString &key, bool received)
+{
+    if (!listed(m, key, received))
+        throw probe::Error(QStringLiteral("case %1 is not listed").arg(key));
+}
+
+QString FilingsRoadTest::listed(const FilingRoad &m, const QString &key, const char *suffix)
+{
+    TBaseGenCDS *list = m.list();
+    if (!list->Locate(u(m.column("ID").c_str()), key))
+        throw probe::Error(QStringLiteral("case %1 is not listed").arg(key));
+    return list->FieldByName(u(m.column(suffix).c_str())).displayText();
+}
+
+TFilingFrame &FilingsRoadTest::openCase(const FilingRoad &m, const QString &key)
+{
+    select(m, key);
+    TFilingQuery &w = *m.window();
+    probe::trigger(&w, u("編輯案件"));
+    TFilingFrame *frame = w.FrameOf(key);
+    if (!frame)
+        throw probe::Error(QStringLiteral("case %1 has no open editor").arg(key));
+    return *frame;
+}
+
+QString FilingsRoadTest::newCase(const FilingRoad &m)
+{
+    TFilingQuery &w = open(m);
+    w.pcPage->setCurrentIndex(0);
+    probe::settle();
+    {
+        auto guard = probe::whenModal([&](QDialog *shown) {
+            for (const char *box : m.boxes) {
+                auto *check = shown->findChild<QAbstractButton *>(QString::fromLatin1(box));
+                ASSERT_NE(check, nullptr) << box;
+                check->click();
+            }
+            probe::trigger(shown, u("確認"));
+        });
+        probe::trigger(&w, u(m.newCase));
+    }
+    return TabSheetID(w.pcPage->currentWidget());
+}
+
+void FilingsRoadTest::fill(const FilingRoad &m, TFilingFrame &frame)
+{
+    for (const Fill &f : m.fills) {
+        QWidget *control = probe::controlOf(probe::item(&frame, u(f.path)));
+        if (f.choose) {
+            auto *combo = qobject_cast<QComboBox *>(control);
+            ASSERT_NE(combo, nullptr) << f.path;
+            probe::choose(combo, u(f.text));
+        } else {
+            probe::type(control, u(f.text));
+        }
+    }
+    probe::trigger(&frame, u(m.saveCaption));
+    EXPECT_FALSE(frame.HasPendingChanges()) << m.code;
+}
+
+void FilingsRoadTest::attach(const FilingRoad &m, TFilingFrame &frame)
+{
+    probe::DialogScript script;
+    for (const Attach &a : m.attachments)
+        script.files({scratch.write(u(a.name), "%PDF-1.4 " + QByteArray(a.name))});
+    script.allowMessages();
+    auto guard = probe::whenModal([&](QDialog *shown) {
+        for (const Attach &a : m.attachments) {
+            if (a.kind) {
+                auto *dialog = qobject_cast<TFileUploadWithCodeDialog *>(shown);
+                ASSERT_NE(dialog, nullptr) << m.code;
+                probe::choose(dialog->edKind, u(a.kind));
+            }
+            probe::trigger(shown, u("新增"));
+        }
+        probe::trigger(shown, u("確認上傳"));
+    });
+    probe::trigger(&frame, u("附件/新增"));
+}
+
+void FilingsRoadTest::file(const FilingRoad &m, const QString &key)
+{
+    probe::DialogScript script;
+    script.answer(true);
+    if (m.filedFromEditor) {
+        TFilingQuery &w = open(m);
+        TFilingFrame *frame = w.FrameOf(key);
+        if (!frame)
+            frame = &openCase(m, key);
+        w.pcPage->setCurrentIndex(w.TabOf(key));
+        probe::trigger(frame, u("送出申請"));
+    } else {
+        select(m, key);
+        probe::trigger(m.window(), u("案件申請"));
+    }
+    probe::settle();
+}
+
+void FilingsRoadTest::typeMemo(const FilingRoad &m, TFilingFrame &frame, const QString &text)
+{
+    probe::type(probe::fieldEditor(&frame, u(m.column("MEMO").c_str())), text);
+}
+
+QString FilingsRoadTest::addCase(const FilingRoad &m, int n, int kind, const std::string &owner)
+{
+    const std::string key = fireserver::filings::DemoSeeder::id(m.group, n);
+    sql("INSERT INTO " + m.table() + " (" + m.column("ID") + ", " + m.column("STATUS") + ", " + m.column("KIND") +
+        ", " + m.column("NAME") + ", CDCUSERID, ISHISTORY) VALUES ('" + key + "', '編輯中', '" +
+        std::to_string(kind) + "', '測試場所', '" + owner + "', '0')");
+    return QString::fromStdString(key);
+}
+
+std::string FilingsRoadTest::caseValue(const FilingRoad &m, const QString &key, const char *suffix)
+{
+    return columnValue(m, key, suffix == std::string("CDCUSERID") ? suffix : m.column(suffix));
+}
+
+std::string FilingsRoadTest::columnValue(const FilingRoad &m, const QString &key, const std::string &column)
+{
+    return value("SELECT " + column + " FROM " + m.table() + " WHERE " + m.column("ID") + " = '" + key.toStdString() +
+                 "'");
+}
+
+std::string FilingsRoadTest::attachmentRows(const FilingRoad &m, const QString &key)
+{
+    return value("SELECT count(*) FROM " + m.column("ATTS") + " WHERE " + m.column("ID") + " = '" +
+                 key.toStdString() + "'");
+}
+
+std::string FilingsRoadTest::orphanContents(const FilingRoad &m)
+{
+    const std::string guid = m.column("ATTSGUID");
+    return value("SELECT count(*) FROM " + m.column("FILES") + " WHERE " + guid + " NOT IN (SELECT " + guid +
+                 " FROM " + m.column("ATTS") + ")");
+}
+
+} // namespace filingsroad

@@ -3,10 +3,10 @@
 // given its required attachment, stored and filed; the department receives it through the
 // server's command line and the receipt is printed. The test asserts on what the server stored,
 // read back through the same command line.
-#include <QProcess>
 #include <QRegularExpression>
 
 #include "chmwindowfixture.h"
+#include "demoprogram.h"
 #include "filings/chm/ui/chmnewdialog.h"
 #include "editors/evedits.h"
 #include "ui/eveditors.h"
@@ -21,72 +21,20 @@ const QString kProgram = QStringLiteral(FIRE_SERVER_PROGRAM);
 
 } // namespace
 
-class ChmDemoProgram : public filingui::FilingWindowTest
+class ChmDemoProgram : public filingui::DemoProgramTest
 {
 protected:
-    ChmDemoProgram()
-    {
-        m_database = folder.filePath(QStringLiteral("demo.db"));
-        m_server.setProgram(kProgram);
-        m_server.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--demo"),
-                               QStringLiteral("--test-controls"), QStringLiteral("--db"), m_database});
-        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.start();
-        // "listening on http://127.0.0.1:PORT"
-        const QRegularExpression listening(QStringLiteral("listening on (http://\\S+)"));
-        QString said;
-        while (m_server.waitForReadyRead(15000)) {
-            said += QString::fromUtf8(m_server.readAll());
-            const QRegularExpressionMatch m = listening.match(said);
-            if (m.hasMatch()) {
-                serverUrl = m.captured(1) + u'/';
-                break;
-            }
-        }
-    }
-
-    ~ChmDemoProgram() override
-    {
-        // The window goes while its server still answers; then the server, by its pid.
-        form.reset();
-        probe::settle();
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.terminate();
-            if (!m_server.waitForFinished(10000))
-                m_server.kill();
-        }
-    }
+    ChmDemoProgram() : DemoProgramTest(kProgram) {}
 
     void InstallOpeners(TMainForm &f) override
     {
         f.SetModuleOpener(TMainForm::PublicHazard, [] { TMainForm::ShowMDIForm<TCHMQuery>(CHMQuery); });
     }
 
-    // A department step on the running server's database; what it printed.
-    QString department(const QStringList &step)
-    {
-        QProcess p;
-        p.start(kProgram, QStringList{QStringLiteral("--db"), m_database, QStringLiteral("--test-controls"),
-                                      QStringLiteral("department"), QStringLiteral("ICHMRM")} +
-                              step);
-        p.waitForFinished(30000);
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
+    QString department(const QStringList &step) { return DemoProgramTest::department(kModule, step); }
+    QString stored(const QString &key, const char *table) { return DemoProgramTest::stored(kModule, key, table); }
 
-    // What the server stored of a case's row ("CHM: ...") and of its attachments.
-    QString stored(const QString &key, const char *table)
-    {
-        QStringList lines;
-        for (const QString &line : department({QStringLiteral("read"), key}).split(u'\n'))
-            if (line.startsWith(QLatin1String(table) + QStringLiteral(": ")))
-                lines << line;
-        return lines.join(u'\n');
-    }
-
-private:
-    QProcess m_server;
-    QString m_database;
+    inline static const QString kModule = QStringLiteral("ICHMRM");
 };
 
 TEST_F(ChmDemoProgram, ANewUserOpensTheWindowFromTheMenuAndFilesACase)

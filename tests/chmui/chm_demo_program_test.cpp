@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 
 #include "chmwindowfixture.h"
-#include "demoprogram.h"
+#include "demoprogramfixture.h"
 #include "filings/chm/ui/chmnewdialog.h"
 #include "editors/evedits.h"
 #include "ui/eveditors.h"
@@ -24,17 +24,12 @@ const QString kProgram = QStringLiteral(FIRE_SERVER_PROGRAM);
 class ChmDemoProgram : public filingui::DemoProgramTest
 {
 protected:
-    ChmDemoProgram() : DemoProgramTest(kProgram) {}
+    ChmDemoProgram() : DemoProgramTest(kProgram, QStringLiteral("ICHMRM")) {}
 
     void InstallOpeners(TMainForm &f) override
     {
         f.SetModuleOpener(TMainForm::PublicHazard, [] { TMainForm::ShowMDIForm<TCHMQuery>(CHMQuery); });
     }
-
-    QString department(const QStringList &step) { return DemoProgramTest::department(kModule, step); }
-    QString stored(const QString &key, const char *table) { return DemoProgramTest::stored(kModule, key, table); }
-
-    inline static const QString kModule = QStringLiteral("ICHMRM");
 };
 
 TEST_F(ChmDemoProgram, ANewUserOpensTheWindowFromTheMenuAndFilesACase)

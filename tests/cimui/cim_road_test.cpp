@@ -209,16 +209,8 @@ TEST_F(CimRoad, NewCaseImportAttachFileReceiveReturnAndFileAgain)
     stored->Open();
     const filings::ReceiptCells cells = filings::cim::receiptCells(filings::cim::receiptSnapshot(*record, *stored));
     const QList<ShownText> &shown = reports.first();
-    ASSERT_EQ(std::size_t(shown.size()), cells.size());
-    QStringList texts;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        SCOPED_TRACE(cells[i].text.toStdString());
-        EXPECT_EQ(shown[int(i)].text, cells[i].text);
-        EXPECT_NEAR(shown[int(i)].top, cells[i].top, 1e-6);
-        EXPECT_NEAR(shown[int(i)].left, cells[i].left, 1e-6);
-        EXPECT_NEAR(shown[int(i)].height, cells[i].height, 1e-6);
-        texts << cells[i].text;
-    }
+    const QStringList texts = filingui::expectShownCells(shown, cells);
+    ASSERT_GE(texts.size(), 2);
     EXPECT_EQ(texts.at(0), u("霽嶺市政府消防局辦理可燃性高壓氣體申請受理單"));
     EXPECT_EQ(texts.at(1), u("編號：001234"));
     for (const char *t : {"霽嶺能源分裝場", "安全技術人員", "既設合法", "提報日期", "2026/05/04", "液化石油氣容儲證明書",

@@ -14,6 +14,8 @@
 #include "ui/evpagecontrol.h"
 
 using namespace cimui;
+using filingui::hasButton;
+using filingui::hasGroup;
 
 namespace {
 
@@ -24,24 +26,6 @@ QStringList ids(std::initializer_list<int> numbers)
         out << demoId(n);
     out.sort();
     return out;
-}
-
-bool hasGroup(QWidget *root, const QString &path)
-{
-    try {
-        return probe::shown(probe::group(root, path));
-    } catch (const probe::Error &) {
-        return false;
-    }
-}
-
-bool hasButton(QWidget *root, const QString &path)
-{
-    try {
-        return probe::shown(probe::button(root, path));
-    } catch (const probe::Error &) {
-        return false;
-    }
 }
 
 // The red texts shown in a dialog's group.

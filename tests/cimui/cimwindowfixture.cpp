@@ -90,17 +90,21 @@ std::string CimWindowTest::storedRows(const QString &key, const char *table,
                  " WHERE CIMID = '" + key.toStdString() + "' ORDER BY ROWNO)");
 }
 
-QString CimWindowTest::xlwtSheet(const QString &name, const QJsonArray &rows)
+QString writeXlwtSheet(const QString &path, const QJsonArray &rows)
 {
-    const QString path = m_scratch.filePath(name);
     QProcess xlwt;
     xlwt.start(QStringLiteral(FIRE_PYTHON3), {QStringLiteral(FIRE_XLWT_SHEET), path});
     xlwt.write(QJsonDocument(rows).toJson(QJsonDocument::Compact));
     xlwt.closeWriteChannel();
     if (!xlwt.waitForFinished(30000) || xlwt.exitCode() != 0)
         throw probe::Error(QStringLiteral("xlwt could not write %1: %2")
-                               .arg(name, QString::fromUtf8(xlwt.readAllStandardError())));
+                               .arg(path, QString::fromUtf8(xlwt.readAllStandardError())));
     return path;
+}
+
+QString CimWindowTest::xlwtSheet(const QString &name, const QJsonArray &rows)
+{
+    return writeXlwtSheet(m_scratch.filePath(name), rows);
 }
 
 } // namespace cimui

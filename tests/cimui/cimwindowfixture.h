@@ -27,6 +27,9 @@ std::string id(int n);
 
 // A date cell for xlwtSheet.
 QJsonObject dateCell(int year, int month, int day);
+// Writes the .xls file `path` with python3-xlwt: its rows of cells (texts, numbers, dateCell,
+// null for none), the first row the headings; the path.
+QString writeXlwtSheet(const QString &path, const QJsonArray &rows);
 
 class CimWindowTest : public filingui::FilingWindowTest
 {

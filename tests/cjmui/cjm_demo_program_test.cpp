@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include "demoprogram.h"
+#include "demoprogramfixture.h"
 #include "editors/evedits.h"
 #include "filings/cjm/cjmdatasets.h"
 #include "filings/cjm/ui/cjmframe.h"
@@ -28,7 +28,7 @@ const QString kModule = QStringLiteral("ICJMRM");
 class CjmDemoProgram : public filingui::DemoProgramTest
 {
 protected:
-    CjmDemoProgram() : DemoProgramTest(QStringLiteral(FIRE_SERVER_PROGRAM))
+    CjmDemoProgram() : DemoProgramTest(QStringLiteral(FIRE_SERVER_PROGRAM), kModule)
     {
         QFile(folder.filePath(QStringLiteral("diagnostic"))).open(QIODevice::WriteOnly);
     }
@@ -93,16 +93,16 @@ TEST_F(CjmDemoProgram, ANewUserFilesAnExistingLegalCaseFromTheDiagnosticMenu)
         EXPECT_EQ(script.calls().first().message, u("確認正式申請本案件"));
     }
     EXPECT_TRUE(refusals.isEmpty());
-    const QString filed = stored(kModule, key, "CJM");
+    const QString filed = stored(key, "CJM");
     for (const char *part : {"CJMSTATUS=申請中", "CJMKIND=1", "CJMNAME=東湖溶劑倉庫", "S203=105",
                              "CDCUSERID=1234王小明"})
         EXPECT_TRUE(filed.contains(u(part))) << part << "\n" << filed.toStdString();
     EXPECT_TRUE(filed.contains(u("PDATE=") + QDate::currentDate().toString(Qt::ISODate))) << filed.toStdString();
-    const QString attachments = stored(kModule, key, "CJMATTS");
+    const QString attachments = stored(key, "CJMATTS");
     EXPECT_TRUE(attachments.contains(u("CJMATTSKIND=1; CJMATTSNAME=改善計畫書.pdf"))) << attachments.toStdString();
 
     // The department receives it; the user lists received cases and prints the receipt.
-    EXPECT_EQ(department(kModule, {QStringLiteral("receive"), key}).trimmed(), kModule + u(" ") + key + u(": 已收件"));
+    EXPECT_EQ(department({QStringLiteral("receive"), key}).trimmed(), kModule + u(" ") + key + u(": 已收件"));
     probe::tick(w.edIsClosed, true);
     probe::trigger(&w, u("讀取資料"));
     ASSERT_TRUE(w.cdCJMList->Locate(QStringLiteral("CJMID"), key));

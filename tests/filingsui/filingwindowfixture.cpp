@@ -19,6 +19,21 @@ QString u(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
+QStringList expectShownCells(const QList<ShownText> &shown, const filings::ReceiptCells &cells)
+{
+    QStringList texts;
+    EXPECT_EQ(std::size_t(shown.size()), cells.size());
+    for (std::size_t i = 0; i < cells.size() && i < std::size_t(shown.size()); ++i) {
+        SCOPED_TRACE(cells[i].text.toStdString());
+        EXPECT_EQ(shown[int(i)].text, cells[i].text);
+        EXPECT_NEAR(shown[int(i)].top, cells[i].top, 1e-6);
+        EXPECT_NEAR(shown[int(i)].left, cells[i].left, 1e-6);
+        EXPECT_NEAR(shown[int(i)].height, cells[i].height, 1e-6);
+        texts << cells[i].text;
+    }
+    return texts;
+}
+
 bool has(QWidget *root, const QString &path)
 {
     try {

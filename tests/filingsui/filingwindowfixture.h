@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "filings/family/receiptcells.h"
 #include "fireserver/server.h"
 #include "framefixture.h"
 #include "library/data/datasetprompts.h"
@@ -43,6 +44,10 @@ struct ShownText
     QString text, style;
     int hAlign, vAlign;
 };
+
+// Expects the shown report's memo views to be `cells` in order (text, top, left and height);
+// the cells' texts.
+QStringList expectShownCells(const QList<ShownText> &shown, const filings::ReceiptCells &cells);
 
 // Whether the item, group or button at `path` exists and is shown.
 bool has(QWidget *root, const QString &path);

@@ -1,12 +1,12 @@
-#include "demoprogram.h"
+#include "demoprogramfixture.h"
 
 #include <QRegularExpression>
 
 namespace filingui {
 
-DemoProgramTest::DemoProgramTest(const QString &program) : m_program(program)
+DemoProgramTest::DemoProgramTest(const QString &program, const QString &module)
+    : m_program(program), m_module(module), m_database(folder.filePath(QStringLiteral("demo.db")))
 {
-    m_database = folder.filePath(QStringLiteral("demo.db"));
     m_server.setProgram(m_program);
     m_server.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--demo"),
                            QStringLiteral("--test-controls"), QStringLiteral("--db"), m_database});
@@ -27,7 +27,6 @@ DemoProgramTest::DemoProgramTest(const QString &program) : m_program(program)
 
 DemoProgramTest::~DemoProgramTest()
 {
-    // The window goes while its server still answers; then the server, by its pid.
     form.reset();
     probe::settle();
     if (m_server.state() != QProcess::NotRunning) {
@@ -37,21 +36,21 @@ DemoProgramTest::~DemoProgramTest()
     }
 }
 
-QString DemoProgramTest::department(const QString &module, const QStringList &step)
+QString DemoProgramTest::department(const QStringList &step)
 {
     QProcess p;
     p.start(m_program, QStringList{QStringLiteral("--db"), m_database, QStringLiteral("--test-controls"),
-                                   QStringLiteral("department"), module} +
+                                   QStringLiteral("department"), m_module} +
                            step);
     p.waitForFinished(30000);
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QString DemoProgramTest::stored(const QString &module, const QString &key, const char *table)
+QString DemoProgramTest::stored(const QString &key, const char *table)
 {
     QStringList lines;
-    for (const QString &line : department(module, {QStringLiteral("read"), key}).split(u'\n'))
+    for (const QString &line : department({QStringLiteral("read"), key}).split(u'\n'))
         if (line.startsWith(QLatin1String(table) + QStringLiteral(": ")))
             lines << line;
     return lines.join(u'\n');

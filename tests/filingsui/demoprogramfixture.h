@@ -1,0 +1,32 @@
+#pragma once
+
+// A filing module's window against the program fire-server started with its demo data, as
+// scripts/run starts it, instead of the in-process server: the department's steps and what the
+// server stored go through the program's command line on the same database.
+
+#include <QProcess>
+
+#include "filingwindowfixture.h"
+
+namespace filingui {
+
+class DemoProgramTest : public FilingWindowTest
+{
+protected:
+    // Starts `program` ("fire-server") on a free port with "--demo" and "--test-controls"; the
+    // department's steps are those of the remote module `module` ("ICHMRM").
+    DemoProgramTest(const QString &program, const QString &module);
+    // The window goes while its server still answers; then the server, by its pid.
+    ~DemoProgramTest() override;
+
+    // A department step on the running server's database ("receive", key); what it printed.
+    QString department(const QStringList &step);
+    // What the server stored of a case: the lines of `table` ("CHM: ...") the step "read" prints.
+    QString stored(const QString &key, const char *table);
+
+private:
+    QString m_program, m_module, m_database;
+    QProcess m_server;
+};
+
+} // namespace filingui

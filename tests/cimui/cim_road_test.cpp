@@ -1,7 +1,8 @@
 // A flammable high-pressure gas case on its whole road, as a company user meets it: a new case,
 // its lists imported from spreadsheet files, its attachments with their kinds, "案件申請" with
 // the problems of the case as stored, then filed; the department receives it and the receipt
-// shows; returned with a reason, filed again without it.
+// shows; returned with a reason, filed again without it. A filing the server refuses is taken
+// back; a receipt without its record is refused with the message.
 #include <QComboBox>
 #include <QFile>
 #include <QMenu>
@@ -238,4 +239,35 @@ TEST_F(CimRoad, NewCaseImportAttachFileReceiveReturnAndFileAgain)
     EXPECT_EQ(caseValue(key, "CIMSTATUS"), "申請中");
     EXPECT_EQ(caseValue(key, "CIMRESULT"), "<null>");
     EXPECT_EQ(w.gvCIM->PreviewText(row), QString());
+}
+
+TEST_F(CimRoad, AFilingTheServerRefusesIsTakenBackAndAReceiptNeedsItsRecord)
+{
+    // Demo case 1 lacks only the installers' licence among its required kinds.
+    sql("INSERT INTO CIMATTS (CIMATTSGUID, CIMID, CIMATTSKIND, CIMATTSNAME) VALUES ('" + id(190) + "', '" + id(1) +
+        "', '4', '證照.jpg')");
+    sql("INSERT INTO CIMFILES (CIMATTSGUID, CIMFILE, CDCUSERID) VALUES ('" + id(190) + "', x'ffd8ffe0', '" + kDemoUser +
+        "')");
+    TCIMQuery &w = window();
+    select(demoId(1));
+    cim.data().refuseNextChange("pCIMList");
+    EXPECT_EQ(submit(w, true), QStringList{u("確認正式申請本案件")});
+    EXPECT_EQ(refusals.size(), 1);
+    EXPECT_EQ(caseValue(demoId(1), "CIMSTATUS"), "編輯中");
+    EXPECT_EQ(w.CurrentStatus(), u("編輯中"));
+    EXPECT_EQ(w.cdCIMList->ChangeCount(), 0);
+    // Asked again, it is filed.
+    EXPECT_EQ(submit(w, true), QStringList{u("確認正式申請本案件")});
+    EXPECT_EQ(caseValue(demoId(1), "CIMSTATUS"), "申請中");
+
+    // A received case the department gave no record: the message, no report.
+    addCase(61, 1, "已收件");
+    probe::tick(w.edIsClosed, true);
+    probe::trigger(&w, u("讀取資料"));
+    select(demoId(61));
+    probe::DialogScript script;
+    script.acknowledge();
+    probe::trigger(&w, u("受理單"));
+    EXPECT_EQ(script.messages(), QStringList{u("受理單號不存在，可能系統未正常受理，請聯絡工程師")});
+    EXPECT_TRUE(reports.isEmpty());
 }

@@ -45,6 +45,8 @@ TEST_F(FilingsRoadTest, EveryModulesCaseFromTheMenuToItsReceipt)
 
         // Received, then returned with a reason the list shows.
         department.receive(key.toStdString());
+        ASSERT_TRUE(listed(m, key, true));
+        EXPECT_EQ(listed(m, key, "STATUS"), u("已收件"));
         department.returnCase(key.toStdString(), "請補正平面圖。");
         ASSERT_TRUE(listed(m, key));
         EXPECT_EQ(listed(m, key, "STATUS"), u("已退件"));

@@ -15,7 +15,6 @@
 #include "moduleopeners.h"
 #include "ui/eveditors.h"
 #include "ui/evpagecontrol.h"
-#include "upload/fileupload.h"
 
 using filingui::u;
 
@@ -71,27 +70,12 @@ TEST_F(CjmDemoProgram, ANewUserFilesAnExistingLegalCaseFromTheDiagnosticMenu)
     probe::trigger(frame, u("儲  存"));
 
     filingui::Scratch scratch;
-    {
-        probe::DialogScript script;
-        script.files({scratch.write(u("改善計畫書.pdf"), "%PDF-1.4 plan")}).allowMessages();
-        auto guard = probe::whenModal([](QDialog *shown) {
-            probe::choose(qobject_cast<TFileUploadWithCodeDialog *>(shown)->edKind, u("既設合法"));
-            probe::trigger(shown, u("新增"));
-            probe::trigger(shown, u("確認上傳"));
-        });
-        probe::trigger(frame, u("附件/新增"));
-    }
+    filingui::attachWithKinds(frame, {{scratch.write(u("改善計畫書.pdf"), "%PDF-1.4 plan"), u("既設合法")}});
 
     w.pcPage->setCurrentIndex(0);
     probe::settle();
     ASSERT_EQ(w.CurrentKey(), key);
-    {
-        probe::DialogScript script;
-        script.answer(true);
-        probe::trigger(&w, u("案件申請"));
-        ASSERT_EQ(script.calls().size(), 1);
-        EXPECT_EQ(script.calls().first().message, u("確認正式申請本案件"));
-    }
+    filingui::fileFromList(&w);
     EXPECT_TRUE(refusals.isEmpty());
     const QString filed = stored(key, "CJM");
     for (const char *part : {"CJMSTATUS=申請中", "CJMKIND=1", "CJMNAME=東湖溶劑倉庫", "S203=105",
@@ -109,9 +93,7 @@ TEST_F(CjmDemoProgram, ANewUserFilesAnExistingLegalCaseFromTheDiagnosticMenu)
     probe::settle();
     probe::trigger(&w, u("受理單"));
     ASSERT_EQ(reports.size(), 1);
-    QStringList texts;
-    for (const filingui::ShownText &t : reports.first())
-        texts << t.text;
+    const QStringList texts = filingui::texts(reports.first());
     EXPECT_EQ(texts.value(0), u("霽嶺市政府消防局辦理危險物品既設合法申請受理單"));
     for (const char *t : {"東湖溶劑倉庫", "既設合法", "提報日期", "東湖分隊"})
         EXPECT_TRUE(texts.contains(u(t))) << t;

@@ -11,6 +11,8 @@
 #include "support/sqltext.h"
 #include "ui/evbutton.h"
 #include "ui/everror.h"
+#include "upload/fileupload.h"
+#include "editors/evedits.h"
 
 namespace filingui {
 
@@ -59,6 +61,41 @@ bool hasButton(QWidget *root, const QString &caption)
     } catch (const probe::Error &) {
         return false;
     }
+}
+
+void attachWithKinds(QWidget *editor, const QList<std::pair<QString, QString>> &files)
+{
+    probe::DialogScript script;
+    for (const auto &file : files)
+        script.files({file.first});
+    script.allowMessages();
+    auto guard = probe::whenModal([&](QDialog *shown) {
+        auto *dialog = qobject_cast<TFileUploadWithCodeDialog *>(shown);
+        ASSERT_NE(dialog, nullptr);
+        for (const auto &file : files) {
+            probe::choose(dialog->edKind, file.second);
+            probe::trigger(shown, u("新增"));
+        }
+        probe::trigger(shown, u("確認上傳"));
+    });
+    probe::trigger(editor, u("附件/新增"));
+}
+
+void fileFromList(QWidget *window)
+{
+    probe::DialogScript script;
+    script.answer(true);
+    probe::trigger(window, u("案件申請"));
+    ASSERT_EQ(script.calls().size(), 1);
+    EXPECT_EQ(script.calls().first().message, u("確認正式申請本案件"));
+}
+
+QStringList texts(const QList<ShownText> &shown)
+{
+    QStringList out;
+    for (const ShownText &t : shown)
+        out << t.text;
+    return out;
 }
 
 QString Scratch::write(const QString &name, const QByteArray &bytes)

@@ -54,6 +54,15 @@ bool has(QWidget *root, const QString &path);
 bool hasGroup(QWidget *root, const QString &path);
 bool hasButton(QWidget *root, const QString &caption);
 
+// Adds `files` (path and the kind chosen for it) through the editor's "附件/新增" and the
+// upload dialog with kinds: each file with its kind, then "確認上傳".
+void attachWithKinds(QWidget *editor, const QList<std::pair<QString, QString>> &files);
+// Files the list's current case with the window's "案件申請", confirming the one question
+// "確認正式申請本案件".
+void fileFromList(QWidget *window);
+// The texts of a shown report, in order.
+QStringList texts(const QList<ShownText> &shown);
+
 // Files a test writes for the user to choose, in a folder of its own.
 class Scratch
 {

@@ -97,13 +97,7 @@ TEST_F(CimDemoProgram, ACitizenOpensTheWindowFromTheMenuImportsInstallersAndFile
     w.pcPage->setCurrentIndex(0);
     probe::settle();
     ASSERT_EQ(w.CurrentKey(), key);
-    {
-        probe::DialogScript script;
-        script.answer(true);
-        probe::trigger(&w, u("案件申請"));
-        ASSERT_EQ(script.calls().size(), 1);
-        EXPECT_EQ(script.calls().first().message, u("確認正式申請本案件"));
-    }
+    EXPECT_EQ(filingui::submitCurrentCase(&w), QStringList{u("確認正式申請本案件")});
     EXPECT_TRUE(refusals.isEmpty()) << refusals.join(u'\n').toStdString();
     const QString filed = stored(key, "CIM");
     for (const char *part : {"CIMSTATUS=申請中", "CIMKIND=10", "CIMNAME=東湖熱水器行", "S203=105", "CDCUSERID=1234王小明"})

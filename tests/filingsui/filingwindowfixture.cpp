@@ -34,6 +34,19 @@ QStringList expectShownCells(const QList<ShownText> &shown, const filings::Recei
     return texts;
 }
 
+QStringList submitCurrentCase(QWidget *window, bool confirm)
+{
+    probe::DialogScript script;
+    script.allowMessages();
+    if (confirm) // a case with problems is not asked about
+        script.answer(true);
+    probe::trigger(window, QStringLiteral("案件申請"));
+    QStringList out;
+    for (const probe::Call &c : script.calls())
+        out << c.message;
+    return out;
+}
+
 bool has(QWidget *root, const QString &path)
 {
     try {

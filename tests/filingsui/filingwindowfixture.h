@@ -49,6 +49,10 @@ struct ShownText
 // the cells' texts.
 QStringList expectShownCells(const QList<ShownText> &shown, const filings::ReceiptCells &cells);
 
+// "案件申請" of a module window's current case, the question "確認正式申請本案件" answered
+// `confirm` when asked; the messages the user was shown or asked, in order.
+QStringList submitCurrentCase(QWidget *window, bool confirm = true);
+
 // Whether the item, group or button at `path` exists and is shown.
 bool has(QWidget *root, const QString &path);
 bool hasGroup(QWidget *root, const QString &path);

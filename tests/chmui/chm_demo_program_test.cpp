@@ -69,7 +69,7 @@ TEST_F(ChmDemoProgram, ANewUserOpensTheWindowFromTheMenuAndFilesACase)
     w.pcPage->setCurrentIndex(0);
     probe::settle();
     ASSERT_EQ(w.CurrentKey(), key);
-    filingui::fileFromList(&w);
+    EXPECT_EQ(filingui::submitCurrentCase(&w), QStringList{u("確認正式申請本案件")});
     EXPECT_TRUE(refusals.isEmpty());
     const QString filed = stored(key, "CHM");
     for (const char *part : {"CHMSTATUS=申請中", "CHMKIND=4096", "CHMNAME=東湖化學品倉庫", "S203=105",

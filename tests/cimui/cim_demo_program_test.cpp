@@ -83,7 +83,7 @@ TEST_F(CimDemoProgram, ACitizenOpensTheWindowFromTheMenuImportsInstallersAndFile
     w.pcPage->setCurrentIndex(0);
     probe::settle();
     ASSERT_EQ(w.CurrentKey(), key);
-    filingui::fileFromList(&w);
+    EXPECT_EQ(filingui::submitCurrentCase(&w), QStringList{u("確認正式申請本案件")});
     EXPECT_TRUE(refusals.isEmpty()) << refusals.join(u'\n').toStdString();
     const QString filed = stored(key, "CIM");
     for (const char *part : {"CIMSTATUS=申請中", "CIMKIND=10", "CIMNAME=東湖熱水器行", "S203=105", "CDCUSERID=1234王小明"})

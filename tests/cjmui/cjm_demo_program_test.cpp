@@ -75,7 +75,7 @@ TEST_F(CjmDemoProgram, ANewUserFilesAnExistingLegalCaseFromTheDiagnosticMenu)
     w.pcPage->setCurrentIndex(0);
     probe::settle();
     ASSERT_EQ(w.CurrentKey(), key);
-    filingui::fileFromList(&w);
+    EXPECT_EQ(filingui::submitCurrentCase(&w), QStringList{u("確認正式申請本案件")});
     EXPECT_TRUE(refusals.isEmpty());
     const QString filed = stored(key, "CJM");
     for (const char *part : {"CJMSTATUS=申請中", "CJMKIND=1", "CJMNAME=東湖溶劑倉庫", "S203=105",

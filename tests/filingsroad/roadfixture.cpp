@@ -221,7 +221,7 @@ void FilingsRoadTest::file(const FilingRoad &m, const QString &key)
         probe::trigger(frame, u("送出申請"));
     } else {
         select(m, key);
-        filingui::fileFromList(m.window());
+        EXPECT_EQ(filingui::submitCurrentCase(m.window()), QStringList{u("確認正式申請本案件")});
     }
     probe::settle();
 }

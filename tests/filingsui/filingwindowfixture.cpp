@@ -36,6 +36,19 @@ QStringList expectShownCells(const QList<ShownText> &shown, const filings::Recei
     return texts;
 }
 
+QStringList submitCurrentCase(QWidget *window, bool confirm)
+{
+    probe::DialogScript script;
+    script.allowMessages();
+    if (confirm) // a case with problems is not asked about
+        script.answer(true);
+    probe::trigger(window, QStringLiteral("案件申請"));
+    QStringList out;
+    for (const probe::Call &c : script.calls())
+        out << c.message;
+    return out;
+}
+
 bool has(QWidget *root, const QString &path)
 {
     try {
@@ -79,15 +92,6 @@ void attachWithKinds(QWidget *editor, const QList<std::pair<QString, QString>> &
         probe::trigger(shown, u("確認上傳"));
     });
     probe::trigger(editor, u("附件/新增"));
-}
-
-void fileFromList(QWidget *window)
-{
-    probe::DialogScript script;
-    script.answer(true);
-    probe::trigger(window, u("案件申請"));
-    ASSERT_EQ(script.calls().size(), 1);
-    EXPECT_EQ(script.calls().first().message, u("確認正式申請本案件"));
 }
 
 QStringList texts(const QList<ShownText> &shown)

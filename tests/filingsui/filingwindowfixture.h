@@ -49,6 +49,10 @@ struct ShownText
 // the cells' texts.
 QStringList expectShownCells(const QList<ShownText> &shown, const filings::ReceiptCells &cells);
 
+// "案件申請" of a module window's current case, the question "確認正式申請本案件" answered
+// `confirm` when asked; the messages the user was shown or asked, in order.
+QStringList submitCurrentCase(QWidget *window, bool confirm = true);
+
 // Whether the item, group or button at `path` exists and is shown.
 bool has(QWidget *root, const QString &path);
 bool hasGroup(QWidget *root, const QString &path);
@@ -57,9 +61,6 @@ bool hasButton(QWidget *root, const QString &caption);
 // Adds `files` (path and the kind chosen for it) through the editor's "附件/新增" and the
 // upload dialog with kinds: each file with its kind, then "確認上傳".
 void attachWithKinds(QWidget *editor, const QList<std::pair<QString, QString>> &files);
-// Files the list's current case with the window's "案件申請", confirming the one question
-// "確認正式申請本案件".
-void fileFromList(QWidget *window);
 // The texts of a shown report, in order.
 QStringList texts(const QList<ShownText> &shown);
 

@@ -4,8 +4,6 @@
 
 namespace filings::cgm {
 
-using platform::data::DataSet;
-
 std::vector<AttachmentKindRow> kindRows(const TCGMAttsKindCDS &kinds)
 {
     return filings::kindRows(kinds, kinds.CGMATTSKIND, kinds.CGMATTSKINDNAME, kinds.CGMKIND, kinds.CGMMUST);
@@ -35,14 +33,7 @@ CaseSnapshot caseSnapshot(const TCGMCDS &cgm, const TCGMManCDS &man, const TCGMF
     c.year = checkedValue(fire2.TYEAR);
     c.term = checkedValue(fire2.TSEQ);
     c.trainingDate = checkedValue(fire2.TDATE);
-    const DataSet &rows = *atts.ClientDataSet();
-    if (rows.active()) {
-        for (int i = 0; i < rows.recordCount(); ++i) {
-            DataSet::RowReader row(rows, i);
-            c.attachments.push_back(
-                {atts.CGMATTSNAME->asString(), atts.CGMATTSKIND->asString(), atts.CGMFILESIZE->asInteger()});
-        }
-    }
+    c.attachments = attachmentRows(atts, atts.CGMATTSNAME, atts.CGMATTSKIND, atts.CGMFILESIZE);
     c.kinds = kindRows(kinds);
     return c;
 }

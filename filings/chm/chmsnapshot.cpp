@@ -6,7 +6,6 @@ namespace filings::chm {
 
 namespace {
 
-using platform::data::DataSet;
 using platform::data::Field;
 
 
@@ -53,14 +52,7 @@ CaseSnapshot caseSnapshot(const TCHMCDSEx &chm, const TCHMManCDS &man, const TCH
     c.floorUpdated = checkedValue(chm.XPDATE);
     c.boardReported = checkedValue(chm.BDATE);
     c.boardUpdated = checkedValue(chm.LDATE);
-    const DataSet &rows = *atts.ClientDataSet();
-    if (rows.active()) {
-        for (int i = 0; i < rows.recordCount(); ++i) {
-            DataSet::RowReader row(rows, i);
-            c.attachments.push_back({atts.CHMATTSNAME->asString(), atts.CHMATTSKIND->asString(),
-                                     atts.CHMFILESIZE->asInteger(), atts.CHMATTSKINDNAME->asString()});
-        }
-    }
+    c.attachments = attachmentRows(atts, atts.CHMATTSNAME, atts.CHMATTSKIND, atts.CHMFILESIZE, atts.CHMATTSKINDNAME);
     c.kinds = kindRows(kinds);
     return c;
 }

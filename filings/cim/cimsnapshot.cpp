@@ -1,18 +1,8 @@
 #include "filings/cim/cimsnapshot.h"
 
+#include "filings/family/filingsets.h"
+
 namespace filings::cim {
-
-namespace {
-
-using platform::data::DataSet;
-using platform::data::Field;
-
-CheckedValue checked(const Field *f)
-{
-    return {f->value(), f->displayLabel()};
-}
-
-} // namespace
 
 std::vector<AttachmentKindRow> kindRows(const TCIMAttsKindCDS &kinds)
 {
@@ -23,18 +13,11 @@ CaseSnapshot caseSnapshot(const TCIMCDSEx &cim, const TCIMAttsCDSEx &atts, const
 {
     CaseSnapshot c;
     c.kind = cim.CIMKIND->asInteger();
-    c.squadName = checked(cim.S203NAME);
-    c.name = checked(cim.CIMNAME);
-    c.address = checked(cim.CIMADDR);
-    c.reportDate = checked(cim.PDATE);
-    const DataSet &rows = *atts.ClientDataSet();
-    if (rows.active()) {
-        for (int i = 0; i < rows.recordCount(); ++i) {
-            DataSet::RowReader row(rows, i);
-            c.attachments.push_back({atts.CIMATTSNAME->asString(), atts.CIMATTSKIND->asString(),
-                                     atts.CIMFILESIZE->asInteger(), atts.CIMATTSKINDNAME->asString()});
-        }
-    }
+    c.squadName = checkedValue(cim.S203NAME);
+    c.name = checkedValue(cim.CIMNAME);
+    c.address = checkedValue(cim.CIMADDR);
+    c.reportDate = checkedValue(cim.PDATE);
+    c.attachments = attachmentRows(atts, atts.CIMATTSNAME, atts.CIMATTSKIND, atts.CIMFILESIZE, atts.CIMATTSKINDNAME);
     c.kinds = kindRows(kinds);
     return c;
 }

@@ -4,8 +4,6 @@
 
 namespace filings::cjm {
 
-using platform::data::DataSet;
-
 std::vector<AttachmentKindRow> kindRows(const TCJMAttsKindCDS &kinds)
 {
     return filings::kindRows(kinds, kinds.CJMATTSKIND, kinds.CJMATTSKINDNAME, kinds.CJMKIND, kinds.CJMMUST);
@@ -19,14 +17,7 @@ CaseSnapshot caseSnapshot(const TCJMCDSEx &cjm, const TCJMAttsCDSEx &atts, const
     c.name = checkedValue(cjm.CJMNAME);
     c.address = checkedValue(cjm.CJMADDR);
     c.reportDate = checkedValue(cjm.PDATE);
-    const DataSet &rows = *atts.ClientDataSet();
-    if (rows.active()) {
-        for (int i = 0; i < rows.recordCount(); ++i) {
-            DataSet::RowReader row(rows, i);
-            c.attachments.push_back({atts.CJMATTSNAME->asString(), atts.CJMATTSKIND->asString(),
-                                     atts.CJMFILESIZE->asInteger(), atts.CJMATTSKINDNAME->asString()});
-        }
-    }
+    c.attachments = attachmentRows(atts, atts.CJMATTSNAME, atts.CJMATTSKIND, atts.CJMFILESIZE, atts.CJMATTSKINDNAME);
     c.kinds = kindRows(kinds);
     return c;
 }

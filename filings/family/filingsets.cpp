@@ -227,4 +227,18 @@ std::vector<AttachmentKindRow> kindRows(const TServerGenCDS &kinds, const Field 
     return out;
 }
 
+std::vector<AttachmentRow> attachmentRows(const TServerGenCDS &atts, const Field *name, const Field *kind,
+                                          const Field *size, const Field *kindName)
+{
+    std::vector<AttachmentRow> out;
+    const platform::data::DataSet &set = *atts.ClientDataSet();
+    if (!set.active())
+        return out;
+    for (int i = 0; i < set.recordCount(); ++i) {
+        platform::data::DataSet::RowReader row(set, i);
+        out.push_back({name->asString(), kind->asString(), size->asInteger(), kindName ? kindName->asString() : QString()});
+    }
+    return out;
+}
+
 } // namespace filings

@@ -11,7 +11,6 @@
 #include "editors/evedits.h"
 #include "ui/eveditors.h"
 #include "ui/evpagecontrol.h"
-#include "upload/fileupload.h"
 
 using filingui::u;
 
@@ -65,27 +64,12 @@ TEST_F(ChmDemoProgram, ANewUserOpensTheWindowFromTheMenuAndFilesACase)
     probe::trigger(frame, u("儲  存"));
 
     filingui::Scratch scratch;
-    {
-        probe::DialogScript script;
-        script.files({scratch.write(u("標示板照片.pdf"), "%PDF-1.4 board")}).allowMessages();
-        auto guard = probe::whenModal([](QDialog *shown) {
-            probe::choose(qobject_cast<TFileUploadWithCodeDialog *>(shown)->edKind, u("危害風險標示板"));
-            probe::trigger(shown, u("新增"));
-            probe::trigger(shown, u("確認上傳"));
-        });
-        probe::trigger(frame, u("附件/新增"));
-    }
+    filingui::attachWithKinds(frame, {{scratch.write(u("標示板照片.pdf"), "%PDF-1.4 board"), u("危害風險標示板")}});
 
     w.pcPage->setCurrentIndex(0);
     probe::settle();
     ASSERT_EQ(w.CurrentKey(), key);
-    {
-        probe::DialogScript script;
-        script.answer(true);
-        probe::trigger(&w, u("案件申請"));
-        ASSERT_EQ(script.calls().size(), 1);
-        EXPECT_EQ(script.calls().first().message, u("確認正式申請本案件"));
-    }
+    EXPECT_EQ(filingui::submitCurrentCase(&w), QStringList{u("確認正式申請本案件")});
     EXPECT_TRUE(refusals.isEmpty());
     const QString filed = stored(key, "CHM");
     for (const char *part : {"CHMSTATUS=申請中", "CHMKIND=4096", "CHMNAME=東湖化學品倉庫", "S203=105",
@@ -101,9 +85,7 @@ TEST_F(ChmDemoProgram, ANewUserOpensTheWindowFromTheMenuAndFilesACase)
     probe::settle();
     probe::trigger(&w, u("受理單"));
     ASSERT_EQ(reports.size(), 1);
-    QStringList texts;
-    for (const filingui::ShownText &t : reports.first())
-        texts << t.text;
+    const QStringList texts = filingui::texts(reports.first());
     EXPECT_TRUE(texts.contains(u("東湖化學品倉庫")));
     EXPECT_TRUE(texts.contains(u("東湖分隊")));
     EXPECT_EQ(texts.filter(QRegularExpression(QStringLiteral("^編號：\\d{6,7}$"))).size(), 1);

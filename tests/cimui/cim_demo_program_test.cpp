@@ -15,7 +15,6 @@
 #include "filings/cim/ui/cimnewdialog.h"
 #include "ui/eveditors.h"
 #include "ui/evpagecontrol.h"
-#include "upload/fileupload.h"
 
 using filingui::u;
 
@@ -78,32 +77,13 @@ TEST_F(CimDemoProgram, ACitizenOpensTheWindowFromTheMenuImportsInstallersAndFile
     probe::trigger(frame, u("儲  存"));
 
     filingui::Scratch scratch;
-    {
-        probe::DialogScript script;
-        script.files({scratch.write(u("改善計畫書.pdf"), "%PDF-1.4 plan")})
-            .files({scratch.write(u("證照.pdf"), "%PDF-1.4 licence")})
-            .allowMessages();
-        auto guard = probe::whenModal([](QDialog *shown) {
-            auto *dialog = qobject_cast<TFileUploadWithCodeDialog *>(shown);
-            probe::choose(dialog->edKind, u("改善計畫書"));
-            probe::trigger(shown, u("新增"));
-            probe::choose(dialog->edKind, u("技術士證照"));
-            probe::trigger(shown, u("新增"));
-            probe::trigger(shown, u("確認上傳"));
-        });
-        probe::trigger(frame, u("附件/新增"));
-    }
+    filingui::attachWithKinds(frame, {{scratch.write(u("改善計畫書.pdf"), "%PDF-1.4 plan"), u("改善計畫書")},
+                                      {scratch.write(u("證照.pdf"), "%PDF-1.4 licence"), u("技術士證照")}});
 
     w.pcPage->setCurrentIndex(0);
     probe::settle();
     ASSERT_EQ(w.CurrentKey(), key);
-    {
-        probe::DialogScript script;
-        script.answer(true);
-        probe::trigger(&w, u("案件申請"));
-        ASSERT_EQ(script.calls().size(), 1);
-        EXPECT_EQ(script.calls().first().message, u("確認正式申請本案件"));
-    }
+    EXPECT_EQ(filingui::submitCurrentCase(&w), QStringList{u("確認正式申請本案件")});
     EXPECT_TRUE(refusals.isEmpty()) << refusals.join(u'\n').toStdString();
     const QString filed = stored(key, "CIM");
     for (const char *part : {"CIMSTATUS=申請中", "CIMKIND=10", "CIMNAME=東湖熱水器行", "S203=105", "CDCUSERID=1234王小明"})
@@ -121,9 +101,7 @@ TEST_F(CimDemoProgram, ACitizenOpensTheWindowFromTheMenuImportsInstallersAndFile
     probe::settle();
     probe::trigger(&w, u("受理單"));
     ASSERT_EQ(reports.size(), 1);
-    QStringList texts;
-    for (const filingui::ShownText &t : reports.first())
-        texts << t.text;
+    const QStringList texts = filingui::texts(reports.first());
     for (const char *t : {"霽嶺市政府消防局辦理可燃性高壓氣體申請受理單", "東湖熱水器行", "既設合法", "燃氣熱水器承裝業技術士",
                           "東湖分隊"})
         EXPECT_TRUE(texts.contains(u(t))) << t;

@@ -66,19 +66,6 @@ protected:
         probe::trigger(&frame, u("附件/新增"));
         return offered;
     }
-
-    QStringList submit(TCIMQuery &w, bool confirm)
-    {
-        probe::DialogScript script;
-        script.allowMessages();
-        if (confirm) // a case with problems is not asked about
-            script.answer(true);
-        probe::trigger(&w, u("案件申請"));
-        QStringList out;
-        for (const probe::Call &c : script.calls())
-            out << c.message;
-        return out;
-    }
 };
 
 TEST_F(CimRoad, NewCaseImportAttachFileReceiveReturnAndFileAgain)
@@ -160,7 +147,7 @@ TEST_F(CimRoad, NewCaseImportAttachFileReceiveReturnAndFileAgain)
     select(key);
     const QStringList problems{u("附件:plan.docx既設合法需為PDF檔"), u("必要附件:容儲證明申請書未上傳"),
                                u("必要附件:技術士證照未上傳"), kCorrect};
-    EXPECT_EQ(submit(w, false), QStringList(problems.join(u'\n')));
+    EXPECT_EQ(filingui::submitCurrentCase(&w, false), QStringList(problems.join(u'\n')));
     EXPECT_EQ(caseValue(key, "CIMSTATUS"), "編輯中");
 
     // Mended in the editor: the plan replaced by a PDF, the storage and installer kinds added.
@@ -182,7 +169,7 @@ TEST_F(CimRoad, NewCaseImportAttachFileReceiveReturnAndFileAgain)
     probe::settle();
     select(key);
     clock.set(QDateTime(QDate(2026, 6, 10), QTime(9, 30, 15, 480)));
-    EXPECT_EQ(submit(w, true), QStringList{u("確認正式申請本案件")});
+    EXPECT_EQ(filingui::submitCurrentCase(&w), QStringList{u("確認正式申請本案件")});
     EXPECT_TRUE(refusals.isEmpty()) << refusals.join(u'\n').toStdString();
     EXPECT_EQ(caseValue(key, "CIMSTATUS"), "申請中");
     EXPECT_EQ(caseValue(key, "CIADATE"), "2026-06-10 09:30:15.000");
@@ -235,7 +222,7 @@ TEST_F(CimRoad, NewCaseImportAttachFileReceiveReturnAndFileAgain)
     }
     const int row = int(keys.indexOf(key));
     EXPECT_EQ(w.gvCIM->PreviewText(row), u("請補附技術士證照正本。"));
-    EXPECT_EQ(submit(w, true), QStringList{u("確認正式申請本案件")});
+    EXPECT_EQ(filingui::submitCurrentCase(&w), QStringList{u("確認正式申請本案件")});
     EXPECT_EQ(caseValue(key, "CIMSTATUS"), "申請中");
     EXPECT_EQ(caseValue(key, "CIMRESULT"), "<null>");
     EXPECT_EQ(w.gvCIM->PreviewText(row), QString());
@@ -251,13 +238,13 @@ TEST_F(CimRoad, AFilingTheServerRefusesIsTakenBackAndAReceiptNeedsItsRecord)
     TCIMQuery &w = window();
     select(demoId(1));
     cim.data().refuseNextChange("pCIMList");
-    EXPECT_EQ(submit(w, true), QStringList{u("確認正式申請本案件")});
+    EXPECT_EQ(filingui::submitCurrentCase(&w), QStringList{u("確認正式申請本案件")});
     EXPECT_EQ(refusals.size(), 1);
     EXPECT_EQ(caseValue(demoId(1), "CIMSTATUS"), "編輯中");
     EXPECT_EQ(w.CurrentStatus(), u("編輯中"));
     EXPECT_EQ(w.cdCIMList->ChangeCount(), 0);
     // Asked again, it is filed.
-    EXPECT_EQ(submit(w, true), QStringList{u("確認正式申請本案件")});
+    EXPECT_EQ(filingui::submitCurrentCase(&w), QStringList{u("確認正式申請本案件")});
     EXPECT_EQ(caseValue(demoId(1), "CIMSTATUS"), "申請中");
 
     // A received case the department gave no record: the message, no report.

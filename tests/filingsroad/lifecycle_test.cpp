@@ -154,7 +154,10 @@ TEST_F(FilingsRoadTest, ALoginLostWhileTheFilingIsConfirmedIsNotTakenForAFiling)
         EXPECT_EQ(steps.loginCalls, logins + 1);
         EXPECT_TRUE(refusals.isEmpty());
         EXPECT_EQ(caseValue(m, key, "STATUS"), "編輯中");
-        // Nothing shows the case as filed: not the list, not its open editor.
+        // Nothing shows the case as filed: not the list as it stands, nor read again, nor its
+        // open editor.
+        EXPECT_EQ(listed(m, key, "STATUS"), u("編輯中"));
+        EXPECT_EQ(m.list()->ChangeCount(), 0);
         ASSERT_TRUE(listed(m, key));
         EXPECT_EQ(listed(m, key, "STATUS"), u("編輯中"));
         if (frame) {

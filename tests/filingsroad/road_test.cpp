@@ -7,18 +7,6 @@
 
 using namespace filingsroad;
 
-namespace {
-
-QStringList texts(const QList<ShownText> &shown)
-{
-    QStringList out;
-    for (const ShownText &s : shown)
-        out << s.text;
-    return out;
-}
-
-} // namespace
-
 TEST_F(FilingsRoadTest, EveryModulesCaseFromTheMenuToItsReceipt)
 {
     std::int64_t number = 4321;
@@ -45,6 +33,8 @@ TEST_F(FilingsRoadTest, EveryModulesCaseFromTheMenuToItsReceipt)
 
         // Received, then returned with a reason the list shows.
         department.receive(key.toStdString());
+        ASSERT_TRUE(listed(m, key, true));
+        EXPECT_EQ(listed(m, key, "STATUS"), u("已收件"));
         department.returnCase(key.toStdString(), "請補正平面圖。");
         ASSERT_TRUE(listed(m, key));
         EXPECT_EQ(listed(m, key, "STATUS"), u("已退件"));
@@ -75,7 +65,7 @@ TEST_F(FilingsRoadTest, EveryModulesCaseFromTheMenuToItsReceipt)
         reports.clear();
         probe::trigger(m.window(), u("受理單"));
         ASSERT_EQ(reports.size(), 1);
-        const QStringList shown = texts(reports.first());
+        const QStringList shown = filingui::texts(reports.first());
         EXPECT_EQ(shown.value(0), u(m.receiptTitle));
         EXPECT_TRUE(shown.contains(QStringLiteral("編號：%1").arg(number, 6, 10, QLatin1Char('0'))))
             << shown.join(u'|').toStdString();

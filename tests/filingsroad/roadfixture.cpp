@@ -1,6 +1,7 @@
 #include "roadfixture.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 
 #include "filings/cgm/cgmdatasets.h"
@@ -14,11 +15,9 @@
 #include "filings/ui/hazardquery.h"
 #include "fireserver/filings/demoseeder.h"
 #include "moduleopeners.h"
-#include "editors/evedits.h"
 #include "ui/evaction.h"
 #include "ui/eveditors.h"
 #include "ui/evpagecontrol.h"
-#include "upload/fileupload.h"
 
 namespace filingsroad {
 
@@ -189,19 +188,21 @@ void FilingsRoadTest::fill(const FilingRoad &m, TFilingFrame &frame)
 
 void FilingsRoadTest::attach(const FilingRoad &m, TFilingFrame &frame)
 {
-    probe::DialogScript script;
+    QList<std::pair<QString, QString>> files;
     for (const Attach &a : m.attachments)
-        script.files({scratch.write(u(a.name), "%PDF-1.4 " + QByteArray(a.name))});
+        files.append({scratch.write(u(a.name), "%PDF-1.4 " + QByteArray(a.name)), a.kind ? u(a.kind) : QString()});
+    if (m.attachments.front().kind) {
+        filingui::attachWithKinds(&frame, files);
+        return;
+    }
+    // Fire prevention's dialog asks for no kind.
+    probe::DialogScript script;
+    for (const auto &file : files)
+        script.files({file.first});
     script.allowMessages();
     auto guard = probe::whenModal([&](QDialog *shown) {
-        for (const Attach &a : m.attachments) {
-            if (a.kind) {
-                auto *dialog = qobject_cast<TFileUploadWithCodeDialog *>(shown);
-                ASSERT_NE(dialog, nullptr) << m.code;
-                probe::choose(dialog->edKind, u(a.kind));
-            }
+        for (int i = 0; i < files.size(); ++i)
             probe::trigger(shown, u("新增"));
-        }
         probe::trigger(shown, u("確認上傳"));
     });
     probe::trigger(&frame, u("附件/新增"));
@@ -209,18 +210,18 @@ void FilingsRoadTest::attach(const FilingRoad &m, TFilingFrame &frame)
 
 void FilingsRoadTest::file(const FilingRoad &m, const QString &key)
 {
-    probe::DialogScript script;
-    script.answer(true);
     if (m.filedFromEditor) {
         TFilingQuery &w = open(m);
         TFilingFrame *frame = w.FrameOf(key);
         if (!frame)
             frame = &openCase(m, key);
         w.pcPage->setCurrentIndex(w.TabOf(key));
+        probe::DialogScript script;
+        script.answer(true);
         probe::trigger(frame, u("送出申請"));
     } else {
         select(m, key);
-        probe::trigger(m.window(), u("案件申請"));
+        EXPECT_EQ(filingui::submitCurrentCase(m.window()), QStringList{u("確認正式申請本案件")});
     }
     probe::settle();
 }

@@ -11,6 +11,8 @@
 #include "support/sqltext.h"
 #include "ui/evbutton.h"
 #include "ui/everror.h"
+#include "upload/fileupload.h"
+#include "editors/evedits.h"
 
 namespace filingui {
 
@@ -32,6 +34,19 @@ QStringList expectShownCells(const QList<ShownText> &shown, const filings::Recei
         texts << cells[i].text;
     }
     return texts;
+}
+
+QStringList submitCurrentCase(QWidget *window, bool confirm)
+{
+    probe::DialogScript script;
+    script.allowMessages();
+    if (confirm) // a case with problems is not asked about
+        script.answer(true);
+    probe::trigger(window, QStringLiteral("案件申請"));
+    QStringList out;
+    for (const probe::Call &c : script.calls())
+        out << c.message;
+    return out;
 }
 
 bool has(QWidget *root, const QString &path)
@@ -59,6 +74,32 @@ bool hasButton(QWidget *root, const QString &caption)
     } catch (const probe::Error &) {
         return false;
     }
+}
+
+void attachWithKinds(QWidget *editor, const QList<std::pair<QString, QString>> &files)
+{
+    probe::DialogScript script;
+    for (const auto &file : files)
+        script.files({file.first});
+    script.allowMessages();
+    auto guard = probe::whenModal([&](QDialog *shown) {
+        auto *dialog = qobject_cast<TFileUploadWithCodeDialog *>(shown);
+        ASSERT_NE(dialog, nullptr);
+        for (const auto &file : files) {
+            probe::choose(dialog->edKind, file.second);
+            probe::trigger(shown, u("新增"));
+        }
+        probe::trigger(shown, u("確認上傳"));
+    });
+    probe::trigger(editor, u("附件/新增"));
+}
+
+QStringList texts(const QList<ShownText> &shown)
+{
+    QStringList out;
+    for (const ShownText &t : shown)
+        out << t.text;
+    return out;
 }
 
 QString Scratch::write(const QString &name, const QByteArray &bytes)

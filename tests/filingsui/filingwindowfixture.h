@@ -49,10 +49,20 @@ struct ShownText
 // the cells' texts.
 QStringList expectShownCells(const QList<ShownText> &shown, const filings::ReceiptCells &cells);
 
+// "案件申請" of a module window's current case, the question "確認正式申請本案件" answered
+// `confirm` when asked; the messages the user was shown or asked, in order.
+QStringList submitCurrentCase(QWidget *window, bool confirm = true);
+
 // Whether the item, group or button at `path` exists and is shown.
 bool has(QWidget *root, const QString &path);
 bool hasGroup(QWidget *root, const QString &path);
 bool hasButton(QWidget *root, const QString &caption);
+
+// Adds `files` (path and the kind chosen for it) through the editor's "附件/新增" and the
+// upload dialog with kinds: each file with its kind, then "確認上傳".
+void attachWithKinds(QWidget *editor, const QList<std::pair<QString, QString>> &files);
+// The texts of a shown report, in order.
+QStringList texts(const QList<ShownText> &shown);
 
 // Files a test writes for the user to choose, in a folder of its own.
 class Scratch

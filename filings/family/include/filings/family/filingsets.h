@@ -131,4 +131,10 @@ std::vector<AttachmentKindRow> kindRows(const TServerGenCDS &kinds, const platfo
                                         const platform::data::Field *name, const platform::data::Field *requests,
                                         const platform::data::Field *must);
 
+// The rows of an open attachment set in its order, read without moving its current row: the
+// file's name, its kind's code, its size and, when the set carries it, its kind's name.
+std::vector<AttachmentRow> attachmentRows(const TServerGenCDS &atts, const platform::data::Field *name,
+                                          const platform::data::Field *kind, const platform::data::Field *size,
+                                          const platform::data::Field *kindName = nullptr);
+
 } // namespace filings

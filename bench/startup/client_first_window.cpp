@@ -18,6 +18,7 @@
 #include "frame/main/startup.h"
 #include "library/dataui/reconciledialog.h"
 #include "login/login.h"
+#include "moduleopeners.h"
 #include "ui/evlook.h"
 
 int main(int argc, char **argv)
@@ -46,6 +47,8 @@ int main(int argc, char **argv)
     config.markerPath = folder.filePath(QStringLiteral("no-marker"));
     SingleInstance instance(folder.path());
     ClientStartupSteps steps(config);
-    StartClient(config, steps, instance);
+    // As main() goes on after the login: the module windows are linked in as they are there.
+    if (ClientStart start = StartClient(config, steps, instance); start.form)
+        InstallModuleOpeners(*start.form);
     return 1; // the login choice never came
 }

@@ -6,9 +6,9 @@
 #include "frame/main/mainform.h"
 #include "frame/main/singleinstance.h"
 #include "frame/main/startup.h"
+#include "library/dataui/reconciledialog.h"
 #include "login/login.h"
 #include "moduleopeners.h"
-#include "library/dataui/reconciledialog.h"
 #include "ui/evlook.h"
 
 int main(int argc, char *argv[])

@@ -37,8 +37,7 @@ namespace bench {
 
 enum Goal { AtMost, AtLeast };
 
-struct Ratio
-{
+struct Ratio {
     std::string name;
     std::string numerator;   // a benchmark
     std::string denominator; // a benchmark; empty for a counter that is a ratio itself
@@ -110,8 +109,7 @@ public:
     }
 
 private:
-    struct Samples
-    {
+    struct Samples {
         std::vector<double> time;
         std::map<std::string, std::vector<double>> counters;
     };
@@ -162,9 +160,8 @@ inline int runWithRatios(int argc, char **argv, const std::vector<Ratio> &ratios
 {
     std::vector<char *> args(argv, argv + argc);
     const auto given = [&](std::string_view option) {
-        return std::any_of(args.begin(), args.end(), [&](const char *a) {
-            return std::string_view(a).substr(0, option.size()) == option;
-        });
+        return std::any_of(args.begin(), args.end(),
+                           [&](const char *a) { return std::string_view(a).substr(0, option.size()) == option; });
     };
     std::string repeat = "--benchmark_repetitions=" + std::to_string(repetitions);
     std::string interleave = "--benchmark_enable_random_interleaving=true";

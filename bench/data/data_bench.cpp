@@ -17,8 +17,7 @@ namespace {
 
 constexpr int Rows = 100000;
 
-struct Column
-{
+struct Column {
     const char *name;
     FieldType type;
     int size, precision, scale;
@@ -26,16 +25,26 @@ struct Column
 };
 
 const Column Columns[] = {
-    {"CASEID", FieldType::String, 38, 0, 0, ""},       {"STATUS", FieldType::String, 6, 0, 0, ""},
-    {"KIND", FieldType::Bcd, 0, 3, 0, ""},             {"ADATE", FieldType::TimeStamp, 0, 0, 0, "yyyy/mm/dd hh:nn"},
-    {"NAME", FieldType::String, 60, 0, 0, ""},         {"A02", FieldType::String, 6, 0, 0, ""},
-    {"ADDR", FieldType::String, 60, 0, 0, ""},         {"MAN", FieldType::String, 8, 0, 0, ""},
-    {"RDATE", FieldType::TimeStamp, 0, 0, 0, "yyyy/mm/dd hh:nn"}, {"MEMO", FieldType::Memo, 0, 0, 0, ""},
-    {"USERID", FieldType::String, 12, 0, 0, ""},       {"RESULT", FieldType::Memo, 0, 0, 0, ""},
-    {"AREA", FieldType::Bcd, 0, 10, 3, ""},            {"XSIZE", FieldType::Bcd, 0, 32, 8, "##,###,##0"},
-    {"TEL", FieldType::String, 20, 0, 0, ""},          {"FLAG", FieldType::Bcd, 0, 1, 0, ""},
-    {"SEQ", FieldType::Bcd, 0, 10, 0, ""},             {"CDATE", FieldType::TimeStamp, 0, 0, 0, ""},
-    {"NOTE", FieldType::String, 40, 0, 0, ""},         {"VER", FieldType::Bcd, 0, 3, 2, "0.00"},
+    {"CASEID", FieldType::String, 38, 0, 0, ""},
+    {"STATUS", FieldType::String, 6, 0, 0, ""},
+    {"KIND", FieldType::Bcd, 0, 3, 0, ""},
+    {"ADATE", FieldType::TimeStamp, 0, 0, 0, "yyyy/mm/dd hh:nn"},
+    {"NAME", FieldType::String, 60, 0, 0, ""},
+    {"A02", FieldType::String, 6, 0, 0, ""},
+    {"ADDR", FieldType::String, 60, 0, 0, ""},
+    {"MAN", FieldType::String, 8, 0, 0, ""},
+    {"RDATE", FieldType::TimeStamp, 0, 0, 0, "yyyy/mm/dd hh:nn"},
+    {"MEMO", FieldType::Memo, 0, 0, 0, ""},
+    {"USERID", FieldType::String, 12, 0, 0, ""},
+    {"RESULT", FieldType::Memo, 0, 0, 0, ""},
+    {"AREA", FieldType::Bcd, 0, 10, 3, ""},
+    {"XSIZE", FieldType::Bcd, 0, 32, 8, "##,###,##0"},
+    {"TEL", FieldType::String, 20, 0, 0, ""},
+    {"FLAG", FieldType::Bcd, 0, 1, 0, ""},
+    {"SEQ", FieldType::Bcd, 0, 10, 0, ""},
+    {"CDATE", FieldType::TimeStamp, 0, 0, 0, ""},
+    {"NOTE", FieldType::String, 40, 0, 0, ""},
+    {"VER", FieldType::Bcd, 0, 3, 2, "0.00"},
 };
 
 OpenResult makeAnswer()
@@ -131,7 +140,10 @@ QVariant toVariant(const WireValue &v)
         v);
 }
 
-std::size_t heapInUse() { return mallinfo2().uordblks; }
+std::size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
 
 void defineFields(DataSet &set, StaticProvider &provider)
 {
@@ -238,10 +250,11 @@ BENCHMARK(EngineWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
-    return bench::runWithRatios(argc, argv,
-                                {
-                                    bench::Ratio::time("load/plain", "EngineLoad", "PlainLoad", bench::AtMost, 3.0),
-                                    bench::Ratio::time("walk/plain", "EngineWalk", "PlainWalk", bench::AtMost, 3.0),
-                                    bench::Ratio::counterOf("memory/raw", "EngineLoad", "memory_ratio", bench::AtMost, 2.0),
-                                });
+    return bench::runWithRatios(
+        argc, argv,
+        {
+            bench::Ratio::time("load/plain", "EngineLoad", "PlainLoad", bench::AtMost, 3.0),
+            bench::Ratio::time("walk/plain", "EngineWalk", "PlainWalk", bench::AtMost, 3.0),
+            bench::Ratio::counterOf("memory/raw", "EngineLoad", "memory_ratio", bench::AtMost, 2.0),
+        });
 }

@@ -35,7 +35,8 @@ std::string pageData(int page)
 {
     std::vector<std::string> lines;
     for (int n = 1; n <= kValues; ++n)
-        lines.push_back(std::to_string(n) + "=" + (n % 3 ? std::string("○") : "設備" + std::to_string(page * 1000 + n)));
+        lines.push_back(std::to_string(n) + "="
+                        + (n % 3 ? std::string("○") : "設備" + std::to_string(page * 1000 + n)));
     std::sort(lines.begin(), lines.end(), [](const std::string &a, const std::string &b) {
         const auto key = [](const std::string &s) { return s.substr(0, s.find('=')) + "\x01"; };
         return key(a) < key(b);
@@ -46,8 +47,7 @@ std::string pageData(int page)
     return out;
 }
 
-struct Rig
-{
+struct Rig {
     fireserver::Server server;
     fireserver::declarations::Declarations declarations{server};
     platform::BinMessage message;
@@ -59,16 +59,18 @@ struct Rig
         {
             const auto db = server.database().lock();
             db.exec("BEGIN");
-            fireserver::Statement(db, "INSERT INTO ccm_case (CCMID, IBSTATUS, IBUSERID, ISSIM3, SBMNAME, MNAME) "
-                                      "VALUES (?, '編輯中', ?, 1, '效能測試場所', '王小明')")
+            fireserver::Statement(db,
+                                  "INSERT INTO ccm_case (CCMID, IBSTATUS, IBUSERID, ISSIM3, SBMNAME, MNAME) "
+                                  "VALUES (?, '編輯中', ?, 1, '效能測試場所', '王小明')")
                 .bind(1, kCase)
                 .bind(2, kUser)
                 .run();
             for (int p = 0; p < kPages; ++p) {
                 char key[48];
                 std::snprintf(key, sizeof key, "{2A3B4C5D-6E7F-4081-92A3-0000000000%02d}", p);
-                fireserver::Statement(db, "INSERT INTO ccm_page (CCMID, CCMCODEID, CCMDATA, CCMPAGEGUID, CCMPAGENOTE) "
-                                          "VALUES (?, 26, ?, ?, ?)")
+                fireserver::Statement(db,
+                                      "INSERT INTO ccm_page (CCMID, CCMCODEID, CCMDATA, CCMPAGEGUID, CCMPAGENOTE) "
+                                      "VALUES (?, 26, ?, ?, ?)")
                     .bind(1, kCase)
                     .bind(2, pageData(p))
                     .bind(3, key)
@@ -80,7 +82,8 @@ struct Rig
         server.start();
         channel.setTargetUrl(QString::fromStdString(server.baseUrl() + std::string(fireserver::kBusinessPath)));
         server.sessions().bind(message.clientIdText().toStdString(), kUser, "王小明");
-        connection.reset(TBaseGenRODataSnapConnection::CreateByChannel<TCCMRMDataSnapConnection>(nullptr, message, channel));
+        connection.reset(
+            TBaseGenRODataSnapConnection::CreateByChannel<TCCMRMDataSnapConnection>(nullptr, message, channel));
     }
     ~Rig() { connection.reset(); }
 };
@@ -116,7 +119,6 @@ void BM_OpenCaseServerOnly(benchmark::State &state)
 
 BENCHMARK(BM_OpenCaseEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenCaseServerOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 
 // The parts of the end-to-end open apart, to see where its time goes: the call through the
 // provider client without the data sets, the call alone (request, HTTP, the server's answer,

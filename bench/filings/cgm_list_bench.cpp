@@ -22,8 +22,7 @@ constexpr int kCases = 10000;
 const std::string kUser = "1234王小明";
 const QDate kToday(2024, 6, 30);
 
-struct Rig
-{
+struct Rig {
     fireserver::Server server;
     fireserver::filings::CgmModule cgm{server};
     platform::BinMessage message;
@@ -38,20 +37,21 @@ struct Rig
             const auto db = server.database().lock();
             db.exec("BEGIN");
             fireserver::Statement insert(
-                db, "INSERT INTO CGM (CGMID, CGMSTATUS, CGMKIND, CGADATE, CGMNAME, A02, CGMADDR, CGMMAN, CGRDATE, "
-                    "CGMMEMO, CDCUSERID, CGMRESULT) VALUES (?, ?, ?, ?, ?, '中正區', ?, '王小明', ?, ?, ?, ?)");
+                db,
+                "INSERT INTO CGM (CGMID, CGMSTATUS, CGMKIND, CGADATE, CGMNAME, A02, CGMADDR, CGMMAN, CGRDATE, "
+                "CGMMEMO, CDCUSERID, CGMRESULT) VALUES (?, ?, ?, ?, ?, '中正區', ?, '王小明', ?, ?, ?, ?)");
             for (int i = 0; i < kCases; ++i) {
                 char id[48], day[32];
                 std::snprintf(id, sizeof id, "{%08d-0000-4000-8000-000000000000}", i);
                 // Every case inside the period, so that all of them are listed.
                 std::snprintf(day, sizeof day, "2024-%02d-%02d 10:20:30.000", 1 + i % 6, 1 + i % 28);
                 const std::string status = statuses[i % 5];
-                insert.bindAll({std::string(id), status, std::to_string(1 + i % 255), std::string(day),
-                                "霽嶺商業大樓第" + std::to_string(i) + "棟", "霽嶺市中正區府前路" + std::to_string(i) + "號",
-                                status == "編輯中" ? fireserver::DbValue{} : fireserver::DbValue{std::string(day)},
-                                std::string("年度防火管理申請"), kUser,
-                                status == "已退件" ? fireserver::DbValue{std::string("請補附平面圖")}
-                                                   : fireserver::DbValue{}});
+                insert.bindAll(
+                    {std::string(id), status, std::to_string(1 + i % 255), std::string(day),
+                     "霽嶺商業大樓第" + std::to_string(i) + "棟", "霽嶺市中正區府前路" + std::to_string(i) + "號",
+                     status == "編輯中" ? fireserver::DbValue{} : fireserver::DbValue{std::string(day)},
+                     std::string("年度防火管理申請"), kUser,
+                     status == "已退件" ? fireserver::DbValue{std::string("請補附平面圖")} : fireserver::DbValue{}});
                 insert.run();
                 insert.reset();
             }
@@ -117,7 +117,7 @@ BENCHMARK(BM_OpenServerOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return bench::runWithRatios(
-        argc, argv,
-        {bench::Ratio::time("cgm-list-10000-cases/server", "BM_OpenEndToEnd", "BM_OpenServerOnly", bench::AtMost, 2.0)});
+    return bench::runWithRatios(argc, argv,
+                                {bench::Ratio::time("cgm-list-10000-cases/server", "BM_OpenEndToEnd",
+                                                    "BM_OpenServerOnly", bench::AtMost, 2.0)});
 }

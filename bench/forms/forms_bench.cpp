@@ -86,9 +86,18 @@ void BM_Controller(benchmark::State &state)
     }
     state.SetLabel(form.label);
 }
-void BM_RecordingController(benchmark::State &state) { BM_Controller<TEBookRecordControler>(state); }
-void BM_EditingController(benchmark::State &state) { BM_Controller<TEBookEdtControler>(state); }
-void BM_ViewingController(benchmark::State &state) { BM_Controller<TEBookVieControler>(state); }
+void BM_RecordingController(benchmark::State &state)
+{
+    BM_Controller<TEBookRecordControler>(state);
+}
+void BM_EditingController(benchmark::State &state)
+{
+    BM_Controller<TEBookEdtControler>(state);
+}
+void BM_ViewingController(benchmark::State &state)
+{
+    BM_Controller<TEBookVieControler>(state);
+}
 BENCHMARK(BM_RecordingController)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditingController)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewingController)->Unit(benchmark::kMillisecond);

@@ -2,8 +2,8 @@
 // provider client, HTTP on loopback, server), each beside the server's own work for the same
 // rows in the same process (query and encode; write), so that the ratios show what the
 // client and the wire add. The client's share of the open is also measured in its two parts:
-// reading the rows packet and loading the rows into the data set. Targets: the open at most twice the server's own query and
-// encode, the apply at most twice the server's own write.
+// reading the rows packet and loading the rows into the data set. Targets: the open at most twice the server's own
+// query and encode, the apply at most twice the server's own write.
 
 #include <benchmark/benchmark.h>
 
@@ -26,8 +26,7 @@ constexpr int kRepetitions = 9;
 const QString kListCondition = QStringLiteral("M.STATUS = '編輯中'");
 const QString kDeltaCondition = QStringLiteral("M.STATUS = '申請中'");
 
-struct Rig
-{
+struct Rig {
     fireserver::Server server;
     fireserver::providers::DataModule module{server, "ITestRM"};
     platform::BinMessage message;
@@ -152,8 +151,8 @@ void BM_ApplyEndToEnd(benchmark::State &state)
 void BM_ApplyServerOnly(benchmark::State &state)
 {
     // The change log the data set sends for the same rows, made once per round.
-    const platform::data::OpenResult rows = platform::remote::decodeOpenResult(
-        rig().module.open("A1", "pCaseList", conditionParams(kDeltaCondition)));
+    const platform::data::OpenResult rows =
+        platform::remote::decodeOpenResult(rig().module.open("A1", "pCaseList", conditionParams(kDeltaCondition)));
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -9,9 +9,9 @@
 
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
+#include "ratio.h"
 #include "reports/coderep.h"
 #include "reports/prepared.h"
-#include "ratio.h"
 
 using platform::data::DataSet;
 using platform::data::FieldType;

@@ -21,20 +21,22 @@ constexpr int kColumns = 10;
 
 // A case list as users export it: keys, names and addresses (mostly distinct), statuses
 // (repeated), dates, sizes with a format, empty cells, check boxes and some multi-line memos.
-const ss::Sheet& caseList()
+const ss::Sheet &caseList()
 {
     static const ss::Sheet sheet = [] {
         ss::Sheet s;
         s.name = "案件清單";
-        s.header = {"案件編號", "場所名稱", "地址", "狀態", "申請日期", "受理時間", "檔案大小", "辦公室", "退件理由", "序號"};
+        s.header = {"案件編號", "場所名稱", "地址",   "狀態",     "申請日期",
+                    "受理時間", "檔案大小", "辦公室", "退件理由", "序號"};
         s.columnWidths = {300, 200, 300, 60, 88, 120, 80, 40, 240, 50};
-        const char* statuses[] = {"編輯中", "申請中", "已收件", "已受理", "已退件"};
+        const char *statuses[] = {"編輯中", "申請中", "已收件", "已受理", "已退件"};
         std::mt19937 rng(42);
         s.rows.reserve(kRows);
         for (int r = 0; r < kRows; ++r) {
             std::vector<ss::Cell> row;
             row.reserve(kColumns);
-            row.emplace_back("{" + std::to_string(10000000 + r) + "-4E2A-4B3C-9D1E-" + std::to_string(100000000000LL + rng() % 899999999999LL) + "}");
+            row.emplace_back("{" + std::to_string(10000000 + r) + "-4E2A-4B3C-9D1E-"
+                             + std::to_string(100000000000LL + rng() % 899999999999LL) + "}");
             row.emplace_back("霽嶺市第" + std::to_string(r % 5000) + "號場所");
             row.emplace_back("中正路 " + std::to_string(r) + " 號 " + std::to_string(r % 30 + 1) + " 樓");
             row.emplace_back(std::string(statuses[r % 5]));
@@ -57,21 +59,21 @@ const ss::Sheet& caseList()
     return sheet;
 }
 
-std::filesystem::path benchFile(const char* name)
+std::filesystem::path benchFile(const char *name)
 {
     return std::filesystem::temp_directory_path() / ("fire_bench_" + std::to_string(::getpid()) + "_" + name);
 }
 
-void report(benchmark::State& state, const std::filesystem::path& path)
+void report(benchmark::State &state, const std::filesystem::path &path)
 {
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
-    state.counters["cells/s"] = benchmark::Counter(static_cast<double>(kRows) * kColumns * state.iterations(),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["cells/s"] =
+        benchmark::Counter(static_cast<double>(kRows) * kColumns * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-void BM_XlsExport(benchmark::State& state)
+void BM_XlsExport(benchmark::State &state)
 {
-    const ss::Sheet& sheet = caseList();
+    const ss::Sheet &sheet = caseList();
     const auto path = benchFile("export.xls");
     for (auto _ : state)
         ss::writeXls(sheet, path);
@@ -80,7 +82,7 @@ void BM_XlsExport(benchmark::State& state)
 }
 BENCHMARK(BM_XlsExport)->Unit(benchmark::kMillisecond);
 
-void BM_XlsReadBackWithFreexl(benchmark::State& state)
+void BM_XlsReadBackWithFreexl(benchmark::State &state)
 {
     const auto path = benchFile("read.xls");
     ss::writeXls(caseList(), path);
@@ -95,9 +97,9 @@ void BM_XlsReadBackWithFreexl(benchmark::State& state)
 }
 BENCHMARK(BM_XlsReadBackWithFreexl)->Unit(benchmark::kMillisecond);
 
-void BM_XlsxExportWithLibxlsxwriter(benchmark::State& state)
+void BM_XlsxExportWithLibxlsxwriter(benchmark::State &state)
 {
-    const ss::Sheet& sheet = caseList();
+    const ss::Sheet &sheet = caseList();
     const auto path = benchFile("export.xlsx");
     for (auto _ : state)
         ss::writeXlsx(sheet, path);

@@ -39,7 +39,7 @@ int main(int argc, char **argv)
     watch.start(0);
     // A user's lock and socket live in the runtime folder, on tmpfs.
     QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/fire-startup-XXXXXX")
-                                                                    : QString());
+                                                                   : QString());
     FrameConfig config;
     config.baseUrl = QString::fromLocal8Bit(argv[1]);
     config.programDir = QString::fromLocal8Bit(argv[2]);

@@ -108,8 +108,8 @@ struct PlainClient {
 void BM_EmptyCall(benchmark::State &state)
 {
     platform::BinMessage message;
-    platform::HttpChannel channel(QString::fromStdString(servers().road.baseUrl() +
-                                                         std::string(fireserver::kBusinessPath)));
+    platform::HttpChannel channel(
+        QString::fromStdString(servers().road.baseUrl() + std::string(fireserver::kBusinessPath)));
     const auto qor = CoQorService::Create(message, channel);
     for (auto _ : state)
         qor->LogOut();
@@ -120,8 +120,8 @@ void BM_PlainPost(benchmark::State &state)
     // The same body size as the empty call's request.
     platform::BinMessage message;
     const std::string body(
-        platform::wire::encode(platform::wire::Request{"QorLibrary", "QorService", "LogOut",
-                                                       message.clientIdText().toStdString(), {}})
+        platform::wire::encode(
+            platform::wire::Request{"QorLibrary", "QorService", "LogOut", message.clientIdText().toStdString(), {}})
             .size(),
         'r');
     PlainClient client;
@@ -133,8 +133,8 @@ void BM_PlainPost(benchmark::State &state)
 void BM_DownloadUpdateChunk(benchmark::State &state)
 {
     platform::BinMessage message;
-    platform::HttpChannel channel(QString::fromStdString(servers().road.baseUrl() +
-                                                         std::string(fireserver::kUpdatePath)));
+    platform::HttpChannel channel(
+        QString::fromStdString(servers().road.baseUrl() + std::string(fireserver::kUpdatePath)));
     const auto update = CoUpdateService::Create(message, channel);
     for (auto _ : state) {
         QByteArray all;

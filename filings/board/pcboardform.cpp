@@ -33,7 +33,7 @@ TPCBoardForm::TPCBoardForm() : TMDIBASE(new QWidget)
     if (!main)
         throw EvException(QStringLiteral("主視窗尚未建立"));
     oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCGMRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                  *main->ROChannel);
+                                                                                   *main->ROChannel);
     cdPCBoard = TBaseCGMRMCDS::CreateByConnection<TPCBoradCDS>(oCon);
 
     auto *lc = new TevLayOutControl(widget());
@@ -44,11 +44,11 @@ TPCBoardForm::TPCBoardForm() : TMDIBASE(new QWidget)
     edEDate = row->NewDateEdit(avTop, ahLeft, QStringLiteral("~"));
     edEDate->SetDate(today);
     row->NewButton(lc->NewAction(QStringLiteral("讀取資料"), [this] { ReadNotices(); }), ahLeft, avTop);
-    row->NewButton(lc->NewAction(QStringLiteral("查看附件"), [this] { ViewNoticeFile(); },
-                                 [this](TevAction &a) {
-                                     a.setEnabled(cdPCBoard->Active() && !cdPCBoard->IsEmpty() &&
-                                                  !cdPCBoard->PCBBLOB->isNull());
-                                 }),
+    row->NewButton(lc->NewAction(
+                       QStringLiteral("查看附件"), [this] { ViewNoticeFile(); },
+                       [this](TevAction &a) {
+                           a.setEnabled(cdPCBoard->Active() && !cdPCBoard->IsEmpty() && !cdPCBoard->PCBBLOB->isNull());
+                       }),
                    ahRight, avTop);
 
     TevGrid *grid = TevGrid::NewGrid(lc->Group(), avClient, ahClient);

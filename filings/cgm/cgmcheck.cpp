@@ -109,8 +109,8 @@ QString kindNamesText(const std::vector<AttachmentKindRow> &kinds, qint64 caseKi
 
 QString uploadHint(int maxMebibytes, const QString &kindNames)
 {
-    QString hint = QStringLiteral("(1)多頁附件請掃描成pdf檔案，單檔大小限制") + QString::number(maxMebibytes) +
-                   QStringLiteral("M，掃描解析度請調整成100dpi。\n(2)檔名可自由編輯修改。");
+    QString hint = QStringLiteral("(1)多頁附件請掃描成pdf檔案，單檔大小限制") + QString::number(maxMebibytes)
+        + QStringLiteral("M，掃描解析度請調整成100dpi。\n(2)檔名可自由編輯修改。");
     if (!kindNames.isEmpty())
         hint += QStringLiteral("\n(3)應上傳附件【") + kindNames + QStringLiteral("】。");
     return hint;

@@ -18,11 +18,13 @@ void TCGMListCDS::DefineDataSet()
     ClientDataSet()->setProviderName(QStringLiteral("pCGMList"));
     CGMID = describe(AddField(QStringLiteral("CGMID"), FieldType::String, 38),
                      {.label = QStringLiteral("鍵號"), .key = true, .hidden = true});
-    CGMSTATUS = describe(AddField(QStringLiteral("CGMSTATUS"), FieldType::String, 6), {.label = QStringLiteral("單況")});
+    CGMSTATUS =
+        describe(AddField(QStringLiteral("CGMSTATUS"), FieldType::String, 6), {.label = QStringLiteral("單況")});
     CGMKIND = describe(AddBCDField(QStringLiteral("CGMKIND"), 3), {.label = QStringLiteral("申請類別")});
     CGADATE = describe(AddField(QStringLiteral("CGADATE"), FieldType::TimeStamp),
                        {.label = QStringLiteral("申請日期"), .width = 16, .format = kDateTimeFormat});
-    CGMNAME = describe(AddField(QStringLiteral("CGMNAME"), FieldType::String, 60), {.label = QStringLiteral("場所名稱")});
+    CGMNAME =
+        describe(AddField(QStringLiteral("CGMNAME"), FieldType::String, 60), {.label = QStringLiteral("場所名稱")});
     A02 = describe(AddField(QStringLiteral("A02"), FieldType::String, 6), {.label = QStringLiteral("行政區")});
     CGMADDR = describe(AddField(QStringLiteral("CGMADDR"), FieldType::String, 60), {.label = QStringLiteral("地址")});
     CGMMAN = describe(AddField(QStringLiteral("CGMMAN"), FieldType::String, 8), {.label = QStringLiteral("管理權人")});
@@ -49,11 +51,13 @@ void TCGMCDS::DefineDataSet()
     ParamCGMID = CreateStringParam(QStringLiteral("CGMID"));
     CGMID = describe(AddField(QStringLiteral("CGMID"), FieldType::String, 38),
                      {.label = QStringLiteral("鍵號"), .key = true, .hidden = true});
-    CGMSTATUS = describe(AddField(QStringLiteral("CGMSTATUS"), FieldType::String, 6), {.label = QStringLiteral("單況")});
+    CGMSTATUS =
+        describe(AddField(QStringLiteral("CGMSTATUS"), FieldType::String, 6), {.label = QStringLiteral("單況")});
     CGMKIND = describe(AddBCDField(QStringLiteral("CGMKIND"), 3), {.label = QStringLiteral("申請類別")});
     CGADATE = describe(AddField(QStringLiteral("CGADATE"), FieldType::TimeStamp),
                        {.label = QStringLiteral("申請日期"), .width = 16, .format = kDateTimeFormat});
-    CGMNAME = describe(AddField(QStringLiteral("CGMNAME"), FieldType::String, 60), {.label = QStringLiteral("場所名稱")});
+    CGMNAME =
+        describe(AddField(QStringLiteral("CGMNAME"), FieldType::String, 60), {.label = QStringLiteral("場所名稱")});
     A02 = describe(AddField(QStringLiteral("A02"), FieldType::String, 6), {.label = QStringLiteral("行政區")});
     CGMADDR = describe(AddField(QStringLiteral("CGMADDR"), FieldType::String, 60), {.label = QStringLiteral("地址")});
     CGMMAN = describe(AddField(QStringLiteral("CGMMAN"), FieldType::String, 8), {.label = QStringLiteral("管理權人")});
@@ -68,7 +72,8 @@ void TCGMCDS::DefineDataSet()
     CDCUSERID = describe(AddField(QStringLiteral("CDCUSERID"), FieldType::String, 12), {.hidden = true});
     FDATE = describe(AddField(QStringLiteral("FDATE"), FieldType::TimeStamp),
                      {.label = QStringLiteral("製定日期"), .width = 10, .format = kDateFormat, .hidden = true});
-    ISHISTORY = describe(AddBCDField(QStringLiteral("ISHISTORY"), 1), {.label = QStringLiteral("已歸檔"), .hidden = true});
+    ISHISTORY =
+        describe(AddBCDField(QStringLiteral("ISHISTORY"), 1), {.label = QStringLiteral("已歸檔"), .hidden = true});
     NOTEEMAIL = describe(AddField(QStringLiteral("NOTEEMAIL"), FieldType::String, 60),
                          {.label = QStringLiteral("通知用電子郵件")});
     qCGMMan = AddDataSetField(QStringLiteral("qCGMMan"));
@@ -82,7 +87,8 @@ void TCGMManCDS::DefineDataSet()
                      {.label = QStringLiteral("鍵號"), .key = true, .hidden = true});
     UDATE = describe(AddField(QStringLiteral("UDATE"), FieldType::TimeStamp),
                      {.label = QStringLiteral("任用日期"), .width = 10, .format = kDateFormat});
-    CGMMANID = describe(AddField(QStringLiteral("CGMMANID"), FieldType::String, 10), {.label = QStringLiteral("身分證號")});
+    CGMMANID =
+        describe(AddField(QStringLiteral("CGMMANID"), FieldType::String, 10), {.label = QStringLiteral("身分證號")});
     UNAME = describe(AddField(QStringLiteral("UNAME"), FieldType::String, 8), {.label = QStringLiteral("姓名")});
     UJOBS = describe(AddField(QStringLiteral("UJOBS"), FieldType::String, 10), {.label = QStringLiteral("職稱")});
     TEL = describe(AddField(QStringLiteral("TEL"), FieldType::String, 14), {.label = QStringLiteral("聯絡電話")});
@@ -91,14 +97,16 @@ void TCGMManCDS::DefineDataSet()
                         {.label = QStringLiteral("證書日期"), .width = 10, .format = kDateFormat});
     TDATE = describe(AddField(QStringLiteral("TDATE"), FieldType::TimeStamp),
                      {.label = QStringLiteral("講習日期"), .width = 10, .format = kDateFormat});
-    TOFFICE = describe(AddField(QStringLiteral("TOFFICE"), FieldType::String, 50), {.label = QStringLiteral("講習機構")});
+    TOFFICE =
+        describe(AddField(QStringLiteral("TOFFICE"), FieldType::String, 50), {.label = QStringLiteral("講習機構")});
 }
 
 void TCGMFire2CDS::DefineDataSet()
 {
     CGMID = describe(AddField(QStringLiteral("CGMID"), FieldType::String, 38),
                      {.label = QStringLiteral("鍵號"), .key = true, .hidden = true});
-    FIREMAN = describe(AddField(QStringLiteral("FIREMAN"), FieldType::String, 8), {.label = QStringLiteral("防火管理人")});
+    FIREMAN =
+        describe(AddField(QStringLiteral("FIREMAN"), FieldType::String, 8), {.label = QStringLiteral("防火管理人")});
     TYEAR = describe(AddBCDField(QStringLiteral("TYEAR"), 4), {.label = QStringLiteral("年度"), .required = true});
     TSEQ = describe(AddField(QStringLiteral("TSEQ"), FieldType::String, 6),
                     {.label = QStringLiteral("期別"), .required = true});
@@ -121,8 +129,8 @@ void TCGMAttsCDS::DefineDataSet()
                            {.label = QStringLiteral("類別"), .hidden = true});
     CGMATTSKINDNAME = describe(AddField(QStringLiteral("CGMATTSKINDNAME"), FieldType::String, 14),
                                {.label = QStringLiteral("附件類別"), .notSent = true});
-    CGMATTSNAME = describe(AddField(QStringLiteral("CGMATTSNAME"), FieldType::String, 60),
-                           {.label = QStringLiteral("附件名稱")});
+    CGMATTSNAME =
+        describe(AddField(QStringLiteral("CGMATTSNAME"), FieldType::String, 60), {.label = QStringLiteral("附件名稱")});
     XSIZE = describe(AddBCDField(QStringLiteral("XSIZE"), 32, 8), {.hidden = true, .notSent = true});
     YSIZE = describe(AddBCDField(QStringLiteral("YSIZE"), 32, 8), {.hidden = true, .notSent = true});
 }
@@ -167,7 +175,8 @@ void TH_CGMFilesCDS::DefineDataSet()
 void TA02CDS::DefineDataSet()
 {
     ClientDataSet()->setProviderName(QStringLiteral("pA02"));
-    REGIONNAME = describe(AddField(QStringLiteral("REGIONNAME"), FieldType::String, 6), {.label = QStringLiteral("行政區")});
+    REGIONNAME =
+        describe(AddField(QStringLiteral("REGIONNAME"), FieldType::String, 6), {.label = QStringLiteral("行政區")});
 }
 
 namespace {
@@ -202,7 +211,8 @@ void TCGMCDSEx::DefineDataSet()
 void TCGMAttsCDSEx::DefineDataSet()
 {
     TCGMAttsCDS::DefineDataSet();
-    CGMFILESIZE = NewCalcIField(QStringLiteral("CGMFILESIZE"), QStringLiteral("檔案大小"), 10, QStringLiteral("##,###,##0"));
+    CGMFILESIZE =
+        NewCalcIField(QStringLiteral("CGMFILESIZE"), QStringLiteral("檔案大小"), 10, QStringLiteral("##,###,##0"));
     CGMATTSKIND->setVisible(false);
     CGMATTSKINDNAME->setVisible(CGMATTSKIND->visible());
     ClientDataSet()->onCalcFields = [this](platform::data::DataSet &) {

@@ -29,13 +29,13 @@ const ModuleDescription &module()
         m.remoteModule = QStringLiteral("ICGMRM");
         m.providers = {QStringLiteral("pCGMList"),    QStringLiteral("pCGM"),         QStringLiteral("pCGMFiles"),
                        QStringLiteral("pH_CGMFiles"), QStringLiteral("pCGMAttsKind"), QStringLiteral("pCGR")};
-        m.fields = {QStringLiteral("CGMID"),     QStringLiteral("CGMSTATUS"), QStringLiteral("CGMKIND"),
-                    QStringLiteral("CGMKINDNAME"), QStringLiteral("CGMNAME"), QStringLiteral("CGMRESULT"),
-                    QStringLiteral("CGADATE"),   QStringLiteral("CGRDATE"),   QStringLiteral("CDCUSERID"),
+        m.fields = {QStringLiteral("CGMID"),       QStringLiteral("CGMSTATUS"), QStringLiteral("CGMKIND"),
+                    QStringLiteral("CGMKINDNAME"), QStringLiteral("CGMNAME"),   QStringLiteral("CGMRESULT"),
+                    QStringLiteral("CGADATE"),     QStringLiteral("CGRDATE"),   QStringLiteral("CDCUSERID"),
                     QStringLiteral("CGMADDR")};
-        m.attachments = {QStringLiteral("CGMATTSGUID"),     QStringLiteral("CGMID"),
-                         QStringLiteral("CGMATTSKIND"),     QStringLiteral("CGMATTSKINDNAME"),
-                         QStringLiteral("CGMATTSNAME"),     QStringLiteral("XSIZE"),
+        m.attachments = {QStringLiteral("CGMATTSGUID"), QStringLiteral("CGMID"),
+                         QStringLiteral("CGMATTSKIND"), QStringLiteral("CGMATTSKINDNAME"),
+                         QStringLiteral("CGMATTSNAME"), QStringLiteral("XSIZE"),
                          QStringLiteral("CGMFILE")};
         m.editableStatuses = {status::Editing, status::Returned};
         m.receiptStatuses = {status::Accepted};

@@ -18,8 +18,7 @@ class CellWriter
 public:
     explicit CellWriter(ReceiptCells &cells) : m_cells(cells) {}
 
-    void add(double top, double left, double width, double height, const QString &text, const QString &style, H h,
-             V v)
+    void add(double top, double left, double width, double height, const QString &text, const QString &style, H h, V v)
     {
         m_cells.push_back({top, left, width, height, text, style, h, v});
     }

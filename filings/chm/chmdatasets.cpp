@@ -34,32 +34,31 @@ void TCHMCDS::DefineDataSet()
         return FieldAttributes{.label = QString::fromUtf8(label), .width = 10, .format = kDateFormat};
     };
     const auto labelled = [](const char *label) { return FieldAttributes{.label = QString::fromUtf8(label)}; };
-    AddFields({stampField(QStringLiteral("FDATE"), date("製定日期")),
-               bcdField(QStringLiteral("LYEAR"), 4, labelled("年度")),
-               stampField(QStringLiteral("TDATE"), date("組訓日期")),
-               textField(QStringLiteral("LSEQ"), 6, labelled("期別")),
-               stampField(QStringLiteral("SDATE"), date("自主檢查")),
-               textField(QStringLiteral("LMONTH"), 2, labelled("月份")),
-               bcdField(QStringLiteral("ISHISTORY"), 1, {.label = QStringLiteral("已歸檔"), .hidden = true}),
-               bcdField(QStringLiteral("XPYEAR"), 4, labelled("年度")),
-               textField(QStringLiteral("XPSEQ"), 6, labelled("期別")),
-               stampField(QStringLiteral("XPDATE"), date("最後更新日期")),
-               stampField(QStringLiteral("PDATE"),
-                          {.label = QStringLiteral("提報日期"), .width = 10, .format = kDateFormat, .hidden = true}),
-               stampField(QStringLiteral("RDATE"), date("檢查日期")),
-               textField(QStringLiteral("RDCOMP"), 40, labelled("專業機構名稱")),
-               stampField(QStringLiteral("BDATE"), date("提報日期")),
-               stampField(QStringLiteral("LDATE"), date("最後更新日期")),
-               nestedField(QStringLiteral("qCHMMan")), nestedField(QStringLiteral("qCHMAtts")),
-               nestedField(QStringLiteral("qCHMMa2"))},
-              FDATE, LYEAR, TDATE, LSEQ, SDATE, LMONTH, ISHISTORY, XPYEAR, XPSEQ, XPDATE, PDATE, RDATE, RDCOMP, BDATE,
-              LDATE, qCHMMan, qCHMAtts, qCHMMa2);
+    AddFields(
+        {stampField(QStringLiteral("FDATE"), date("製定日期")), bcdField(QStringLiteral("LYEAR"), 4, labelled("年度")),
+         stampField(QStringLiteral("TDATE"), date("組訓日期")), textField(QStringLiteral("LSEQ"), 6, labelled("期別")),
+         stampField(QStringLiteral("SDATE"), date("自主檢查")),
+         textField(QStringLiteral("LMONTH"), 2, labelled("月份")),
+         bcdField(QStringLiteral("ISHISTORY"), 1, {.label = QStringLiteral("已歸檔"), .hidden = true}),
+         bcdField(QStringLiteral("XPYEAR"), 4, labelled("年度")),
+         textField(QStringLiteral("XPSEQ"), 6, labelled("期別")),
+         stampField(QStringLiteral("XPDATE"), date("最後更新日期")),
+         stampField(QStringLiteral("PDATE"),
+                    {.label = QStringLiteral("提報日期"), .width = 10, .format = kDateFormat, .hidden = true}),
+         stampField(QStringLiteral("RDATE"), date("檢查日期")),
+         textField(QStringLiteral("RDCOMP"), 40, labelled("專業機構名稱")),
+         stampField(QStringLiteral("BDATE"), date("提報日期")),
+         stampField(QStringLiteral("LDATE"), date("最後更新日期")), nestedField(QStringLiteral("qCHMMan")),
+         nestedField(QStringLiteral("qCHMAtts")), nestedField(QStringLiteral("qCHMMa2"))},
+        FDATE, LYEAR, TDATE, LSEQ, SDATE, LMONTH, ISHISTORY, XPYEAR, XPSEQ, XPDATE, PDATE, RDATE, RDCOMP, BDATE, LDATE,
+        qCHMMan, qCHMAtts, qCHMMa2);
 }
 
 void TCHMManCDS::DefineDataSet()
 {
-    AddFields(staffFields(kCode, {"CHMID", "UDATE", "CHMMANID", "UNAME", "UJOBS", "TEL", "EMAIL", "PASSDATE", "PASSID"}), CHMID,
-              UDATE, CHMMANID, UNAME, UJOBS, TEL, EMAIL, PASSDATE, PASSID);
+    AddFields(
+        staffFields(kCode, {"CHMID", "UDATE", "CHMMANID", "UNAME", "UJOBS", "TEL", "EMAIL", "PASSDATE", "PASSID"}),
+        CHMID, UDATE, CHMMANID, UNAME, UJOBS, TEL, EMAIL, PASSDATE, PASSID);
 }
 
 void TCHMAttsCDS::DefineDataSet()
@@ -69,8 +68,8 @@ void TCHMAttsCDS::DefineDataSet()
 
 void TCHMMa2CDS::DefineDataSet()
 {
-    AddFields(staffFields(kCode, {"CHMID", "UDATE", "CID", "UNAME", "UJOBS", "PASSDATE", "PASSID", "EMAIL", "TEL"}), CHMID,
-              UDATE, CID, UNAME, UJOBS, PASSDATE, PASSID, EMAIL, TEL);
+    AddFields(staffFields(kCode, {"CHMID", "UDATE", "CID", "UNAME", "UJOBS", "PASSDATE", "PASSID", "EMAIL", "TEL"}),
+              CHMID, UDATE, CID, UNAME, UJOBS, PASSDATE, PASSID, EMAIL, TEL);
 }
 
 void TCHMAttsKindCDS::DefineDataSet()

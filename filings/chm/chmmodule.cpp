@@ -1,6 +1,5 @@
 #include "filings/chm/chmmodule.h"
 
-
 namespace filings::chm {
 
 const KindTable &kinds()

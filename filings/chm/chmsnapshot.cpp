@@ -8,7 +8,6 @@ namespace {
 
 using platform::data::Field;
 
-
 // The first row of a staff set is its current row once opened; a set without rows reads null.
 template <class Staff>
 StaffValues staffValues(const Staff &s, const Field *id)
@@ -31,8 +30,8 @@ std::vector<AttachmentKindRow> kindRows(const TCHMAttsKindCDS &kinds)
     return filings::kindRows(kinds, kinds.CHMATTSKIND, kinds.CHMATTSKINDNAME, kinds.CHMKIND, kinds.CHMMUST);
 }
 
-CaseSnapshot caseSnapshot(const TCHMCDSEx &chm, const TCHMManCDS &man, const TCHMMa2CDS &ma2,
-                          const TCHMAttsCDSEx &atts, const TCHMAttsKindCDS &kinds)
+CaseSnapshot caseSnapshot(const TCHMCDSEx &chm, const TCHMManCDS &man, const TCHMMa2CDS &ma2, const TCHMAttsCDSEx &atts,
+                          const TCHMAttsKindCDS &kinds)
 {
     CaseSnapshot c;
     c.kind = chm.CHMKIND->asInteger();
@@ -57,8 +56,7 @@ CaseSnapshot caseSnapshot(const TCHMCDSEx &chm, const TCHMManCDS &man, const TCH
     return c;
 }
 
-ReceiptSnapshot receiptSnapshot(const TCHRCDS &record, const TCHMCDS &chm, const TCHMManCDS &man,
-                                const TCHMMa2CDS &ma2)
+ReceiptSnapshot receiptSnapshot(const TCHRCDS &record, const TCHMCDS &chm, const TCHMManCDS &man, const TCHMMa2CDS &ma2)
 {
     ReceiptSnapshot r;
     r.head.number = record.CHRNO->asInteger();

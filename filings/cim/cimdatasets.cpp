@@ -48,8 +48,9 @@ void TCIMCDS::DefineDataSet()
 
 void TCIMManCDS::DefineDataSet()
 {
-    AddFields(staffFields(kCode, {"CIMID", "PASSID", "UDATE", "CIMMANID", "UNAME", "UJOBS", "TEL", "EMAIL", "PASSDATE"}),
-              CIMID, PASSID, UDATE, CIMMANID, UNAME, UJOBS, TEL, EMAIL, PASSDATE);
+    AddFields(
+        staffFields(kCode, {"CIMID", "PASSID", "UDATE", "CIMMANID", "UNAME", "UJOBS", "TEL", "EMAIL", "PASSDATE"}),
+        CIMID, PASSID, UDATE, CIMMANID, UNAME, UJOBS, TEL, EMAIL, PASSDATE);
 }
 
 void TCIMAttsCDS::DefineDataSet()

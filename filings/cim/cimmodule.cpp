@@ -38,8 +38,8 @@ bool isCompanyCertificateUser(const QString &userId)
 
 const KindGate &companyCertificateGate()
 {
-    static const KindGate gate{{QStringLiteral("cbMan"), QStringLiteral("cbSto")}, isCompanyCertificateUser,
-                               text::CompanyCertificateOnly};
+    static const KindGate gate{
+        {QStringLiteral("cbMan"), QStringLiteral("cbSto")}, isCompanyCertificateUser, text::CompanyCertificateOnly};
     return gate;
 }
 

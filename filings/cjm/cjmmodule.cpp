@@ -4,8 +4,8 @@ namespace filings::cjm {
 
 const KindTable &kinds()
 {
-    static const KindTable table({{1, QStringLiteral("cbPln"), QStringLiteral("改善計畫書"), QStringLiteral("既設合法")}},
-                                 {1});
+    static const KindTable table(
+        {{1, QStringLiteral("cbPln"), QStringLiteral("改善計畫書"), QStringLiteral("既設合法")}}, {1});
     return table;
 }
 

@@ -11,8 +11,7 @@ constexpr int kMaxDepth = 64;
 
 ExclusionRules::ExclusionRules(std::vector<TickRule> onTick, std::vector<UntickRule> onUntick)
     : m_onTick(std::move(onTick)), m_onUntick(std::move(onUntick))
-{
-}
+{}
 
 TickedBoxes ExclusionRules::set(TickedBoxes ticked, const QString &box, bool on) const
 {

@@ -39,18 +39,21 @@ FieldRow nestedField(const QString &name)
 
 std::vector<FieldRow> attachmentFields(const QString &code)
 {
-    return {textField(code + QStringLiteral("ATTSGUID"), 38, {.label = QStringLiteral("鍵值"), .key = true, .hidden = true}),
-            textField(code + QStringLiteral("ID"), 38, {.label = QStringLiteral("父鍵值"), .hidden = true}),
-            textField(code + QStringLiteral("ATTSKIND"), 2, {.label = QStringLiteral("類別"), .hidden = true}),
-            textField(code + QStringLiteral("ATTSKINDNAME"), 14, {.label = QStringLiteral("附件類別"), .notSent = true}),
-            textField(code + QStringLiteral("ATTSNAME"), 60, {.label = QStringLiteral("附件名稱")}),
-            bcdField(QStringLiteral("XSIZE"), 32, {.hidden = true, .notSent = true}, 8),
-            bcdField(QStringLiteral("YSIZE"), 32, {.hidden = true, .notSent = true}, 8)};
+    return {
+        textField(code + QStringLiteral("ATTSGUID"), 38,
+                  {.label = QStringLiteral("鍵值"), .key = true, .hidden = true}),
+        textField(code + QStringLiteral("ID"), 38, {.label = QStringLiteral("父鍵值"), .hidden = true}),
+        textField(code + QStringLiteral("ATTSKIND"), 2, {.label = QStringLiteral("類別"), .hidden = true}),
+        textField(code + QStringLiteral("ATTSKINDNAME"), 14, {.label = QStringLiteral("附件類別"), .notSent = true}),
+        textField(code + QStringLiteral("ATTSNAME"), 60, {.label = QStringLiteral("附件名稱")}),
+        bcdField(QStringLiteral("XSIZE"), 32, {.hidden = true, .notSent = true}, 8),
+        bcdField(QStringLiteral("YSIZE"), 32, {.hidden = true, .notSent = true}, 8)};
 }
 
 std::vector<FieldRow> contentFields(const QString &code)
 {
-    return {textField(code + QStringLiteral("ATTSGUID"), 38, {.key = true}), blobField(code + QStringLiteral("FILE"), {.width = 10})};
+    return {textField(code + QStringLiteral("ATTSGUID"), 38, {.key = true}),
+            blobField(code + QStringLiteral("FILE"), {.width = 10})};
 }
 
 std::vector<FieldRow> kindFields(const QString &code, int kindPrecision, int kindNameSize)
@@ -65,8 +68,8 @@ std::vector<FieldRow> recordFields(const QString &code)
 {
     const QString two = code.left(2);
     return {bcdField(two + QStringLiteral("RNO"), 7, {.required = true}), textField(QStringLiteral("USERNAME"), 8),
-            stampField(two + QStringLiteral("ADATE"), {.width = 34}), stampField(two + QStringLiteral("RDATE"), {.width = 34}),
-            textField(QStringLiteral("S203NAME"), 10)};
+            stampField(two + QStringLiteral("ADATE"), {.width = 34}),
+            stampField(two + QStringLiteral("RDATE"), {.width = 34}), textField(QStringLiteral("S203NAME"), 10)};
 }
 
 std::vector<FieldRow> squadFields()
@@ -131,7 +134,8 @@ std::vector<FieldRow> caseFront(const QString &code, int kindPrecision)
     const QString two = code.left(2);
     return {textField(code + QStringLiteral("STATUS"), 6, {.label = QStringLiteral("單況")}),
             bcdField(code + QStringLiteral("KIND"), kindPrecision, {.label = QStringLiteral("申請類別")}),
-            stampField(two + QStringLiteral("ADATE"), {.label = QStringLiteral("申請日期"), .width = 16, .format = kDateTimeFormat}),
+            stampField(two + QStringLiteral("ADATE"),
+                       {.label = QStringLiteral("申請日期"), .width = 16, .format = kDateTimeFormat}),
             textField(code + QStringLiteral("NAME"), 60, {.label = QStringLiteral("場所名稱")}),
             textField(code + QStringLiteral("ADDR"), 60, {.label = QStringLiteral("場所地址")}),
             textField(code + QStringLiteral("MAN"), 8, {.label = QStringLiteral("管理權人")})};
@@ -178,8 +182,9 @@ std::vector<FieldRow> hazardousCaseHeadFields(const QString &code, int kindPreci
 
 std::vector<FieldRow> reportDateAndArchiveFields()
 {
-    return {stampField(QStringLiteral("PDATE"), {.label = QStringLiteral("提報日期"), .width = 10, .format = kDateFormat}),
-            bcdField(QStringLiteral("ISHISTORY"), 1, {.label = QStringLiteral("已歸檔"), .hidden = true})};
+    return {
+        stampField(QStringLiteral("PDATE"), {.label = QStringLiteral("提報日期"), .width = 10, .format = kDateFormat}),
+        bcdField(QStringLiteral("ISHISTORY"), 1, {.label = QStringLiteral("已歸檔"), .hidden = true})};
 }
 
 Field *addKindNames(TServerGenCDS &set, Field *kind, const QString &name, int width, QString (*names)(qint64))
@@ -236,7 +241,8 @@ std::vector<AttachmentRow> attachmentRows(const TServerGenCDS &atts, const Field
         return out;
     for (int i = 0; i < set.recordCount(); ++i) {
         platform::data::DataSet::RowReader row(set, i);
-        out.push_back({name->asString(), kind->asString(), size->asInteger(), kindName ? kindName->asString() : QString()});
+        out.push_back(
+            {name->asString(), kind->asString(), size->asInteger(), kindName ? kindName->asString() : QString()});
     }
     return out;
 }

@@ -12,8 +12,8 @@ void ReceiptLines::cell(double left, double width, const QString &text, CellHAli
     m_cells.push_back({m_y, left, width, kLine, text, receiptstyle::Framed, h, v});
 }
 
-void ReceiptLines::pair(double left, double labelWidth, const QString &label, double valueWidth,
-                        const QString &value, CellHAlign valueAlign)
+void ReceiptLines::pair(double left, double labelWidth, const QString &label, double valueWidth, const QString &value,
+                        CellHAlign valueAlign)
 {
     cell(left, labelWidth, label, H::Center);
     cell(left + labelWidth, valueWidth, value, valueAlign);

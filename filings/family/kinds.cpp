@@ -4,8 +4,7 @@ namespace filings {
 
 KindTable::KindTable(std::vector<KindItem> items, std::vector<unsigned> nameOrder)
     : m_items(std::move(items)), m_nameOrder(std::move(nameOrder))
-{
-}
+{}
 
 const KindItem *KindTable::byBox(const QString &box) const
 {

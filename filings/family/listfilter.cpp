@@ -16,13 +16,13 @@ QStringList periodConditions(const ModuleDescription &module, const ReceiptPerio
     QStringList out;
     if (nameFilter)
         out << ModuleDescription::listColumn(module.fields.name) + QStringLiteral(" LIKE ")
-                   + QuotedStr(u'%' + *nameFilter + u'%');
+                + QuotedStr(u'%' + *nameFilter + u'%');
     const QString date = ModuleDescription::listColumn(module.fields.receiptDate);
     const QDate end = period.last.isValid() ? period.last.addDays(1) : QDate();
     out << u'(' + ModuleDescription::listColumn(module.fields.status) + QStringLiteral(" <> ")
-               + QuotedStr(status::Accepted) + QStringLiteral(" OR (") + date + QStringLiteral(" >= ")
-               + QuotedDateStr(period.first) + QStringLiteral(" AND ") + date + QStringLiteral(" < ")
-               + QuotedDateStr(end) + QStringLiteral("))");
+            + QuotedStr(status::Accepted) + QStringLiteral(" OR (") + date + QStringLiteral(" >= ")
+            + QuotedDateStr(period.first) + QStringLiteral(" AND ") + date + QStringLiteral(" < ") + QuotedDateStr(end)
+            + QStringLiteral("))");
     return out;
 }
 

@@ -12,13 +12,21 @@ ModuleDescription namedModule(const QString &code)
     ModuleDescription m;
     m.code = code;
     m.remoteModule = u'I' + code + QStringLiteral("RM");
-    m.providers = {p("List"), p(""), p("Files"), QStringLiteral("pH_") + code + QStringLiteral("Files"), p("AttsKind"),
-                   u'p' + two + u'R'};
-    m.fields = {f("ID"),     f("STATUS"), f("KIND"),          f("KINDNAME"),
-                f("NAME"),   f("RESULT"), two + QStringLiteral("ADATE"), two + QStringLiteral("RDATE"),
-                QStringLiteral("CDCUSERID"), f("ADDR")};
-    m.attachments = {f("ATTSGUID"), f("ID"), f("ATTSKIND"), f("ATTSKINDNAME"), f("ATTSNAME"), QStringLiteral("XSIZE"),
-                     f("FILE")};
+    m.providers = {p("List"),     p(""),
+                   p("Files"),    QStringLiteral("pH_") + code + QStringLiteral("Files"),
+                   p("AttsKind"), u'p' + two + u'R'};
+    m.fields = {f("ID"),
+                f("STATUS"),
+                f("KIND"),
+                f("KINDNAME"),
+                f("NAME"),
+                f("RESULT"),
+                two + QStringLiteral("ADATE"),
+                two + QStringLiteral("RDATE"),
+                QStringLiteral("CDCUSERID"),
+                f("ADDR")};
+    m.attachments = {f("ATTSGUID"),           f("ID"),  f("ATTSKIND"), f("ATTSKINDNAME"), f("ATTSNAME"),
+                     QStringLiteral("XSIZE"), f("FILE")};
     return m;
 }
 

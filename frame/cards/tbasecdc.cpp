@@ -28,10 +28,9 @@ TBaseCDC::TBaseCDC(const QString &programFolder)
         throw CardError(QStringLiteral("未安裝憑證管理工具:") + QString::fromLatin1(kSigningLibraryName));
 
     bindEntryPoints();
-    const bool complete = _InitLibrary && _CloseLibrary && _GetSlotID && _IsTokenPresent && _LoginToken &&
-                          _LogoutToken && _GetSignatureCert && _GetCertSerialNumber && _GetSubjectDN && _FreeCert &&
-                          _GetSubjectTypeOID && _GetTailOfCitizenID && _GetUniformOrganizationID && _GetEntityOID &&
-                          _GetNotBefore && _GetNotAfter;
+    const bool complete = _InitLibrary && _CloseLibrary && _GetSlotID && _IsTokenPresent && _LoginToken && _LogoutToken
+        && _GetSignatureCert && _GetCertSerialNumber && _GetSubjectDN && _FreeCert && _GetSubjectTypeOID
+        && _GetTailOfCitizenID && _GetUniformOrganizationID && _GetEntityOID && _GetNotBefore && _GetNotAfter;
     if (!complete) {
         unload();
         throw CardError(QStringLiteral("無法正常使用憑證管理工具"));

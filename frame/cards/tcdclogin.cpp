@@ -25,8 +25,7 @@ void check(std::uint32_t result)
 
 TCDCLogin::TCDCLogin(CardEnvironment environment)
     : TBaseCDC(environment.programFolder), environment_(std::move(environment))
-{
-}
+{}
 
 bool TCDCLogin::FindTokenSlot()
 {

@@ -25,8 +25,7 @@ struct ReadFailure {
 
 } // namespace
 
-TNHIcard::TNHIcard(std::unique_ptr<platform::pcsc::Service> service)
-    : service_(std::move(service))
+TNHIcard::TNHIcard(std::unique_ptr<platform::pcsc::Service> service) : service_(std::move(service))
 {
     if (service_->establishContext(FContext) != kSuccess)
         throw CardError(QStringLiteral("SCardEstablishContext Error"));
@@ -84,14 +83,15 @@ void TNHIcard::readCard(const QString &reader)
     // answers the read with a short reply, which is refused below.
     std::array<std::uint8_t, kSelectReplyCapacity> selectReply{};
     std::size_t received = selectReply.size();
-    if (service_->transmit(card, protocol, kSelectApplication.data(), kSelectApplication.size(),
-                           selectReply.data(), received) != kSuccess)
+    if (service_->transmit(card, protocol, kSelectApplication.data(), kSelectApplication.size(), selectReply.data(),
+                           received)
+        != kSuccess)
         throw ReadFailure{"SCardTransmit Error 1"};
 
     std::array<std::uint8_t, kBasicDataReplyCapacity> reply{};
     received = reply.size();
-    if (service_->transmit(card, protocol, kReadBasicData.data(), kReadBasicData.size(), reply.data(), received) !=
-        kSuccess)
+    if (service_->transmit(card, protocol, kReadBasicData.data(), kReadBasicData.size(), reply.data(), received)
+        != kSuccess)
         throw ReadFailure{"SCardTransmit Error 2"};
 
     const auto data = parseNhiBasicData(QByteArray(reinterpret_cast<const char *>(reply.data()), qsizetype(received)));

@@ -37,8 +37,9 @@ bool InstallQtTranslations()
         return true;
     auto *candidate = new QTranslator(QCoreApplication::instance());
     // qt_zh_TW loads the catalogues of every Qt module that has one (qtbase and the rest).
-    if (!candidate->load(QLocale(QLocale::Chinese, QLocale::TraditionalHanScript, QLocale::Taiwan), QStringLiteral("qt"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!candidate->load(QLocale(QLocale::Chinese, QLocale::TraditionalHanScript, QLocale::Taiwan),
+                         QStringLiteral("qt"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete candidate;
         return false;
     }
@@ -85,10 +86,7 @@ class BadgeIconEngine : public QIconEngine
 public:
     static constexpr std::array kSizes{16, 24, 32, 48, 64, 128, 256};
 
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
-    {
-        paintBadge(*painter, rect);
-    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override { paintBadge(*painter, rect); }
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
         QPixmap pixmap(size);

@@ -25,8 +25,8 @@ std::optional<QString> ApplicationExceptionText(const QString &message)
         return QStringLiteral("必要欄位值不可空白");
     if (message == QLatin1String("The edit value is invalid"))
         return QStringLiteral("欄位格式不符");
-    if (message.contains(QLatin1String("Data is read only.")) ||
-        message.contains(QLatin1String("Cannot modify a read-only dataset")))
+    if (message.contains(QLatin1String("Data is read only."))
+        || message.contains(QLatin1String("Cannot modify a read-only dataset")))
         return QStringLiteral("您只有查詢資料的權限");
     return message;
 }

@@ -101,9 +101,8 @@ void TMainForm::buildMenu()
         button->setObjectName(QString::fromLatin1(kMenu[module].name));
         button->setToolTip(kMenu[module].caption);
         button->setStatusTip(kMenu[module].caption);
-        connect(button, &QAction::triggered, this, [this, module] {
-            everror::guard([&] { openModule(Module(module)); });
-        });
+        connect(button, &QAction::triggered, this,
+                [this, module] { everror::guard([&] { openModule(Module(module)); }); });
         m_menuBar->addAction(button);
         m_buttons[module] = button;
     }
@@ -165,10 +164,9 @@ bool TMainForm::AfterConstruction()
     ROMessage->setServerExceptionHandler(
         [this](const platform::ServerException &e, bool &raise) { ROMessageServerException(e, raise); });
     ROChannel = std::make_unique<platform::HttpChannel>(NormalizedBaseUrl(m_config.baseUrl) + kBusinessPath);
-    ROChannel->setProgressHandler(
-        [this](platform::ProgressType type, platform::ProgressDirection direction, qint64 transferred, qint64 total) {
-            ROChannelProgress(type, direction, transferred, total);
-        });
+    ROChannel->setProgressHandler([this](platform::ProgressType type, platform::ProgressDirection direction,
+                                         qint64 transferred,
+                                         qint64 total) { ROChannelProgress(type, direction, transferred, total); });
     QorService = CoQorService::Create(*ROMessage, *ROChannel);
 
     try {

@@ -33,17 +33,15 @@ void RegisterQorLibraryExceptions()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        platform::registerServerException(std::string(QorLibrary_LibraryName), std::string(ENotLogin::kClassName),
-                                          [](platform::wire::Fault fault) {
-                                              return std::make_unique<ENotLogin>(std::move(fault));
-                                          });
+        platform::registerServerException(
+            std::string(QorLibrary_LibraryName), std::string(ENotLogin::kClassName),
+            [](platform::wire::Fault fault) { return std::make_unique<ENotLogin>(std::move(fault)); });
     });
 }
 
 TQorService_Proxy::TQorService_Proxy(platform::BinMessage &aMessage, platform::HttpChannel &aTransportChannel)
     : RemoteProxy(aMessage, aTransportChannel, std::string(QorLibrary_LibraryName), std::string(QorService_ServiceName))
-{
-}
+{}
 
 void TQorService_Proxy::Login(const QString &UserID, const QString &UserName)
 {
@@ -61,11 +59,21 @@ QByteArray TQorService_Proxy::document(const char *operation, const QString &CCM
     return services::toByteArray(std::move(out[0]));
 }
 
-QByteArray TQorService_Proxy::PrintCCM(const QString &CCMID) { return document("PrintCCM", CCMID); }
-QByteArray TQorService_Proxy::PreViewCCM(const QString &CCMID) { return document("PreViewCCM", CCMID); }
-QByteArray TQorService_Proxy::PrintAcceptCCM(const QString &CCMID) { return document("PrintAcceptCCM", CCMID); }
+QByteArray TQorService_Proxy::PrintCCM(const QString &CCMID)
+{
+    return document("PrintCCM", CCMID);
+}
+QByteArray TQorService_Proxy::PreViewCCM(const QString &CCMID)
+{
+    return document("PreViewCCM", CCMID);
+}
+QByteArray TQorService_Proxy::PrintAcceptCCM(const QString &CCMID)
+{
+    return document("PrintAcceptCCM", CCMID);
+}
 
-std::shared_ptr<IQorService> CoQorService::Create(platform::BinMessage &aMessage, platform::HttpChannel &aTransportChannel)
+std::shared_ptr<IQorService> CoQorService::Create(platform::BinMessage &aMessage,
+                                                  platform::HttpChannel &aTransportChannel)
 {
     RegisterQorLibraryExceptions();
     return std::make_shared<TQorService_Proxy>(aMessage, aTransportChannel);

@@ -8,8 +8,7 @@ using platform::wire::Value;
 TUpdateService_Proxy::TUpdateService_Proxy(platform::BinMessage &aMessage, platform::HttpChannel &aTransportChannel)
     : RemoteProxy(aMessage, aTransportChannel, std::string(UpdateLibrary_LibraryName),
                   std::string(UpdateService_ServiceName))
-{
-}
+{}
 
 bool TUpdateService_Proxy::UpdateCheck(const QString &FileName, const QString &Version)
 {

@@ -47,8 +47,7 @@ TAutoUpdate::TAutoUpdate(const QString &aHttp, const QString &programFolder)
 
 TAutoUpdate::TAutoUpdate(std::shared_ptr<IUpdateService> service, const QString &programFolder)
     : FSvr(std::move(service)), FProgramFolder(programFolder)
-{
-}
+{}
 
 TAutoUpdate::~TAutoUpdate()
 {

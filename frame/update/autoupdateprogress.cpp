@@ -57,8 +57,9 @@ int ProgressAfterPiece(int position, int maximum)
 
 std::unique_ptr<QWidget> NewUpdateProgressForm()
 {
-    auto form = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
-                                                       Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
+    auto form = std::make_unique<QWidget>(nullptr,
+                                          Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint
+                                              | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
     form->setObjectName(QStringLiteral("UpdateProgressForm"));
     form->setWindowTitle(QStringLiteral("系統更新中..."));
     form->setFixedSize(400, 100);
@@ -79,10 +80,10 @@ QProgressBar *NewUpdateProgressBar(QWidget *aForm)
     bar->setObjectName(QStringLiteral("UpdateProgressBar"));
     bar->setAlignment(Qt::AlignCenter);
     bar->setTextVisible(false);
-    bar->setStyleSheet(QStringLiteral(
-        "QProgressBar { color: red; font-size: 30pt; border: 1px solid gray; background: white; }"
-        "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
-        " stop:0 rgb(166,202,240), stop:1 rgb(0,0,255)); }"));
+    bar->setStyleSheet(
+        QStringLiteral("QProgressBar { color: red; font-size: 30pt; border: 1px solid gray; background: white; }"
+                       "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
+                       " stop:0 rgb(166,202,240), stop:1 rgb(0,0,255)); }"));
     layout->addWidget(bar);
     aForm->show();
     aForm->repaint();

@@ -43,6 +43,4 @@ void UpdateCardLibraries(const QString &aHttp, const QString &programFolder)
     update.UpdateToVersion(kPkcs11ModuleFile, kPkcs11ModuleVersion);
 }
 
-void UpdateSSLLibraries(const QString &, const QString &)
-{
-}
+void UpdateSSLLibraries(const QString &, const QString &) {}

@@ -27,9 +27,9 @@ bool wellFormedVersion(std::string_view text)
     while (start <= text.size()) {
         const std::size_t dot = std::min(text.find('.', start), text.size());
         const std::string_view part = text.substr(start, dot - start);
-        if (part.empty() || part.size() > 5 ||
-            !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-            std::stoul(std::string(part)) > 65535)
+        if (part.empty() || part.size() > 5
+            || !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; })
+            || std::stoul(std::string(part)) > 65535)
             return false;
         ++parts;
         start = dot + 1;

@@ -47,8 +47,8 @@ bool parse(const QStringList &args, Arguments &out)
     out.updateUrl = positional.at(0);
     out.clientFile = positional.at(1);
     // Only a file of the updater's own folder may be replaced.
-    return !out.clientFile.isEmpty() && !out.clientFile.contains(QLatin1Char('/')) &&
-           out.clientFile != QStringLiteral(".") && out.clientFile != QStringLiteral("..");
+    return !out.clientFile.isEmpty() && !out.clientFile.contains(QLatin1Char('/'))
+        && out.clientFile != QStringLiteral(".") && out.clientFile != QStringLiteral("..");
 }
 
 int run(const Arguments &args)

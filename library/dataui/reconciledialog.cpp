@@ -42,20 +42,17 @@ QVariant valueOf(const std::vector<std::pair<QString, QVariant>> &values, const 
     return {};
 }
 
-struct ActionChoice
-{
+struct ActionChoice {
     ReconcileAction action;
     const char *caption;
 };
 
 constexpr ActionChoice kChoices[] = {
-    {ReconcileAction::Skip, "略過"},          {ReconcileAction::Abort, "中止"},
-    {ReconcileAction::Merge, "合併"},         {ReconcileAction::Correct, "修正"},
-    {ReconcileAction::Cancel, "取消變更"},    {ReconcileAction::Refresh, "重新讀取"},
+    {ReconcileAction::Skip, "略過"},    {ReconcileAction::Abort, "中止"},      {ReconcileAction::Merge, "合併"},
+    {ReconcileAction::Correct, "修正"}, {ReconcileAction::Cancel, "取消變更"}, {ReconcileAction::Refresh, "重新讀取"},
 };
 
 } // namespace
-
 
 ReconcileErrorDialog::ReconcileErrorDialog(platform::data::ReconcileError &error, QWidget *parent)
     : QDialog(parent), m_error(error)
@@ -63,9 +60,9 @@ ReconcileErrorDialog::ReconcileErrorDialog(platform::data::ReconcileError &error
     setWindowTitle(QStringLiteral("資料更新錯誤"));
     auto *layout = new QVBoxLayout(this);
 
-    const QString kind = error.kind == UpdateKind::Insert   ? QStringLiteral("新增")
-                         : error.kind == UpdateKind::Delete ? QStringLiteral("刪除")
-                                                            : QStringLiteral("修改");
+    const QString kind = error.kind == UpdateKind::Insert ? QStringLiteral("新增")
+        : error.kind == UpdateKind::Delete                ? QStringLiteral("刪除")
+                                                          : QStringLiteral("修改");
     auto *message = new QLabel(QStringLiteral("%1 時發生錯誤: %2").arg(kind, error.message), this);
     message->setObjectName(QStringLiteral("lbReconcileMessage"));
     message->setWordWrap(true);

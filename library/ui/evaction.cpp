@@ -20,9 +20,8 @@ std::vector<TevAction *> &liveActions()
 void hookIdle()
 {
     static QPointer<QAbstractEventDispatcher> hooked;
-    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()
-                                                                                  ? QCoreApplication::instance()->thread()
-                                                                                  : QThread::currentThread());
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(
+        QCoreApplication::instance() ? QCoreApplication::instance()->thread() : QThread::currentThread());
     if (!dispatcher || hooked == dispatcher)
         return;
     hooked = dispatcher;

@@ -105,7 +105,8 @@ void TevButton::mousePressEvent(QMouseEvent *event)
 
 void TevButton::keyPressEvent(QKeyEvent *event)
 {
-    if (m_menu && ((event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) || event->key() == Qt::Key_F4)) {
+    if (m_menu
+        && ((event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) || event->key() == Qt::Key_F4)) {
         ShowDropDown();
         return;
     }

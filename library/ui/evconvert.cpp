@@ -87,14 +87,30 @@ QString qtDateTimeFormat(const QString &displayFormat)
         if (token == QLatin1Char('m') && lastToken == QLatin1Char('h'))
             token = QLatin1Char('n');
         switch (token.unicode()) {
-        case 'y': out += n <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy"); break;
-        case 'm': out += QString(qMin(n, 4), QLatin1Char('M')); break;
-        case 'd': out += QString(qMin(n, 4), QLatin1Char('d')); break;
-        case 'h': out += QString(qMin(n, 2), QLatin1Char('h')); break;
-        case 'n': out += QString(qMin(n, 2), QLatin1Char('m')); break;
-        case 's': out += QString(qMin(n, 2), QLatin1Char('s')); break;
-        case 'z': out += n >= 3 ? QStringLiteral("zzz") : QStringLiteral("z"); break;
-        default: appendLiteral(out, f.mid(i, n)); break;
+        case 'y':
+            out += n <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+            break;
+        case 'm':
+            out += QString(qMin(n, 4), QLatin1Char('M'));
+            break;
+        case 'd':
+            out += QString(qMin(n, 4), QLatin1Char('d'));
+            break;
+        case 'h':
+            out += QString(qMin(n, 2), QLatin1Char('h'));
+            break;
+        case 'n':
+            out += QString(qMin(n, 2), QLatin1Char('m'));
+            break;
+        case 's':
+            out += QString(qMin(n, 2), QLatin1Char('s'));
+            break;
+        case 'z':
+            out += n >= 3 ? QStringLiteral("zzz") : QStringLiteral("z");
+            break;
+        default:
+            appendLiteral(out, f.mid(i, n));
+            break;
         }
         lastToken = token;
         i += n;

@@ -42,7 +42,8 @@ bool TEvDialog::Execute()
 {
     PrepareExecute();
     const int result = exec();
-    return result == DialogResult::Ok || result == DialogResult::Yes || result == DialogResult::All || result == DialogResult::YesToAll;
+    return result == DialogResult::Ok || result == DialogResult::Yes || result == DialogResult::All
+        || result == DialogResult::YesToAll;
 }
 
 TConfirmDialog::TConfirmDialog(QWidget *owner) : TEvDialog(owner) {}
@@ -100,7 +101,8 @@ void TAskConfirmDialog::AfterConstruction()
     TConfirmDialog::AfterConstruction();
     EnterAsTab = true;
     AcCancel = lcDialog->NewAction(
-        QStringLiteral(" 取 消 "), [this] { done(DialogResult::Cancel); }, [this](TevAction &a) { a.setEnabled(CanCancel()); });
+        QStringLiteral(" 取 消 "), [this] { done(DialogResult::Cancel); },
+        [this](TevAction &a) { a.setEnabled(CanCancel()); });
     bnCancle = lgBottom->NewButton(AcCancel, ahLeft, avTop);
     liCancel = bnCancle->LayoutItem;
     AddBottomControls();
@@ -162,8 +164,7 @@ void TAskConfirmDialog::keyPressEvent(QKeyEvent *event)
 
 TAskDialog::TAskDialog(const QString &aCaption, const QString &aMessage)
     : TAskConfirmDialog(nullptr), FCaption(aCaption), FMessage(aMessage)
-{
-}
+{}
 
 void TAskDialog::AfterConstruction()
 {

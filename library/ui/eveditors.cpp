@@ -46,8 +46,8 @@ TevMemoEdit *TevLayoutGroup::NewMemoEdit(TdxLayoutAlignVert aVert, TdxLayoutAlig
 
 namespace {
 
-TevLabel *makeLabel(TevLayoutGroup *group, TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
-                    const QString &aCaption, int nWidth, int nHeight)
+TevLabel *makeLabel(TevLayoutGroup *group, TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
+                    int nWidth, int nHeight)
 {
     auto *label = new TevLabel(aCaption, group->Content());
     label->setAttribute(Qt::WA_TranslucentBackground);

@@ -2,8 +2,7 @@
 
 #include <QWidget>
 
-EvGroupLayout::EvGroupLayout(Qt::Orientation orientation, QWidget *parent)
-    : QLayout(parent), m_orientation(orientation)
+EvGroupLayout::EvGroupLayout(Qt::Orientation orientation, QWidget *parent) : QLayout(parent), m_orientation(orientation)
 {
     setContentsMargins(0, 0, 0, 0);
 }
@@ -239,8 +238,8 @@ void EvGroupLayout::setGeometry(const QRect &rect)
     auto kindOf = [&](const Entry &e) {
         // 0 leading, 1 client or centre (middle block), 2 trailing
         const bool trailing = horizontal ? e.horz == ahRight : e.vert == avBottom;
-        const bool middle = horizontal ? (e.horz == ahClient || e.horz == ahCenter)
-                                       : (e.vert == avClient || e.vert == avCenter);
+        const bool middle =
+            horizontal ? (e.horz == ahClient || e.horz == ahCenter) : (e.vert == avClient || e.vert == avCenter);
         return trailing ? 2 : middle ? 1 : 0;
     };
 

@@ -55,8 +55,7 @@ TevAction *TevLayOutControl::NewAction(const QString &aCaption, TevAction::Execu
     return new TevAction(this, aCaption, std::move(aExec), std::move(aUpd));
 }
 
-TevLayoutGroup *TevLayOutControl::NewGroup(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
-                                           const QString &aCaption)
+TevLayoutGroup *TevLayOutControl::NewGroup(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption)
 {
     return m_items->NewSubGroup(aVert, aHorz, aCaption, false);
 }

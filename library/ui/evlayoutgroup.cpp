@@ -145,8 +145,8 @@ TevLayoutItem *TevLayoutGroup::NewLayoutCaption(TdxLayoutAlignVert aVert, TdxLay
     return NewLayoutItem(aVert, aHorz, aCaption);
 }
 
-TevLayoutGroup *TevLayoutGroup::NewSubGroup(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
-                                            const QString &aCaption, bool AllowExpand)
+TevLayoutGroup *TevLayoutGroup::NewSubGroup(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
+                                            bool AllowExpand)
 {
     auto *group = new TevLayoutGroup(m_content);
     AddElement(group, aVert, aHorz);

@@ -1,13 +1,13 @@
 #include "ui/evlayoutitem.h"
 
-#include <QBoxLayout>
 #include <QAbstractSpinBox>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextEdit>
-#include <QMouseEvent>
 
 #include "ui/evconvert.h"
 #include "ui/evgrouplayout.h"

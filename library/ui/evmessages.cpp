@@ -152,8 +152,8 @@ QString qtFileFilter(const QString &filter)
         const QString description = parts.at(i);
         const QString patterns = QString(parts.at(i + 1)).replace(QLatin1Char(';'), QLatin1Char(' '));
         // Qt reads the patterns from the last parentheses of each entry.
-        if (description.endsWith(QLatin1Char(')')) && description.contains(QLatin1Char('(')) &&
-            description.mid(description.lastIndexOf(QLatin1Char('(')) + 1).chopped(1) == patterns)
+        if (description.endsWith(QLatin1Char(')')) && description.contains(QLatin1Char('('))
+            && description.mid(description.lastIndexOf(QLatin1Char('(')) + 1).chopped(1) == patterns)
             out << description;
         else
             out << description + QStringLiteral(" (") + patterns + QLatin1Char(')');

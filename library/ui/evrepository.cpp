@@ -19,8 +19,7 @@ TevEditRepositoryComboBoxItem::TevEditRepositoryComboBoxItem(QObject *owner) : Q
 TevEditRepositoryComboBoxItem::TevEditRepositoryComboBoxItem(QObject *owner, const QStringList &items, bool allowClear)
     : QObject(owner), m_items(items), m_rows(evrepository::dropDownRows(int(items.size()))),
       m_style(ComboListStyle::FixedList), m_allowClear(allowClear)
-{
-}
+{}
 
 void TevEditRepositoryComboBoxItem::ApplyTo(QComboBox *combo) const
 {

@@ -38,8 +38,7 @@ TevLayOutControl *TBaseFrame::NewLayOutControl()
     return new TevLayOutControl(this);
 }
 
-TxxTabSheet::TxxTabSheet(TevPageControl *aPC, const QString &aID, const QString &aCaption)
-    : TevTabSheet(aPC), ID(aID)
+TxxTabSheet::TxxTabSheet(TevPageControl *aPC, const QString &aID, const QString &aCaption) : TevTabSheet(aPC), ID(aID)
 {
     aPC->addTab(this, aCaption);
 }
@@ -52,7 +51,7 @@ QString TabSheetID(QWidget *aTab)
 }
 
 QWidget *OpenTabSheet(TevPageControl *aPC, const QString &aCaption, const QString &aID,
-                          const TBaseFrameClass &aFrameClass)
+                      const TBaseFrameClass &aFrameClass)
 {
     for (int i = 0; i < aPC->count(); ++i) {
         QWidget *page = aPC->widget(i);

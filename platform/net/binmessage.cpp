@@ -17,8 +17,8 @@ QString BinMessage::clientIdText() const
 wire::Params BinMessage::invoke(HttpChannel &channel, std::string library, std::string service, std::string operation,
                                 wire::Params params)
 {
-    wire::Request request{std::move(library), std::move(service), std::move(operation),
-                          clientIdText().toStdString(), std::move(params)};
+    wire::Request request{std::move(library), std::move(service), std::move(operation), clientIdText().toStdString(),
+                          std::move(params)};
     const wire::Bytes body = wire::encode(request);
     const wire::Bytes &answer = channel.post(body);
 
@@ -26,7 +26,8 @@ wire::Params BinMessage::invoke(HttpChannel &channel, std::string library, std::
     try {
         response = wire::decodeResponse(answer);
     } catch (const wire::DecodeError &e) {
-        throw TransportError(channel.targetUrl().toStdString(), std::string("the answer cannot be decoded: ") + e.what());
+        throw TransportError(channel.targetUrl().toStdString(),
+                             std::string("the answer cannot be decoded: ") + e.what());
     }
     if (!response.fault)
         return std::move(response.out);

@@ -49,8 +49,8 @@ Result StubService::listReaders(Context, char *buffer, std::uint32_t &length)
 
 Result StubService::connect(Context, const std::string &reader, Card &card, std::uint32_t &active)
 {
-    const auto found = std::find_if(readers_.begin(), readers_.end(),
-                                    [&](const auto &entry) { return entry.first == reader; });
+    const auto found =
+        std::find_if(readers_.begin(), readers_.end(), [&](const auto &entry) { return entry.first == reader; });
     if (found == readers_.end())
         return kUnknownReader;
     if (!found->second)

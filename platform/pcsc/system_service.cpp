@@ -17,7 +17,8 @@ platform::LazyLibrary &pcscLibrary()
 
 // pcsc-lite keeps WinSCard's names, but its DWORD is unsigned long and its handles are
 // LONG: every size and header here is pcsc-lite's own (16-byte protocol headers on 64-bit).
-class PcscLiteService final : public Service {
+class PcscLiteService final : public Service
+{
 public:
     Result establishContext(Context &context) override
     {
@@ -49,7 +50,7 @@ public:
         SCARDHANDLE handle = 0;
         DWORD protocol = 0;
         const LONG rv = PCSC(SCardConnect)(SCARDCONTEXT(context), reader.c_str(), SCARD_SHARE_SHARED, SCARD_PROTOCOL_T1,
-                                     &handle, &protocol);
+                                           &handle, &protocol);
         card = Card(handle);
         active = std::uint32_t(protocol);
         return Result(std::uint32_t(rv));

@@ -5,8 +5,8 @@
 #include "platform/data/packedrow.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
-#include "platform/wire/cbor.h"
 #include "platform/remote/packet.h"
+#include "platform/wire/cbor.h"
 
 namespace platform::remote {
 
@@ -79,7 +79,9 @@ void readInto(Reader &r, FieldType type, WireValue &v)
     switch (type) {
     case FieldType::String:
     case FieldType::WideString:
-    case FieldType::Memo: v.emplace<QString>(utf8(r.text())); return;
+    case FieldType::Memo:
+        v.emplace<QString>(utf8(r.text()));
+        return;
     case FieldType::Bcd: {
         if (r.peek() == Reader::Kind::Text) {
             const std::string_view t = r.text();
@@ -95,12 +97,22 @@ void readInto(Reader &r, FieldType type, WireValue &v)
         v.emplace<QByteArray>(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
         return;
     }
-    case FieldType::Integer: v.emplace<qint64>(r.integer()); return;
-    case FieldType::Float: v.emplace<double>(r.real()); return;
-    case FieldType::Boolean: v.emplace<bool>(r.boolean()); return;
+    case FieldType::Integer:
+        v.emplace<qint64>(r.integer());
+        return;
+    case FieldType::Float:
+        v.emplace<double>(r.real());
+        return;
+    case FieldType::Boolean:
+        v.emplace<bool>(r.boolean());
+        return;
     case FieldType::DateTime:
-    case FieldType::TimeStamp: v.emplace<QDateTime>(parseStamp(r, r.text())); return;
-    case FieldType::DataSet: r.skip(); return;
+    case FieldType::TimeStamp:
+        v.emplace<QDateTime>(parseStamp(r, r.text()));
+        return;
+    case FieldType::DataSet:
+        r.skip();
+        return;
     }
 }
 
@@ -184,10 +196,8 @@ ColumnDef readColumn(Reader &r, int depth)
 // The last text read per column, with the row that holds its value: lists repeat
 // statuses, codes, names and dates row after row, and a repeated text then shares one
 // QString instead of allocating its own.
-struct ColumnCache
-{
-    struct Last
-    {
+struct ColumnCache {
+    struct Last {
         std::string_view bytes;
         const WireValue *value = nullptr; // in a row already read, which does not move
     };
@@ -197,7 +207,7 @@ struct ColumnCache
 bool isCacheable(FieldType type)
 {
     return type == FieldType::String || type == FieldType::WideString || type == FieldType::Memo
-           || type == FieldType::Bcd || type == FieldType::DateTime || type == FieldType::TimeStamp;
+        || type == FieldType::Bcd || type == FieldType::DateTime || type == FieldType::TimeStamp;
 }
 
 void readCachedInto(Reader &r, FieldType type, ColumnCache::Last &last, WireValue &v)
@@ -248,10 +258,8 @@ void readRowInto(Reader &r, const std::vector<ColumnDef> &columns, RowData &row,
 // nesting, as a nested row is packed while its master's row is half done; and per column
 // of the top level the last text read with its stored value, as lists repeat their
 // statuses, codes, names and dates row after row.
-struct Packing
-{
-    struct Last
-    {
+struct Packing {
+    struct Last {
         std::string_view text; // in the packet
         std::string stored;
         bool null = false;
@@ -310,7 +318,9 @@ void readPackedInto(Reader &r, const std::vector<ColumnDef> &columns, RowData &r
         switch (c.type) {
         case FieldType::String:
         case FieldType::WideString:
-        case FieldType::Memo: b.addText(r.text()); break;
+        case FieldType::Memo:
+            b.addText(r.text());
+            break;
         case FieldType::Bcd:
             if (r.peek() == Reader::Kind::Text) {
                 b.addDecimal(r.text());
@@ -326,11 +336,19 @@ void readPackedInto(Reader &r, const std::vector<ColumnDef> &columns, RowData &r
             b.addBytes(std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
             break;
         }
-        case FieldType::Integer: b.addInteger(r.integer()); break;
-        case FieldType::Float: b.addDouble(r.real()); break;
-        case FieldType::Boolean: b.addBoolean(r.boolean()); break;
+        case FieldType::Integer:
+            b.addInteger(r.integer());
+            break;
+        case FieldType::Float:
+            b.addDouble(r.real());
+            break;
+        case FieldType::Boolean:
+            b.addBoolean(r.boolean());
+            break;
         case FieldType::DateTime:
-        case FieldType::TimeStamp: b.addStamp(parseStamp(r, r.text())); break;
+        case FieldType::TimeStamp:
+            b.addStamp(parseStamp(r, r.text()));
+            break;
         case FieldType::DataSet: {
             b.addNull();
             const std::size_t m = r.array();
@@ -502,7 +520,8 @@ ApplyResult decodeApplyResult(std::span<const std::uint8_t> bytes)
                     r.fail("a token entry is not [id, token]");
                 const int id = int(r.integer());
                 const auto t = r.bytes();
-                result.tokens.emplace_back(id, QByteArray(reinterpret_cast<const char *>(t.data()), qsizetype(t.size())));
+                result.tokens.emplace_back(id,
+                                           QByteArray(reinterpret_cast<const char *>(t.data()), qsizetype(t.size())));
             }
         } else {
             r.skip();
@@ -514,8 +533,7 @@ ApplyResult decodeApplyResult(std::span<const std::uint8_t> bytes)
 
 ProviderClient::ProviderClient(BinMessage &message, HttpChannel &channel, QString module)
     : m_message(message), m_channel(channel), m_module(std::move(module))
-{
-}
+{}
 
 OpenResult ProviderClient::open(const OpenRequest &request)
 {

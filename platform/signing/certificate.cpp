@@ -66,8 +66,8 @@ std::string subjectSerialNumber(X509 *cert)
 std::vector<unsigned char> attributeBytes(State &state, CK_OBJECT_HANDLE object, CK_ATTRIBUTE_TYPE type)
 {
     CK_ATTRIBUTE attribute{type, nullptr, 0};
-    if (state.functions->C_GetAttributeValue(state.session, object, &attribute, 1) != CKR_OK ||
-        attribute.ulValueLen == CK_UNAVAILABLE_INFORMATION)
+    if (state.functions->C_GetAttributeValue(state.session, object, &attribute, 1) != CKR_OK
+        || attribute.ulValueLen == CK_UNAVAILABLE_INFORMATION)
         return {};
     std::vector<unsigned char> bytes(attribute.ulValueLen);
     attribute.pValue = bytes.data();
@@ -91,7 +91,7 @@ uint32_t timeOf(const ASN1_TIME *bound, HiSecureTime *time)
 {
     if (!time)
         return HISECURE_E_ARGUMENT;
-    struct tm parts{};
+    struct tm parts {};
     if (!bound || ASN1_TIME_to_tm(bound, &parts) != 1)
         return HISECURE_E_CERTIFICATE;
     time->second = parts.tm_sec;

@@ -50,8 +50,7 @@ void closeToken(State &state, PKCS11 *p11)
 
 // What a token reports of its PIN after refusing one: its flags tell whether a wrong PIN was
 // entered (count low), whether one try is left (final try), and whether the PIN is now locked.
-struct Refusal
-{
+struct Refusal {
     uint32_t statusWord = HISECURE_SW_NONE;
     bool locked = false;
 };

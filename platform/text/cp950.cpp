@@ -9,7 +9,8 @@ namespace platform::cp950 {
 namespace {
 
 // One converter per direction and thread; iconv descriptors are not thread-safe.
-class Converter {
+class Converter
+{
 public:
     Converter(const char *to, const char *from) : cd_(iconv_open(to, from))
     {

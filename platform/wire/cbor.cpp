@@ -140,10 +140,6 @@ Reader Reader::at(std::size_t position) const
     return r;
 }
 
-
-
-
-
 bool Reader::boolean()
 {
     if (p_ != end_ && (*p_ == 0xf4 || *p_ == 0xf5))
@@ -180,19 +176,21 @@ double Reader::real()
     return double(integer());
 }
 
-
-
-
-
 void Reader::skip(int depth)
 {
     if (depth < 0)
         fail("nested too deeply");
     switch (peek()) {
     case Kind::Unsigned:
-    case Kind::Negative: integer(); break;
-    case Kind::Bytes: bytes(); break;
-    case Kind::Text: text(); break;
+    case Kind::Negative:
+        integer();
+        break;
+    case Kind::Bytes:
+        bytes();
+        break;
+    case Kind::Text:
+        text();
+        break;
     case Kind::Array: {
         const std::size_t n = array();
         for (std::size_t i = 0; i < n; ++i)
@@ -207,16 +205,20 @@ void Reader::skip(int depth)
     }
     case Kind::False:
     case Kind::True:
-    case Kind::Null: ++p_; break;
-    case Kind::Float: real(); break;
-    case Kind::End: fail("truncated");
+    case Kind::Null:
+        ++p_;
+        break;
+    case Kind::Float:
+        real();
+        break;
+    case Kind::End:
+        fail("truncated");
     }
 }
 
 void check(Reader &r, const Subset &subset)
 {
-    struct Walker
-    {
+    struct Walker {
         Reader &r;
         const Subset &subset;
 
@@ -230,21 +232,31 @@ void check(Reader &r, const Subset &subset)
                 r.fail(subset.floats ? "simple values and floating-point other than 64-bit are not used"
                                      : "floating-point and simple values are not used");
             switch (r.peek()) {
-            case Reader::Kind::Unsigned: r.wideInteger(); break;
+            case Reader::Kind::Unsigned:
+                r.wideInteger();
+                break;
             case Reader::Kind::Negative:
                 if (r.wideInteger().n > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
                     r.fail("negative integer out of range");
                 break;
-            case Reader::Kind::Bytes: r.bytes(); break;
-            case Reader::Kind::Text: text(); break;
+            case Reader::Kind::Bytes:
+                r.bytes();
+                break;
+            case Reader::Kind::Text:
+                text();
+                break;
             case Reader::Kind::Array: {
                 const std::size_t n = r.array();
                 for (std::size_t i = 0; i < n; ++i)
                     item(depth + 1);
                 break;
             }
-            case Reader::Kind::Map: map(depth); break;
-            case Reader::Kind::Float: r.real(); break;
+            case Reader::Kind::Map:
+                map(depth);
+                break;
+            case Reader::Kind::Float:
+                r.real();
+                break;
             default: // false, true or null: the rest was refused above
                 if (!r.null())
                     r.boolean();

@@ -22,13 +22,11 @@ Registry &registry()
 
 ServerException::ServerException(wire::Fault fault)
     : RemoteError(std::string(kPrefix) + fault.message), fault_(std::move(fault))
-{
-}
+{}
 
 TransportError::TransportError(std::string url, std::string cause)
     : RemoteError("伺服器通訊失敗 (" + url + "): " + cause), url_(std::move(url)), cause_(std::move(cause))
-{
-}
+{}
 
 void registerServerException(std::string library, std::string className, ServerExceptionFactory factory)
 {

@@ -47,8 +47,7 @@ template <std::size_t N>
 class Members
 {
 public:
-    Members(Reader r, const std::array<const char *, N> &keys, const char *what)
-        : keys_(keys), reader_(r), what_(what)
+    Members(Reader r, const std::array<const char *, N> &keys, const char *what) : keys_(keys), reader_(r), what_(what)
     {
         const std::size_t n = r.map();
         for (std::size_t i = 0; i < n; ++i) {
@@ -102,8 +101,8 @@ void checkVersion(const Members<N> &root, const char *what)
 {
     const Reader::WideInteger v = root.get(kVersion, Kind::Unsigned).wideInteger();
     if (v.negative || v.n != std::uint64_t(kProtocolVersion))
-        throw DecodeError(std::string(what) + ": unsupported protocol version " +
-                          (v.negative ? std::to_string(-1 - std::int64_t(v.n)) : std::to_string(v.n)));
+        throw DecodeError(std::string(what) + ": unsupported protocol version "
+                          + (v.negative ? std::to_string(-1 - std::int64_t(v.n)) : std::to_string(v.n)));
 }
 
 Value decodeValue(Reader &r, std::string_view type, const std::string &name)
@@ -167,11 +166,21 @@ void writeParam(Writer &w, const Param &p)
     w.text(p.name);
     w.text(typeName(p.value.type()));
     switch (p.value.type()) {
-    case Type::Ansi: w.bytes(p.value.ansiBytes()); break;
-    case Type::Binary: w.bytes(p.value.binaryBytes()); break;
-    case Type::Unicode: w.text(p.value.unicodeText()); break;
-    case Type::Integer: w.integer(p.value.integerValue()); break;
-    case Type::Boolean: w.boolean(p.value.booleanValue()); break;
+    case Type::Ansi:
+        w.bytes(p.value.ansiBytes());
+        break;
+    case Type::Binary:
+        w.bytes(p.value.binaryBytes());
+        break;
+    case Type::Unicode:
+        w.text(p.value.unicodeText());
+        break;
+    case Type::Integer:
+        w.integer(p.value.integerValue());
+        break;
+    case Type::Boolean:
+        w.boolean(p.value.booleanValue());
+        break;
     }
 }
 
@@ -242,11 +251,16 @@ bool isBracedGuid(std::string_view s)
 std::string_view typeName(Type type)
 {
     switch (type) {
-    case Type::Ansi: return "ansi";
-    case Type::Unicode: return "unicode";
-    case Type::Integer: return "integer";
-    case Type::Boolean: return "boolean";
-    case Type::Binary: return "binary";
+    case Type::Ansi:
+        return "ansi";
+    case Type::Unicode:
+        return "unicode";
+    case Type::Integer:
+        return "integer";
+    case Type::Boolean:
+        return "boolean";
+    case Type::Binary:
+        return "binary";
     }
     return "?";
 }
@@ -257,12 +271,36 @@ void Value::expect(Type type) const
         throw ParameterError("expected " + std::string(typeName(type)) + ", found " + std::string(typeName(type_)));
 }
 
-const Bytes &Value::ansiBytes() const { expect(Type::Ansi); return std::get<Bytes>(data_); }
-const std::string &Value::unicodeText() const { expect(Type::Unicode); return std::get<std::string>(data_); }
-std::int32_t Value::integerValue() const { expect(Type::Integer); return std::int32_t(std::get<std::int64_t>(data_)); }
-bool Value::booleanValue() const { expect(Type::Boolean); return std::get<bool>(data_); }
-const Bytes &Value::binaryBytes() const { expect(Type::Binary); return std::get<Bytes>(data_); }
-Bytes Value::takeBinary() { expect(Type::Binary); return std::move(std::get<Bytes>(data_)); }
+const Bytes &Value::ansiBytes() const
+{
+    expect(Type::Ansi);
+    return std::get<Bytes>(data_);
+}
+const std::string &Value::unicodeText() const
+{
+    expect(Type::Unicode);
+    return std::get<std::string>(data_);
+}
+std::int32_t Value::integerValue() const
+{
+    expect(Type::Integer);
+    return std::int32_t(std::get<std::int64_t>(data_));
+}
+bool Value::booleanValue() const
+{
+    expect(Type::Boolean);
+    return std::get<bool>(data_);
+}
+const Bytes &Value::binaryBytes() const
+{
+    expect(Type::Binary);
+    return std::get<Bytes>(data_);
+}
+Bytes Value::takeBinary()
+{
+    expect(Type::Binary);
+    return std::move(std::get<Bytes>(data_));
+}
 
 Bytes Value::takeBytes()
 {
@@ -292,8 +330,8 @@ const Value &requireParam(const Params &params, std::string_view name, Type type
 Bytes encode(const Request &request)
 {
     cbor::Writer w;
-    w.reserve(sizeHint(request.params) + request.library.size() + request.service.size() +
-              request.operation.size() + request.clientId.size());
+    w.reserve(sizeHint(request.params) + request.library.size() + request.service.size() + request.operation.size()
+              + request.clientId.size());
     w.map(6);
     w.text(kVersion);
     w.integer(kProtocolVersion);

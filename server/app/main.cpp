@@ -1,11 +1,11 @@
 #include <csignal>
-#include <pthread.h>
-#include <sys/resource.h>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <pthread.h>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include "fireserver/declarations/declarations.h"
@@ -246,9 +246,9 @@ int main(int argc, char *argv[])
             const auto dot = spec.find('.');
             const std::string module = dot == std::string::npos ? std::string() : spec.substr(0, dot);
             fireserver::filings::FilingModule *filing = moduleNamed(modules, module);
-            fireserver::providers::DataModule *data = filing                                ? &filing->data()
-                                                      : module == declarations.ccm().name() ? &declarations.ccm()
-                                                                                            : nullptr;
+            fireserver::providers::DataModule *data = filing ? &filing->data()
+                : module == declarations.ccm().name()        ? &declarations.ccm()
+                                                             : nullptr;
             if (!data)
                 usageError("--refuse-next-change wants MODULE.PROVIDER of a known module");
             try {

@@ -40,8 +40,8 @@ Database::Cached *Database::cached(std::string_view sql)
     auto it = statements_.find(sql);
     if (it == statements_.end()) {
         sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v3(db_, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
-            SQLITE_OK)
+        if (sqlite3_prepare_v3(db_, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr)
+            != SQLITE_OK)
             fail(db_, "cannot prepare \"" + std::string(sql) + "\"");
         it = statements_.emplace(std::string(sql), Cached{stmt, false}).first;
     }
@@ -178,11 +178,16 @@ std::vector<std::uint8_t> Statement::blob(int column) const
 DbValue Statement::value(int column) const
 {
     switch (sqlite3_column_type(stmt_, column)) {
-    case SQLITE_INTEGER: return integer(column);
-    case SQLITE_FLOAT: return sqlite3_column_double(stmt_, column);
-    case SQLITE_TEXT: return text(column);
-    case SQLITE_BLOB: return blob(column);
-    default: return std::monostate{};
+    case SQLITE_INTEGER:
+        return integer(column);
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt_, column);
+    case SQLITE_TEXT:
+        return text(column);
+    case SQLITE_BLOB:
+        return blob(column);
+    default:
+        return std::monostate{};
     }
 }
 

@@ -1,6 +1,7 @@
 #include "httpserver.h"
 
 #include <arpa/inet.h>
+#include <malloc.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -8,14 +9,13 @@
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <array>
-#include <condition_variable>
-#include <deque>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -79,8 +79,7 @@ class SocketStream : public httplib::Stream
 public:
     SocketStream(int fd, int readTimeoutMs, int writeTimeoutMs)
         : fd_(fd), readTimeout_(readTimeoutMs), writeTimeout_(writeTimeoutMs)
-    {
-    }
+    {}
 
     bool buffered() const { return begin_ < end_; }
 
@@ -145,7 +144,8 @@ private:
         char host[NI_MAXHOST];
         char service[NI_MAXSERV];
         if (::getnameinfo(reinterpret_cast<sockaddr *>(&addr), length, host, sizeof host, service, sizeof service,
-                          NI_NUMERICHOST | NI_NUMERICSERV) == 0) {
+                          NI_NUMERICHOST | NI_NUMERICSERV)
+            == 0) {
             ip = host;
             port = std::atoi(service);
         }
@@ -276,9 +276,8 @@ class HttpServer::Workers : public httplib::TaskQueue
 {
 public:
     explicit Workers(HttpServer &server)
-        : idle(server.limits_, [this, &server](int fd) {
-              enqueue([&server, fd] { server.process_and_close_socket(fd); });
-          }),
+        : idle(server.limits_,
+               [this, &server](int fd) { enqueue([&server, fd] { server.process_and_close_socket(fd); }); }),
           signal_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
     {
         if (signal_ < 0)

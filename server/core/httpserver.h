@@ -18,8 +18,7 @@ namespace fireserver {
 class HttpServer : public httplib::Server
 {
 public:
-    struct Limits
-    {
+    struct Limits {
         std::size_t workers = 32;
         std::chrono::milliseconds idleTimeout{30000};
         std::size_t maxIdle = 10000; // connections beyond it are closed rather than kept

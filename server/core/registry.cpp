@@ -4,8 +4,7 @@ namespace fireserver {
 
 ServiceFault::ServiceFault(std::string className, std::string library, std::string message)
     : std::runtime_error(message), fault_{std::move(className), std::move(library), std::move(message)}
-{
-}
+{}
 
 const platform::wire::Value &Call::param(std::string_view name, platform::wire::Type type) const
 {

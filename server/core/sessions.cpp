@@ -22,9 +22,10 @@ std::string SessionStore::normalise(const std::string &clientId)
 void SessionStore::bind(const std::string &clientId, const std::string &userId, const std::string &userName)
 {
     auto db = db_.lock();
-    Statement(db, "INSERT INTO sessions(client_id, user_id, user_name) VALUES(?, ?, ?)"
-                  " ON CONFLICT(client_id) DO UPDATE SET user_id = excluded.user_id,"
-                  " user_name = excluded.user_name, created_at = datetime('now')")
+    Statement(db,
+              "INSERT INTO sessions(client_id, user_id, user_name) VALUES(?, ?, ?)"
+              " ON CONFLICT(client_id) DO UPDATE SET user_id = excluded.user_id,"
+              " user_name = excluded.user_name, created_at = datetime('now')")
         .bind(1, normalise(clientId))
         .bind(2, userId)
         .bind(3, userName)

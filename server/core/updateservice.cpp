@@ -75,8 +75,8 @@ Bytes readPiece(const Database::Locked &db, std::int64_t rowid, int offset, int 
     if (length == 0)
         return piece;
     sqlite3_blob *blob = nullptr;
-    if (sqlite3_blob_open(db.handle(), "main", "update_files", "content", rowid, 0, &blob) != SQLITE_OK ||
-        sqlite3_blob_read(blob, piece.data(), length, offset) != SQLITE_OK) {
+    if (sqlite3_blob_open(db.handle(), "main", "update_files", "content", rowid, 0, &blob) != SQLITE_OK
+        || sqlite3_blob_read(blob, piece.data(), length, offset) != SQLITE_OK) {
         const std::string error = sqlite3_errmsg(db.handle());
         sqlite3_blob_close(blob);
         throw DatabaseError("cannot read the file: " + error);

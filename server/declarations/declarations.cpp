@@ -4,8 +4,7 @@ namespace fireserver::declarations {
 
 Declarations::State::State(Server &s)
     : server(s), department(std::make_shared<Department::State>(s)), departmentApi(department)
-{
-}
+{}
 
 Declarations::Declarations(Server &server) : state_(std::make_shared<State>(server))
 {

@@ -9,11 +9,10 @@ constexpr const char *kOwner = "1234王小明";
 
 // A picture of one white pixel, standing in for a photo and a floor plan.
 constexpr std::uint8_t kPixelPng[] = {
-    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
-    0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x77, 0x53, 0xde, 0x00,
-    0x00, 0x00, 0x0c, 0x49, 0x44, 0x41, 0x54, 0x08, 0xd7, 0x63, 0xf8, 0xff, 0xff, 0x3f, 0x00, 0x05, 0xfe,
-    0x02, 0xfe, 0xdc, 0xcc, 0x59, 0xe7, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60,
-    0x82,
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+    0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x77, 0x53, 0xde, 0x00, 0x00, 0x00,
+    0x0c, 0x49, 0x44, 0x41, 0x54, 0x08, 0xd7, 0x63, 0xf8, 0xff, 0xff, 0x3f, 0x00, 0x05, 0xfe, 0x02, 0xfe, 0xdc,
+    0xcc, 0x59, 0xe7, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82,
 };
 
 // Local civil time `days` days before now, as stored; `hour` and `minute` fix the time of day.
@@ -36,8 +35,7 @@ int thisYear()
     return tm.tm_year + 1900;
 }
 
-struct DemoCase
-{
+struct DemoCase {
     const char *ccmid;
     const char *status;
     const char *userCcmid;
@@ -49,10 +47,10 @@ struct DemoCase
 };
 
 constexpr DemoCase kCases[] = {
-    {"{7C1D9E40-2B5A-4F83-A6D1-93E0B4C7F258}", kEditing, "A-001", "霽光商行", "霽嶺市雲岫區霽光街18號", "商店",
-     "001", -1, -1, nullptr},
-    {"{3E9A5B17-6C2D-4E81-B0F4-A7D3C5E1F962}", kReturned, "A-002", "北湖小吃店", "霽嶺市北湖區北湖路36號1樓",
-     "餐廳", "002", 20, -1, "平面圖不清楚，請重新上傳"},
+    {"{7C1D9E40-2B5A-4F83-A6D1-93E0B4C7F258}", kEditing, "A-001", "霽光商行", "霽嶺市雲岫區霽光街18號", "商店", "001",
+     -1, -1, nullptr},
+    {"{3E9A5B17-6C2D-4E81-B0F4-A7D3C5E1F962}", kReturned, "A-002", "北湖小吃店", "霽嶺市北湖區北湖路36號1樓", "餐廳",
+     "002", 20, -1, "平面圖不清楚，請重新上傳"},
     {"{0B6F4C22-8E1D-4A7B-9C35-D2E4F6A8B013}", kAccepted, "A-003", "松濤補習班", "霽嶺市雲岫區松濤湖濱北路二段8號3樓",
      "補習班", "001", 9, 3, "符合規定"},
 };
@@ -67,16 +65,17 @@ bool exists(const Database::Locked &db, const char *ccmid)
 void insertCase(const Database::Locked &db, const DemoCase &c)
 {
     const std::string year = std::to_string(thisYear());
-    Statement(db, "INSERT INTO ccm_case (USERCCMID, CCMID, MID, MNAME, MBIRTHDAY, MBORN, MCADDR, MHADDR, MTEL, "
-                  "MEMAIL, MISMAIL, MMOBIL, SBMNAME, SBMADDR, BUFLOOR, BDFLOOR, CCMFLOOR, USELIC, AREA, USENAME, "
-                  "USEREAL, IDNO, SKIND, IYEAR, ISEQ, BDATE, EDATE, STATUS, FMETHOD, S103, IBSTATUS, IBUSERID, "
-                  "IBRESULT, USERID, CDATE, ADATE, USERMAN, USERTEL, ISHISTORY, MCIDKIND, MSEX, ISSIM3, IBCOMPID) "
-                  "VALUES (?, ?, 'A100131234', '王小明', '1978-05-20 00:00:00.000', '霽嶺市', "
-                  "'霽嶺市雲岫區中華路一段12號5樓', '霽嶺市雲岫區中華路一段12號5樓', '02-27551234', "
-                  "'wang@example.com', 'Y', '0912345678', ?, ?, 3, 1, '1至3樓', '(95)霽使字第0123號', '245.500', ?, ?, "
-                  "'霽商字第12345678號', '鋼筋混凝土', ?, '上半年', ?, ?, '符合', '設備均正常', ?, ?, ?, NULLIF(?, ''), "
-                  "NULLIF(?, ''), NULLIF(?, ''), NULLIF(?, ''), "
-                  "'王小明', '0912345678', 0, '身分證號', '男', 1, 'C001')")
+    Statement(db,
+              "INSERT INTO ccm_case (USERCCMID, CCMID, MID, MNAME, MBIRTHDAY, MBORN, MCADDR, MHADDR, MTEL, "
+              "MEMAIL, MISMAIL, MMOBIL, SBMNAME, SBMADDR, BUFLOOR, BDFLOOR, CCMFLOOR, USELIC, AREA, USENAME, "
+              "USEREAL, IDNO, SKIND, IYEAR, ISEQ, BDATE, EDATE, STATUS, FMETHOD, S103, IBSTATUS, IBUSERID, "
+              "IBRESULT, USERID, CDATE, ADATE, USERMAN, USERTEL, ISHISTORY, MCIDKIND, MSEX, ISSIM3, IBCOMPID) "
+              "VALUES (?, ?, 'A100131234', '王小明', '1978-05-20 00:00:00.000', '霽嶺市', "
+              "'霽嶺市雲岫區中華路一段12號5樓', '霽嶺市雲岫區中華路一段12號5樓', '02-27551234', "
+              "'wang@example.com', 'Y', '0912345678', ?, ?, 3, 1, '1至3樓', '(95)霽使字第0123號', '245.500', ?, ?, "
+              "'霽商字第12345678號', '鋼筋混凝土', ?, '上半年', ?, ?, '符合', '設備均正常', ?, ?, ?, NULLIF(?, ''), "
+              "NULLIF(?, ''), NULLIF(?, ''), NULLIF(?, ''), "
+              "'王小明', '0912345678', 0, '身分證號', '男', 1, 'C001')")
         .bind(1, c.userCcmid)
         .bind(2, c.ccmid)
         .bind(3, c.premises)
@@ -98,8 +97,7 @@ void insertCase(const Database::Locked &db, const DemoCase &c)
 
 void insertPages(const Database::Locked &db, const DemoCase &c)
 {
-    struct Page
-    {
+    struct Page {
         int form;
         const char *suffix, *note, *data;
     };
@@ -110,7 +108,8 @@ void insertPages(const Database::Locked &db, const DemoCase &c)
     };
     for (const Page &p : pages) {
         const std::string key = std::string(c.ccmid).substr(0, 35) + p.suffix + "}";
-        Statement(db, "INSERT INTO ccm_page (CCMID, CCMCODEID, CCMDATA, CCMPAGEGUID, CCMPAGENOTE) VALUES (?, ?, ?, ?, ?)")
+        Statement(db,
+                  "INSERT INTO ccm_page (CCMID, CCMCODEID, CCMDATA, CCMPAGEGUID, CCMPAGENOTE) VALUES (?, ?, ?, ?, ?)")
             .bind(1, c.ccmid)
             .bind(2, std::int64_t(p.form))
             .bind(3, p.data)
@@ -124,7 +123,8 @@ void insertAttachment(const Database::Locked &db, const DemoCase &c, const char 
                       const char *name, const char *ext, std::span<const std::uint8_t> bytes)
 {
     const std::string key = std::string(c.ccmid).substr(0, 33) + suffix + "}";
-    Statement(db, "INSERT INTO ccm_atts (CCMATTSID, CCMID, CCMSEQ, CCMATTSKIND, FILENAME, EXT) VALUES (?, ?, ?, ?, ?, ?)")
+    Statement(db,
+              "INSERT INTO ccm_atts (CCMATTSID, CCMID, CCMSEQ, CCMATTSKIND, FILENAME, EXT) VALUES (?, ?, ?, ?, ?, ?)")
         .bind(1, key)
         .bind(2, c.ccmid)
         .bind(3, std::int64_t(seq))
@@ -159,8 +159,9 @@ void seedDemoCases(Declarations::State &state)
                 insertAttachment(db, c, "A000", 0, "00", "檢修申報申請書", "pdf", pdf);
             }
             if (c.status == std::string(kReturned)) {
-                Statement(db, "INSERT INTO ccm_history (CCMID, BACKDATE, SENDDATE, BACKUSER, BACKMEMO) "
-                              "VALUES (?, ?, ?, '陳承辦', ?)")
+                Statement(db,
+                          "INSERT INTO ccm_history (CCMID, BACKDATE, SENDDATE, BACKUSER, BACKMEMO) "
+                          "VALUES (?, ?, ?, '陳承辦', ?)")
                     .bind(1, c.ccmid)
                     .bind(2, daysAgo(c.filedDaysAgo - 2, 9, 40))
                     .bind(3, daysAgo(c.filedDaysAgo, 10, 15))

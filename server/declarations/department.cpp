@@ -120,8 +120,9 @@ void Department::returnCase(const std::string &ccmid, const std::string &reason,
         }
         // The history keeps when the case was filed; a case filed without a time (stored
         // that way by hand) counts as filed now.
-        Statement(db, "INSERT INTO ccm_history (CCMID, BACKDATE, SENDDATE, BACKUSER, BACKMEMO) "
-                      "SELECT CCMID, ?, COALESCE(CDATE, ?), ?, ? FROM ccm_case WHERE CCMID = ?")
+        Statement(db,
+                  "INSERT INTO ccm_history (CCMID, BACKDATE, SENDDATE, BACKUSER, BACKMEMO) "
+                  "SELECT CCMID, ?, COALESCE(CDATE, ?), ?, ? FROM ccm_case WHERE CCMID = ?")
             .bind(1, now)
             .bind(2, now)
             .bind(3, officerName)
@@ -143,8 +144,9 @@ void Department::archive(const std::string &ccmid)
     inTransaction(state_->server, [&](const Database::Locked &db) {
         expectStatus(db, ccmid, {kAccepted});
         const char *files = "SELECT CCMATTSID FROM ccm_atts WHERE CCMID = ?";
-        Statement(db, std::string("INSERT OR REPLACE INTO ccm_files_archive SELECT * FROM ccm_files WHERE CCMGUID IN (") +
-                          files + ")")
+        Statement(db,
+                  std::string("INSERT OR REPLACE INTO ccm_files_archive SELECT * FROM ccm_files WHERE CCMGUID IN (")
+                      + files + ")")
             .bind(1, ccmid)
             .run();
         Statement(db, std::string("DELETE FROM ccm_files WHERE CCMGUID IN (") + files + ")").bind(1, ccmid).run();

@@ -15,8 +15,7 @@ constexpr const char *kService = "QorService";
 constexpr const char *kNotFound = "查無此申報案件";
 
 // What the documents show of a case, read under the database lock and drawn after it.
-struct CaseText
-{
+struct CaseText {
     std::map<std::string, std::string> field; // column -> stored text ("" for null)
     std::string stationName, stationTel;
     std::vector<std::pair<std::string, std::string>> pages;       // form name, note
@@ -30,11 +29,10 @@ struct CaseText
 };
 
 constexpr const char *kCaseColumns[] = {
-    "CCMID",    "IBSTATUS", "MCIDKIND", "MID",      "MNAME",    "MSEX",     "MBIRTHDAY", "MBORN",   "MCADDR",
-    "MHADDR",   "MTEL",     "MMOBIL",   "MEMAIL",   "MISMAIL",  "SBMNAME",  "SBMADDR",   "BUFLOOR", "BDFLOOR",
-    "CCMFLOOR", "USELIC",   "AREA",     "USENAME",  "USEREAL",  "IDNO",     "SKIND",     "IYEAR",   "ISEQ",
-    "BDATE",    "EDATE",    "STATUS",   "FMETHOD",  "S103",     "USERMAN",  "USERTEL",   "CDATE",   "ADATE",
-    "IBRESULT",
+    "CCMID",   "IBSTATUS", "MCIDKIND", "MID",     "MNAME",   "MSEX",    "MBIRTHDAY", "MBORN",   "MCADDR",   "MHADDR",
+    "MTEL",    "MMOBIL",   "MEMAIL",   "MISMAIL", "SBMNAME", "SBMADDR", "BUFLOOR",   "BDFLOOR", "CCMFLOOR", "USELIC",
+    "AREA",    "USENAME",  "USEREAL",  "IDNO",    "SKIND",   "IYEAR",   "ISEQ",      "BDATE",   "EDATE",    "STATUS",
+    "FMETHOD", "S103",     "USERMAN",  "USERTEL", "CDATE",   "ADATE",   "IBRESULT",
 };
 
 CaseText readCase(const Database::Locked &db, const std::string &ccmid, const std::string &owner)
@@ -61,20 +59,22 @@ CaseText readCase(const Database::Locked &db, const std::string &ccmid, const st
         }
     }
     {
-        Statement s(db, "SELECT COALESCE(E.CCMNAME, '表單編號 ' || P.CCMCODEID), P.CCMPAGENOTE FROM ccm_page P "
-                        "LEFT JOIN ccm_code_ex E ON E.CCMCODEID = P.CCMCODEID "
-                        "LEFT JOIN ccm_code C ON C.CCMCODEID = P.CCMCODEID "
-                        "WHERE P.CCMID = ? ORDER BY C.CCMDISP, C.CCMSUBDISP, P.rowid");
+        Statement s(db,
+                    "SELECT COALESCE(E.CCMNAME, '表單編號 ' || P.CCMCODEID), P.CCMPAGENOTE FROM ccm_page P "
+                    "LEFT JOIN ccm_code_ex E ON E.CCMCODEID = P.CCMCODEID "
+                    "LEFT JOIN ccm_code C ON C.CCMCODEID = P.CCMCODEID "
+                    "WHERE P.CCMID = ? ORDER BY C.CCMDISP, C.CCMSUBDISP, P.rowid");
         s.bind(1, ccmid);
         while (s.step())
             c.pages.emplace_back(s.text(0), s.text(1));
     }
     {
         // The filed declaration itself (number 0) is not one of its own attachments.
-        Statement s(db, "SELECT COALESCE(K.CCMATTSKINDNAME, '未設定類別'), A.FILENAME, A.EXT FROM ccm_atts A "
-                        "LEFT JOIN ccm_atts_kind K ON K.CCMATTSKIND = A.CCMATTSKIND "
-                        "WHERE A.CCMID = ? AND COALESCE(A.CCMSEQ, -1) <> 0 "
-                        "ORDER BY K.CCMATTSKIND IS NULL, K.CCMATTSKIND, A.CCMSEQ, A.rowid");
+        Statement s(db,
+                    "SELECT COALESCE(K.CCMATTSKINDNAME, '未設定類別'), A.FILENAME, A.EXT FROM ccm_atts A "
+                    "LEFT JOIN ccm_atts_kind K ON K.CCMATTSKIND = A.CCMATTSKIND "
+                    "WHERE A.CCMID = ? AND COALESCE(A.CCMSEQ, -1) <> 0 "
+                    "ORDER BY K.CCMATTSKIND IS NULL, K.CCMATTSKIND, A.CCMSEQ, A.rowid");
         s.bind(1, ccmid);
         while (s.step()) {
             std::string name = s.text(1);
@@ -192,9 +192,12 @@ std::vector<std::uint8_t> receipt(const CaseText &c)
 std::vector<std::uint8_t> render(const CaseText &c, DocumentKind kind)
 {
     switch (kind) {
-    case DocumentKind::Declaration: return declaration(c, false);
-    case DocumentKind::Preview: return declaration(c, true);
-    case DocumentKind::Receipt: return receipt(c);
+    case DocumentKind::Declaration:
+        return declaration(c, false);
+    case DocumentKind::Preview:
+        return declaration(c, true);
+    case DocumentKind::Receipt:
+        return receipt(c);
     }
     return {};
 }
@@ -210,31 +213,32 @@ std::vector<std::uint8_t> makeDocument(const Database::Locked &db, const std::st
 void registerDocuments(Server &server, std::shared_ptr<Department::State> department)
 {
     const auto add = [&](const char *operation, DocumentKind kind) {
-        server.registry().add(Endpoint::Business, kLibrary, kService, operation, Access::Session,
-                              [department, kind](Call &call) -> Params {
-                                  const std::string &ccmid = call.param("CCMID", Type::Unicode).unicodeText();
-                                  std::vector<std::uint8_t> pdf;
-                                  std::atomic<bool> &empty = kind == DocumentKind::Declaration ? department->emptyNextPrint
-                                                             : kind == DocumentKind::Preview ? department->emptyNextPreview
-                                                                                             : department->emptyNextReceipt;
-                                  if (empty.exchange(false))
-                                      return {Param{"Result", Value::binary({})}};
-                                  try {
-                                      // Read under the lock, drawn after it: other calls go on meanwhile.
-                                      CaseText text;
-                                      {
-                                          const auto db = call.server.database().lock();
-                                          text = readCase(db, ccmid, call.session->userId);
-                                      }
-                                      pdf = render(text, kind);
-                                  } catch (const DocumentError &e) {
-                                      throw ServiceFault(kind == DocumentKind::Receipt && e.what() != std::string(kNotFound)
-                                                             ? "ECaseNotAccepted"
-                                                             : "ECaseNotFound",
-                                                         kLibrary, e.what());
-                                  }
-                                  return {Param{"Result", Value::binary(std::move(pdf))}};
-                              });
+        server.registry().add(
+            Endpoint::Business, kLibrary, kService, operation, Access::Session,
+            [department, kind](Call &call) -> Params {
+                const std::string &ccmid = call.param("CCMID", Type::Unicode).unicodeText();
+                std::vector<std::uint8_t> pdf;
+                std::atomic<bool> &empty = kind == DocumentKind::Declaration ? department->emptyNextPrint
+                    : kind == DocumentKind::Preview                          ? department->emptyNextPreview
+                                                                             : department->emptyNextReceipt;
+                if (empty.exchange(false))
+                    return {Param{"Result", Value::binary({})}};
+                try {
+                    // Read under the lock, drawn after it: other calls go on meanwhile.
+                    CaseText text;
+                    {
+                        const auto db = call.server.database().lock();
+                        text = readCase(db, ccmid, call.session->userId);
+                    }
+                    pdf = render(text, kind);
+                } catch (const DocumentError &e) {
+                    throw ServiceFault(kind == DocumentKind::Receipt && e.what() != std::string(kNotFound)
+                                           ? "ECaseNotAccepted"
+                                           : "ECaseNotFound",
+                                       kLibrary, e.what());
+                }
+                return {Param{"Result", Value::binary(std::move(pdf))}};
+            });
     };
     add("PrintCCM", DocumentKind::Declaration);
     add("PreViewCCM", DocumentKind::Preview);

@@ -87,18 +87,21 @@ constexpr Station kStations[] = {
 };
 
 constexpr Officer kOfficers[] = {
-    {"F001", "陳承辦"}, {"F002", "林科員"}, {"F003", "張技士"},
+    {"F001", "陳承辦"},
+    {"F002", "林科員"},
+    {"F003", "張技士"},
 };
 
 constexpr Company kCompanies[] = {
-    {"C001", "霽嶺消防設備檢修社"}, {"C002", "雲岫安全顧問有限公司"},
+    {"C001", "霽嶺消防設備檢修社"},
+    {"C002", "雲岫安全顧問有限公司"},
 };
 
 // 霽嶺市 first: the premises of a declaration always lie there. Deliberately: a district
 // name in two counties (東興區), a four-character district (翠峰山鄉, 8 bytes), names with
 // 北, 加 and 包 (whose second code-page-950 byte is '_', '[' or ']'), and a street of 16 bytes.
-constexpr std::array kYunxiuStreets = {"雲岫路"sv, "中華路一段"sv, "中華路二段"sv, "松濤湖濱北路二段"sv, "文化街"sv,
-                                       "霽光街"sv};
+constexpr std::array kYunxiuStreets = {"雲岫路"sv,           "中華路一段"sv, "中華路二段"sv,
+                                       "松濤湖濱北路二段"sv, "文化街"sv,     "霽光街"sv};
 constexpr std::array kYunxiuVillages = {"雲岫里"sv, "松濤里"sv, "文昌里"sv};
 constexpr std::array kBeihuStreets = {"北湖路"sv, "北平東路"sv, "湖濱街"sv, "加昌街"sv, "民生路"sv};
 constexpr std::array kBeihuVillages = {"北湖里"sv, "湖東里"sv, "加昌里"sv};
@@ -106,14 +109,14 @@ constexpr std::array kJiaheStreets = {"加禾路"sv, "禾豐街"sv, "包公路"s
 constexpr std::array kJiaheVillages = {"加禾里"sv, "禾豐里"sv};
 constexpr std::array kBaoshanStreets = {"包山路"sv, "山腳街"sv, "清泉路"sv, "松林街"sv, "北坑路"sv};
 constexpr std::array kBaoshanVillages = {"包山里"sv, "清泉里"sv};
-constexpr std::array kDongxingStreets = {"東興路"sv, "興隆街"sv, "復興路"sv, "忠孝東路"sv, "仁愛路"sv, "光明街"sv,
-                                         "自強街"sv};
+constexpr std::array kDongxingStreets = {"東興路"sv, "興隆街"sv, "復興路"sv, "忠孝東路"sv,
+                                         "仁愛路"sv, "光明街"sv, "自強街"sv};
 constexpr std::array kDongxingVillages = {"東興里"sv, "興隆里"sv};
 constexpr std::array kCuifengStreets = {"翠峰路"sv, "山嵐路"sv, "觀雲路"sv, "茶園路"sv, "瀑布街"sv};
 constexpr std::array kCuifengVillages = {"翠峰村"sv, "山嵐村"sv};
 constexpr District kJiling[] = {
-    {"雲岫區", kYunxiuStreets, kYunxiuVillages},   {"北湖區", kBeihuStreets, kBeihuVillages},
-    {"加禾區", kJiaheStreets, kJiaheVillages},     {"包山區", kBaoshanStreets, kBaoshanVillages},
+    {"雲岫區", kYunxiuStreets, kYunxiuVillages},     {"北湖區", kBeihuStreets, kBeihuVillages},
+    {"加禾區", kJiaheStreets, kJiaheVillages},       {"包山區", kBaoshanStreets, kBaoshanVillages},
     {"東興區", kDongxingStreets, kDongxingVillages}, {"翠峰山鄉", kCuifengStreets, kCuifengVillages},
 };
 
@@ -148,16 +151,37 @@ constexpr District kBaisha[] = {
 };
 
 constexpr County kCounties[] = {
-    {"霽嶺市", kJiling}, {"澄江縣", kChengjiang}, {"嵐谷縣", kLangu}, {"白沙市", kBaisha},
+    {"霽嶺市", kJiling},
+    {"澄江縣", kChengjiang},
+    {"嵐谷縣", kLangu},
+    {"白沙市", kBaisha},
 };
 
 } // namespace
 
-std::span<const CatalogueForm> catalogue() { return kCatalogue; }
-std::span<const AttachmentKind> attachmentKinds() { return kKinds; }
-std::span<const Station> stations() { return kStations; }
-std::span<const Officer> officers() { return kOfficers; }
-std::span<const Company> companies() { return kCompanies; }
-std::span<const County> postalData() { return kCounties; }
+std::span<const CatalogueForm> catalogue()
+{
+    return kCatalogue;
+}
+std::span<const AttachmentKind> attachmentKinds()
+{
+    return kKinds;
+}
+std::span<const Station> stations()
+{
+    return kStations;
+}
+std::span<const Officer> officers()
+{
+    return kOfficers;
+}
+std::span<const Company> companies()
+{
+    return kCompanies;
+}
+std::span<const County> postalData()
+{
+    return kCounties;
+}
 
 } // namespace fireserver::declarations

@@ -23,8 +23,7 @@ inline constexpr const char *kSigning = "待簽章";
 inline constexpr const char *kAccepted = "已受理";
 inline constexpr const char *kReturned = "已退件";
 
-struct Department::State
-{
+struct Department::State {
     explicit State(Server &s) : server(s) {}
     Server &server;
     mutable std::mutex mutex;
@@ -37,8 +36,7 @@ struct Department::State
     std::string now() const;
 };
 
-struct Declarations::State
-{
+struct Declarations::State {
     explicit State(Server &s);
     Server &server;
     std::shared_ptr<Department::State> department;

@@ -98,8 +98,9 @@ std::optional<std::string> guardCase(const GuardCheck &c)
 // only while the case is.
 std::optional<std::string> guardFile(const GuardCheck &c)
 {
-    Statement s(c.db, "SELECT C.IBSTATUS, C.IBUSERID FROM ccm_atts A JOIN ccm_case C ON C.CCMID = A.CCMID "
-                      "WHERE A.CCMATTSID = ?");
+    Statement s(c.db,
+                "SELECT C.IBSTATUS, C.IBUSERID FROM ccm_atts A JOIN ccm_case C ON C.CCMID = A.CCMID "
+                "WHERE A.CCMATTSID = ?");
     s.bind(1, c.after.text("CCMGUID"));
     if (!s.step())
         return std::nullopt;
@@ -147,15 +148,16 @@ TableSet attachments()
 {
     TableSet t;
     t.table = "ccm_atts";
-    t.columns = {text("CCMATTSID", 38),
-                 text("CCMID", 38),
-                 bcd("CCMSEQ", 4),
-                 text("CCMATTSKIND", 2),
-                 text("FILENAME", 40),
-                 text("EXT", 3),
-                 computed(bcd("XSIZE", 10), "(SELECT length(F.CCMFILE) FROM ccm_files F WHERE F.CCMGUID = N.CCMATTSID)"),
-                 computed(bcd("YSIZE", 10),
-                          "(SELECT length(F.CCMFILE) FROM ccm_files_archive F WHERE F.CCMGUID = N.CCMATTSID)")};
+    t.columns = {
+        text("CCMATTSID", 38),
+        text("CCMID", 38),
+        bcd("CCMSEQ", 4),
+        text("CCMATTSKIND", 2),
+        text("FILENAME", 40),
+        text("EXT", 3),
+        computed(bcd("XSIZE", 10), "(SELECT length(F.CCMFILE) FROM ccm_files F WHERE F.CCMGUID = N.CCMATTSID)"),
+        computed(bcd("YSIZE", 10),
+                 "(SELECT length(F.CCMFILE) FROM ccm_files_archive F WHERE F.CCMGUID = N.CCMATTSID)")};
     t.key = {"CCMATTSID"};
     t.orderBy = "N.CCMSEQ, N.rowid";
     t.cascades = {filesOf("ccm_files"), filesOf("ccm_files_archive")};
@@ -257,8 +259,7 @@ TableSet listTable()
     // A case goes with its pages, attachments and their files, history and notices.
     t.cascades = {Cascade{"ccm_page", {{"CCMID", "CCMID"}}, {}},
                   Cascade{"ccm_atts", {{"CCMID", "CCMID"}}, {filesOf("ccm_files"), filesOf("ccm_files_archive")}},
-                  Cascade{"ccm_history", {{"CCMID", "CCMID"}}, {}},
-                  Cascade{"ccm_notice", {{"CCMID", "CCMID"}}, {}}};
+                  Cascade{"ccm_history", {{"CCMID", "CCMID"}}, {}}, Cascade{"ccm_notice", {{"CCMID", "CCMID"}}, {}}};
     return t;
 }
 
@@ -341,13 +342,14 @@ void declareProviders(Declarations::State &state)
     ccm.add(provider("p_CCMFiles", filesTable("ccm_files_archive", false), {{"CCMGUID", "CCMGUID"}}));
     ccm.add(provider("pCCMAttsKind",
                      lookup("ccm_atts_kind", {text("CCMATTSKIND", 2), text("CCMATTSKINDNAME", 10)}, "M.CCMATTSKIND")));
-    ccm.add(provider("pS103",
-                     lookup("ccm_station", {text("S103", 3), text("S103NAME", 10), text("TEL", 8), text("ADDR", 40)},
-                            "M.S103")));
-    ccm.add(provider("pCCMCode", lookup("ccm_code",
-                                        {bcd("CCMCODEID", 2), text("CCMNAME", 40), bcd("CCMDISP", 3), bcd("CCMSUBDISP", 1),
-                                         bcd("CCMVER", 3, 2), stamp("CCMDATE"), memo("CCMMEMO")},
-                                        "M.CCMDISP, M.CCMSUBDISP")));
+    ccm.add(provider(
+        "pS103",
+        lookup("ccm_station", {text("S103", 3), text("S103NAME", 10), text("TEL", 8), text("ADDR", 40)}, "M.S103")));
+    ccm.add(provider("pCCMCode",
+                     lookup("ccm_code",
+                            {bcd("CCMCODEID", 2), text("CCMNAME", 40), bcd("CCMDISP", 3), bcd("CCMSUBDISP", 1),
+                             bcd("CCMVER", 3, 2), stamp("CCMDATE"), memo("CCMMEMO")},
+                            "M.CCMDISP, M.CCMSUBDISP")));
     ccm.add(provider("pCCMCodeEx", lookup("ccm_code_ex", {bcd("CCMCODEID", 2), text("CCMNAME", 40)}, "M.CCMCODEID")));
     ccm.add(provider("pCCMCodePage", lookup("ccm_code_page", {text("PAGEGUID", 38), memo("PAGEDATA")}, "M.rowid"),
                      {{"PAGEGUID", "PAGEGUID"}}));

@@ -124,7 +124,10 @@ void seedLookups(Database &database)
         for (const County &c : postalData()) {
             Statement(db, "INSERT OR IGNORE INTO post_county VALUES (?)").bind(1, c.name).run();
             for (const District &d : c.districts) {
-                Statement(db, "INSERT OR IGNORE INTO post_district VALUES (?, ?)").bind(1, c.name).bind(2, d.name).run();
+                Statement(db, "INSERT OR IGNORE INTO post_district VALUES (?, ?)")
+                    .bind(1, c.name)
+                    .bind(2, d.name)
+                    .run();
                 for (std::string_view street : d.streets)
                     Statement(db, "INSERT OR IGNORE INTO post_street VALUES (?, ?, ?)")
                         .bind(1, c.name)

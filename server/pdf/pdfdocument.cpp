@@ -16,11 +16,13 @@ constexpr double kTitleSize = 18; // points
 constexpr double kHeadingSize = 13;
 
 template <class T, void (*Free)(T *)>
-struct Deleter
-{
+struct Deleter {
     void operator()(T *p) const { Free(p); }
 };
-void unrefObject(void *p) { g_object_unref(p); }
+void unrefObject(void *p)
+{
+    g_object_unref(p);
+}
 using LayoutPtr = std::unique_ptr<PangoLayout, Deleter<void, unrefObject>>;
 using ContextPtr = std::unique_ptr<PangoContext, Deleter<void, unrefObject>>;
 using FontPtr = std::unique_ptr<PangoFontDescription, Deleter<PangoFontDescription, pango_font_description_free>>;
@@ -58,22 +60,19 @@ std::string plainText(std::string_view text)
 }
 
 // One wrapped line of a cell, in points from the top of its cell.
-struct Line
-{
+struct Line {
     PangoLayoutLine *line;
     double top, bottom, baseline, x;
 };
 
-struct Piece
-{
+struct Piece {
     LayoutPtr layout;
     double x = 0; // from the left margin
     std::vector<Line> lines;
     double height() const { return lines.empty() ? 0 : lines.back().bottom; }
 };
 
-struct Block
-{
+struct Block {
     std::vector<Piece> cells;
     double padTop = kRowPad, padBottom = kRowPad;
     double space = 0; // a gap: height only
@@ -99,27 +98,23 @@ struct Block
     }
 };
 
-struct Placed
-{
+struct Placed {
     PangoLayoutLine *line;
     double x, baseline; // page coordinates in points
 };
 
-struct Rule
-{
+struct Rule {
     double x1, x2, y;
 };
 
-struct Page
-{
+struct Page {
     std::vector<Placed> lines;
     std::vector<Rule> rules;
 };
 
 } // namespace
 
-struct Document::Impl
-{
+struct Document::Impl {
     PageSetup setup;
     ContextPtr context;
     std::vector<Block> blocks;
@@ -151,9 +146,10 @@ struct Document::Impl
         pango_layout_set_font_description(l.get(), font.get());
         pango_layout_set_width(l.get(), int(std::max(1.0, width) * PANGO_SCALE));
         pango_layout_set_wrap(l.get(), PANGO_WRAP_WORD_CHAR);
-        pango_layout_set_alignment(l.get(), align == Align::Centre  ? PANGO_ALIGN_CENTER
-                                            : align == Align::Right ? PANGO_ALIGN_RIGHT
-                                                                    : PANGO_ALIGN_LEFT);
+        pango_layout_set_alignment(l.get(),
+                                   align == Align::Centre      ? PANGO_ALIGN_CENTER
+                                       : align == Align::Right ? PANGO_ALIGN_RIGHT
+                                                               : PANGO_ALIGN_LEFT);
         const std::string plain = plainText(text);
         pango_layout_set_text(l.get(), plain.c_str(), int(plain.size()));
         return l;
@@ -250,8 +246,7 @@ struct Document::Impl
                         const bool fresh = base == top() && l.top == shift[c];
                         if (base + l.bottom - shift[c] > bottom() && !fresh)
                             break;
-                        pages.back().lines.push_back(
-                            {l.line, setup.margin + p.x + l.x, base + l.baseline - shift[c]});
+                        pages.back().lines.push_back({l.line, setup.margin + p.x + l.x, base + l.baseline - shift[c]});
                         end = std::max(end, base + l.bottom - shift[c]);
                         ++next[c];
                     }
@@ -329,7 +324,8 @@ struct Document::Impl
         cr.reset();
         cairo_surface_finish(surface.get());
         if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-            throw std::runtime_error(std::string("PDF: ") + cairo_status_to_string(cairo_surface_status(surface.get())));
+            throw std::runtime_error(std::string("PDF: ")
+                                     + cairo_status_to_string(cairo_surface_status(surface.get())));
         return out;
     }
 };

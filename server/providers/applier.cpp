@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "internal.h"
 #include "fireserver/server.h"
+#include "internal.h"
 
 namespace fireserver::providers {
 
@@ -16,9 +16,12 @@ std::string constraintMessage(int code)
 {
     switch (code) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
-    case SQLITE_CONSTRAINT_UNIQUE: return "Key violation.";
-    case SQLITE_CONSTRAINT_NOTNULL: return "Field value required.";
-    default: return "資料不符合資料庫的限制條件";
+    case SQLITE_CONSTRAINT_UNIQUE:
+        return "Key violation.";
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return "Field value required.";
+    default:
+        return "資料不符合資料庫的限制條件";
     }
 }
 
@@ -28,15 +31,13 @@ using Link = std::vector<std::pair<std::string, std::string>>;
 constexpr const char *kRefusedByControl = "伺服器拒絕寫入此筆資料";
 
 // The provider's row a change belongs to, as its guard sees it.
-struct RootRow
-{
+struct RootRow {
     std::optional<RowImage> before; // none when the apply inserts it
     RowImage after;
 };
 
 // What a change writes: the declared columns and their values as stored.
-struct Writes
-{
+struct Writes {
     std::vector<std::string> names;
     std::vector<DbValue> values;
 };
@@ -47,8 +48,7 @@ class Applier
 public:
     Applier(const Database::Locked &db, const std::string &user, int maxErrors, const Provider &provider)
         : db_(db), user_(user), maxErrors_(maxErrors), provider_(provider), root_(&provider.root)
-    {
-    }
+    {}
 
     std::vector<Refusal> refusals;
     std::vector<std::pair<int, std::int64_t>> tokens;
@@ -146,7 +146,8 @@ private:
         if (!provider_.guard)
             return;
         const RowImage *rootBefore = root.before ? &*root.before : nullptr;
-        const GuardCheck check{provider_.name, setName, change, before, after, written, rootBefore, root.after, user_, db_};
+        const GuardCheck check{provider_.name, setName,    change,     before, after,
+                               written,        rootBefore, root.after, user_,  db_};
         if (const std::optional<std::string> refusal = provider_.guard(check))
             throw RowRefused(*refusal);
     }
@@ -167,8 +168,8 @@ private:
     void nested(const TableSet &set, const Delta &d, std::int64_t rowid, bool deletesOnly, const RootRow &root)
     {
         for (const auto &[name, rows] : d.nested) {
-            const auto it = std::find_if(set.nested.begin(), set.nested.end(),
-                                         [&](const NestedSet &n) { return n.name == name; });
+            const auto it =
+                std::find_if(set.nested.begin(), set.nested.end(), [&](const NestedSet &n) { return n.name == name; });
             if (it == set.nested.end()) {
                 for (const Delta &n : rows)
                     refusals.push_back({n.id, "未知的明細 " + name, std::nullopt});
@@ -347,8 +348,7 @@ private:
 
     // Thrown by locate when the row exists but another user changed it: refused with its
     // current values.
-    struct Located : RowRefused
-    {
+    struct Located : RowRefused {
         explicit Located(std::int64_t id) : RowRefused(kChangedByOtherUser), rowid(id) {}
         std::int64_t rowid;
     };
@@ -467,7 +467,8 @@ private:
         std::vector<DbValue> binds;
         try {
             for (const std::string &k : set.key) {
-                const auto it = std::find_if(values.begin(), values.end(), [&](const auto &nv) { return nv.first == k; });
+                const auto it =
+                    std::find_if(values.begin(), values.end(), [&](const auto &nv) { return nv.first == k; });
                 if (it == values.end())
                     return 0;
                 sql += " AND " + k + " = ?";
@@ -490,8 +491,8 @@ private:
         Writer w;
         const char *alias = &set == root_ ? "M" : "N";
         Statement s(db_,
-                    "SELECT " + selectList(set, alias) + " FROM " + set.table + " " + alias + " " + set.joins + " WHERE "
-                        + alias + ".rowid = ?",
+                    "SELECT " + selectList(set, alias) + " FROM " + set.table + " " + alias + " " + set.joins
+                        + " WHERE " + alias + ".rowid = ?",
                     Statement::Once);
         s.bind(1, rowid);
         if (!s.step())

@@ -8,8 +8,7 @@ namespace {
 
 enum class Tok { End, Name, Dot, Open, Close, Comma, Cmp, String, Number };
 
-struct Token
-{
+struct Token {
     Tok kind = Tok::End;
     std::string text; // name (upper case), operator, string contents, number digits
 };
@@ -60,11 +59,16 @@ public:
         }
         ++i_;
         switch (c) {
-        case '.': return {Tok::Dot, "."};
-        case '(': return {Tok::Open, "("};
-        case ')': return {Tok::Close, ")"};
-        case ',': return {Tok::Comma, ","};
-        case '=': return {Tok::Cmp, "="};
+        case '.':
+            return {Tok::Dot, "."};
+        case '(':
+            return {Tok::Open, "("};
+        case ')':
+            return {Tok::Close, ")"};
+        case ',':
+            return {Tok::Comma, ","};
+        case '=':
+            return {Tok::Cmp, "="};
         case '<':
             if (i_ < s_.size() && (s_[i_] == '>' || s_[i_] == '=')) {
                 return {Tok::Cmp, s_[i_++] == '>' ? "<>" : "<="};
@@ -238,8 +242,8 @@ private:
             const std::string_view digits = std::string_view(text).substr(negative ? 1 : 0);
             const auto dot = digits.find('.');
             const bool number = dot == std::string_view::npos
-                                    ? allDigits(digits)
-                                    : allDigits(digits.substr(0, dot)) && allDigits(digits.substr(dot + 1));
+                ? allDigits(digits)
+                : allDigits(digits.substr(0, dot)) && allDigits(digits.substr(dot + 1));
             if (!number)
                 fail("數值欄位 " + column.name + " 的值不是數字");
             if (column.type == ColumnType::Integer || column.type == ColumnType::Boolean) {
@@ -268,9 +272,9 @@ private:
     static bool validTime(std::string_view t) // "HH:mm:ss.zzz"
     {
         return t.size() == 12 && t[2] == ':' && t[5] == ':' && t[8] == '.' && allDigits(t.substr(0, 2))
-               && allDigits(t.substr(3, 2)) && allDigits(t.substr(6, 2)) && allDigits(t.substr(9, 3))
-               && std::stoi(std::string(t.substr(0, 2))) < 24 && std::stoi(std::string(t.substr(3, 2))) < 60
-               && std::stoi(std::string(t.substr(6, 2))) < 60;
+            && allDigits(t.substr(3, 2)) && allDigits(t.substr(6, 2)) && allDigits(t.substr(9, 3))
+            && std::stoi(std::string(t.substr(0, 2))) < 24 && std::stoi(std::string(t.substr(3, 2))) < 60
+            && std::stoi(std::string(t.substr(6, 2))) < 60;
     }
 
     static SqlValue dateValue(const std::string &text)
@@ -317,9 +321,8 @@ private:
     void parsePredicate()
     {
         const Column &column = parseColumn();
-        const std::string expr = column.type == ColumnType::Bcd
-                                     ? "CAST(" + columnExpression(column, "M") + " AS REAL)"
-                                     : columnExpression(column, "M");
+        const std::string expr = column.type == ColumnType::Bcd ? "CAST(" + columnExpression(column, "M") + " AS REAL)"
+                                                                : columnExpression(column, "M");
         if (tok_.kind == Tok::Cmp) {
             const std::string op = tok_.text;
             advance();

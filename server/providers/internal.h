@@ -42,8 +42,7 @@ public:
 // ------------------------------------------------------------------ values
 
 // A value as the client sent it, before it is checked against its column.
-struct InValue
-{
+struct InValue {
     enum Kind { Null, Text, Int, Real, Bool, Bytes } kind = Null;
     std::string text;
     std::int64_t i = 0;
@@ -60,7 +59,7 @@ DbValue boundValue(const InValue &v);
 const Column *findColumn(const TableSet &set, std::string_view name); // case-insensitive
 // A column parameters and conditions may name: a sent one or one of the set's filters.
 const Column *findFilterColumn(const TableSet &set, std::string_view name);
-int columnIndex(const TableSet &set, const std::string &name);         // exact, or -1
+int columnIndex(const TableSet &set, const std::string &name); // exact, or -1
 bool isLinkColumn(const std::vector<std::pair<std::string, std::string>> *link, const std::string &name);
 // "A.rowid, <columns>": what a set's rows are read with, under the alias `alias`.
 std::string selectList(const TableSet &set, const char *alias);
@@ -69,8 +68,7 @@ std::string selectList(const TableSet &set, const char *alias);
 
 enum class Op { None, Insert, Update, Delete };
 
-struct Delta
-{
+struct Delta {
     int id = 0;
     Op op = Op::None;
     std::string token;
@@ -78,16 +76,14 @@ struct Delta
     std::vector<std::pair<std::string, std::vector<Delta>>> nested;
 };
 
-struct OpenParam
-{
+struct OpenParam {
     std::string name;
     std::string type;
     InValue value;
 };
 
 // A refused row: the message and, when the row exists, its current values.
-struct Refusal
-{
+struct Refusal {
     int id = 0;
     std::string message;
     std::optional<Writer> current;
@@ -108,8 +104,7 @@ std::vector<std::uint8_t> applyAnswer(bool committed, std::vector<Refusal> &refu
 
 // ------------------------------------------------------------------ the module
 
-struct DataModule::State
-{
+struct DataModule::State {
     State(Server &s, std::string n, Limits l) : server(s), name(std::move(n)), limits(l) {}
 
     Server &server;
@@ -123,7 +118,8 @@ struct DataModule::State
     const Provider &provider(const std::string &providerName) const;
     bool takeRefusal(const std::string &providerName) const;
 
-    std::vector<std::uint8_t> open(const std::string &user, const Provider &p, std::span<const std::uint8_t> bytes) const;
+    std::vector<std::uint8_t> open(const std::string &user, const Provider &p,
+                                   std::span<const std::uint8_t> bytes) const;
     std::vector<std::uint8_t> apply(const std::string &user, const Provider &p, int maxErrors,
                                     std::span<const std::uint8_t> bytes) const;
 };

@@ -8,9 +8,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "internal.h"
 #include "fireserver/providers/condition.h"
 #include "fireserver/server.h"
+#include "internal.h"
 #include "platform/remote/packet.h"
 
 namespace fireserver::providers {
@@ -142,8 +142,8 @@ std::vector<std::uint8_t> DataModule::State::open(const std::string &user, const
             }
             continue;
         }
-        const auto declared = std::find_if(p.params.begin(), p.params.end(),
-                                           [&](const NamedParam &np) { return np.name == param.name; });
+        const auto declared =
+            std::find_if(p.params.begin(), p.params.end(), [&](const NamedParam &np) { return np.name == param.name; });
         if (declared == p.params.end())
             fault("EInvalidParameter", "未知的參數 " + param.name + " (" + p.name + ")");
         const Column *column = findFilterColumn(set, declared->column);
@@ -161,8 +161,9 @@ std::vector<std::uint8_t> DataModule::State::open(const std::string &user, const
         }
         if (std::holds_alternative<std::monostate>(bound))
             continue;
-        const std::string expr = column->type == ColumnType::Bcd ? "CAST(" + columnExpression(*column, "M") + " AS NUMERIC)"
-                                                                  : columnExpression(*column, "M");
+        const std::string expr = column->type == ColumnType::Bcd
+            ? "CAST(" + columnExpression(*column, "M") + " AS NUMERIC)"
+            : columnExpression(*column, "M");
         where.push_back(expr + (declared->match == Match::AtLeast ? " >= ?" : " < ?"));
         binds.push_back(std::move(bound));
     }
@@ -206,21 +207,22 @@ DataModule::DataModule(Server &server, std::string name, Limits limits)
                               const Provider &p = state->provider(providerName(call));
                               const auto &params = call.param(packet::kParamsParam, Type::Binary).binaryBytes();
                               platform::wire::Params out;
-                              out.push_back({std::string(packet::kResult),
-                                             platform::wire::Value::binary(state->open(call.session->userId, p, params))});
-                              return out;
-                          });
-    server.registry().add(Endpoint::Business, kLibrary, state->name, std::string(packet::kApplyOperation),
-                          Access::Session, [state, providerName](Call &call) {
-                              const Provider &p = state->provider(providerName(call));
-                              const int maxErrors = call.param(packet::kMaxErrorsParam, Type::Integer).integerValue();
-                              const auto &delta = call.param(packet::kDeltaParam, Type::Binary).binaryBytes();
-                              platform::wire::Params out;
                               out.push_back(
                                   {std::string(packet::kResult),
-                                   platform::wire::Value::binary(state->apply(call.session->userId, p, maxErrors, delta))});
+                                   platform::wire::Value::binary(state->open(call.session->userId, p, params))});
                               return out;
                           });
+    server.registry().add(
+        Endpoint::Business, kLibrary, state->name, std::string(packet::kApplyOperation), Access::Session,
+        [state, providerName](Call &call) {
+            const Provider &p = state->provider(providerName(call));
+            const int maxErrors = call.param(packet::kMaxErrorsParam, Type::Integer).integerValue();
+            const auto &delta = call.param(packet::kDeltaParam, Type::Binary).binaryBytes();
+            platform::wire::Params out;
+            out.push_back({std::string(packet::kResult),
+                           platform::wire::Value::binary(state->apply(call.session->userId, p, maxErrors, delta))});
+            return out;
+        });
 }
 
 DataModule::~DataModule() = default;

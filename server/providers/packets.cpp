@@ -20,20 +20,35 @@ InValue readIn(Reader &r)
 {
     InValue v;
     switch (r.peek()) {
-    case Reader::Kind::Null: r.null(); break;
-    case Reader::Kind::Text: v.kind = InValue::Text; v.text = std::string(r.text()); break;
+    case Reader::Kind::Null:
+        r.null();
+        break;
+    case Reader::Kind::Text:
+        v.kind = InValue::Text;
+        v.text = std::string(r.text());
+        break;
     case Reader::Kind::Unsigned:
-    case Reader::Kind::Negative: v.kind = InValue::Int; v.i = r.integer(); break;
-    case Reader::Kind::Float: v.kind = InValue::Real; v.d = r.real(); break;
+    case Reader::Kind::Negative:
+        v.kind = InValue::Int;
+        v.i = r.integer();
+        break;
+    case Reader::Kind::Float:
+        v.kind = InValue::Real;
+        v.d = r.real();
+        break;
     case Reader::Kind::False:
-    case Reader::Kind::True: v.kind = InValue::Bool; v.i = r.boolean(); break;
+    case Reader::Kind::True:
+        v.kind = InValue::Bool;
+        v.i = r.boolean();
+        break;
     case Reader::Kind::Bytes: {
         v.kind = InValue::Bytes;
         const auto b = r.bytes();
         v.bytes.assign(b.begin(), b.end());
         break;
     }
-    default: r.fail("a value of an unknown kind");
+    default:
+        r.fail("a value of an unknown kind");
     }
     return v;
 }
@@ -116,8 +131,10 @@ bool isTextStored(ColumnType t)
     case ColumnType::Memo:
     case ColumnType::Bcd:
     case ColumnType::DateTime:
-    case ColumnType::TimeStamp: return true;
-    default: return false;
+    case ColumnType::TimeStamp:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -204,9 +221,15 @@ void writeColumn(Writer &w, const Statement &stmt, int i, ColumnType type)
         return;
     }
     switch (type) {
-    case ColumnType::Integer: w.integer(sqlite3_column_int64(s, i)); break;
-    case ColumnType::Boolean: w.boolean(sqlite3_column_int64(s, i) != 0); break;
-    case ColumnType::Float: w.real(sqlite3_column_double(s, i)); break;
+    case ColumnType::Integer:
+        w.integer(sqlite3_column_int64(s, i));
+        break;
+    case ColumnType::Boolean:
+        w.boolean(sqlite3_column_int64(s, i) != 0);
+        break;
+    case ColumnType::Float:
+        w.real(sqlite3_column_double(s, i));
+        break;
     default: {
         const auto *p = static_cast<const std::uint8_t *>(sqlite3_column_blob(s, i));
         w.bytes(std::span(p, std::size_t(sqlite3_column_bytes(s, i))));

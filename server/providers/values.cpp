@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "internal.h"
 #include "fireserver/providers/condition.h"
+#include "internal.h"
 #include "platform/remote/packet.h"
 #include "platform/text/cp950.h"
 
@@ -117,12 +117,18 @@ DbValue storedValue(const Column &column, const InValue &v)
 DbValue boundValue(const InValue &v)
 {
     switch (v.kind) {
-    case InValue::Null: return std::monostate{};
-    case InValue::Text: return v.text;
-    case InValue::Int: return v.i;
-    case InValue::Real: return v.d;
-    case InValue::Bool: return v.i;
-    case InValue::Bytes: return v.bytes;
+    case InValue::Null:
+        return std::monostate{};
+    case InValue::Text:
+        return v.text;
+    case InValue::Int:
+        return v.i;
+    case InValue::Real:
+        return v.d;
+    case InValue::Bool:
+        return v.i;
+    case InValue::Bytes:
+        return v.bytes;
     }
     return std::monostate{};
 }
@@ -132,9 +138,9 @@ namespace {
 const Column *findIn(const std::vector<Column> &columns, std::string_view name)
 {
     for (const Column &c : columns) {
-        if (c.name.size() == name.size()
-            && std::equal(c.name.begin(), c.name.end(), name.begin(),
-                          [](char a, char b) { return std::toupper((unsigned char)a) == std::toupper((unsigned char)b); }))
+        if (c.name.size() == name.size() && std::equal(c.name.begin(), c.name.end(), name.begin(), [](char a, char b) {
+                return std::toupper((unsigned char)a) == std::toupper((unsigned char)b);
+            }))
             return &c;
     }
     return nullptr;

@@ -12,11 +12,11 @@ TEST(CertificateCardRules, NameFromSubjectDn)
     } cases[] = {
         {"C=TW,CN=王小明,serialNumber=1234", "王小明"},
         {"  C=TW,CN=王小明,serialNumber=1234  ", "王小明"}, // the whole DN is trimmed
-        {"C=TW,O=某某公司,CN=王小明", "某某公司王小明"},      // every other item adds its value
-        {"C=TW,,CN=王小明,noequals", "王小明"},              // empty items and items without "="
-        {"CN=王小明, C=TW", "王小明TW"},                     // items are not trimmed: " C=TW" is a name part
-        {"CN=a=b", "a=b"},                                   // the value is all after the first "="
-        {"C=JP,CN=王小明", "JP王小明"},                      // only "C=TW" is left out
+        {"C=TW,O=某某公司,CN=王小明", "某某公司王小明"},    // every other item adds its value
+        {"C=TW,,CN=王小明,noequals", "王小明"},             // empty items and items without "="
+        {"CN=王小明, C=TW", "王小明TW"},                    // items are not trimmed: " C=TW" is a name part
+        {"CN=a=b", "a=b"},                                  // the value is all after the first "="
+        {"C=JP,CN=王小明", "JP王小明"},                     // only "C=TW" is left out
         {"serialNumber=1234,SERIALNUMBER=5", "5"},
         {"", ""},
     };
@@ -30,14 +30,14 @@ TEST(CertificateCardRules, RareCharactersInNames)
         QString name;
         QString expected;
     } cases[] = {
-        {"王#<U+2A6A5>明", "王?明"},                              // 12 characters with "#", "<", ">"
+        {"王#<U+2A6A5>明", "王?明"}, // 12 characters with "#", "<", ">"
         {"王小明", "王小明"},
-        {QString::fromUcs4(U"王\U0002A6A5明"), "王?明"},          // one "?" per character, not per UTF-16 unit
+        {QString::fromUcs4(U"王\U0002A6A5明"), "王?明"}, // one "?" per character, not per UTF-16 unit
         {QString::fromUcs4(U"王\U0001F600明"), QString::fromUcs4(U"王\U0001F600明")}, // below U+20000: kept
-        {"王#<U+12>", "王#<U+12>"},                               // 8 characters: kept as it is
-        {"王#<U+123>", "王?"},                                    // 9 characters: the rule applies
-        {"王#<U+2A6A5", "王#<U+2A6A5"},                           // no ">": kept
-        {"陳#<U+2A6A5>#<U+2B000>明", "陳?#<U+2B000>明"},          // only the first spelled-out character
+        {"王#<U+12>", "王#<U+12>"},                                                   // 8 characters: kept as it is
+        {"王#<U+123>", "王?"},                                                        // 9 characters: the rule applies
+        {"王#<U+2A6A5", "王#<U+2A6A5"},                                               // no ">": kept
+        {"陳#<U+2A6A5>#<U+2B000>明", "陳?#<U+2B000>明"}, // only the first spelled-out character
         // 8 characters but 13 UTF-16 units: counted in characters, so kept
         {QString::fromUcs4(U"\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600#<>"),
          QString::fromUcs4(U"\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600#<>")},

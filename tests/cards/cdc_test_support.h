@@ -14,10 +14,10 @@ struct CdcCalls {
 
 // A certificate card whose library calls can be counted and made to fail: the entry point
 // fields are swapped for wrappers that call the real library.
-class ObservedCDCLogin : public TCDCLogin {
+class ObservedCDCLogin : public TCDCLogin
+{
 public:
-    explicit ObservedCDCLogin(CardEnvironment environment)
-        : TCDCLogin(std::move(environment))
+    explicit ObservedCDCLogin(CardEnvironment environment) : TCDCLogin(std::move(environment))
     {
         calls = CdcCalls{};
         realLoginToken = _LoginToken;

@@ -64,19 +64,22 @@ TEST(CitizenCard, ReadsEachKindOfCard)
         QString name;
     } cases[] = {
         {"citizen", certificate("2.16.886.1.100.3.1.1", "1234", "王小明"), true, 1, "1234", "王小明"},
-        {"organisation", certificate("2.16.886.1.100.3.2.2.1.1", "12345678", "某某股份有限公司"), true, 2,
-         "12345678", "某某股份有限公司"},
+        {"organisation", certificate("2.16.886.1.100.3.2.2.1.1", "12345678", "某某股份有限公司"), true, 2, "12345678",
+         "某某股份有限公司"},
         {"entity", certificate("2.16.886.1.100.3.2.3.4", "2.16.886.101.20003.20065", "某某機關"), true, 24,
          "2.16.886.101.20003.20065", "某某機關"},
         {"serialNumber inside the name's item",
-         [] { auto c = certificate("2.16.886.1.100.3.1.1", "1234", "王小明"); c.serialNumberBesideName = true; return c; }(),
+         [] {
+             auto c = certificate("2.16.886.1.100.3.1.1", "1234", "王小明");
+             c.serialNumberBesideName = true;
+             return c;
+         }(),
          true, 1, "1234", "王小明"},
         {"unknown type: no ID", certificate("1.2.3.4", "1234", "王小明"), false, 0, "", "王小明"},
         {"no policy at all", certificate("", "1234", "王小明"), false, 0, "", "王小明"},
-        {"rare character spelled out", certificate("2.16.886.1.100.3.1.1", "1234", "王#<U+2A6A5>明"), true, 1,
-         "1234", "王?明"},
-        {"rare character as such", certificate("2.16.886.1.100.3.1.1", "1234", "王𪚥明"), true, 1, "1234",
+        {"rare character spelled out", certificate("2.16.886.1.100.3.1.1", "1234", "王#<U+2A6A5>明"), true, 1, "1234",
          "王?明"},
+        {"rare character as such", certificate("2.16.886.1.100.3.1.1", "1234", "王𪚥明"), true, 1, "1234", "王?明"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -89,7 +92,8 @@ TEST(CitizenCard, ReadsEachKindOfCard)
         EXPECT_EQ(login.FCardName, c.name);
         EXPECT_EQ(login.FCardSerialNumber, QStringLiteral("0a1b2c3d"));
         // The bounds are the certificate's, in Taiwan time, to the second.
-        const QDateTime notBefore = QDateTime::fromSecsSinceEpoch(c.cert.notBefore.toSecsSinceEpoch(), QTimeZone::utc());
+        const QDateTime notBefore =
+            QDateTime::fromSecsSinceEpoch(c.cert.notBefore.toSecsSinceEpoch(), QTimeZone::utc());
         EXPECT_EQ(login.FCardDate, notBefore);
         EXPECT_EQ(login.FCardDate.offsetFromUtc(), 8 * 3600);
         EXPECT_EQ(login.FLimitDate.toSecsSinceEpoch(), c.cert.notAfter.toSecsSinceEpoch());
@@ -207,8 +211,8 @@ TEST(CitizenCard, ACardOutsideItsValidityNeverSeesThePin)
 TEST(CitizenCard, ValidityIsJudgedInTaiwanTime)
 {
     TestCertificate cert = certificate("2.16.886.1.100.3.1.1", "1234", "王小明");
-    cert.notBefore = utc("2026-01-10T00:00:00");  // 08:00 in Taiwan
-    cert.notAfter = utc("2026-03-31T16:00:00");   // 2026/04/01 00:00 in Taiwan
+    cert.notBefore = utc("2026-01-10T00:00:00"); // 08:00 in Taiwan
+    cert.notAfter = utc("2026-03-31T16:00:00");  // 2026/04/01 00:00 in Taiwan
     SoftHsmCard card({cert});
     QDateTime clock;
     Shown shown;

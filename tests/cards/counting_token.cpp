@@ -12,8 +12,14 @@ constexpr CK_SLOT_ID kSlot = 7;
 constexpr CK_SESSION_HANDLE kSession = 1;
 int triesLeft = 3;
 
-CK_RV initialize(CK_VOID_PTR) { return CKR_OK; }
-CK_RV finalize(CK_VOID_PTR) { return CKR_OK; }
+CK_RV initialize(CK_VOID_PTR)
+{
+    return CKR_OK;
+}
+CK_RV finalize(CK_VOID_PTR)
+{
+    return CKR_OK;
+}
 
 CK_RV slotList(CK_BBOOL, CK_SLOT_ID_PTR list, CK_ULONG_PTR count)
 {
@@ -58,8 +64,14 @@ CK_RV openSession(CK_SLOT_ID slot, CK_FLAGS, CK_VOID_PTR, CK_NOTIFY, CK_SESSION_
     return CKR_OK;
 }
 
-CK_RV closeSession(CK_SESSION_HANDLE) { return CKR_OK; }
-CK_RV logout(CK_SESSION_HANDLE) { return CKR_OK; }
+CK_RV closeSession(CK_SESSION_HANDLE)
+{
+    return CKR_OK;
+}
+CK_RV logout(CK_SESSION_HANDLE)
+{
+    return CKR_OK;
+}
 
 CK_RV login(CK_SESSION_HANDLE, CK_USER_TYPE, CK_UTF8CHAR_PTR pin, CK_ULONG length)
 {

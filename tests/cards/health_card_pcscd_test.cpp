@@ -22,7 +22,8 @@ bool underCi()
     return std::getenv("CI") != nullptr;
 }
 
-class HealthCardOnPcscd : public testing::Test {
+class HealthCardOnPcscd : public testing::Test
+{
 protected:
     static void SetUpTestSuite() { rig_ = PcscdRig::start(whyNot_); }
     static void TearDownTestSuite() { rig_.reset(); }

@@ -16,7 +16,8 @@ Bytes bytes(const QByteArray &data)
     return Bytes(data.begin(), data.end());
 }
 
-const Bytes kSelect = bytes(QByteArray::fromHex("00A4040010D158000001000000000000000000110" "0"));
+const Bytes kSelect = bytes(QByteArray::fromHex("00A4040010D158000001000000000000000000110"
+                                                "0"));
 const Bytes kRead = bytes(QByteArray::fromHex("00CA1100020000"));
 
 // A card answering as the health-insurance card does.
@@ -32,7 +33,8 @@ StubService::CardFunction card(const QByteArray &reply)
 }
 
 // Lends a stub to a card object while the test keeps it, to look at it afterwards.
-class Lent final : public platform::pcsc::Service {
+class Lent final : public platform::pcsc::Service
+{
 public:
     explicit Lent(Service &service) : service_(service) {}
     using Result = platform::pcsc::Result;
@@ -82,16 +84,33 @@ TEST(HealthCardData, ParsesTheReply)
     } cases[] = {
         {"name padded with NUL", {}, "王小明", "1986/03/09", "2010/01/15"},
         {"name padded with blanks",
-         [] { NhiCardBytes c; c.name = platform::cp950::encode("王小明").leftJustified(20, ' '); return c; }(),
+         [] {
+             NhiCardBytes c;
+             c.name = platform::cp950::encode("王小明").leftJustified(20, ' ');
+             return c;
+         }(),
          "王小明", "1986/03/09", "2010/01/15"},
         {"NUL inside and blanks around",
-         [] { NhiCardBytes c; c.name = QByteArray(" \xa4\xfd\0\xa4p\xa9\xfa  ", 10).leftJustified(20, '\0'); return c; }(),
+         [] {
+             NhiCardBytes c;
+             c.name = QByteArray(" \xa4\xfd\0\xa4p\xa9\xfa  ", 10).leftJustified(20, '\0');
+             return c;
+         }(),
          "王小明", "1986/03/09", "2010/01/15"},
         {"a full 20-byte name",
-         [] { NhiCardBytes c; c.name = platform::cp950::encode("一二三四五六七八九十"); return c; }(),
+         [] {
+             NhiCardBytes c;
+             c.name = platform::cp950::encode("一二三四五六七八九十");
+             return c;
+         }(),
          "一二三四五六七八九十", "1986/03/09", "2010/01/15"},
         {"a year past 100 of the ROC era",
-         [] { NhiCardBytes c; c.birth = "1120229"; return c; }(), "王小明", "2023/02/29", "2010/01/15"},
+         [] {
+             NhiCardBytes c;
+             c.birth = "1120229";
+             return c;
+         }(),
+         "王小明", "2023/02/29", "2010/01/15"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,8 +136,18 @@ TEST(HealthCardData, RefusesWhatIsNotBasicData)
         {"one data byte short", good.left(56) + QByteArray::fromHex("9000")},
         {"data without status word", good.left(57)},
         {"empty", QByteArray()},
-        {"birth year not digits", [] { NhiCardBytes c; c.birth = "0A50309"; return c.reply(); }()},
-        {"issue year blank", [] { NhiCardBytes c; c.issue = "   0115"; return c.reply(); }()},
+        {"birth year not digits",
+         [] {
+             NhiCardBytes c;
+             c.birth = "0A50309";
+             return c.reply();
+         }()},
+        {"issue year blank",
+         [] {
+             NhiCardBytes c;
+             c.issue = "   0115";
+             return c.reply();
+         }()},
     };
     for (const Case &c : cases)
         EXPECT_FALSE(parseNhiBasicData(c.reply)) << c.what;
@@ -160,7 +189,11 @@ TEST(HealthCard, FailedReadsLeaveNoConnection)
         {"short reply", card(NhiCardBytes().reply().left(40))},
         {"another kind of card", [](const Bytes &) { return bytes(QByteArray::fromHex("6A82")); }},
         {"reply longer than the buffer", card(NhiCardBytes().reply() + "xx")},
-        {"non-digit year", card([] { NhiCardBytes c; c.birth = "X750309"; return c.reply(); }())},
+        {"non-digit year", card([] {
+             NhiCardBytes c;
+             c.birth = "X750309";
+             return c.reply();
+         }())},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

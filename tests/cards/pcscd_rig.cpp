@@ -36,8 +36,8 @@ int freePortPair()
         address.sin_addr.s_addr = htonl(INADDR_ANY);
         address.sin_port = 0;
         socklen_t size = sizeof address;
-        if (bind(first, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-            getsockname(first, reinterpret_cast<sockaddr *>(&address), &size) != 0) {
+        if (bind(first, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+            || getsockname(first, reinterpret_cast<sockaddr *>(&address), &size) != 0) {
             close(first);
             continue;
         }
@@ -113,7 +113,6 @@ bool waitForReader(const std::string &reader, bool present)
     SCardReleaseContext(context);
     return reached;
 }
-
 
 ChildProcess::ChildProcess(const std::string &program, const std::vector<std::string> &arguments,
                            const std::string &logFile)
@@ -238,12 +237,12 @@ std::string PcscdRig::log() const
 }
 
 EmulatedCard::EmulatedCard(int port, const QByteArray &data, const std::string &logFile)
-    : process_(std::make_unique<ChildProcess>(
-          "/usr/bin/python3",
-          std::vector<std::string>{FIRE_CARD_EMULATOR, "--port", std::to_string(port), "--data", data.toHex().toStdString()},
-          logFile))
-{
-}
+    : process_(
+        std::make_unique<ChildProcess>("/usr/bin/python3",
+                                       std::vector<std::string>{FIRE_CARD_EMULATOR, "--port", std::to_string(port),
+                                                                "--data", data.toHex().toStdString()},
+                                       logFile))
+{}
 
 bool EmulatedCard::inserted(const std::string &reader)
 {

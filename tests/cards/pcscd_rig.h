@@ -9,7 +9,8 @@
 #include <QTemporaryDir>
 
 // A child process started for a test and stopped by its pid when the owner goes.
-class ChildProcess {
+class ChildProcess
+{
 public:
     ChildProcess(const std::string &program, const std::vector<std::string> &arguments, const std::string &logFile);
     ~ChildProcess();
@@ -28,7 +29,8 @@ private:
 // It listens on the machine's one pcscd socket, so those tests run one at a time. The
 // reader driver offers two readers, "Virtual PCD 00 00" and "Virtual PCD 00 01", whose
 // cards connect to TCP ports firstPort() and firstPort() + 1.
-class PcscdRig {
+class PcscdRig
+{
 public:
     // The daemon, up and listing both readers; nothing and the reason when it cannot be had.
     static std::unique_ptr<PcscdRig> start(std::string &whyNot);
@@ -47,7 +49,8 @@ private:
 
 // Our health-insurance card emulator, inserted into the virtual reader at `port` for as
 // long as it lives. `data` is the basic data the card answers with (status word added).
-class EmulatedCard {
+class EmulatedCard
+{
 public:
     EmulatedCard(int port, const QByteArray &data, const std::string &logFile);
     // Waits until pcscd sees the card in the reader.

@@ -18,7 +18,8 @@
 namespace {
 
 // The library loaded from a rig's program folder, as the client loads it.
-class Library {
+class Library
+{
 public:
     explicit Library(const QString &folder)
     {
@@ -42,8 +43,7 @@ private:
 };
 
 struct OpenCard {
-    explicit OpenCard(const QString &folder)
-        : library(folder)
+    explicit OpenCard(const QString &folder) : library(folder)
     {
         EXPECT_EQ(library.get<HiSecureInitLibraryFn>("InitLibrary")("HiCOSPKCS11.dll", &p11), HISECURE_OK);
     }
@@ -94,10 +94,8 @@ TEST(SigningLibrary, PinResultsAndStatusWords)
         uint32_t statusWord;
         bool open;
     } cases[] = {
-        {nullptr, HISECURE_OK, HISECURE_SW_NONE, true},
-        {"654321", 0xDA0000A0, HISECURE_SW_COUNT_LOW, false},
-        {"12345", 0xDA0000A2, HISECURE_SW_NONE, false},
-        {"123456789", 0xDA0000A2, HISECURE_SW_NONE, false},
+        {nullptr, HISECURE_OK, HISECURE_SW_NONE, true}, {"654321", 0xDA0000A0, HISECURE_SW_COUNT_LOW, false},
+        {"12345", 0xDA0000A2, HISECURE_SW_NONE, false}, {"123456789", 0xDA0000A2, HISECURE_SW_NONE, false},
         {"123456", HISECURE_OK, HISECURE_SW_OK, true},
     };
     for (const Case &c : cases) {

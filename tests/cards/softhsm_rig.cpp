@@ -140,8 +140,7 @@ void writeToken(const std::vector<TestCertificate> &certificates)
     requireCk(p11->C_OpenSession(tokenSlot, CKF_SERIAL_SESSION | CKF_RW_SESSION, nullptr, nullptr, &session),
               "C_OpenSession");
     requireCk(p11->C_Login(session, CKU_SO, (CK_UTF8CHAR *)kSoPin, std::strlen(kSoPin)), "SO login");
-    requireCk(p11->C_InitPIN(session, (CK_UTF8CHAR *)SoftHsmCard::kPin, std::strlen(SoftHsmCard::kPin)),
-              "C_InitPIN");
+    requireCk(p11->C_InitPIN(session, (CK_UTF8CHAR *)SoftHsmCard::kPin, std::strlen(SoftHsmCard::kPin)), "C_InitPIN");
     requireCk(p11->C_Logout(session), "SO logout");
     requireCk(p11->C_Login(session, CKU_USER, (CK_UTF8CHAR *)SoftHsmCard::kPin, std::strlen(SoftHsmCard::kPin)),
               "user login");
@@ -191,14 +190,14 @@ SoftHsmCard::SoftHsmCard(const std::vector<TestCertificate> &certificates, bool 
 {
     require(root_.isValid(), "no temporary folder");
     const QDir root(root_.path());
-    require(root.mkpath(QStringLiteral("tokens")) && root.mkpath(QStringLiteral("program")) &&
-                root.mkpath(QStringLiteral("nomodule")),
+    require(root.mkpath(QStringLiteral("tokens")) && root.mkpath(QStringLiteral("program"))
+                && root.mkpath(QStringLiteral("nomodule")),
             "cannot make folders");
 
     QFile conf(root.filePath(QStringLiteral("softhsm2.conf")));
     require(conf.open(QIODevice::WriteOnly), "cannot write softhsm2.conf");
-    conf.write("directories.tokendir = " + QFile::encodeName(root.filePath(QStringLiteral("tokens"))) +
-               "\nobjectstore.backend = file\nlog.level = ERROR\nslots.removable = false\n");
+    conf.write("directories.tokendir = " + QFile::encodeName(root.filePath(QStringLiteral("tokens")))
+               + "\nobjectstore.backend = file\nlog.level = ERROR\nslots.removable = false\n");
     conf.close();
 
     hadConf_ = qEnvironmentVariableIsSet("SOFTHSM2_CONF");

@@ -11,7 +11,7 @@
 // A certificate to put on a test card, made with OpenSSL when the card is made.
 struct TestCertificate {
     std::string commonName = "王小明";
-    std::string serialNumber = "1234"; // the subject's serialNumber; empty for none
+    std::string serialNumber = "1234";   // the subject's serialNumber; empty for none
     bool serialNumberBesideName = false; // in the name's own (multi-valued) item
     std::string policyOid = "2.16.886.1.100.3.1.1";
     QDateTime notBefore = QDateTime::currentDateTimeUtc().addDays(-1);
@@ -23,7 +23,8 @@ struct TestCertificate {
 // A SoftHSM2 token of its own, in a temporary folder, holding the given certificates,
 // and a program folder in which "HiSecure.dll" is our signing library and
 // "HiCOSPKCS11.dll" links to SoftHSM2. While it lives, SOFTHSM2_CONF points at it.
-class SoftHsmCard {
+class SoftHsmCard
+{
 public:
     static constexpr const char *kPin = "123456";
 

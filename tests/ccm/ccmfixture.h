@@ -32,8 +32,7 @@ inline const QString kEditingCase = QStringLiteral("{7C1D9E40-2B5A-4F83-A6D1-93E
 inline const QString kReturnedCase = QStringLiteral("{3E9A5B17-6C2D-4E81-B0F4-A7D3C5E1F962}");
 inline const QString kAcceptedCase = QStringLiteral("{0B6F4C22-8E1D-4A7B-9C35-D2E4F6A8B013}");
 
-struct UserSession
-{
+struct UserSession {
     platform::BinMessage message;
     platform::HttpChannel channel;
     std::shared_ptr<IQorService> qor;
@@ -56,8 +55,7 @@ struct UserSession
 
 // One declaration as the editor holds it: the case with its pages and attachments nested,
 // and the file of the current attachment through the master link.
-struct CaseSets
-{
+struct CaseSets {
     TCCMCDS *ccm;
     TCCMPageCDSEx *pages;
     TCCMAttsCDSEx *atts;
@@ -160,8 +158,8 @@ protected:
     std::string dumpAll()
     {
         std::string out;
-        for (const char *table : {"ccm_case", "ccm_page", "ccm_atts", "ccm_files", "ccm_files_archive", "ccm_history",
-                                  "ccm_notice"}) {
+        for (const char *table :
+             {"ccm_case", "ccm_page", "ccm_atts", "ccm_files", "ccm_files_archive", "ccm_history", "ccm_notice"}) {
             out += std::string(table) + ":\n";
             for (const std::string &r : rows(std::string("SELECT * FROM ") + table + " ORDER BY rowid"))
                 out += r + "\n";

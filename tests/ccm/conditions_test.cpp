@@ -67,7 +67,8 @@ TEST_F(ConditionsTest, TheWindowsTextsSelectTheRightCases)
               QStringList{QStringLiteral("臺北A店")});
     EXPECT_EQ(listed(*owner, [](TBaseSQLGen &g) { g.Where(QStringLiteral("M.IBSTATUS <> '已受理'")); }), QStringList{});
     // Addresses with 北 (its second byte in code page 950 is '_'), a quote in a name.
-    sql("UPDATE ccm_case SET IBSTATUS = '編輯中', SBMNAME = 'O''Brien 店' WHERE CCMID = '" + kEditingCase.toStdString() + "'");
+    sql("UPDATE ccm_case SET IBSTATUS = '編輯中', SBMNAME = 'O''Brien 店' WHERE CCMID = '" + kEditingCase.toStdString()
+        + "'");
     sql("UPDATE ccm_case SET IBSTATUS = '已退件' WHERE CCMID = '" + kReturnedCase.toStdString() + "'");
     EXPECT_EQ(listed(*owner,
                      [](TBaseSQLGen &g) {
@@ -128,8 +129,9 @@ TEST_F(ConditionsTest, PostalListsAnswerTheirParametersInFixtureOrder)
     auto s = login(kOwner);
     std::unique_ptr<TPost1CDS> counties(TBaseGenCDS::CreateByConnection<TPost1CDS>(s->post.get()));
     counties->Open();
-    EXPECT_EQ(column(*counties, "A1"), (QStringList{QStringLiteral("霽嶺市"), QStringLiteral("澄江縣"),
-                                                    QStringLiteral("嵐谷縣"), QStringLiteral("白沙市")}));
+    EXPECT_EQ(column(*counties, "A1"),
+              (QStringList{QStringLiteral("霽嶺市"), QStringLiteral("澄江縣"), QStringLiteral("嵐谷縣"),
+                           QStringLiteral("白沙市")}));
 
     std::unique_ptr<TPost2CDS> districts(TBaseGenCDS::CreateByConnection<TPost2CDS>(s->post.get()));
     districts->ParamA1->value = QStringLiteral("霽嶺市");
@@ -158,6 +160,7 @@ TEST_F(ConditionsTest, PostalListsAnswerTheirParametersInFixtureOrder)
     villages->Close();
     villages->AddSqlParam(QStringLiteral("A2 = '東興區'"));
     villages->Open();
-    EXPECT_EQ(column(*villages, "B3"), (QStringList{QStringLiteral("東興里"), QStringLiteral("興隆里"),
-                                                    QStringLiteral("白沙里"), QStringLiteral("海口里")}));
+    EXPECT_EQ(column(*villages, "B3"),
+              (QStringList{QStringLiteral("東興里"), QStringLiteral("興隆里"), QStringLiteral("白沙里"),
+                           QStringLiteral("海口里")}));
 }

@@ -15,8 +15,8 @@ namespace {
 // A column as text: name, type, size, precision, scale, then nested columns and links.
 std::string describe(const ColumnDef &c)
 {
-    std::string out = c.name.toStdString() + ":" + std::to_string(int(c.type)) + ":" + std::to_string(c.size) + ":" +
-                      std::to_string(c.precision) + ":" + std::to_string(c.scale);
+    std::string out = c.name.toStdString() + ":" + std::to_string(int(c.type)) + ":" + std::to_string(c.size) + ":"
+        + std::to_string(c.precision) + ":" + std::to_string(c.scale);
     if (!c.columns.empty() || !c.link.empty()) {
         out += "[";
         for (const ColumnDef &n : c.columns)
@@ -57,8 +57,7 @@ std::vector<ColumnDef> expected(const TServerGenCDS &set)
     return out;
 }
 
-struct Contract
-{
+struct Contract {
     const char *provider;
     std::function<TServerGenCDS *(UserSession &)> make;
 };
@@ -148,8 +147,7 @@ const Contract kContracts[] = {
 } // namespace
 
 class ContractTest : public CcmTest
-{
-};
+{};
 
 // Every provider answers exactly the columns its data set defines (name, type, size,
 // precision and scale, order, nested sets and their links), and every data set opens on

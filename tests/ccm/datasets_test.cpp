@@ -65,8 +65,8 @@ class DataSetsTest : public CcmTest
 protected:
     void insertBareCase(const QString &ccmid)
     {
-        sql("INSERT INTO ccm_case (CCMID, IBSTATUS, IBUSERID, ISSIM3) VALUES ('" + ccmid.toStdString() +
-            "', '編輯中', '" + kOwner + "', 1)");
+        sql("INSERT INTO ccm_case (CCMID, IBSTATUS, IBUSERID, ISSIM3) VALUES ('" + ccmid.toStdString()
+            + "', '編輯中', '" + kOwner + "', 1)");
     }
 };
 
@@ -89,8 +89,8 @@ TEST_F(DataSetsTest, ACaseWithoutPagesOrAttachmentsOpensWithTwoEmptyNestedSets)
 TEST_F(DataSetsTest, PagesAreNamedFromTheCatalogueAndAnUnknownFormHasNoName)
 {
     const std::string id = kEditingCase.toStdString();
-    sql("INSERT INTO ccm_page (CCMID, CCMCODEID, CCMPAGEGUID, CCMPAGENOTE) VALUES ('" + id +
-        "', 99, '{00000000-0000-0000-0000-000000000099}', '未知')");
+    sql("INSERT INTO ccm_page (CCMID, CCMCODEID, CCMPAGEGUID, CCMPAGENOTE) VALUES ('" + id
+        + "', 99, '{00000000-0000-0000-0000-000000000099}', '未知')");
     auto owner = login(kOwner);
     CaseSets c(*owner, kEditingCase);
     QStringList names, notes;
@@ -99,8 +99,9 @@ TEST_F(DataSetsTest, PagesAreNamedFromTheCatalogueAndAnUnknownFormHasNoName)
         notes << c.pages->CCMPAGENOTE->asString();
     }
     // Ordered by the catalogue, the unknown form last (it has no place there).
-    EXPECT_EQ(names, (QStringList{QString(), QStringLiteral("滅火器檢查表(第4版)"), QStringLiteral("緊急照明設備檢查表(第2版)"),
-                                  QStringLiteral("滅火器設備有效期限")}))
+    EXPECT_EQ(names,
+              (QStringList{QString(), QStringLiteral("滅火器檢查表(第4版)"),
+                           QStringLiteral("緊急照明設備檢查表(第2版)"), QStringLiteral("滅火器設備有效期限")}))
         << names.join('|').toStdString();
     EXPECT_EQ(notes.front(), QStringLiteral("未知"));
     EXPECT_EQ(c.pages->FieldByName(QStringLiteral("CCMNAME")).displayLabel(), QStringLiteral("概要表"));
@@ -110,7 +111,8 @@ TEST_F(DataSetsTest, SizesAreTheFilesOrTheArchivedCopiesAndNullCountsAsZero)
 {
     const std::string id = kAcceptedCase.toStdString();
     sql("INSERT INTO ccm_atts (CCMATTSID, CCMID, CCMSEQ, CCMATTSKIND, FILENAME, EXT) VALUES "
-        "('{00000000-0000-0000-0000-0000000000F1}', '" + id + "', 9, '99', '無檔案', 'txt')");
+        "('{00000000-0000-0000-0000-0000000000F1}', '"
+        + id + "', 9, '99', '無檔案', 'txt')");
     auto owner = login(kOwner);
     const auto sizes = [&] {
         CaseSets c(*owner, kAcceptedCase);
@@ -122,17 +124,21 @@ TEST_F(DataSetsTest, SizesAreTheFilesOrTheArchivedCopiesAndNullCountsAsZero)
         return out.join('|').toStdString();
     };
     const std::string pdf = value("SELECT length(CCMFILE) FROM ccm_files F JOIN ccm_atts A ON A.CCMATTSID = F.CCMGUID "
-                                  "WHERE A.CCMID = '" + id + "' AND A.CCMSEQ = 0");
+                                  "WHERE A.CCMID = '"
+                                  + id + "' AND A.CCMSEQ = 0");
     const auto grouped = [](std::string n) {
         for (int at = int(n.size()) - 3; at > 0; at -= 3)
             n.insert(std::size_t(at), ",");
         return n;
     };
     const std::string png = value("SELECT length(CCMFILE) FROM ccm_files F JOIN ccm_atts A ON A.CCMATTSID = F.CCMGUID "
-                                  "WHERE A.CCMID = '" + id + "' AND A.CCMSEQ = 1");
-    EXPECT_EQ(sizes(), "0:" + pdf + "::" + grouped(pdf) + "|1:" + png + "::" + png + "|2:" + png + "::" + png + "|9:::0");
+                                  "WHERE A.CCMID = '"
+                                  + id + "' AND A.CCMSEQ = 1");
+    EXPECT_EQ(sizes(),
+              "0:" + pdf + "::" + grouped(pdf) + "|1:" + png + "::" + png + "|2:" + png + "::" + png + "|9:::0");
     department().archive(id);
-    EXPECT_EQ(sizes(), "0::" + pdf + ":" + grouped(pdf) + "|1::" + png + ":" + png + "|2::" + png + ":" + png + "|9:::0");
+    EXPECT_EQ(sizes(),
+              "0::" + pdf + ":" + grouped(pdf) + "|1::" + png + ":" + png + "|2::" + png + ":" + png + "|9:::0");
 }
 
 TEST_F(DataSetsTest, FieldsTheServerFillsNeverTravelInTheChangeLog)
@@ -209,8 +215,9 @@ TEST_F(DataSetsTest, AFileAppendedThroughTheMasterLinkTakesItsAttachmentsKey)
     // The file first, then the attachment with the case, as the editor uploads.
     EXPECT_EQ(c.files->ApplyUpdates(0), 0);
     EXPECT_EQ(c.ccm->ApplyUpdates(0), 0);
-    EXPECT_EQ(value("SELECT length(CCMFILE) || '|' || OWNER FROM ccm_files WHERE CCMGUID = '" + key.toStdString() + "'"),
-              "1234|" + kOwner);
+    EXPECT_EQ(
+        value("SELECT length(CCMFILE) || '|' || OWNER FROM ccm_files WHERE CCMGUID = '" + key.toStdString() + "'"),
+        "1234|" + kOwner);
 
     CaseSets again(*owner, kEditingCase);
     ASSERT_TRUE(again.atts->Locate(QStringLiteral("CCMATTSID"), key));

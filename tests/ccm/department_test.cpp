@@ -31,8 +31,9 @@ TEST_F(DepartmentTest, ReceiveAndAcceptEachLeaveANoticeToTheMillisecond)
     EXPECT_EQ(caseColumns(id, "IBSTATUS || '|' || ADATE || '|' || IBRESULT || '|' || USERID"),
               "已受理|2026-11-21 10:00:00.999|符合規定|F002");
     // Both changes came within one millisecond: the second notice takes the next one.
-    EXPECT_EQ(rows("SELECT ADATE, IBSTATUS, RNDATE FROM ccm_notice WHERE CCMID = '" + id + "' ORDER BY ADATE"),
-              (std::vector<std::string>{"2026-11-21 10:00:00.999|待簽章|<null>", "2026-11-21 10:00:01.000|已受理|<null>"}));
+    EXPECT_EQ(
+        rows("SELECT ADATE, IBSTATUS, RNDATE FROM ccm_notice WHERE CCMID = '" + id + "' ORDER BY ADATE"),
+        (std::vector<std::string>{"2026-11-21 10:00:00.999|待簽章|<null>", "2026-11-21 10:00:01.000|已受理|<null>"}));
 }
 
 TEST_F(DepartmentTest, ReturnKeepsTheFilingInTheHistory)
@@ -40,7 +41,8 @@ TEST_F(DepartmentTest, ReturnKeepsTheFilingInTheHistory)
     const std::string id = fileEditingCase("2026-11-20 09:30:00.000");
     department().setNow("2026-11-22 15:45:12.345");
     department().returnCase(id, "平面圖不清楚", "F002");
-    EXPECT_EQ(caseColumns(id, "IBSTATUS || '|' || IBRESULT || '|' || CDATE"), "已退件|平面圖不清楚|2026-11-20 09:30:00.000");
+    EXPECT_EQ(caseColumns(id, "IBSTATUS || '|' || IBRESULT || '|' || CDATE"),
+              "已退件|平面圖不清楚|2026-11-20 09:30:00.000");
     EXPECT_EQ(rows("SELECT BACKDATE, SENDDATE, BACKUSER, BACKMEMO FROM ccm_history WHERE CCMID = '" + id + "'"),
               std::vector<std::string>{"2026-11-22 15:45:12.345|2026-11-20 09:30:00.000|林科員|平面圖不清楚"});
     EXPECT_EQ(value("SELECT IBSTATUS FROM ccm_notice WHERE CCMID = '" + id + "'"), "已退件");
@@ -63,7 +65,8 @@ TEST_F(DepartmentTest, ArchivingMovesTheAcceptedCasesFiles)
 {
     const std::string id = kAcceptedCase.toStdString();
     const std::string files = "SELECT CCMGUID, length(CCMFILE) FROM %s WHERE CCMGUID IN "
-                              "(SELECT CCMATTSID FROM ccm_atts WHERE CCMID = '" + id + "') ORDER BY CCMGUID";
+                              "(SELECT CCMATTSID FROM ccm_atts WHERE CCMID = '"
+        + id + "') ORDER BY CCMGUID";
     const auto table = [&](const char *name) {
         std::string q = files;
         q.replace(q.find("%s"), 2, name);

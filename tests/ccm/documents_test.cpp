@@ -11,8 +11,7 @@ namespace {
 
 using Document = QByteArray (IQorService::*)(const QString &);
 
-struct DocumentCase
-{
+struct DocumentCase {
     const char *name;
     Document operation;
 };
@@ -43,8 +42,7 @@ std::string refusal(F &&call)
 } // namespace
 
 class DocumentsTest : public CcmTest
-{
-};
+{};
 
 TEST_F(DocumentsTest, TheOwnerReadsTheAcceptedCasesThreeDocuments)
 {
@@ -55,10 +53,11 @@ TEST_F(DocumentsTest, TheOwnerReadsTheAcceptedCasesThreeDocuments)
     const std::string text = squeezed(declaration.text());
     // Title, the blocks with their labels and values (station by name), the pages in
     // catalogue order with their notes, the attachments by kind and name.
-    for (const char *s : {"檢修申報申請書", "管理權人", "姓名王小明", "證號A100131234", "通訊處霽嶺市雲岫區中華路一段12號5樓",
-                          "場所概要", "場所名稱松濤補習班", "地址霽嶺市雲岫區松濤湖濱北路二段8號3樓", "樓地板面積合計245.500",
-                          "檢修內容", "申報分隊雲岫分隊", "消防設備檢查表", "附件", "平面圖一樓平面圖.png",
-                          "檢查照片滅火器現場照片.png"})
+    for (const char *s :
+         {"檢修申報申請書", "管理權人", "姓名王小明", "證號A100131234", "通訊處霽嶺市雲岫區中華路一段12號5樓",
+          "場所概要", "場所名稱松濤補習班", "地址霽嶺市雲岫區松濤湖濱北路二段8號3樓", "樓地板面積合計245.500",
+          "檢修內容", "申報分隊雲岫分隊", "消防設備檢查表", "附件", "平面圖一樓平面圖.png",
+          "檢查照片滅火器現場照片.png"})
         EXPECT_EQ(count(text, s), 1) << s << " in " << text;
     const auto first = text.find("1滅火器檢查表(第4版)1F-賣場");
     const auto second = text.find("2緊急照明設備檢查表(第2版)2F-走廊");
@@ -76,8 +75,8 @@ TEST_F(DocumentsTest, TheOwnerReadsTheAcceptedCasesThreeDocuments)
 
     const pdftext::File receipt(bytes(owner->qor->PrintAcceptCCM(kAcceptedCase)));
     const std::string r = squeezed(receipt.text());
-    for (const char *s : {"檢修申報受理單", "場所名稱松濤補習班", "管理權人王小明", "受理結果符合規定", "申報分隊雲岫分隊",
-                          "聯絡電話27551190", "申報日期", "受理日期"})
+    for (const char *s : {"檢修申報受理單", "場所名稱松濤補習班", "管理權人王小明", "受理結果符合規定",
+                          "申報分隊雲岫分隊", "聯絡電話27551190", "申報日期", "受理日期"})
         EXPECT_EQ(count(r, s), 1) << s << " in " << r;
 
     EXPECT_EQ(dumpAll(), before) << "documents change nothing";
@@ -88,8 +87,9 @@ TEST_F(DocumentsTest, OthersAndUnknownCasesGetOneErrorAndNoDocument)
     auto other = login(kOther);
     auto owner = login(kOwner);
     for (const DocumentCase &d : kDocuments) {
-        for (const QString &ccmid : {kAcceptedCase, kEditingCase, QStringLiteral("{00000000-0000-0000-0000-000000000000}"),
-                                     QStringLiteral("' OR 1=1 --")}) {
+        for (const QString &ccmid :
+             {kAcceptedCase, kEditingCase, QStringLiteral("{00000000-0000-0000-0000-000000000000}"),
+              QStringLiteral("' OR 1=1 --")}) {
             EXPECT_EQ(refusal([&] { (other->qor.get()->*d.operation)(ccmid); }), "查無此申報案件")
                 << d.name << " " << ccmid.toStdString();
         }
@@ -108,8 +108,9 @@ TEST_F(DocumentsTest, SixtyPagesFlowOverSeveralPdfPagesEachLineOnce)
         for (int i = 1; i <= 60; ++i) {
             char key[48];
             std::snprintf(key, sizeof key, "{00000000-0000-0000-0000-0000000000%02d}", i);
-            fireserver::Statement(db, "INSERT INTO ccm_page (CCMID, CCMCODEID, CCMPAGEGUID, CCMPAGENOTE) "
-                                      "VALUES (?, ?, ?, ?)")
+            fireserver::Statement(db,
+                                  "INSERT INTO ccm_page (CCMID, CCMCODEID, CCMPAGEGUID, CCMPAGENOTE) "
+                                  "VALUES (?, ?, ?, ?)")
                 .bind(1, kEditingCase.toStdString())
                 .bind(2, std::int64_t(i))
                 .bind(3, key)

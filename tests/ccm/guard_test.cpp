@@ -81,8 +81,7 @@ protected:
 // of the apply is written.
 TEST_F(GuardTest, ForbiddenChangesAreRefusedAndChangeNothing)
 {
-    struct Case
-    {
+    struct Case {
         const char *name;
         QString ccmid;
         const char *status; // the stored status first given to the case, or nullptr
@@ -120,13 +119,14 @@ TEST_F(GuardTest, ForbiddenChangesAreRefusedAndChangeNothing)
         {"the premises of an accepted case", kAcceptedCase, nullptr,
          editCase([](TCCMCDS &c) { c.SBMNAME->setValue(QStringLiteral("改名")); }), "案件狀態為已受理，不能修改"},
         {"accepting one's own case", kEditingCase, nullptr,
-         editCase([](TCCMCDS &c) { c.IBSTATUS->setValue(QStringLiteral("已受理")); }), "案件狀態不能由編輯中改為已受理"},
+         editCase([](TCCMCDS &c) { c.IBSTATUS->setValue(QStringLiteral("已受理")); }),
+         "案件狀態不能由編輯中改為已受理"},
         {"a returned case back to editing", kReturnedCase, nullptr,
-         editCase([](TCCMCDS &c) { c.IBSTATUS->setValue(QStringLiteral("編輯中")); }), "案件狀態不能由已退件改為編輯中"},
+         editCase([](TCCMCDS &c) { c.IBSTATUS->setValue(QStringLiteral("編輯中")); }),
+         "案件狀態不能由已退件改為編輯中"},
         {"a filed case back to returned", kEditingCase, "申報中",
          editCase([](TCCMCDS &c) { c.IBSTATUS->setValue(QStringLiteral("已退件")); }), "案件狀態為申報中，不能修改"},
-        {"cancelling a filing and changing the premises", kEditingCase, "申報中",
-         editCase([](TCCMCDS &c) {
+        {"cancelling a filing and changing the premises", kEditingCase, "申報中", editCase([](TCCMCDS &c) {
              c.IBSTATUS->setValue(QStringLiteral("編輯中"));
              c.SBMNAME->setValue(QStringLiteral("改名"));
          }),
@@ -208,8 +208,8 @@ TEST_F(GuardTest, TheListDeletesOnlyCasesNotYetFiledWithEverythingOfThem)
     // Editing and returned: deleted with pages, attachments, files, history and notices.
     department().setNow("2026-11-01 10:00:00.000");
     for (const QString &id : {kEditingCase, kReturnedCase}) {
-        sql("INSERT INTO ccm_notice (CCMID, ADATE, IBSTATUS) VALUES ('" + id.toStdString() +
-            "', '2026-11-01 10:00:00.000', '已退件')");
+        sql("INSERT INTO ccm_notice (CCMID, ADATE, IBSTATUS) VALUES ('" + id.toStdString()
+            + "', '2026-11-01 10:00:00.000', '已退件')");
         list->Close();
         list->Open();
         ASSERT_TRUE(list->Locate(QStringLiteral("CCMID"), id));
@@ -217,8 +217,8 @@ TEST_F(GuardTest, TheListDeletesOnlyCasesNotYetFiledWithEverythingOfThem)
         EXPECT_EQ(list->ApplyUpdates(0), 0) << id.toStdString();
     }
     for (const char *table : {"ccm_case", "ccm_page", "ccm_atts", "ccm_history", "ccm_notice"})
-        EXPECT_EQ(value(std::string("SELECT COUNT(*) FROM ") + table + " WHERE CCMID <> '" +
-                        kAcceptedCase.toStdString() + "'"),
+        EXPECT_EQ(value(std::string("SELECT COUNT(*) FROM ") + table + " WHERE CCMID <> '" + kAcceptedCase.toStdString()
+                        + "'"),
                   "0")
             << table;
     EXPECT_EQ(value("SELECT COUNT(*) FROM ccm_files WHERE CCMGUID NOT LIKE '{0B6F4C22%'"), "0");
@@ -244,9 +244,9 @@ TEST_F(GuardTest, EveryFlowOfTheWindowsPasses)
         EXPECT_EQ(c.ccm->ApplyUpdates(0), 0);
     }
     EXPECT_EQ(stored(kNewCase, "IBSTATUS || '|' || IBUSERID || '|' || ISSIM3"), "編輯中|" + kOwner + "|1");
-    EXPECT_EQ(value("SELECT CCMID || '|' || CCMCODEID FROM ccm_page WHERE CCMPAGEGUID = '" + newGuid(1).toStdString() +
-                    "'"),
-              kNewCase.toStdString() + "|61");
+    EXPECT_EQ(
+        value("SELECT CCMID || '|' || CCMCODEID FROM ccm_page WHERE CCMPAGEGUID = '" + newGuid(1).toStdString() + "'"),
+        kNewCase.toStdString() + "|61");
 
     // Filing: the declaration from the server as attachment 0, its file first, then the case.
     const QByteArray pdf = file(*owner, kNewCase, newGuid(3));
@@ -293,14 +293,16 @@ TEST_F(GuardTest, EveryFlowOfTheWindowsPasses)
         delete ccm;
     }
     EXPECT_EQ(stored(kNewCase, "IBSTATUS || '|' || COALESCE(CDATE, 'null')"), "編輯中|null");
-    EXPECT_EQ(value("SELECT SENDDATE || '|' || BACKMEMO FROM ccm_history WHERE CCMID = '" + kNewCase.toStdString() + "'"),
-              filedAt + "|取消掛件");
+    EXPECT_EQ(
+        value("SELECT SENDDATE || '|' || BACKMEMO FROM ccm_history WHERE CCMID = '" + kNewCase.toStdString() + "'"),
+        filedAt + "|取消掛件");
 
     // Re-filing the returned case: its attachment 0 gets the new file, no second row.
     const QByteArray again = file(*owner, kReturnedCase, newGuid(4));
     EXPECT_EQ(stored(kReturnedCase, "IBSTATUS || '|' || COALESCE(IBRESULT, 'null')"), "申報中|null");
     EXPECT_EQ(value("SELECT COUNT(*) || '|' || length(F.CCMFILE) FROM ccm_atts A JOIN ccm_files F ON F.CCMGUID = "
-                    "A.CCMATTSID WHERE A.CCMID = '" + kReturnedCase.toStdString() + "' AND A.CCMSEQ = 0"),
+                    "A.CCMATTSID WHERE A.CCMID = '"
+                    + kReturnedCase.toStdString() + "' AND A.CCMSEQ = 0"),
               "1|" + std::to_string(again.size()));
 
     // The notices are read: each marked once, none left for the next opening.
@@ -347,8 +349,8 @@ TEST_F(GuardTest, AFileOfAFiledCaseOrOfAnotherUsersAttachmentIsRefused)
 
     // Another user storing a file under the key of the owner's attachment that has none yet.
     const std::string free = "{0B6F4C22-8E1D-4A7B-9C35-0000000000F2}";
-    sql("INSERT INTO ccm_atts (CCMATTSID, CCMID, CCMSEQ) VALUES ('" + free + "', '" + kEditingCase.toStdString() +
-        "', 5)");
+    sql("INSERT INTO ccm_atts (CCMATTSID, CCMID, CCMSEQ) VALUES ('" + free + "', '" + kEditingCase.toStdString()
+        + "', 5)");
     auto other = login(kOther);
     auto *files = TBaseGenCDS::CreateByConnection<TCCMFilesCDS>(other->ccm.get());
     files->ParamCCMGUID->value = QString::fromStdString(free);

@@ -46,9 +46,11 @@ TEST_F(ScopeTest, ASecondUserReachesNoneOfTheFirstsCasesFilesOrHistory)
     EXPECT_EQ(rowsFor<TCCMHistoryCDS>(*other, [](TCCMHistoryCDS &h) { h.ParamCCMID->value = kReturnedCase; }), 0);
     EXPECT_EQ(rowsFor<TCCMRNCDS>(*other, [](TCCMRNCDS &) {}), 0);
     department().archive(kAcceptedCase.toStdString());
-    EXPECT_EQ(rowsFor<T_CCMFilesCDS>(*other, [](T_CCMFilesCDS &f) {
-                  f.ParamCCMGUID->value = QStringLiteral("{0B6F4C22-8E1D-4A7B-9C35-D2E4F6A8A001}");
-              }),
+    EXPECT_EQ(rowsFor<T_CCMFilesCDS>(*other,
+                                     [](T_CCMFilesCDS &f) {
+                                         f.ParamCCMGUID->value =
+                                             QStringLiteral("{0B6F4C22-8E1D-4A7B-9C35-D2E4F6A8A001}");
+                                     }),
               0);
 
     // The owner reaches them all.
@@ -62,7 +64,9 @@ TEST_F(ScopeTest, ASecondUserReachesNoneOfTheFirstsCasesFilesOrHistory)
 // Change logs written by hand with the owner's keys: each row refused, nothing written.
 TEST_F(ScopeTest, AnotherUsersKeysChangeNothing)
 {
-    const auto key = [](const char *column, const QString &v) { return std::make_pair(QString::fromLatin1(column), platform::data::WireValue(v)); };
+    const auto key = [](const char *column, const QString &v) {
+        return std::make_pair(QString::fromLatin1(column), platform::data::WireValue(v));
+    };
     const auto row = [](int id, DeltaOp op, platform::data::NamedValues keys, platform::data::NamedValues values = {}) {
         DeltaRow d;
         d.id = id;
@@ -77,33 +81,38 @@ TEST_F(ScopeTest, AnotherUsersKeysChangeNothing)
     byToken.token = QByteArray::fromStdString(token);
     DeltaRow page = row(2, DeltaOp::None, {key("CCMID", kEditingCase)});
     page.nested = {{QStringLiteral("qCCMPage"),
-                    {row(3, DeltaOp::Insert, {}, {key("CCMPAGEGUID", QStringLiteral("{00000000-0000-0000-0000-0000000000E1}")),
-                                                  key("CCMID", kEditingCase)})}}};
+                    {row(3, DeltaOp::Insert, {},
+                         {key("CCMPAGEGUID", QStringLiteral("{00000000-0000-0000-0000-0000000000E1}")),
+                          key("CCMID", kEditingCase)})}}};
     page.nested.front().second.front().values.push_back({QStringLiteral("CCMCODEID"), qint64(61)});
 
     const std::string before = dumpAll();
-    struct Case
-    {
+    struct Case {
         const char *name;
         const char *provider;
         std::vector<DeltaRow> delta;
     };
     const Case cases[] = {
-        {"the case by its key", "pCCM", {row(1, DeltaOp::Update, {key("CCMID", kEditingCase)}, {key("SBMNAME", QStringLiteral("奪取"))})}},
+        {"the case by its key",
+         "pCCM",
+         {row(1, DeltaOp::Update, {key("CCMID", kEditingCase)}, {key("SBMNAME", QStringLiteral("奪取"))})}},
         {"the case by its token and key", "pCCM", {byToken}},
         {"a page under the case", "pCCM", {page}},
         {"the case deleted from the list", "pCCMList", {row(1, DeltaOp::Delete, {key("CCMID", kEditingCase)})}},
-        {"a history row of the case", "pCCMHistory",
+        {"a history row of the case",
+         "pCCMHistory",
          {row(1, DeltaOp::Insert, {},
               {key("CCMID", kReturnedCase), key("BACKDATE", QStringLiteral("2026-12-01 08:00:00.000")),
                key("SENDDATE", QStringLiteral("2026-12-01 08:00:00.000")), key("BACKMEMO", QStringLiteral("偽造"))})}},
-        {"the owner's file", "pCCMFiles",
+        {"the owner's file",
+         "pCCMFiles",
          {row(1, DeltaOp::Update, {key("CCMGUID", kOwnersFile)}, {{QStringLiteral("CCMFILE"), QByteArray("x")}})}},
-        {"the owner's notice", "pCCMRN",
-         {row(1, DeltaOp::Update,
-              {key("CCMID", kAcceptedCase),
-               key("ADATE", QString::fromStdString(value("SELECT ADATE FROM ccm_notice")))},
-              {key("RNDATE", QStringLiteral("2026-12-01 08:00:00.000"))})}},
+        {"the owner's notice",
+         "pCCMRN",
+         {row(
+             1, DeltaOp::Update,
+             {key("CCMID", kAcceptedCase), key("ADATE", QString::fromStdString(value("SELECT ADATE FROM ccm_notice")))},
+             {key("RNDATE", QStringLiteral("2026-12-01 08:00:00.000"))})}},
     };
     for (const Case &c : cases) {
         const auto result = applyAs(kOther, c.provider, c.delta);

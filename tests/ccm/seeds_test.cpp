@@ -13,8 +13,7 @@ namespace {
 
 // Stored texts against the sizes of the client's fields (code-page-950 bytes), and the
 // columns the client finds rows by, which must be unique.
-struct SizedColumn
-{
+struct SizedColumn {
     const char *query;
     std::size_t bytes;
     bool unique;
@@ -44,8 +43,7 @@ const SizedColumn kColumns[] = {
 } // namespace
 
 class SeedsTest : public CcmTest
-{
-};
+{};
 
 TEST_F(SeedsTest, NamesFitTheirFieldsAndAreUniqueWhereLookedUp)
 {
@@ -75,7 +73,8 @@ TEST_F(SeedsTest, BothCataloguesHoldTheSixtyOneFormsAndTheKindsBeginWithTheFiled
     // Each family's versions are told apart by their sub-order, in ascending number order.
     EXPECT_EQ(rows("SELECT CCMCODEID FROM ccm_code WHERE CCMDISP = 10 ORDER BY CCMSUBDISP"),
               (std::vector<std::string>{"1", "21", "53", "59"}));
-    EXPECT_EQ(value("SELECT COUNT(*) FROM (SELECT 1 FROM ccm_code GROUP BY CCMDISP, CCMSUBDISP HAVING COUNT(*) > 1)"), "0");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM (SELECT 1 FROM ccm_code GROUP BY CCMDISP, CCMSUBDISP HAVING COUNT(*) > 1)"),
+              "0");
 
     const auto kinds = fixtures::attachmentKinds();
     ASSERT_FALSE(kinds.empty());
@@ -91,7 +90,8 @@ TEST_F(SeedsTest, ThePostalFixtureHoldsItsEdgeRows)
     EXPECT_EQ(value("SELECT COUNT(*) FROM post_district WHERE A2 = '東興區'"), "2") << "a district in two counties";
     EXPECT_EQ(platform::cp950::byteLength("翠峰山鄉"), 8u);
     EXPECT_EQ(value("SELECT COUNT(*) FROM post_street WHERE A1 = '霽嶺市' AND A2 = '翠峰山鄉'"), "5");
-    EXPECT_EQ(value("SELECT MAX(length(CAST(A3 AS BLOB))) FROM post_street"), "24") << "8 characters, 16 bytes in cp950";
+    EXPECT_EQ(value("SELECT MAX(length(CAST(A3 AS BLOB))) FROM post_street"), "24")
+        << "8 characters, 16 bytes in cp950";
     for (const char *c : {"北", "加", "包"})
         EXPECT_NE(value(std::string("SELECT COUNT(*) FROM post_district WHERE A2 LIKE '%") + c + "%'"), "0") << c;
     EXPECT_EQ(value("SELECT COUNT(*) FROM (SELECT A2 FROM post_street WHERE A1 = '霽嶺市' GROUP BY A2 "
@@ -111,9 +111,9 @@ TEST(SeedsRestart, AServerRestartedOnItsDatabaseAddsNothing)
         declarations.seedDemo();
         const auto db = server.database().lock();
         std::string out;
-        for (const char *table : {"ccm_code", "ccm_code_ex", "ccm_atts_kind", "ccm_station", "post_street",
-                                  "post_village", "ccm_case", "ccm_page", "ccm_atts", "ccm_files", "ccm_notice",
-                                  "ccm_history"}) {
+        for (const char *table :
+             {"ccm_code", "ccm_code_ex", "ccm_atts_kind", "ccm_station", "post_street", "post_village", "ccm_case",
+              "ccm_page", "ccm_atts", "ccm_files", "ccm_notice", "ccm_history"}) {
             fireserver::Statement s(db, std::string("SELECT COUNT(*) FROM ") + table);
             s.step();
             out += std::string(table) + "=" + std::to_string(s.integer(0)) + " ";

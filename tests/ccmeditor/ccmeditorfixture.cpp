@@ -1,16 +1,16 @@
 #include "ccmeditorfixture.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
-#include <QDialog>
 
 #include "declarations/address/addrdialog.h"
 #include "declarations/address/addrtext.h"
+#include "declarations/data/ccmrm.h"
 #include "editors/evedits.h"
 #include "library/data/datasetprompts.h"
-#include "declarations/data/ccmrm.h"
-#include "platform/data/dataset.h"
 #include "library/files.h"
+#include "platform/data/dataset.h"
 #include "probe/probe.h"
 #include "support/recorders.h"
 #include "support/sqltext.h"
@@ -121,7 +121,8 @@ ApplyCounter &CcmEditorTest::countApplies(TCCMFrame &frame)
 bool CcmEditorTest::progressEnded()
 {
     TStatusBar *bar = main().StatusBar;
-    return bar->ProgressBar()->value() == 0 && !bar->ProgressBar()->isTextVisible() && bar->HintPanel()->text().isEmpty();
+    return bar->ProgressBar()->value() == 0 && !bar->ProgressBar()->isTextVisible()
+        && bar->HintPanel()->text().isEmpty();
 }
 
 void CcmEditorTest::inAddressTool(QDialog &d, int index, std::function<void(TAddrDialog &)> step)

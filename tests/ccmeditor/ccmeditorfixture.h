@@ -37,8 +37,7 @@ inline const QString kAcceptedCase = QStringLiteral("{0B6F4C22-8E1D-4A7B-9C35-D2
 QString u(const char *utf8);
 
 // A file the user's program was given: its name and contents when it was opened.
-struct OpenedFile
-{
+struct OpenedFile {
     QString name;
     QByteArray contents;
 };
@@ -49,7 +48,10 @@ class ApplyCounter : public platform::data::Provider
 public:
     explicit ApplyCounter(platform::data::Provider &next) : m_next(next) {}
     int applies = 0;
-    platform::data::OpenResult open(const platform::data::OpenRequest &request) override { return m_next.open(request); }
+    platform::data::OpenResult open(const platform::data::OpenRequest &request) override
+    {
+        return m_next.open(request);
+    }
     platform::data::ApplyResult apply(const platform::data::ApplyRequest &request) override
     {
         ++applies;

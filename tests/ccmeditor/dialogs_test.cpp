@@ -117,7 +117,8 @@ TEST_F(DialogsTest, ThePremisesAddressLiesInJilingAndTheManagersMayLieElsewhere)
             probe::type(a.eA09, u("5"));
             probe::trigger(&a, u("確認"));
         });
-        EXPECT_EQ(qobject_cast<QLineEdit *>(probe::fieldEditor(&d, u("SBMADDR")))->text(), u("霽嶺市雲岫區中華路二段5號"));
+        EXPECT_EQ(qobject_cast<QLineEdit *>(probe::fieldEditor(&d, u("SBMADDR")))->text(),
+                  u("霽嶺市雲岫區中華路二段5號"));
         probe::trigger(&d, u("確認"));
     });
     EXPECT_EQ(f.cdCCM->SBMADDR->asString(), u("霽嶺市雲岫區中華路二段5號"));

@@ -9,8 +9,8 @@
 #include "grids/evgridview.h"
 #include "library/files.h"
 #include "probe/probe.h"
-#include "window/statusbar.h"
 #include "ui/evaction.h"
+#include "window/statusbar.h"
 
 using namespace ccmeditor;
 
@@ -45,8 +45,10 @@ TEST_F(CcmEditorTest, ANewCaseTakesItsDefaultsAndReachesTheServerOnlyByUpload)
     probe::type(probe::fieldEditor(&f, QStringLiteral("USERMAN")), u("林先生"));
     EXPECT_EQ(caseValue(id, "CCMID"), "<none>") << "nothing is sent before the upload";
     probe::trigger(&f, u("上  傳"));
-    EXPECT_EQ(caseValue(id, "IBSTATUS || '|' || MCIDKIND || '|' || IBUSERID || '|' || MNAME || '|' || ISSIM3 || '|' || USERMAN"),
-              "編輯中|身分證號|1234王小明|王小明|1|林先生");
+    EXPECT_EQ(
+        caseValue(id,
+                  "IBSTATUS || '|' || MCIDKIND || '|' || IBUSERID || '|' || MNAME || '|' || ISSIM3 || '|' || USERMAN"),
+        "編輯中|身分證號|1234王小明|王小明|1|林先生");
     EXPECT_FALSE(f.CheckCanApply());
     TevAction::updateAll();
     EXPECT_FALSE(f.AcUpload->isEnabled());
@@ -75,10 +77,10 @@ TEST_F(CcmEditorTest, FiledAndAcceptedCasesAreShownReadOnlyButTheOwnNumberStillU
             EXPECT_THROW(probe::button(&f, u(absent)), probe::Error) << absent;
         for (const char *label : {"USERMAN", "USERTEL", "IYEAR", "ISEQ", "BDATE", "EDATE", "STATUS"})
             EXPECT_TRUE(qobject_cast<TevDBLabel *>(probe::fieldEditor(&f, u(label)))) << label;
-        const QString station = f.cdS103->ClientDataSet()
-                                    ->lookup(u("S103"), f.cdCCM->S103->value(), u("S103NAME"))
-                                    .toString();
-        EXPECT_EQ(labelTexts(probe::group(&f, u("檢修內容"))).filter(u("申報分隊:")), QStringList{u("申報分隊:") + station});
+        const QString station =
+            f.cdS103->ClientDataSet()->lookup(u("S103"), f.cdCCM->S103->value(), u("S103NAME")).toString();
+        EXPECT_EQ(labelTexts(probe::group(&f, u("檢修內容"))).filter(u("申報分隊:")),
+                  QStringList{u("申報分隊:") + station});
         EXPECT_TRUE(f.gvAtts->CellMenu() == nullptr) << "no kinds to set";
 
         probe::type(probe::fieldEditor(&f, u("USERCCMID")), u("自-") + id.mid(1, 4));
@@ -123,7 +125,8 @@ TEST_F(CcmEditorTest, UploadedFilesAreNumberedOnFromTheHighestAndStoredFileFirst
 {
     const std::string id = kEditingCase.toStdString();
     sql("INSERT INTO ccm_atts (CCMATTSID, CCMID, CCMSEQ, CCMATTSKIND, FILENAME, EXT) VALUES "
-        "('{00000000-0000-0000-0000-0000000000A3}', '" + id + "', 3, '99', '說明', 'txt')");
+        "('{00000000-0000-0000-0000-0000000000A3}', '"
+        + id + "', 3, '99', '說明', 'txt')");
     TCCMFrame &f = openFrame(kEditingCase);
     EXPECT_EQ(f.nCCMSeq, 3);
     const QString longName = QString(25, QChar(0x6A94)); // 檔: 50 bytes
@@ -131,11 +134,12 @@ TEST_F(CcmEditorTest, UploadedFilesAreNumberedOnFromTheHighestAndStoredFileFirst
     probe::DialogScript script;
     upload(f, script, {scratchFile(u("a.pdf"), "%PDF-1.4 a"), scratchFile(longName + u(".docx"), docx)});
     EXPECT_EQ(value("SELECT group_concat(CCMSEQ || ':' || FILENAME || '.' || EXT || ':' || length(F.CCMFILE), '|') "
-                    "FROM ccm_atts A JOIN ccm_files F ON F.CCMGUID = A.CCMATTSID WHERE CCMID = '" + id +
-                    "' AND CCMSEQ > 3 ORDER BY CCMSEQ"),
+                    "FROM ccm_atts A JOIN ccm_files F ON F.CCMGUID = A.CCMATTSID WHERE CCMID = '"
+                    + id + "' AND CCMSEQ > 3 ORDER BY CCMSEQ"),
               "4:a.pdf:10|5:" + QString(20, QChar(0x6A94)).toStdString() + ".doc:19");
     EXPECT_EQ(value("SELECT hex(CCMFILE) FROM ccm_files F JOIN ccm_atts A ON F.CCMGUID = A.CCMATTSID "
-                    "WHERE CCMID = '" + id + "' AND CCMSEQ = 5"),
+                    "WHERE CCMID = '"
+                    + id + "' AND CCMSEQ = 5"),
               docx.toHex().toUpper().toStdString());
     EXPECT_FALSE(f.CheckCanApply());
     EXPECT_TRUE(progressEnded());
@@ -157,7 +161,8 @@ TEST_F(CcmEditorTest, ARefusedFileTakesBackOnlyItsRowAndSendsNoLaterFile)
     const QString first = scratchFile(u("a.pdf"), "first");
     upload(f, script, {first, scratchFile(u("b.pdf"), "second")});
 
-    EXPECT_TRUE(script.messages().contains(u("檔案:") + first + u("上傳失敗"))) << script.messages().join('\n').toStdString();
+    EXPECT_TRUE(script.messages().contains(u("檔案:") + first + u("上傳失敗")))
+        << script.messages().join('\n').toStdString();
     EXPECT_EQ(refusals.size(), 1);
     EXPECT_EQ(value("SELECT COUNT(*) FROM ccm_files"), filesBefore) << "the second file is not sent";
     EXPECT_EQ(value("SELECT COUNT(*) FROM ccm_atts WHERE CCMID = '" + id + "'"), "2");
@@ -199,16 +204,16 @@ TEST_F(CcmEditorTest, KindsAreSetByTheRightClickMenuButNotOnTheFiledDeclaration)
     EXPECT_FALSE(f.cdCCMAtts->ClientDataSet()->rowChanged());
 
     probe::trigger(&f, u("上  傳"));
-    EXPECT_EQ(value("SELECT group_concat(CCMSEQ || CCMATTSKIND, ',') FROM (SELECT * FROM ccm_atts WHERE CCMID = '" +
-                    kReturnedCase.toStdString() + "' ORDER BY CCMSEQ)"),
+    EXPECT_EQ(value("SELECT group_concat(CCMSEQ || CCMATTSKIND, ',') FROM (SELECT * FROM ccm_atts WHERE CCMID = '"
+                    + kReturnedCase.toStdString() + "' ORDER BY CCMSEQ)"),
               "000,131,231");
 }
 
 TEST_F(CcmEditorTest, ViewingAFileOpensTheStoredBytesUnderTheAttachmentsName)
 {
     const auto stored = [this](const QString &ccmid, int seq, const char *table) {
-        return value(std::string("SELECT hex(CCMFILE) FROM ") + table + " F JOIN ccm_atts A ON F.CCMGUID = A.CCMATTSID " +
-                     "WHERE A.CCMID = '" + ccmid.toStdString() + "' AND A.CCMSEQ = " + std::to_string(seq));
+        return value(std::string("SELECT hex(CCMFILE) FROM ") + table + " F JOIN ccm_atts A ON F.CCMGUID = A.CCMATTSID "
+                     + "WHERE A.CCMID = '" + ccmid.toStdString() + "' AND A.CCMSEQ = " + std::to_string(seq));
     };
     TCCMFrame &returned = openFrame(kReturnedCase);
     ASSERT_TRUE(returned.cdCCMAtts->Locate(u("CCMSEQ"), 0));
@@ -280,8 +285,9 @@ TEST_F(CcmEditorTest, ACopiedPageAndADeletedPageWaitForTheUpload)
 
     probe::trigger(&f, u("上  傳"));
     EXPECT_EQ(value("SELECT COUNT(*) FROM ccm_page WHERE CCMPAGEGUID = '" + key.toStdString() + "'"), "0");
-    EXPECT_EQ(value("SELECT CCMCODEID || '|' || CCMDATA FROM ccm_page WHERE CCMPAGEGUID = '" + copy.toStdString() + "'"),
-              std::to_string(code) + "|" + data.toStdString());
+    EXPECT_EQ(
+        value("SELECT CCMCODEID || '|' || CCMDATA FROM ccm_page WHERE CCMPAGEGUID = '" + copy.toStdString() + "'"),
+        std::to_string(code) + "|" + data.toStdString());
 }
 
 TEST_F(CcmEditorTest, ARefusedCaseAfterAStoredFileKeepsItsAttachmentForTheUpload)
@@ -296,16 +302,19 @@ TEST_F(CcmEditorTest, ARefusedCaseAfterAStoredFileKeepsItsAttachmentForTheUpload
     EXPECT_EQ(f.cdCCMAtts->RecordCount(), 3) << "the first file's row waits; the second file was not sent";
     EXPECT_TRUE(progressEnded());
     probe::trigger(&f, u("上  傳"));
-    EXPECT_EQ(value("SELECT group_concat(FILENAME || ':' || CAST(CCMFILE AS TEXT), '|') FROM ccm_atts A JOIN ccm_files F "
-                    "ON F.CCMGUID = A.CCMATTSID WHERE CCMID = '" + id + "' AND CCMSEQ > 2"),
-              "a:first");
+    EXPECT_EQ(
+        value("SELECT group_concat(FILENAME || ':' || CAST(CCMFILE AS TEXT), '|') FROM ccm_atts A JOIN ccm_files F "
+              "ON F.CCMGUID = A.CCMATTSID WHERE CCMID = '"
+              + id + "' AND CCMSEQ > 2"),
+        "a:first");
 }
 
 TEST_F(CcmEditorTest, AnotherUsersCaseKeyNeitherShowsNorChangesTheirCase)
 {
     user = "5678李大同";
-    const std::string before = value("SELECT IBUSERID || '|' || SBMNAME || '|' || IFNULL(USERMAN, '') FROM ccm_case WHERE CCMID = '" +
-                                     kEditingCase.toStdString() + "'");
+    const std::string before =
+        value("SELECT IBUSERID || '|' || SBMNAME || '|' || IFNULL(USERMAN, '') FROM ccm_case WHERE CCMID = '"
+              + kEditingCase.toStdString() + "'");
     TCCMFrame &f = openFrame(kEditingCase);
     EXPECT_TRUE(f.cdCCM->SBMNAME->isNull()) << "the owner's case is not shown";
     EXPECT_EQ(f.cdCCM->MNAME->asString(), u("李大同"));
@@ -314,7 +323,7 @@ TEST_F(CcmEditorTest, AnotherUsersCaseKeyNeitherShowsNorChangesTheirCase)
     EXPECT_FALSE(f.ApplyCase());
     EXPECT_EQ(refusals.size(), 1);
     EXPECT_TRUE(f.CheckCanApply()) << "the user's own entries stay";
-    EXPECT_EQ(value("SELECT IBUSERID || '|' || SBMNAME || '|' || IFNULL(USERMAN, '') FROM ccm_case WHERE CCMID = '" +
-                    kEditingCase.toStdString() + "'"),
+    EXPECT_EQ(value("SELECT IBUSERID || '|' || SBMNAME || '|' || IFNULL(USERMAN, '') FROM ccm_case WHERE CCMID = '"
+                    + kEditingCase.toStdString() + "'"),
               before);
 }

@@ -116,8 +116,8 @@ TEST_F(PagesTest, ANoteIsStoredWithTheDialogsOkAndWaitsAfterItsCancel)
 TEST_F(PagesTest, AFormWithoutAPageShowsNothingAndWritesNothing)
 {
     const std::string key = "{00000000-0000-0000-0000-000000000099}";
-    sql("INSERT INTO ccm_page (CCMID, CCMCODEID, CCMDATA, CCMPAGEGUID) VALUES ('" + kEditingCase.toStdString() +
-        "', 62, '2=b\r\n1=a\r\n', '" + key + "')");
+    sql("INSERT INTO ccm_page (CCMID, CCMCODEID, CCMDATA, CCMPAGEGUID) VALUES ('" + kEditingCase.toStdString()
+        + "', 62, '2=b\r\n1=a\r\n', '" + key + "')");
     TCCMFrame &f = openFrame(kEditingCase);
     ApplyCounter &applies = countApplies(f);
     inPageDialog<TCCMPageEditDialog>(f, key, "消防設備檢查表/編輯", [&](TCCMPageEditDialog &d) {
@@ -165,7 +165,8 @@ TEST_F(PagesTest, EachChosenFormBecomesAPageStoredAtOnce)
     // The first apply took the new case with it, and what was typed in the editor.
     EXPECT_EQ(caseValue(id, "USERMAN"), "林先生");
     EXPECT_EQ(value("SELECT group_concat(CCMCODEID || ':' || ifnull(CCMDATA, '-') || ':' || length(CCMPAGEGUID), ',') "
-                    "FROM (SELECT * FROM ccm_page WHERE CCMID = '" + id.toStdString() + "' ORDER BY rowid)"),
+                    "FROM (SELECT * FROM ccm_page WHERE CCMID = '"
+                    + id.toStdString() + "' ORDER BY rowid)"),
               "61:-:38,40:-:38,61:-:38");
     EXPECT_FALSE(f.CheckCanApply());
 

@@ -8,13 +8,13 @@
 #include <QPrintPreviewDialog>
 
 #include "declarations/window/historydialog.h"
-#include "ui/eveditors.h"
 #include "grids/evgrid.h"
 #include "pdftext.h"
 #include "reports/coderep.h"
 #include "reports/prepared.h"
 #include "reports/preview.h"
 #include "ui/evaction.h"
+#include "ui/eveditors.h"
 #include "ui/evlayoutgroup.h"
 #include "window/statusbar.h"
 
@@ -42,8 +42,7 @@ void writeFile(const QString &path, const QByteArray &contents)
 class DocumentsTest : public CcmWindowTest
 {
 protected:
-    struct Document
-    {
+    struct Document {
         const char *button;
         QString key;
         const char *fileName;
@@ -54,10 +53,19 @@ protected:
     };
     std::vector<Document> documents() const
     {
-        return {{"申報書預覽", kEditingCase, "檢修申報書.pdf", &IQorService::PreViewCCM,
-                 &fireserver::declarations::Department::failNextPreview, "檢修申報書未產生", {"預覽", "霽光商行"}},
-                {"受理單", kAcceptedCase, "檢修申報受理單.pdf", &IQorService::PrintAcceptCCM,
-                 &fireserver::declarations::Department::failNextReceipt, "檢修申報受理單未產生",
+        return {{"申報書預覽",
+                 kEditingCase,
+                 "檢修申報書.pdf",
+                 &IQorService::PreViewCCM,
+                 &fireserver::declarations::Department::failNextPreview,
+                 "檢修申報書未產生",
+                 {"預覽", "霽光商行"}},
+                {"受理單",
+                 kAcceptedCase,
+                 "檢修申報受理單.pdf",
+                 &IQorService::PrintAcceptCCM,
+                 &fireserver::declarations::Department::failNextReceipt,
+                 "檢修申報受理單未產生",
                  {"檢修申報受理單", "松濤補習班"}}};
     }
     // Lists every case of the user, accepted ones included.

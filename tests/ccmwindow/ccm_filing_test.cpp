@@ -23,12 +23,13 @@ protected:
     QByteArray declarationFile(const QString &key)
     {
         return blob("SELECT F.CCMFILE FROM ccm_atts A JOIN ccm_files F ON F.CCMGUID = A.CCMATTSID WHERE A.CCMID = '"
-                     + key.toStdString() + "' AND A.CCMSEQ = 0");
+                    + key.toStdString() + "' AND A.CCMSEQ = 0");
     }
     std::string declarationRows(const QString &key)
     {
         return value("SELECT COUNT(*) || '|' || group_concat(CCMATTSKIND || ',' || FILENAME || ',' || EXT) FROM "
-                     "ccm_atts WHERE CCMID = '" + key.toStdString() + "' AND CCMSEQ = 0");
+                     "ccm_atts WHERE CCMID = '"
+                     + key.toStdString() + "' AND CCMSEQ = 0");
     }
     // Files the list's current case, answering the confirmation with `confirm`.
     probe::DialogScript &file(probe::DialogScript &script, bool confirm)
@@ -294,9 +295,14 @@ TEST_F(CancelTest, AStatusMovedMeanwhileOrARefusedCaseChangesNothing)
         QStringList messages;
         int refused;
     } cases[] = {
-        {"accepted", [this](const QString &k) { department().accept(k.toStdString()); }, {u("單況已改變,無法取消掛件")}, 0},
-        {"returned", [this](const QString &k) { department().returnCase(k.toStdString(), "資料不全"); },
-         {u("單況已改變,無法取消掛件")}, 0},
+        {"accepted",
+         [this](const QString &k) { department().accept(k.toStdString()); },
+         {u("單況已改變,無法取消掛件")},
+         0},
+        {"returned",
+         [this](const QString &k) { department().returnCase(k.toStdString(), "資料不全"); },
+         {u("單況已改變,無法取消掛件")},
+         0},
         {"the case refused", [this](const QString &) { department().refuseNextApply("pCCM"); }, {}, 1},
     };
     for (const auto &c : cases) {

@@ -4,8 +4,8 @@
 
 #include <QDialog>
 
-#include <algorithm>
 #include <QMdiArea>
+#include <algorithm>
 
 #include "declarations/data/ccmrm.h"
 #include "declarations/editor/ccmframe.h"
@@ -46,8 +46,9 @@ TEST_F(ListTest, MenuOpensOneWindowWithTheListOfTheUsersCasesNotYetAccepted)
     TevLayoutGroup *row = probe::button(&w, u("刪除案件"))->LayoutItem->ParentGroup();
     for (TevButton *b : row->findChildren<TevButton *>())
         shown << probe::normalized(b->text());
-    EXPECT_EQ(shown, (QStringList{u("刪除案件"), u("另存新案件"), u("新案件"), u("編輯案件"), u("申報掛件"), u("受理單"),
-                                  u("申報書預覽"), u("退件記錄"), u("取消掛件"), u("存檔(xls)")}));
+    EXPECT_EQ(shown,
+              (QStringList{u("刪除案件"), u("另存新案件"), u("新案件"), u("編輯案件"), u("申報掛件"), u("受理單"),
+                           u("申報書預覽"), u("退件記錄"), u("取消掛件"), u("存檔(xls)")}));
 
     // The menu entry shows the open window again instead of making another.
     TCCMForm *first = &w;
@@ -70,8 +71,9 @@ TEST_F(ListTest, ConditionsAsTheQueryGroupHoldsThem)
     probe::tick(w.ed6, true);
     probe::type(w.edSBMName, QStringLiteral("A"));
     probe::trigger(&w, u("重新讀取"));
-    EXPECT_EQ(sentCondition(w), u("M.IBSTATUS = '已受理' AND M.ADATE >= '2026/11/10' AND M.ADATE < '2026/12/11' AND  "
-                                  "M.SBMNAME LIKE '%A%'"));
+    EXPECT_EQ(sentCondition(w),
+              u("M.IBSTATUS = '已受理' AND M.ADATE >= '2026/11/10' AND M.ADATE < '2026/12/11' AND  "
+                "M.SBMNAME LIKE '%A%'"));
 
     // The name alone lists every status: the accepted 松濤補習班 too.
     probe::tick(w.ed6, false);
@@ -120,8 +122,8 @@ TEST_F(ListTest, ActionsFollowTheCurrentCaseAndTheUsersName)
     probe::type(w.edSBMName, QStringLiteral("%"));
     probe::trigger(&w, u("重新讀取"));
 
-    const QStringList actions = {u("刪除案件"), u("另存新案件"), u("編輯案件"), u("申報掛件"), u("受理單"),
-                                 u("申報書預覽"), u("退件記錄"), u("取消掛件")};
+    const QStringList actions = {u("刪除案件"), u("另存新案件"), u("編輯案件"), u("申報掛件"),
+                                 u("受理單"),   u("申報書預覽"), u("退件記錄"), u("取消掛件")};
     const struct {
         QString key;
         const char *enabled; // one character per action above

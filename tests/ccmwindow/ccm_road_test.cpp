@@ -49,7 +49,8 @@ TEST_F(RoadTest, FiledReturnedFiledAgainAndCancelled)
         auto notice = probe::whenModal([&](QDialog *dialog) {
             auto *view = probe::inGroup<TevRecordGridView>(dialog, u("案件通知"));
             for (int r = 0; r < view->RecordCount(); ++r)
-                told << view->DisplayText(r, QStringLiteral("SBMNAME")) + u' ' + view->DisplayText(r, QStringLiteral("IBSTATUS"));
+                told << view->DisplayText(r, QStringLiteral("SBMNAME")) + u' '
+                        + view->DisplayText(r, QStringLiteral("IBSTATUS"));
             probe::trigger(dialog, u("確認"));
         });
         w = &window();
@@ -88,8 +89,9 @@ TEST_F(RoadTest, FiledReturnedFiledAgainAndCancelled)
     }
     EXPECT_EQ(caseValue(kEditingCase, "IBSTATUS"), u("編輯中").toStdString());
     EXPECT_EQ(caseValue(kEditingCase, "CDATE"), "<null>");
-    EXPECT_EQ(rows("SELECT BACKUSER || ':' || BACKMEMO FROM ccm_history WHERE CCMID = '" + key + "' ORDER BY BACKUSER"),
-              (std::vector<std::string>{u("王小明:取消掛件").toStdString(), u("陳承辦:照片模糊，請重拍").toStdString()}));
+    EXPECT_EQ(
+        rows("SELECT BACKUSER || ':' || BACKMEMO FROM ccm_history WHERE CCMID = '" + key + "' ORDER BY BACKUSER"),
+        (std::vector<std::string>{u("王小明:取消掛件").toStdString(), u("陳承辦:照片模糊，請重拍").toStdString()}));
 }
 
 } // namespace

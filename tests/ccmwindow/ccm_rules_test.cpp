@@ -14,8 +14,7 @@ QString u(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
-struct ConditionCase
-{
+struct ConditionCase {
     const char *what;
     ccm::ListQuery query;
     const char *expected;
@@ -32,15 +31,20 @@ TEST(CcmListCondition, ExactTextsAsTheServerReceivesThem)
         {"ticked, the period alone",
          {ccm::kAccepted, true, from, to, {}, {}},
          "M.IBSTATUS = '已受理' AND M.ADATE >= '2026/11/10' AND M.ADATE < '2026/12/11'"},
-        {"the name only lists every status", {ccm::kAccepted, false, from, to, QStringLiteral("A"), {}},
+        {"the name only lists every status",
+         {ccm::kAccepted, false, from, to, QStringLiteral("A"), {}},
          " M.SBMNAME LIKE '%A%'"},
-        {"name and address", {ccm::kAccepted, false, from, to, u("商行"), u("光復路")},
+        {"name and address",
+         {ccm::kAccepted, false, from, to, u("商行"), u("光復路")},
          " M.SBMNAME LIKE '%商行%' AND  M.SBMADDR LIKE '%光復路%'"},
-        {"a quote is doubled", {ccm::kAccepted, false, from, to, QStringLiteral("O'Neil"), {}},
+        {"a quote is doubled",
+         {ccm::kAccepted, false, from, to, QStringLiteral("O'Neil"), {}},
          " M.SBMNAME LIKE '%O''Neil%'"},
-        {"a character whose second byte is a bracket stays whole", {ccm::kAccepted, false, from, to, u("臺北"), {}},
+        {"a character whose second byte is a bracket stays whole",
+         {ccm::kAccepted, false, from, to, u("臺北"), {}},
          " M.SBMNAME LIKE '%臺北%'"},
-        {"a wildcard typed by the user is taken literally", {ccm::kAccepted, false, from, to, u("A_B"), {}},
+        {"a wildcard typed by the user is taken literally",
+         {ccm::kAccepted, false, from, to, u("A_B"), {}},
          " M.SBMNAME LIKE '%A[_]B%'"},
     };
     for (const ConditionCase &c : cases)
@@ -99,11 +103,21 @@ TEST(CcmFilingChecks, TrimmingTakesOnlyBlanksAndControlCharacters)
 ccm::FilingCase completeCase()
 {
     ccm::FilingCase c;
-    c.fields = {{"MNAME", u("王小明")},    {"MCADDR", u("霽嶺市光復路1號")}, {"MHADDR", u("霽嶺市光復路1號")},
-                {"USELIC", u("使字第1號")}, {"AREA", QStringLiteral("120.500")}, {"USENAME", u("商店")},
-                {"USEREAL", u("商店")},     {"SBMNAME", u("霽光商行")},          {"SBMADDR", u("霽嶺市光復路1號")},
-                {"IYEAR", 2026},            {"ISEQ", u("上半年")},               {"BDATE", QDate(2026, 3, 1)},
-                {"EDATE", QDate(2026, 3, 2)}, {"STATUS", u("符合")},             {"S103", QStringLiteral("A01")},
+    c.fields = {{"MNAME", u("王小明")},
+                {"MCADDR", u("霽嶺市光復路1號")},
+                {"MHADDR", u("霽嶺市光復路1號")},
+                {"USELIC", u("使字第1號")},
+                {"AREA", QStringLiteral("120.500")},
+                {"USENAME", u("商店")},
+                {"USEREAL", u("商店")},
+                {"SBMNAME", u("霽光商行")},
+                {"SBMADDR", u("霽嶺市光復路1號")},
+                {"IYEAR", 2026},
+                {"ISEQ", u("上半年")},
+                {"BDATE", QDate(2026, 3, 1)},
+                {"EDATE", QDate(2026, 3, 2)},
+                {"STATUS", u("符合")},
+                {"S103", QStringLiteral("A01")},
                 {"MID", QStringLiteral("A123451234")}};
     c.pages = {{u("滅火器檢查表"), {}, QStringLiteral("1=Y")}};
     c.attachments = {{QStringLiteral("31"), u("平面圖")}};
@@ -125,9 +139,7 @@ TEST(CcmFilingChecks, EachRuleItsMessageInOrder)
         {"year of the Republic", [](auto &c) { c.fields["IYEAR"] = 115; }, {u("未輸入正確申報年度(請使用西元年)")}},
         {"no start date", [](auto &c) { c.fields.remove("BDATE"); }, {u("未輸入檢修日期-起")}},
         {"a blank is a name", [](auto &c) { c.fields["SBMNAME"] = u(" "); }, {}},
-        {"another manager",
-         [](auto &c) { c.fields["MNAME"] = u("王小名"); },
-         {u("使用者必需是管理權人才可申報")}},
+        {"another manager", [](auto &c) { c.fields["MNAME"] = u("王小名"); }, {u("使用者必需是管理權人才可申報")}},
         {"the manager's name with a trailing blank",
          [](auto &c) { c.fields["MNAME"] = u("王小明 "); },
          {u("使用者必需是管理權人才可申報")}},
@@ -140,10 +152,14 @@ TEST(CcmFilingChecks, EachRuleItsMessageInOrder)
          },
          {u("消防設備概要表:甲表一樓有內容未輸入"), u("消防設備概要表:乙表有內容未輸入")}},
         {"an attachment without kind",
-         [](auto &c) { c.attachments << ccm::FilingAttachment{u(" "), u("照片")}; },
+         [](auto &c) {
+             c.attachments << ccm::FilingAttachment{u(" "), u("照片")};
+         },
          {u("附件照片未設定附件類別")}},
         {"no floor plan",
-         [](auto &c) { c.attachments = {{QStringLiteral("21"), u("照片")}}; },
+         [](auto &c) {
+             c.attachments = {{QStringLiteral("21"), u("照片")}};
+         },
          {u("未有平面圖附件，請注意是否未請設定附件類別")}},
     };
     for (const auto &c : cases) {
@@ -155,12 +171,25 @@ TEST(CcmFilingChecks, EachRuleItsMessageInOrder)
 
 TEST(CcmFilingChecks, AnEmptyCaseListsEveryMessageOnce)
 {
-    const QStringList expected = {
-        u("未輸入管理權人"), u("未輸入管理權人通訊地址"), u("未輸入管理權人戶籍地址"), u("未輸入使用執照字號"),
-        u("未輸入樓地板面積"), u("未輸入使用執照用途"), u("未輸入實際用途"), u("未輸入場所名稱"),
-        u("未輸入場所地址"), u("未輸入正確申報年度(請使用西元年)"), u("未輸入申報期別"), u("未輸入檢修日期-起"),
-        u("未輸入檢修日期-迄"), u("未輸入檢修結果"), u("未輸入申報分隊"), u("使用者必需是管理權人才可申報"),
-        u("未有任何消防設備概要表"), u("未有任何附件上傳"), u("未有平面圖附件，請注意是否未請設定附件類別")};
+    const QStringList expected = {u("未輸入管理權人"),
+                                  u("未輸入管理權人通訊地址"),
+                                  u("未輸入管理權人戶籍地址"),
+                                  u("未輸入使用執照字號"),
+                                  u("未輸入樓地板面積"),
+                                  u("未輸入使用執照用途"),
+                                  u("未輸入實際用途"),
+                                  u("未輸入場所名稱"),
+                                  u("未輸入場所地址"),
+                                  u("未輸入正確申報年度(請使用西元年)"),
+                                  u("未輸入申報期別"),
+                                  u("未輸入檢修日期-起"),
+                                  u("未輸入檢修日期-迄"),
+                                  u("未輸入檢修結果"),
+                                  u("未輸入申報分隊"),
+                                  u("使用者必需是管理權人才可申報"),
+                                  u("未有任何消防設備概要表"),
+                                  u("未有任何附件上傳"),
+                                  u("未有平面圖附件，請注意是否未請設定附件類別")};
     EXPECT_EQ(ccm::FilingProblems({}, u("1234王小明")), expected);
 }
 

@@ -81,8 +81,9 @@ TEST_F(TabsTest, AnUploadedNewCaseCountsAsOpen)
         probe::trigger(&w, u("另存新案件"));
         script.acknowledge();
         probe::trigger(&w, u("申報掛件"));
-        EXPECT_EQ(script.messages(), (QStringList{u("案件開啟中...請先上傳及關閉視窗後再複製"),
-                                                  u("案件開啟中...請先上傳及關閉視窗後再申報")}));
+        EXPECT_EQ(
+            script.messages(),
+            (QStringList{u("案件開啟中...請先上傳及關閉視窗後再複製"), u("案件開啟中...請先上傳及關閉視窗後再申報")}));
     }
     EXPECT_EQ(tabCount(), 3);
 }
@@ -138,7 +139,7 @@ TEST_F(TabsTest, ACopyHasTheSourcesPeopleAndPagesAndNothingIsStored)
     QStringList pages;
     for (frame.cdCCMPage->First(); !frame.cdCCMPage->Eof(); frame.cdCCMPage->Next())
         pages << frame.cdCCMPage->CCMCODEID->asString() + u'|' + frame.cdCCMPage->CCMDATA->asString() + u'|'
-                     + frame.cdCCMPage->CCMPAGENOTE->asString();
+                + frame.cdCCMPage->CCMPAGENOTE->asString();
     pages.sort();
     EXPECT_EQ(pages, (QStringList{u("40|1=ABC乾粉\r\n|"), u("61|1=○\r\n2=○\r\n|2F-走廊")}));
     EXPECT_EQ(frame.cdCCMAtts->RecordCount(), 0);

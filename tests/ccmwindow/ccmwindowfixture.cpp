@@ -144,9 +144,11 @@ QString CcmWindowTest::storeCase(const std::string &assignments, const std::stri
     const QString key = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
     sql("INSERT INTO ccm_case (USERCCMID, CCMID, MID, MNAME, MCADDR, MHADDR, SBMNAME, SBMADDR, USELIC, AREA, "
         "USENAME, USEREAL, IYEAR, ISEQ, BDATE, EDATE, STATUS, S103, IBSTATUS, IBUSERID, ISHISTORY, MCIDKIND, ISSIM3) "
-        "VALUES ('T-1', " + quoted(key) + ", 'A100131234', '王小明', '霽嶺市雲岫區中華路一段12號', "
-        "'霽嶺市雲岫區中華路一段12號', '測試商店', '霽嶺市雲岫區霽光街1號', '(95)霽使字第1號', '120.000', '商店', "
-        "'商店', 2026, '上半年', '2026-03-01 00:00:00.000', '2026-03-02 00:00:00.000', '符合', '001', '編輯中', '"
+        "VALUES ('T-1', "
+        + quoted(key)
+        + ", 'A100131234', '王小明', '霽嶺市雲岫區中華路一段12號', "
+          "'霽嶺市雲岫區中華路一段12號', '測試商店', '霽嶺市雲岫區霽光街1號', '(95)霽使字第1號', '120.000', '商店', "
+          "'商店', 2026, '上半年', '2026-03-01 00:00:00.000', '2026-03-02 00:00:00.000', '符合', '001', '編輯中', '"
         + owner + "', 0, '身分證號', 1)");
     if (!assignments.empty())
         sql("UPDATE ccm_case SET " + assignments + " WHERE CCMID = " + quoted(key));

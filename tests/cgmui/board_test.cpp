@@ -28,10 +28,10 @@ protected:
 
     void notice(int n, const QDateTime &at, bool pinned, const char *subject, const char *name, const char *blob)
     {
-        sql("INSERT INTO PCBORAD VALUES ('" + id(n) + "', '" +
-            at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString() + "', '" + subject + "', '" +
-            (pinned ? "1" : "0") + "', " + (name ? "'" + std::string(name) + "'" : "NULL") + ", CAST(" + blob +
-            " AS BLOB))");
+        sql("INSERT INTO PCBORAD VALUES ('" + id(n) + "', '"
+            + at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString() + "', '" + subject + "', '"
+            + (pinned ? "1" : "0") + "', " + (name ? "'" + std::string(name) + "'" : "NULL") + ", CAST(" + blob
+            + " AS BLOB))");
     }
 
     TPCBoardForm &board()
@@ -78,8 +78,9 @@ TEST_F(Board, TheDefaultMonthIsHalfOpenAndPinnedNoticesComeFirst)
     b.edEDate->SetDate(clock.moment().date().addDays(1));
     b.edBDate->Clear();
     probe::trigger(&b, u("讀取資料"));
-    EXPECT_EQ(subjects(), (QStringList{u("置頂公告"), u("明日零時"), u("今日深夜"), u("無檔名"), u("檔名帶路徑"),
-                                       u("一個月前零時"), u("一個月又一日前")}));
+    EXPECT_EQ(subjects(),
+              (QStringList{u("置頂公告"), u("明日零時"), u("今日深夜"), u("無檔名"), u("檔名帶路徑"), u("一個月前零時"),
+                           u("一個月又一日前")}));
 }
 
 TEST_F(Board, NoticeFilesOpenUnderTheirNames)

@@ -39,8 +39,8 @@ protected:
     {
         return value("SELECT group_concat(CGMATTSNAME || ':' || ifnull(CGMATTSKIND, '') || ':' || "
                      "(SELECT length(F.CGMFILE) FROM CGMFILES F WHERE F.CGMATTSGUID = A.CGMATTSGUID), ' ') "
-                     "FROM (SELECT * FROM CGMATTS WHERE CGMID = '" +
-                     key.toStdString() + "' ORDER BY CGMATTSNAME) A");
+                     "FROM (SELECT * FROM CGMATTS WHERE CGMID = '"
+                     + key.toStdString() + "' ORDER BY CGMATTSNAME) A");
     }
     std::string orphans()
     {
@@ -173,8 +173,8 @@ TEST_F(CgmAttachments, CurrentAndArchivedContentsOpenUnderTheirNames)
     // The department accepts and archives the case: its contents are read from the archive and
     // the size column goes.
     CGMQuery->pcPage->CloseTab(CGMQuery->TabOf(demoId(1)));
-    sql("UPDATE CGM SET CGMSTATUS = '已受理', CGRDATE = '" +
-        clock.moment().toString(u("yyyy-MM-dd HH:mm:ss.zzz")).toStdString() + "' WHERE CGMID = '" + id(1) + "'");
+    sql("UPDATE CGM SET CGMSTATUS = '已受理', CGRDATE = '"
+        + clock.moment().toString(u("yyyy-MM-dd HH:mm:ss.zzz")).toStdString() + "' WHERE CGMID = '" + id(1) + "'");
     cgm.department().archive(id(1));
     TCGMFrame &archived = openCase(demoId(1));
     EXPECT_FALSE(archived.CanModify);
@@ -191,8 +191,8 @@ TEST_F(CgmAttachments, CurrentAndArchivedContentsOpenUnderTheirNames)
 
 TEST_F(CgmAttachments, AttachmentsWithoutContentsSayNoFileAndBlockTheSubmission)
 {
-    sql("INSERT INTO CGMATTS (CGMATTSGUID, CGMID, CGMATTSNAME) VALUES ('" + id(191) + "', '" + id(1) +
-        "', '遺失.pdf')");
+    sql("INSERT INTO CGMATTS (CGMATTSGUID, CGMID, CGMATTSNAME) VALUES ('" + id(191) + "', '" + id(1)
+        + "', '遺失.pdf')");
     TCGMFrame &frame = openCase(demoId(1));
     ASSERT_TRUE(frame.cdCGMAtts->Locate(QStringLiteral("CGMATTSGUID"), demoId(191)));
     EXPECT_EQ(frame.cdCGMAtts->CGMFILESIZE->asInteger(), 0);
@@ -211,8 +211,8 @@ TEST_F(CgmAttachments, TheDialogNamesTheCasesKindsAndPutsDeleteAfterAdd)
 {
     sql("DELETE FROM CGMATTSKIND");
     for (int i = 1; i <= 8; ++i)
-        sql("INSERT INTO CGMATTSKIND (CGMATTSKIND, CGMATTSKINDNAME, CGMKIND, SEQ) VALUES ('" + std::to_string(i) +
-            "', '類" + std::to_string(i) + "', '" + (i % 2 ? "2" : "18") + "', " + std::to_string(i) + ")");
+        sql("INSERT INTO CGMATTSKIND (CGMATTSKIND, CGMATTSKINDNAME, CGMKIND, SEQ) VALUES ('" + std::to_string(i)
+            + "', '類" + std::to_string(i) + "', '" + (i % 2 ? "2" : "18") + "', " + std::to_string(i) + ")");
     sql("INSERT INTO CGMATTSKIND (CGMATTSKIND, CGMATTSKINDNAME, CGMKIND, SEQ) VALUES ('9', '其他', '0', 0), "
         "('10', '施工', '16', 10)");
     const QString key = addCase(72, 2);
@@ -225,8 +225,8 @@ TEST_F(CgmAttachments, TheDialogNamesTheCasesKindsAndPutsDeleteAfterAdd)
     QStringList offered;
     for (const auto &item : dialog->erKind->Items)
         offered << item.Description;
-    EXPECT_EQ(offered, (QStringList{u("其他"), u("類1"), u("類2"), u("類3"), u("類4"), u("類5"), u("類6"), u("類7"),
-                                    u("類8")}));
+    EXPECT_EQ(offered,
+              (QStringList{u("其他"), u("類1"), u("類2"), u("類3"), u("類4"), u("類5"), u("類6"), u("類7"), u("類8")}));
     EXPECT_EQ(dialog->erKind->DropDownRows, 10);
     EXPECT_EQ(dialog->FMaxFileSize, 15);
     EXPECT_TRUE(dialog->FHideKind);

@@ -14,29 +14,37 @@ using filingui::hasGroup;
 
 TEST_F(CgmWindowTest, EachRequestedItemShowsItsPart)
 {
-    struct Case
-    {
+    struct Case {
         const char *name;
         int kind;
         QStringList shown, absent;
     };
     const Case cases[] = {
-        {"dismissal alone: the manager's ID and name", 128,
+        {"dismissal alone: the manager's ID and name",
+         128,
          {u("申請案件/場所名稱"), u("防火管理人/身分證號"), u("防火管理人/姓名")},
          {u("防火管理人/任用日期"), u("防火管理人/職稱"), u("防火管理人/證書日期"), u("防火管理人/講習機構"),
           u("消防防護計畫/製定日期"), u("自衛消防編組訓練/年度")}},
-        {"appointment: both manager rows", 1,
+        {"appointment: both manager rows",
+         1,
          {u("防火管理人/任用日期"), u("防火管理人/職稱"), u("防火管理人/聯絡電話"), u("防火管理人/證書日期"),
           u("防火管理人/講習機構")},
          {u("消防防護計畫/製定日期")}},
-        {"retraining: no appointment entries", 8, {u("防火管理人/證書字號"), u("防火管理人/講習日期")},
+        {"retraining: no appointment entries",
+         8,
+         {u("防火管理人/證書字號"), u("防火管理人/講習日期")},
          {u("防火管理人/任用日期"), u("防火管理人/職稱")}},
-        {"pre-announcement without results: support boxes, no contents", 32,
+        {"pre-announcement without results: support boxes, no contents",
+         32,
          {u("自衛消防編組訓練/年度"), u("自衛消防編組訓練/期別"), u("自衛消防編組訓練/組訓日期")},
          {u("自衛消防編組訓練/內容"), u("自衛消防編組訓練/種類"), u("自衛消防編組訓練/人數"), u("防火管理人/姓名")}},
-        {"results: contents, kinds and numbers", 4,
-         {u("自衛消防編組訓練/內容"), u("自衛消防編組訓練/種類"), u("自衛消防編組訓練/人數")}, {}},
-        {"plan and construction plan: the plan date only", 2 | 16, {u("消防防護計畫/製定日期")},
+        {"results: contents, kinds and numbers",
+         4,
+         {u("自衛消防編組訓練/內容"), u("自衛消防編組訓練/種類"), u("自衛消防編組訓練/人數")},
+         {}},
+        {"plan and construction plan: the plan date only",
+         2 | 16,
+         {u("消防防護計畫/製定日期")},
          {u("防火管理人/姓名"), u("自衛消防編組訓練/年度")}},
     };
     int n = 40;
@@ -93,8 +101,8 @@ TEST_F(CgmWindowTest, AManagerTypedIntoAnEmptyGroupIsStoredUnderTheCase)
     probe::type(office->lineEdit(), u("北嶺社區大學"));
     probe::key(office, Qt::Key_Return);
     probe::trigger(&frame, u("暫存"));
-    EXPECT_EQ(value("SELECT CGMMANID || ' ' || UNAME || ' ' || TOFFICE FROM CGMMAN WHERE CGMID = '" +
-                    key.toStdString() + "'"),
+    EXPECT_EQ(value("SELECT CGMMANID || ' ' || UNAME || ' ' || TOFFICE FROM CGMMAN WHERE CGMID = '" + key.toStdString()
+                    + "'"),
               "A123456789 林志強 北嶺社區大學");
     EXPECT_FALSE(frame.HasPendingChanges());
     EXPECT_TRUE(refusals.isEmpty());

@@ -31,8 +31,9 @@ TEST_F(CgmWindowTest, ListShowsTheCaseColumnsWithTheReturnReasonAsPreview)
     QStringList captions;
     for (const TevVisibleColumn &c : w.gvCGM->VisibleColumns())
         captions << c.caption;
-    EXPECT_EQ(captions, (QStringList{u("單況"), u("申請類別"), u("申請日期"), u("場所名稱"), u("行政區"), u("地址"),
-                                     u("管理權人"), u("收件日期"), u("案件說明")}));
+    EXPECT_EQ(captions,
+              (QStringList{u("單況"), u("申請類別"), u("申請日期"), u("場所名稱"), u("行政區"), u("地址"),
+                           u("管理權人"), u("收件日期"), u("案件說明")}));
 
     // The demo user's cases only; the accepted one of three years ago is outside the period.
     const QStringList keys = listedKeys();
@@ -54,8 +55,7 @@ TEST_F(CgmWindowTest, ListShowsTheCaseColumnsWithTheReturnReasonAsPreview)
 TEST_F(CgmWindowTest, ButtonsFollowTheCurrentCasesStatus)
 {
     TCGMQuery &w = window();
-    const struct
-    {
+    const struct {
         int n;
         bool remove, receipt;
     } cases[] = {{1, true, false}, {2, false, false}, {3, false, false}, {4, false, true}, {6, true, false}};
@@ -146,8 +146,7 @@ TEST_F(CgmWindowTest, DeleteAsksAndRemovesTheCaseOnTheServer)
 
 TEST_F(CgmWindowTest, NewCaseDialogExclusionsAndTheStoredItems)
 {
-    struct Case
-    {
+    struct Case {
         const char *name;
         QStringList clicks;
         QStringList ticked;

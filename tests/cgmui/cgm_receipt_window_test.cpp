@@ -20,9 +20,12 @@ namespace {
 int reportAlign(filings::CellHAlign a)
 {
     switch (a) {
-    case filings::CellHAlign::Center: return int(ReportHAlign::Center);
-    case filings::CellHAlign::Right: return int(ReportHAlign::Right);
-    case filings::CellHAlign::Left: break;
+    case filings::CellHAlign::Center:
+        return int(ReportHAlign::Center);
+    case filings::CellHAlign::Right:
+        return int(ReportHAlign::Right);
+    case filings::CellHAlign::Left:
+        break;
     }
     return int(ReportHAlign::Left);
 }
@@ -30,9 +33,12 @@ int reportAlign(filings::CellHAlign a)
 int reportAlign(filings::CellVAlign a)
 {
     switch (a) {
-    case filings::CellVAlign::Center: return int(ReportVAlign::Center);
-    case filings::CellVAlign::Bottom: return int(ReportVAlign::Bottom);
-    case filings::CellVAlign::Top: break;
+    case filings::CellVAlign::Center:
+        return int(ReportVAlign::Center);
+    case filings::CellVAlign::Bottom:
+        return int(ReportVAlign::Bottom);
+    case filings::CellVAlign::Top:
+        break;
     }
     return int(ReportVAlign::Top);
 }
@@ -117,8 +123,8 @@ TEST_F(CgmWindowTest, TheReceiptShowsTheCellsOfTheRecordAndTheCase)
 TEST_F(CgmWindowTest, AnAcceptedCaseWithoutARecordGetsTheMessageAndNoReport)
 {
     addCase(81, 2, "已受理");
-    sql("UPDATE CGM SET CGRDATE = '" + clock.moment().toString(u("yyyy-MM-dd HH:mm:ss.zzz")).toStdString() +
-        "' WHERE CGMID = '" + id(81) + "'");
+    sql("UPDATE CGM SET CGRDATE = '" + clock.moment().toString(u("yyyy-MM-dd HH:mm:ss.zzz")).toStdString()
+        + "' WHERE CGMID = '" + id(81) + "'");
     TCGMQuery &w = window();
     ASSERT_TRUE(w.cdCGMList->Locate(QStringLiteral("CGMID"), demoId(81)));
     probe::DialogScript script;
@@ -140,12 +146,26 @@ TEST(CgmReceiptPrint, ThePdfReadsInOrderAndThePictureKeepsInsideItsFrames)
     const QString text = run(QStringLiteral(PDFTOTEXT), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QString flat = text;
     flat.remove(QRegularExpression(QStringLiteral("\\s")));
-    const QStringList order{u("霽嶺市政府消防局辦理防火管理制度申報受理單"), u("編號：001234"), u("松濤飯店"),
-                            u("霽嶺市松濤區松濤路8號"), u("王小明"), u("防火管理人"), u("陳雅婷"),
-                            u("霽消防字第1130001號"), u("霽嶺市消防安全協會"), u("防護計畫書"), u("核備日期"),
-                            u("組訓"), u("上半年"), u("已受理「防火管理人"), u("已受理「消防防護計畫"),
-                            u("已受理「施工中消防防護計畫」"), u("已受理「自衛消防編組演練」"), u("受理日期"),
-                            u("港灣分隊"), u("林小芬")};
+    const QStringList order{u("霽嶺市政府消防局辦理防火管理制度申報受理單"),
+                            u("編號：001234"),
+                            u("松濤飯店"),
+                            u("霽嶺市松濤區松濤路8號"),
+                            u("王小明"),
+                            u("防火管理人"),
+                            u("陳雅婷"),
+                            u("霽消防字第1130001號"),
+                            u("霽嶺市消防安全協會"),
+                            u("防護計畫書"),
+                            u("核備日期"),
+                            u("組訓"),
+                            u("上半年"),
+                            u("已受理「防火管理人"),
+                            u("已受理「消防防護計畫"),
+                            u("已受理「施工中消防防護計畫」"),
+                            u("已受理「自衛消防編組演練」"),
+                            u("受理日期"),
+                            u("港灣分隊"),
+                            u("林小芬")};
     qsizetype at = 0;
     for (const QString &part : order) {
         const qsizetype found = flat.indexOf(part, at);
@@ -157,8 +177,8 @@ TEST(CgmReceiptPrint, ThePdfReadsInOrderAndThePictureKeepsInsideItsFrames)
     // The page as a picture, kept in the build folder for a person to look at.
     const double dpm = 100 / 25.4; // 100 dpi
     const QString png = QDir::current().filePath(QStringLiteral("cgm-receipt"));
-    run(QStringLiteral(PDFTOPPM), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
-                                   QStringLiteral("-singlefile"), pdf, png});
+    run(QStringLiteral(PDFTOPPM),
+        {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, png});
     QImage page(png + QStringLiteral(".png"));
     ASSERT_FALSE(page.isNull());
     const auto ink = [&](double x0, double y0, double x1, double y1) {

@@ -105,8 +105,7 @@ TEST_F(CgmSubmission, ACaseTheDepartmentTookMeanwhileIsRefusedAndTheTabStays)
 
 TEST_F(CgmSubmission, ClosingAChangedTabAsks)
 {
-    struct Case
-    {
+    struct Case {
         const char *name;
         bool answer, refuse;
         const char *stored;

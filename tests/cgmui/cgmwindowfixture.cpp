@@ -68,8 +68,8 @@ QStringList CgmWindowTest::listedKeys()
 QString CgmWindowTest::addCase(int n, int kind, const char *status, const char *name)
 {
     const QString key = demoId(n);
-    sql("INSERT INTO CGM (CGMID, CGMSTATUS, CGMKIND, CGMNAME, CDCUSERID, ISHISTORY) VALUES ('" + key.toStdString() +
-        "', '" + status + "', '" + std::to_string(kind) + "', '" + name + "', '" + kDemoUser + "', '0')");
+    sql("INSERT INTO CGM (CGMID, CGMSTATUS, CGMKIND, CGMNAME, CDCUSERID, ISHISTORY) VALUES ('" + key.toStdString()
+        + "', '" + status + "', '" + std::to_string(kind) + "', '" + name + "', '" + kDemoUser + "', '0')");
     return key;
 }
 

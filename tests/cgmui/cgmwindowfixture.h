@@ -7,10 +7,10 @@
 
 #include <QPointer>
 
-#include "filingwindowfixture.h"
 #include "filings/cgm/cgmdatasets.h"
 #include "filings/cgm/ui/cgmframe.h"
 #include "filings/cgm/ui/cgmquery.h"
+#include "filingwindowfixture.h"
 #include "fireserver/filings/cgm.h"
 #include "grids/evgrid.h"
 #include "ui/evbutton.h"

@@ -7,8 +7,8 @@
 
 #include "chmwindowfixture.h"
 #include "demoprogramfixture.h"
-#include "filings/chm/ui/chmnewdialog.h"
 #include "editors/evedits.h"
+#include "filings/chm/ui/chmnewdialog.h"
 #include "ui/eveditors.h"
 #include "ui/evpagecontrol.h"
 
@@ -72,8 +72,8 @@ TEST_F(ChmDemoProgram, ANewUserOpensTheWindowFromTheMenuAndFilesACase)
     EXPECT_EQ(filingui::submitCurrentCase(&w), QStringList{u("確認正式申請本案件")});
     EXPECT_TRUE(refusals.isEmpty());
     const QString filed = stored(key, "CHM");
-    for (const char *part : {"CHMSTATUS=申請中", "CHMKIND=4096", "CHMNAME=東湖化學品倉庫", "S203=105",
-                             "CDCUSERID=1234王小明"})
+    for (const char *part :
+         {"CHMSTATUS=申請中", "CHMKIND=4096", "CHMNAME=東湖化學品倉庫", "S203=105", "CDCUSERID=1234王小明"})
         EXPECT_TRUE(filed.contains(u(part))) << part << "\n" << filed.toStdString();
     EXPECT_TRUE(stored(key, "CHMATTS").contains(u("CHMATTSKIND=3; CHMATTSNAME=標示板照片.pdf")));
 

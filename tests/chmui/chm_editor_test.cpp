@@ -29,16 +29,14 @@ QWidget *editorAt(QWidget *root, const char *path)
     return probe::controlOf(probe::item(root, u(path)));
 }
 
-const QStringList kBodyGroups = {u("保安監督人"), u("保安檢查員"), u("防災計畫"),   u("編組訓練"),
-                                 u("自主檢查"),   u("平面圖申請"), u("既設合法"),   u("儲槽定期檢查"),
-                                 u("危害風險標示板")};
+const QStringList kBodyGroups = {u("保安監督人"), u("保安檢查員"), u("防災計畫"),     u("編組訓練"),      u("自主檢查"),
+                                 u("平面圖申請"), u("既設合法"),   u("儲槽定期檢查"), u("危害風險標示板")};
 
 } // namespace
 
 TEST_F(ChmWindowTest, EachRequestedItemShowsItsGroups)
 {
-    struct Case
-    {
+    struct Case {
         int kind;
         QStringList groups;
     };
@@ -111,10 +109,12 @@ TEST_F(ChmWindowTest, TypedStaffDatesAndSquadAreStoredWithSave)
     EXPECT_FALSE(frame.CanSave());
     const std::string k = key.toStdString();
     EXPECT_EQ(value("SELECT S203 || ' ' || CHMNAME || ' ' || CHMADDR || ' ' || LYEAR || ' ' || LSEQ || ' ' || XPSEQ "
-                    "|| ' ' || RDCOMP FROM CHM WHERE CHMID = '" + k + "'"),
+                    "|| ' ' || RDCOMP FROM CHM WHERE CHMID = '"
+                    + k + "'"),
               "103 港灣化學倉儲 霽嶺市港灣區海濱路2號 " + std::to_string(year + 1) + " 下半年 第三季 霽嶺檢驗公司");
     EXPECT_EQ(value("SELECT CHMMANID || ' ' || UNAME || ' ' || UJOBS || ' ' || substr(UDATE, 1, 10) FROM CHMMAN "
-                    "WHERE CHMID = '" + k + "'"),
+                    "WHERE CHMID = '"
+                    + k + "'"),
               "A123456789 林志強 廠長 2024-03-01");
     EXPECT_EQ(value("SELECT CID FROM CHMMA2 WHERE CHMID = '" + k + "'"), "B223456789");
 }
@@ -123,9 +123,9 @@ TEST_F(ChmWindowTest, CertificateHintWhenBuiltAndWhenADateChanges)
 {
     const QDate today = clock.moment().date();
     const QString key = addCase(52, 1);
-    sql("INSERT INTO CHMMAN (CHMID, UDATE, PASSDATE) VALUES ('" + key.toStdString() + "', '" +
-        today.addDays(-16).toString(u("yyyy-MM-dd")).toStdString() + " 00:00:00.000', '" +
-        today.addYears(-1).toString(u("yyyy-MM-dd")).toStdString() + " 00:00:00.000')");
+    sql("INSERT INTO CHMMAN (CHMID, UDATE, PASSDATE) VALUES ('" + key.toStdString() + "', '"
+        + today.addDays(-16).toString(u("yyyy-MM-dd")).toStdString() + " 00:00:00.000', '"
+        + today.addYears(-1).toString(u("yyyy-MM-dd")).toStdString() + " 00:00:00.000')");
     TCHMFrame &frame = openCase(key);
     ASSERT_NE(frame.lbHint, nullptr);
     EXPECT_EQ(frame.lbHint->text(), u("逾期送件(提報日期超過任用日期15日)"));
@@ -176,7 +176,8 @@ TEST_F(ChmWindowTest, AttachmentsCarryTheirKindsAndADeletionWaitsForSave)
     const std::string k = key.toStdString();
     const auto stored = [&] {
         return value("SELECT group_concat(CHMATTSNAME || ':' || ifnull(CHMATTSKIND, ''), ' ') FROM (SELECT * FROM "
-                     "CHMATTS WHERE CHMID = '" + k + "' ORDER BY CHMATTSNAME)");
+                     "CHMATTS WHERE CHMID = '"
+                     + k + "' ORDER BY CHMATTSNAME)");
     };
     EXPECT_EQ(stored(), "board.jpg.pdf:3 map.pdf:1");
     EXPECT_FALSE(frame.CanSave());

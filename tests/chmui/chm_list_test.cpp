@@ -43,8 +43,9 @@ TEST_F(ChmWindowTest, ListShowsTheCaseColumnsAndEverythingButReceivedCases)
     QStringList captions;
     for (const TevVisibleColumn &c : w.gvCHM->VisibleColumns())
         captions << c.caption;
-    EXPECT_EQ(captions, (QStringList{u("單況"), u("申請類別"), u("申請日期"), u("場所名稱"), u("場所地址"),
-                                     u("管理權人"), u("收件日期"), u("案件說明")}));
+    EXPECT_EQ(captions,
+              (QStringList{u("單況"), u("申請類別"), u("申請日期"), u("場所名稱"), u("場所地址"), u("管理權人"),
+                           u("收件日期"), u("案件說明")}));
     EXPECT_FALSE(w.edIsClosed->isChecked());
     EXPECT_TRUE(w.edBDate->IsEmpty());
     EXPECT_TRUE(w.edEDate->IsEmpty());
@@ -96,8 +97,7 @@ TEST_F(ChmWindowTest, FilterByReceiptPeriodNameAndAddress)
 TEST_F(ChmWindowTest, ButtonsFollowTheCurrentCasesStatus)
 {
     TCHMQuery &w = window();
-    const struct
-    {
+    const struct {
         int n;
         bool editable, receipt;
     } cases[] = {{1, true, false}, {2, false, false}, {4, false, true}, {5, true, false}, {6, false, true}};
@@ -164,8 +164,7 @@ TEST_F(ChmWindowTest, DeleteAsksAndRemovesTheCaseOnTheServer)
 
 TEST_F(ChmWindowTest, NewCaseFromBothTabsWithPairsClearedOnTicking)
 {
-    struct Case
-    {
+    struct Case {
         const char *name;
         QStringList clicks;
         QStringList ticked;
@@ -173,11 +172,17 @@ TEST_F(ChmWindowTest, NewCaseFromBothTabsWithPairsClearedOnTicking)
     };
     const Case cases[] = {
         {"supervisor and its retraining exclude each other", {"cbMan", "cbEdu"}, {"cbEdu"}, 16},
-        {"inspector pair, training pair, self-inspection", {"cbEd2", "cbMa2", "cbRes", "cbPre", "cbChk"},
-         {"cbMa2", "cbPre", "cbChk"}, 128 | 64 | 8},
-        {"the other tab", {"cbFlt", "cbVld", "cbRul", "cbSDB"}, {"cbFlt", "cbVld", "cbRul", "cbSDB"},
+        {"inspector pair, training pair, self-inspection",
+         {"cbEd2", "cbMa2", "cbRes", "cbPre", "cbChk"},
+         {"cbMa2", "cbPre", "cbChk"},
+         128 | 64 | 8},
+        {"the other tab",
+         {"cbFlt", "cbVld", "cbRul", "cbSDB"},
+         {"cbFlt", "cbVld", "cbRul", "cbSDB"},
          512 | 1024 | 2048 | 4096},
-        {"both tabs; unticking clears nothing else", {"cbMan", "cbPln", "cbSDB", "cbMan"}, {"cbPln", "cbSDB"},
+        {"both tabs; unticking clears nothing else",
+         {"cbMan", "cbPln", "cbSDB", "cbMan"},
+         {"cbPln", "cbSDB"},
          2 | 4096},
     };
     TCHMQuery &w = window();

@@ -6,10 +6,10 @@
 #include <QMenu>
 
 #include "chmwindowfixture.h"
+#include "editors/evedits.h"
 #include "filings/chm/ui/chmnewdialog.h"
 #include "grids/evgrid.h"
 #include "library/data/basegencds.h"
-#include "editors/evedits.h"
 #include "ui/evaction.h"
 #include "ui/eveditors.h"
 #include "ui/evpagecontrol.h"
@@ -54,11 +54,20 @@ TEST_F(ChmWindowTest, ANewCaseIsFilledFiledReceivedReturnedAndFiledAgain)
         probe::DialogScript script;
         script.acknowledge();
         fileFromList(script);
-        const QStringList lines{u("未輸入申請分隊"),   u("未輸入場所地址"),     u("未輸入任用日期"),
-                                u("未輸入身分證號"),   u("未輸入姓名"),         u("未輸入證書文號"),
-                                u("未輸入證書日期"),   u("未輸入年度"),         u("未輸入期別"),
-                                u("未輸入最後更新日期"), u("未有任何上傳附件"), u("必要附件:平面圖未上傳"),
-                                u("必要附件:保安監督人證書未上傳"), u("請修正資料後再申請")};
+        const QStringList lines{u("未輸入申請分隊"),
+                                u("未輸入場所地址"),
+                                u("未輸入任用日期"),
+                                u("未輸入身分證號"),
+                                u("未輸入姓名"),
+                                u("未輸入證書文號"),
+                                u("未輸入證書日期"),
+                                u("未輸入年度"),
+                                u("未輸入期別"),
+                                u("未輸入最後更新日期"),
+                                u("未有任何上傳附件"),
+                                u("必要附件:平面圖未上傳"),
+                                u("必要附件:保安監督人證書未上傳"),
+                                u("請修正資料後再申請")};
         EXPECT_EQ(script.messages(), QStringList{lines.join(u'\n')});
     }
     EXPECT_EQ(caseValue(key, "CHMSTATUS"), "編輯中");
@@ -89,10 +98,11 @@ TEST_F(ChmWindowTest, ANewCaseIsFilledFiledReceivedReturnedAndFiledAgain)
     EXPECT_EQ(frame->lbHint->text(), QString());
     probe::trigger(frame, u("儲  存"));
     EXPECT_FALSE(frame->CanSave());
-    EXPECT_EQ(value("SELECT S203 || ' ' || CHMADDR || ' ' || XPYEAR || ' ' || XPSEQ FROM CHM WHERE CHMID = '" + k +
-                    "'"),
-              "104 霽嶺市北嶺區嶺頂街10號 " + std::to_string(today.year()) + " 第二季");
-    EXPECT_EQ(value("SELECT UNAME || ' ' || PASSID FROM CHMMAN WHERE CHMID = '" + k + "'"), "林志強 霽消危字第1140007號");
+    EXPECT_EQ(
+        value("SELECT S203 || ' ' || CHMADDR || ' ' || XPYEAR || ' ' || XPSEQ FROM CHM WHERE CHMID = '" + k + "'"),
+        "104 霽嶺市北嶺區嶺頂街10號 " + std::to_string(today.year()) + " 第二季");
+    EXPECT_EQ(value("SELECT UNAME || ' ' || PASSID FROM CHMMAN WHERE CHMID = '" + k + "'"),
+              "林志強 霽消危字第1140007號");
 
     // Three files with their kinds; the note's kind is changed by right click, then the note is
     // deleted after a question, stored as deleted only with "儲  存".
@@ -116,7 +126,8 @@ TEST_F(ChmWindowTest, ANewCaseIsFilledFiledReceivedReturnedAndFiledAgain)
     }
     const auto stored = [&] {
         return value("SELECT group_concat(CHMATTSKIND || ':' || CHMATTSNAME, ' ') FROM (SELECT * FROM CHMATTS WHERE "
-                     "CHMID = '" + k + "' ORDER BY CAST(CHMATTSKIND AS INTEGER))");
+                     "CHMID = '"
+                     + k + "' ORDER BY CAST(CHMATTSKIND AS INTEGER))");
     };
     EXPECT_EQ(stored(), "1:廠區平面圖.pdf 5:證書.pdf 11:說明.txt");
     ASSERT_TRUE(frame->cdCHMAtts->Locate(QStringLiteral("CHMATTSNAME"), u("說明.txt")));

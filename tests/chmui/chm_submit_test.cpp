@@ -25,10 +25,10 @@ protected:
     // The plan case 1 lacks: an attachment of kind 7 ("防災計畫書") stored with its contents.
     void completeCaseOne()
     {
-        sql("INSERT INTO CHMATTS (CHMATTSGUID, CHMID, CHMATTSKIND, CHMATTSNAME) VALUES ('" + id(190) + "', '" + id(1) +
-            "', '7', '防災計畫書.pdf')");
-        sql("INSERT INTO CHMFILES (CHMATTSGUID, CHMFILE, CDCUSERID) VALUES ('" + id(190) + "', x'255044462d312e34', '" +
-            kDemoUser + "')");
+        sql("INSERT INTO CHMATTS (CHMATTSGUID, CHMID, CHMATTSKIND, CHMATTSNAME) VALUES ('" + id(190) + "', '" + id(1)
+            + "', '7', '防災計畫書.pdf')");
+        sql("INSERT INTO CHMFILES (CHMATTSGUID, CHMFILE, CDCUSERID) VALUES ('" + id(190) + "', x'255044462d312e34', '"
+            + kDemoUser + "')");
     }
     TevAction *submit() { return probe::action(&window(), u("案件申請")); }
 };
@@ -167,8 +167,8 @@ TEST_F(ChmSubmit, ReceivedReceiptReturnedAndFiledAgain)
     EXPECT_TRUE(record->CHRDATE->displayText().startsWith(u("2026/06/11 10:15")));
     EXPECT_TRUE(texts.contains(u("港灣分隊")));
     EXPECT_TRUE(texts.contains(u("陳志明")));
-    const auto empty = std::find_if(shown.begin(), shown.end(),
-                                    [](const ShownText &s) { return s.text.isEmpty() && s.width == 190; });
+    const auto empty =
+        std::find_if(shown.begin(), shown.end(), [](const ShownText &s) { return s.text.isEmpty() && s.width == 190; });
     ASSERT_NE(empty, shown.end());
     EXPECT_NEAR(empty->top, 63, 1e-6);
     EXPECT_NEAR(empty->height, 240 - 63, 1e-6);

@@ -73,8 +73,8 @@ QStringList ChmWindowTest::listedKeys()
 QString ChmWindowTest::addCase(int n, int kind, const char *status, const char *name)
 {
     const QString key = demoId(n);
-    sql("INSERT INTO CHM (CHMID, CHMSTATUS, CHMKIND, CHMNAME, CDCUSERID, ISHISTORY) VALUES ('" + key.toStdString() +
-        "', '" + status + "', '" + std::to_string(kind) + "', '" + name + "', '" + kDemoUser + "', '0')");
+    sql("INSERT INTO CHM (CHMID, CHMSTATUS, CHMKIND, CHMNAME, CDCUSERID, ISHISTORY) VALUES ('" + key.toStdString()
+        + "', '" + status + "', '" + std::to_string(kind) + "', '" + name + "', '" + kDemoUser + "', '0')");
     return key;
 }
 

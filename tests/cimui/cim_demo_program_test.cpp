@@ -77,8 +77,9 @@ TEST_F(CimDemoProgram, ACitizenOpensTheWindowFromTheMenuImportsInstallersAndFile
     probe::trigger(frame, u("儲  存"));
 
     filingui::Scratch scratch;
-    filingui::attachWithKinds(frame, {{scratch.write(u("改善計畫書.pdf"), "%PDF-1.4 plan"), u("改善計畫書")},
-                                      {scratch.write(u("證照.pdf"), "%PDF-1.4 licence"), u("技術士證照")}});
+    filingui::attachWithKinds(frame,
+                              {{scratch.write(u("改善計畫書.pdf"), "%PDF-1.4 plan"), u("改善計畫書")},
+                               {scratch.write(u("證照.pdf"), "%PDF-1.4 licence"), u("技術士證照")}});
 
     w.pcPage->setCurrentIndex(0);
     probe::settle();
@@ -86,11 +87,13 @@ TEST_F(CimDemoProgram, ACitizenOpensTheWindowFromTheMenuImportsInstallersAndFile
     EXPECT_EQ(filingui::submitCurrentCase(&w), QStringList{u("確認正式申請本案件")});
     EXPECT_TRUE(refusals.isEmpty()) << refusals.join(u'\n').toStdString();
     const QString filed = stored(key, "CIM");
-    for (const char *part : {"CIMSTATUS=申請中", "CIMKIND=10", "CIMNAME=東湖熱水器行", "S203=105", "CDCUSERID=1234王小明"})
+    for (const char *part :
+         {"CIMSTATUS=申請中", "CIMKIND=10", "CIMNAME=東湖熱水器行", "S203=105", "CDCUSERID=1234王小明"})
         EXPECT_TRUE(filed.contains(u(part))) << part << "\n" << filed.toStdString();
     const QString installers = stored(key, "CIMINS");
     EXPECT_EQ(installers.count(QChar(u'\n')), 1) << installers.toStdString();
-    EXPECT_TRUE(installers.contains(u("GIADATE=2024-02-29 00:00:00.000; GIMEMO=; GINAME=周明德; GINO=承裝字第D0321號"))) << installers.toStdString();
+    EXPECT_TRUE(installers.contains(u("GIADATE=2024-02-29 00:00:00.000; GIMEMO=; GINAME=周明德; GINO=承裝字第D0321號")))
+        << installers.toStdString();
     EXPECT_TRUE(installers.contains(u("GINAME=許文華; GINO=承裝字第D0322號"))) << installers.toStdString();
 
     // The department receives it; the user lists received cases and prints the receipt.
@@ -102,8 +105,8 @@ TEST_F(CimDemoProgram, ACitizenOpensTheWindowFromTheMenuImportsInstallersAndFile
     probe::trigger(&w, u("受理單"));
     ASSERT_EQ(reports.size(), 1);
     const QStringList texts = filingui::texts(reports.first());
-    for (const char *t : {"霽嶺市政府消防局辦理可燃性高壓氣體申請受理單", "東湖熱水器行", "既設合法", "燃氣熱水器承裝業技術士",
-                          "東湖分隊"})
+    for (const char *t : {"霽嶺市政府消防局辦理可燃性高壓氣體申請受理單", "東湖熱水器行", "既設合法",
+                          "燃氣熱水器承裝業技術士", "東湖分隊"})
         EXPECT_TRUE(texts.contains(u(t))) << t;
     EXPECT_FALSE(texts.contains(u("安全技術人員")));
 }

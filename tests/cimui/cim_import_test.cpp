@@ -16,26 +16,27 @@ using namespace cimui;
 namespace {
 
 // One of the editor's three lists: its group, its table on the server and the columns compared.
-struct ListSpec
-{
+struct ListSpec {
     const char *group;
     const char *table;
     std::initializer_list<const char *> columns;
 };
 
-const ListSpec kTechnicians{"安全技術人員", "CIMMAN",
-                            {"PASSID", "substr(UDATE, 1, 10)", "CIMMANID", "UNAME", "UJOBS", "TEL", "EMAIL",
-                             "substr(PASSDATE, 1, 10)"}};
-const ListSpec kStorage{"液化石油氣容儲證明書", "CIMSTORE",
-                        {"GSID", "GSNAME", "GSADDR", "GSISOFFICE", "substr(GSDATE, 1, 10)", "GSIDNO"}};
-const ListSpec kInstallers{"燃氣熱水器承裝業技術士", "CIMINS",
-                           {"GINO", "GINAME", "substr(GIADATE, 1, 10)", "substr(GIUDATE, 1, 10)",
-                            "substr(GITDATE, 1, 10)", "GIMEMO"}};
+const ListSpec kTechnicians{
+    "安全技術人員",
+    "CIMMAN",
+    {"PASSID", "substr(UDATE, 1, 10)", "CIMMANID", "UNAME", "UJOBS", "TEL", "EMAIL", "substr(PASSDATE, 1, 10)"}};
+const ListSpec kStorage{
+    "液化石油氣容儲證明書", "CIMSTORE", {"GSID", "GSNAME", "GSADDR", "GSISOFFICE", "substr(GSDATE, 1, 10)", "GSIDNO"}};
+const ListSpec kInstallers{
+    "燃氣熱水器承裝業技術士",
+    "CIMINS",
+    {"GINO", "GINAME", "substr(GIADATE, 1, 10)", "substr(GIUDATE, 1, 10)", "substr(GITDATE, 1, 10)", "GIMEMO"}};
 
 const QJsonArray kTechnicianHeadings{u("證書文號"), u("任用日期"), u("身分證號"), u("姓名"),
                                      u("職稱"),     u("聯絡電話"), u("電子郵件"), u("證書日期")};
-const QJsonArray kStorageHeadings{u("儲存編號"), u("分裝場名稱"), u("儲存場所地址"),
-                                  u("是否限辦公室使用"), u("核准日期"), u("核准字號")};
+const QJsonArray kStorageHeadings{u("儲存編號"),         u("分裝場名稱"), u("儲存場所地址"),
+                                  u("是否限辦公室使用"), u("核准日期"),   u("核准字號")};
 const QJsonArray kInstallerHeadings{u("證照號碼"), u("姓名"), u("生效日期"), u("任職日期"), u("複訓日期"), u("備註")};
 
 QJsonArray rows(std::initializer_list<QJsonArray> list)
@@ -126,8 +127,7 @@ protected:
 
 TEST_F(CimImport, SheetsReplaceTheListsRowsAndOnlySaveStoresThem)
 {
-    struct Case
-    {
+    struct Case {
         const char *name;
         const ListSpec &list;
         QJsonArray sheet;
@@ -140,8 +140,8 @@ TEST_F(CimImport, SheetsReplaceTheListsRowsAndOnlySaveStoresThem)
          "29 February, columns beyond the list's ignored",
          kTechnicians,
          rows({kTechnicianHeadings + u("多餘"),
-               {u("高壓氣體技術士第0101號"), dateCell(2024, 2, 29), u("A123456789"), u("林志強"), u("技術員"),
-                22345678, u("lin@gas.example"), dateCell(2023, 5, 1), u("不匯入")},
+               {u("高壓氣體技術士第0101號"), dateCell(2024, 2, 29), u("A123456789"), u("林志強"), u("技術員"), 22345678,
+                u("lin@gas.example"), dateCell(2023, 5, 1), u("不匯入")},
                {12345, u("2024/03/15"), u("B223456789"), u("陳雅婷"), u("組長"), u("0911-222333"), QJsonValue(),
                 u("2022/12/31")},
                {u("第0103號"), QJsonValue(), QJsonValue(), u("張三")}}),
@@ -163,15 +163,16 @@ TEST_F(CimImport, SheetsReplaceTheListsRowsAndOnlySaveStoresThem)
          "between good rows is refused",
          kStorage,
          rows({kStorageHeadings,
-               {u("GS-1"), u("中正分裝場"), u("霽嶺市中正區府前路200號"), u("1"), dateCell(2024, 2, 29), u("霽消字第1號")},
+               {u("GS-1"), u("中正分裝場"), u("霽嶺市中正區府前路200號"), u("1"), dateCell(2024, 2, 29),
+                u("霽消字第1號")},
                {u("GS-2"), u("倉庫"), QJsonValue(), u("0")},
                {QJsonValue(), u("沒有編號"), QJsonValue(), u("1")},
                {u("GS-3"), QJsonValue(), QJsonValue(), u(" ")},
                {u("GS-4"), QJsonValue(), QJsonValue(), QJsonValue(), u("2025/01/02")},
                {u("GS-5"), QJsonValue(), QJsonValue(), 0}}),
          true,
-         lines({"GS-1|中正分裝場|霽嶺市中正區府前路200號|1|2024-02-29|霽消字第1號", "GS-2|倉庫|-|1|-|-", "GS-3|-|-|-|-|-",
-                "GS-4|-|-|-|2025-01-02|-", "GS-5|-|-|1|-|-"}),
+         lines({"GS-1|中正分裝場|霽嶺市中正區府前路200號|1|2024-02-29|霽消字第1號", "GS-2|倉庫|-|1|-|-",
+                "GS-3|-|-|-|-|-", "GS-4|-|-|-|2025-01-02|-", "GS-5|-|-|1|-|-"}),
          {u("儲存編號")}},
         {"installers: three dates and a memo of several lines; an empty licence number is refused",
          kInstallers,
@@ -206,8 +207,8 @@ TEST_F(CimImport, SheetsReplaceTheListsRowsAndOnlySaveStoresThem)
         // The other lists are as they were.
         for (const ListSpec *other : {&kTechnicians, &kStorage, &kInstallers}) {
             if (other != &c.list)
-                EXPECT_EQ(value(std::string("SELECT count(*) FROM ") + other->table + " WHERE CIMID = '" +
-                                key.toStdString() + "'"),
+                EXPECT_EQ(value(std::string("SELECT count(*) FROM ") + other->table + " WHERE CIMID = '"
+                                + key.toStdString() + "'"),
                           "5");
         }
         CIMQuery->pcPage->CloseTab(CIMQuery->TabOf(key));
@@ -282,8 +283,7 @@ TEST_F(CimImport, AnExportImportsBackToTheSameRows)
 {
     // Each list: an xlwt file imported and stored, exported with our writer, imported into
     // another case and stored: the same rows.
-    struct Case
-    {
+    struct Case {
         const ListSpec &list;
         QJsonArray sheet;
     };
@@ -313,9 +313,9 @@ TEST_F(CimImport, AnExportImportsBackToTheSameRows)
         EXPECT_TRUE(import(a, c.list, xlwtSheet(u("來源%1.xls").arg(n), c.sheet)).isEmpty());
         probe::trigger(&a, u("儲  存"));
         const std::string imported = stored(first, c.list);
-        ASSERT_EQ(value("SELECT COUNT(*) FROM " + std::string(c.list.table) + " WHERE CIMID = '" +
-                        first.toStdString() + "'"),
-                  std::to_string(c.sheet.size() - 1));
+        ASSERT_EQ(
+            value("SELECT COUNT(*) FROM " + std::string(c.list.table) + " WHERE CIMID = '" + first.toStdString() + "'"),
+            std::to_string(c.sheet.size() - 1));
 
         const QString exported = scratchPath(u("匯出%1.xls").arg(n));
         {

@@ -8,9 +8,9 @@
 #include <QMenu>
 
 #include "cimwindowfixture.h"
+#include "editors/evedits.h"
 #include "filings/cim/cimsnapshot.h"
 #include "filings/cim/ui/cimnewdialog.h"
-#include "editors/evedits.h"
 #include "grids/evgrid.h"
 #include "library/data/basegencds.h"
 #include "ui/evaction.h"
@@ -94,8 +94,7 @@ TEST_F(CimRoad, NewCaseImportAttachFileReceiveReturnAndFileAgain)
     probe::type(editorAt(frame, "可燃性高壓氣體申請案件/場所名稱"), u("霽嶺能源分裝場"));
     probe::type(editorAt(frame, "可燃性高壓氣體申請案件/場所地址"), u("霽嶺市港灣區碼頭路20號"));
     probe::type(editorAt(frame, "既設合法/提報日期"), u("2026/05/04"));
-    const struct
-    {
+    const struct {
         const char *group;
         QJsonArray sheet;
     } lists[] = {
@@ -131,10 +130,12 @@ TEST_F(CimRoad, NewCaseImportAttachFileReceiveReturnAndFileAgain)
 
     // Attachments: the upload dialog offers the kinds for every case and those of the case's
     // items, not the kind for no item (0), which the right-click menu does offer.
-    const QStringList offered =
-        attach(*frame, {{write(u("plan.docx"), "plan"), u("改善計畫書")}, {write(u("證書.pdf"), "%PDF-1.4"), u("技術人員證書")}});
-    EXPECT_EQ(offered, (QStringList{u("技術人員證書"), u("改善計畫書"), u("容儲證明申請書"), u("技術士證照"),
-                                    u("儲存場所平面圖"), u("其他附件")}));
+    const QStringList offered = attach(
+        *frame,
+        {{write(u("plan.docx"), "plan"), u("改善計畫書")}, {write(u("證書.pdf"), "%PDF-1.4"), u("技術人員證書")}});
+    EXPECT_EQ(offered,
+              (QStringList{u("技術人員證書"), u("改善計畫書"), u("容儲證明申請書"), u("技術士證照"),
+                           u("儲存場所平面圖"), u("其他附件")}));
     QStringList menu;
     for (QMenu *popup : frame->AttachmentView->findChildren<QMenu *>())
         for (QAction *a : popup->actions())
@@ -159,9 +160,10 @@ TEST_F(CimRoad, NewCaseImportAttachFileReceiveReturnAndFileAgain)
         probe::trigger(frame, u("附件/刪除"));
     }
     probe::trigger(frame, u("儲  存"));
-    attach(*frame, {{write(u("plan.pdf"), "%PDF-1.4 plan"), u("改善計畫書")},
-                    {write(u("容儲.PDF"), "%PDF-1.4 store"), u("容儲證明申請書")},
-                    {write(u("pdfscan.jpg"), "jpeg"), u("技術士證照")}});
+    attach(*frame,
+           {{write(u("plan.pdf"), "%PDF-1.4 plan"), u("改善計畫書")},
+            {write(u("容儲.PDF"), "%PDF-1.4 store"), u("容儲證明申請書")},
+            {write(u("pdfscan.jpg"), "jpeg"), u("技術士證照")}});
     EXPECT_FALSE(frame->CanSave());
     EXPECT_EQ(value("SELECT count(*) FROM CIMATTS WHERE CIMID = '" + key.toStdString() + "'"), "4");
 
@@ -201,12 +203,12 @@ TEST_F(CimRoad, NewCaseImportAttachFileReceiveReturnAndFileAgain)
     ASSERT_GE(texts.size(), 2);
     EXPECT_EQ(texts.at(0), u("霽嶺市政府消防局辦理可燃性高壓氣體申請受理單"));
     EXPECT_EQ(texts.at(1), u("編號：001234"));
-    for (const char *t : {"霽嶺能源分裝場", "安全技術人員", "既設合法", "提報日期", "2026/05/04", "液化石油氣容儲證明書",
-                          "燃氣熱水器承裝業技術士", "港灣分隊", "陳志明"})
+    for (const char *t : {"霽嶺能源分裝場", "安全技術人員", "既設合法", "提報日期", "2026/05/04",
+                          "液化石油氣容儲證明書", "燃氣熱水器承裝業技術士", "港灣分隊", "陳志明"})
         EXPECT_TRUE(texts.contains(u(t))) << t;
     // Four items, the existing-legal plan two lines: the empty cell from 28 + 5 * 7.
-    const auto empty = std::find_if(shown.begin(), shown.end(),
-                                    [](const ShownText &s) { return s.text.isEmpty() && s.width == 190; });
+    const auto empty =
+        std::find_if(shown.begin(), shown.end(), [](const ShownText &s) { return s.text.isEmpty() && s.width == 190; });
     ASSERT_NE(empty, shown.end());
     EXPECT_NEAR(empty->top, 63, 1e-6);
 
@@ -231,10 +233,10 @@ TEST_F(CimRoad, NewCaseImportAttachFileReceiveReturnAndFileAgain)
 TEST_F(CimRoad, AFilingTheServerRefusesIsTakenBackAndAReceiptNeedsItsRecord)
 {
     // Demo case 1 lacks only the installers' licence among its required kinds.
-    sql("INSERT INTO CIMATTS (CIMATTSGUID, CIMID, CIMATTSKIND, CIMATTSNAME) VALUES ('" + id(190) + "', '" + id(1) +
-        "', '4', '證照.jpg')");
-    sql("INSERT INTO CIMFILES (CIMATTSGUID, CIMFILE, CDCUSERID) VALUES ('" + id(190) + "', x'ffd8ffe0', '" + kDemoUser +
-        "')");
+    sql("INSERT INTO CIMATTS (CIMATTSGUID, CIMID, CIMATTSKIND, CIMATTSNAME) VALUES ('" + id(190) + "', '" + id(1)
+        + "', '4', '證照.jpg')");
+    sql("INSERT INTO CIMFILES (CIMATTSGUID, CIMFILE, CDCUSERID) VALUES ('" + id(190) + "', x'ffd8ffe0', '" + kDemoUser
+        + "')");
     TCIMQuery &w = window();
     select(demoId(1));
     cim.data().refuseNextChange("pCIMList");

@@ -55,8 +55,9 @@ TEST_F(CimWindowTest, TheMenuEntryOpensTheListWithoutTestInAnyMode)
     QStringList captions;
     for (const TevVisibleColumn &c : w.gvCIM->VisibleColumns())
         captions << c.caption;
-    EXPECT_EQ(captions, (QStringList{u("單況"), u("申請類別"), u("申請日期"), u("場所名稱"), u("場所地址"),
-                                     u("管理權人"), u("收件日期"), u("案件說明")}));
+    EXPECT_EQ(captions,
+              (QStringList{u("單況"), u("申請類別"), u("申請日期"), u("場所名稱"), u("場所地址"), u("管理權人"),
+                           u("收件日期"), u("案件說明")}));
 
     // Everything but the received case, none of another user's.
     QStringList keys;
@@ -78,15 +79,14 @@ TEST_F(CimWindowTest, TheMenuEntryOpensTheListWithoutTestInAnyMode)
 
 TEST_F(CimWindowTest, TechniciansAndStorageOnlyForACompanyCertificate)
 {
-    struct Case
-    {
+    struct Case {
         QString userId;
         bool open;
     };
     const Case cases[] = {
-        {u("1234王小明"), false},   // 7 characters: the demo citizen
-        {u("12345678"), true},      // a company's number
-        {u("1234歐陽小明"), true},  // a four-character name makes 8 too
+        {u("1234王小明"), false},  // 7 characters: the demo citizen
+        {u("12345678"), true},     // a company's number
+        {u("1234歐陽小明"), true}, // a four-character name makes 8 too
         {u("1234567890"), false},
     };
     TCIMQuery &w = window();
@@ -121,8 +121,8 @@ TEST_F(CimWindowTest, TechniciansAndStorageOnlyForACompanyCertificate)
             dialog->cbIns->click();
             probe::settle();
             EXPECT_TRUE(dialog->HintMessage().isEmpty());
-            checked = dialog->cbPln->isChecked() && dialog->cbIns->isChecked() &&
-                      dialog->cbMan->isChecked() == c.open && dialog->cbSto->isChecked() == c.open;
+            checked = dialog->cbPln->isChecked() && dialog->cbIns->isChecked() && dialog->cbMan->isChecked() == c.open
+                && dialog->cbSto->isChecked() == c.open;
             probe::trigger(shown, u("確認"));
         });
         probe::trigger(&w, u("新案件"));
@@ -145,8 +145,7 @@ TEST_F(CimWindowTest, TechniciansAndStorageOnlyForACompanyCertificate)
 TEST_F(CimWindowTest, TheEditorShowsTheGroupsOfTheRequestedItems)
 {
     const QStringList lists{u("安全技術人員"), u("液化石油氣容儲證明書"), u("燃氣熱水器承裝業技術士")};
-    struct Case
-    {
+    struct Case {
         int kind;
         const char *status;
         QStringList groups;
@@ -187,13 +186,15 @@ TEST_F(CimWindowTest, TheEditorShowsTheGroupsOfTheRequestedItems)
     QStringList captions;
     for (const TevVisibleColumn &c : frame.gvCIMMan->VisibleColumns())
         captions << c.caption;
-    EXPECT_EQ(captions, (QStringList{u("證書文號"), u("任用日期"), u("身分證號"), u("姓名"), u("職稱"), u("聯絡電話"),
-                                     u("電子郵件"), u("證書日期")}));
+    EXPECT_EQ(captions,
+              (QStringList{u("證書文號"), u("任用日期"), u("身分證號"), u("姓名"), u("職稱"), u("聯絡電話"),
+                           u("電子郵件"), u("證書日期")}));
     captions.clear();
     for (const TevVisibleColumn &c : frame.gvCIMSto->VisibleColumns())
         captions << c.caption;
-    EXPECT_EQ(captions, (QStringList{u("儲存編號"), u("分裝場名稱"), u("儲存場所地址"), u("是否限辦公室使用"),
-                                     u("核准日期"), u("核准字號")}));
+    EXPECT_EQ(captions,
+              (QStringList{u("儲存編號"), u("分裝場名稱"), u("儲存場所地址"), u("是否限辦公室使用"), u("核准日期"),
+                           u("核准字號")}));
     captions.clear();
     for (const TevVisibleColumn &c : frame.gvCIMIns->VisibleColumns())
         captions << c.caption;

@@ -69,8 +69,8 @@ TCIMFrame &CimWindowTest::openCase(const QString &key)
 QString CimWindowTest::addCase(int n, int kind, const char *status, const char *name)
 {
     const QString key = demoId(n);
-    sql("INSERT INTO CIM (CIMID, CIMSTATUS, CIMKIND, CIMNAME, CDCUSERID, ISHISTORY) VALUES ('" + key.toStdString() +
-        "', '" + status + "', '" + std::to_string(kind) + "', '" + name + "', '" + kDemoUser + "', '0')");
+    sql("INSERT INTO CIM (CIMID, CIMSTATUS, CIMKIND, CIMNAME, CDCUSERID, ISHISTORY) VALUES ('" + key.toStdString()
+        + "', '" + status + "', '" + std::to_string(kind) + "', '" + name + "', '" + kDemoUser + "', '0')");
     return key;
 }
 
@@ -85,9 +85,9 @@ std::string CimWindowTest::storedRows(const QString &key, const char *table,
     QStringList parts;
     for (const char *c : columns)
         parts << QStringLiteral("ifnull(%1, '-')").arg(QString::fromUtf8(c));
-    return value("SELECT ifnull(group_concat(r, char(10)), '') FROM (SELECT " +
-                 parts.join(QStringLiteral(" || '|' || ")).toStdString() + " AS r FROM " + table +
-                 " WHERE CIMID = '" + key.toStdString() + "' ORDER BY ROWNO)");
+    return value("SELECT ifnull(group_concat(r, char(10)), '') FROM (SELECT "
+                 + parts.join(QStringLiteral(" || '|' || ")).toStdString() + " AS r FROM " + table + " WHERE CIMID = '"
+                 + key.toStdString() + "' ORDER BY ROWNO)");
 }
 
 QString writeXlwtSheet(const QString &path, const QJsonArray &rows)
@@ -97,8 +97,8 @@ QString writeXlwtSheet(const QString &path, const QJsonArray &rows)
     xlwt.write(QJsonDocument(rows).toJson(QJsonDocument::Compact));
     xlwt.closeWriteChannel();
     if (!xlwt.waitForFinished(30000) || xlwt.exitCode() != 0)
-        throw probe::Error(QStringLiteral("xlwt could not write %1: %2")
-                               .arg(path, QString::fromUtf8(xlwt.readAllStandardError())));
+        throw probe::Error(
+            QStringLiteral("xlwt could not write %1: %2").arg(path, QString::fromUtf8(xlwt.readAllStandardError())));
     return path;
 }
 

@@ -78,8 +78,8 @@ TEST_F(CjmDemoProgram, ANewUserFilesAnExistingLegalCaseFromTheDiagnosticMenu)
     EXPECT_EQ(filingui::submitCurrentCase(&w), QStringList{u("確認正式申請本案件")});
     EXPECT_TRUE(refusals.isEmpty());
     const QString filed = stored(key, "CJM");
-    for (const char *part : {"CJMSTATUS=申請中", "CJMKIND=1", "CJMNAME=東湖溶劑倉庫", "S203=105",
-                             "CDCUSERID=1234王小明"})
+    for (const char *part :
+         {"CJMSTATUS=申請中", "CJMKIND=1", "CJMNAME=東湖溶劑倉庫", "S203=105", "CDCUSERID=1234王小明"})
         EXPECT_TRUE(filed.contains(u(part))) << part << "\n" << filed.toStdString();
     EXPECT_TRUE(filed.contains(u("PDATE=") + QDate::currentDate().toString(Qt::ISODate))) << filed.toStdString();
     const QString attachments = stored(key, "CJMATTS");

@@ -77,10 +77,12 @@ TEST_F(CjmWindowTest, ListCaptionsButtonsAndWhatTheyAllowPerStatus)
     QStringList captions;
     for (const TevVisibleColumn &c : w.gvCJM->VisibleColumns())
         captions << c.caption;
-    EXPECT_EQ(captions, (QStringList{u("單況"), u("申請類別"), u("申請日期"), u("場所名稱"), u("場所地址"),
-                                     u("管理權人"), u("收件日期"), u("案件說明")}));
-    EXPECT_EQ(buttonLines(&w), (QStringList{u("讀取資料 left"), u("刪除案件 left"), u("新案件 right"), u("編輯案件 right"),
-                                            u("案件申請 right"), u("受理單 right"), u("存檔(xls) right")}));
+    EXPECT_EQ(captions,
+              (QStringList{u("單況"), u("申請類別"), u("申請日期"), u("場所名稱"), u("場所地址"), u("管理權人"),
+                           u("收件日期"), u("案件說明")}));
+    EXPECT_EQ(buttonLines(&w),
+              (QStringList{u("讀取資料 left"), u("刪除案件 left"), u("新案件 right"), u("編輯案件 right"),
+                           u("案件申請 right"), u("受理單 right"), u("存檔(xls) right")}));
 
     // Everything but received cases, none of another user's.
     QStringList keys = listedKeys();
@@ -90,8 +92,7 @@ TEST_F(CjmWindowTest, ListCaptionsButtonsAndWhatTheyAllowPerStatus)
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(w.gvCJM->DisplayText(int(listedKeys().indexOf(demoId(1))), QStringLiteral("CJMKINDNAME")), u("既設合法"));
 
-    const struct
-    {
+    const struct {
         int n;
         bool editable, receipt;
     } cases[] = {{1, true, false}, {2, false, false}, {3, false, true}, {4, false, true}, {5, true, false}};

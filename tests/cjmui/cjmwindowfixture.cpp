@@ -84,8 +84,8 @@ QStringList CjmWindowTest::listedKeys()
 QString CjmWindowTest::addCase(int n, int kind, const char *status, const char *name)
 {
     const QString key = demoId(n);
-    sql("INSERT INTO CJM (CJMID, CJMSTATUS, CJMKIND, CJMNAME, CDCUSERID, ISHISTORY) VALUES ('" + key.toStdString() +
-        "', '" + status + "', '" + std::to_string(kind) + "', '" + name + "', '" + kDemoUser + "', '0')");
+    sql("INSERT INTO CJM (CJMID, CJMSTATUS, CJMKIND, CJMNAME, CDCUSERID, ISHISTORY) VALUES ('" + key.toStdString()
+        + "', '" + status + "', '" + std::to_string(kind) + "', '" + name + "', '" + kDemoUser + "', '0')");
     return key;
 }
 

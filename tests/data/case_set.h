@@ -26,14 +26,19 @@ inline void defineCaseSet(DataSet &set, FakeProvider &provider)
     set.addField(QStringLiteral("AREA2"), FieldType::String, 20, FieldKind::Calculated);
     set.onCalcFields = [](DataSet &s) {
         const QString area = s.fieldByName(QStringLiteral("AREA")).asString();
-        s.fieldByName(QStringLiteral("AREA2")).setValue(area.isEmpty() ? QVariant() : QVariant(area + QStringLiteral("0")));
+        s.fieldByName(QStringLiteral("AREA2"))
+            .setValue(area.isEmpty() ? QVariant() : QVariant(area + QStringLiteral("0")));
     };
 }
 
 inline void defineStaffSet(DataSet &child, DataSet &master)
 {
-    child.addField(QStringLiteral("CASEID"), FieldType::String, 38)->setProviderFlags(KeyProviderFlags).setRequired(true);
-    child.addField(QStringLiteral("MANID"), FieldType::String, 10)->setRequired(true).setDisplayLabel(QStringLiteral("身分證號"));
+    child.addField(QStringLiteral("CASEID"), FieldType::String, 38)
+        ->setProviderFlags(KeyProviderFlags)
+        .setRequired(true);
+    child.addField(QStringLiteral("MANID"), FieldType::String, 10)
+        ->setRequired(true)
+        .setDisplayLabel(QStringLiteral("身分證號"));
     child.addField(QStringLiteral("MANNAME"), FieldType::String, 20);
     child.bindToDataSetField(master.findField(QStringLiteral("qMan")));
 }

@@ -6,7 +6,10 @@ using namespace testdata;
 
 namespace {
 
-QString str(const char *utf8) { return QString::fromUtf8(utf8); }
+QString str(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 QString wireText(const WireValue *v)
 {
@@ -62,13 +65,18 @@ TEST_F(ChangeLog, CollapsesChangesOfOneRow)
         std::vector<DeltaOp> sent;
         const char *sentName; // NAME in the values sent, or the key for deletes
     } table[] = {
-        {"insert", [](ChangeLog &t) {
+        {"insert",
+         [](ChangeLog &t) {
              t.cases.append();
              t.f("CASEID").setValue(QStringLiteral("C9"));
              t.f("NAME").setValue(QStringLiteral("first"));
              t.cases.post();
-         }, 1, {DeltaOp::Insert}, "first"},
-        {"insert then modify", [](ChangeLog &t) {
+         },
+         1,
+         {DeltaOp::Insert},
+         "first"},
+        {"insert then modify",
+         [](ChangeLog &t) {
              t.cases.append();
              t.f("CASEID").setValue(QStringLiteral("C9"));
              t.f("NAME").setValue(QStringLiteral("first"));
@@ -76,27 +84,46 @@ TEST_F(ChangeLog, CollapsesChangesOfOneRow)
              t.cases.edit();
              t.f("NAME").setValue(QStringLiteral("final"));
              t.cases.post();
-         }, 1, {DeltaOp::Insert}, "final"},
-        {"insert then delete", [](ChangeLog &t) {
+         },
+         1,
+         {DeltaOp::Insert},
+         "final"},
+        {"insert then delete",
+         [](ChangeLog &t) {
              t.cases.append();
              t.f("CASEID").setValue(QStringLiteral("C9"));
              t.cases.post();
              t.cases.remove();
-         }, 0, {}, nullptr},
+         },
+         0,
+         {},
+         nullptr},
         {"modify", [](ChangeLog &t) { t.setName("C3", "new"); }, 1, {DeltaOp::Update}, "new"},
-        {"modify twice", [](ChangeLog &t) {
+        {"modify twice",
+         [](ChangeLog &t) {
              t.setName("C3", "new");
              t.setName("C3", "newer");
-         }, 1, {DeltaOp::Update}, "newer"},
-        {"modify then delete", [](ChangeLog &t) {
+         },
+         1,
+         {DeltaOp::Update},
+         "newer"},
+        {"modify then delete",
+         [](ChangeLog &t) {
              t.setName("C3", "new");
              t.cases.remove();
-         }, 1, {DeltaOp::Delete}, "C3"},
-        {"edit without change", [](ChangeLog &t) {
+         },
+         1,
+         {DeltaOp::Delete},
+         "C3"},
+        {"edit without change",
+         [](ChangeLog &t) {
              t.cases.last();
              t.cases.edit();
              t.cases.post();
-         }, 0, {}, nullptr},
+         },
+         0,
+         {},
+         nullptr},
     };
     for (const auto &c : table) {
         SCOPED_TRACE(c.name);
@@ -127,7 +154,7 @@ TEST_F(ChangeLog, ApplySendsFlaggedFieldsOnly)
     cases.first(); // C1
     cases.edit();
     f("NAME").setValue(QStringLiteral("renamed"));
-    f("KIND").setValue(5);          // updatable, not compared
+    f("KIND").setValue(5);                          // updatable, not compared
     f("MEMO").setValue(QStringLiteral("new memo")); // compared never
     f("NOTE").setValue(QStringLiteral("never"));    // no flags
     f("FILEDATA").setValue(QByteArray("new bytes"));
@@ -148,7 +175,8 @@ TEST_F(ChangeLog, ApplySendsFlaggedFieldsOnly)
     EXPECT_EQ(names(update.old), QStringList{QStringLiteral("NAME")});
     EXPECT_EQ(wireText(find(update.old, "NAME")), str("甲案"));
     EXPECT_EQ(names(update.values),
-              (QStringList{QStringLiteral("NAME"), QStringLiteral("KIND"), QStringLiteral("MEMO"), QStringLiteral("FILEDATA")}));
+              (QStringList{QStringLiteral("NAME"), QStringLiteral("KIND"), QStringLiteral("MEMO"),
+                           QStringLiteral("FILEDATA")}));
     EXPECT_EQ(wireText(find(update.values, "KIND")), QStringLiteral("5"));
 
     const DeltaRow &insert = delta[1];
@@ -329,19 +357,17 @@ TEST_F(ChangeLog, MasterLinkOpensByTheMastersKey)
 
 namespace {
 
-struct ReconcileCase
-{
+struct ReconcileCase {
     const char *name;
     ReconcileAction action;
     bool hasCurrent;
     int changeCountAfter;
-    const char *valueAfter;  // NAME of C2 after the apply
-    const char *oldAfter;    // NAME the next apply would compare
+    const char *valueAfter; // NAME of C2 after the apply
+    const char *oldAfter;   // NAME the next apply would compare
 };
 
 class Reconcile : public ChangeLog, public ::testing::WithParamInterface<ReconcileCase>
-{
-};
+{};
 
 } // namespace
 
@@ -431,12 +457,12 @@ TEST_F(ChangeLog, NothingMergesWhenTheServerDidNotCommit)
 
 TEST_F(ChangeLog, AnAnswerThatNeitherCommitsNorNamesARefusedRowIsAnError)
 {
-    struct Answer
-    {
+    struct Answer {
         const char *name;
         int errorCount;
         int refusedId; // 0: none listed
-    } answers[] = {{"no refused row", 0, 0}, {"a count but no row", 2, 0}, {"only a row the client never sent", 1, 999}};
+    } answers[] = {
+        {"no refused row", 0, 0}, {"a count but no row", 2, 0}, {"only a row the client never sent", 1, 999}};
     setName("C1", "a2");
     cases.first();
     staff.append();

@@ -7,7 +7,10 @@ using namespace testdata;
 
 namespace {
 
-QString str(const char *utf8) { return QString::fromUtf8(utf8); }
+QString str(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 class Engine : public ::testing::Test
 {
@@ -33,13 +36,14 @@ TEST(EngineFields, StringSizesCountCodePage950Bytes)
         const char *given;
         const char *stored; // nullptr: null
     } cases[] = {
-        {60, "測測測測測測測測測測測測測測測測測測測測測測測測測測測測測測測", "測測測測測測測測測測測測測測測測測測測測測測測測測測測測測測"},
-        {5, "AB測試", "AB測"},        // 試 would need bytes 6 and 7
-        {3, "ab測", "ab"},            // never half a character
+        {60, "測測測測測測測測測測測測測測測測測測測測測測測測測測測測測測測",
+         "測測測測測測測測測測測測測測測測測測測測測測測測測測測測測測"},
+        {5, "AB測試", "AB測"}, // 試 would need bytes 6 and 7
+        {3, "ab測", "ab"},     // never half a character
         {3, "a測試", "a測"},
-        {10, "A한B", "A?B"},          // a character code page 950 lacks
-        {10, "", nullptr},            // empty text stores null
-        {4, "€x", "€x"},              // Windows code page 950 has the euro
+        {10, "A한B", "A?B"}, // a character code page 950 lacks
+        {10, "", nullptr},   // empty text stores null
+        {4, "€x", "€x"},     // Windows code page 950 has the euro
     };
     for (const auto &c : cases) {
         DataSet set;
@@ -98,7 +102,8 @@ TEST(EngineFields, DecimalsStayExact)
         {10, 3, QStringLiteral("0.5"), "0.5", 0, "", "0.5"},
         {10, 3, QStringLiteral("-2.7"), "-2.7", -2, "", "-2.7"},
         {10, 3, QStringLiteral("1.23456"), "1.235", 1, "", "1.235"},
-        {32, 8, QStringLiteral("123456789012345678901234.12345678"), "123456789012345678901234.12345678", 0, "", nullptr},
+        {32, 8, QStringLiteral("123456789012345678901234.12345678"), "123456789012345678901234.12345678", 0, "",
+         nullptr},
         {3, 2, QStringLiteral("1.5"), "1.5", 1, "0.00", "1.50"},
         {10, 0, qint64(1234567), "1234567", 1234567, "##,###,##0", "1,234,567"},
         {3, 0, 0, "0", 0, "##0", "0"},
@@ -287,7 +292,7 @@ TEST_F(Engine, LookupFieldsOpenTheirSetAndShowEmptyForUnknownKeys)
     set.next();
     EXPECT_EQ(name->asString(), str("特殊"));
     set.next();
-    EXPECT_TRUE(name->isNull()); // KIND 0 is not in the kinds
+    EXPECT_TRUE(name->isNull());          // KIND 0 is not in the kinds
     EXPECT_EQ(kindSet.currentIndex(), 0); // looking up never moves the lookup set
 }
 

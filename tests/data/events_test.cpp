@@ -38,15 +38,18 @@ public:
 
 TEST_F(Events, ARowHoldingOnlyNewRecordDefaultsIsDroppedWhereverItIsLeft)
 {
-    struct Leave
-    {
+    struct Leave {
         const char *name;
         std::function<void(Events &)> step;
     } leaves[] = {
         {"cursor moves back", [](Events &t) { t.cases.first(); }},
         {"cursor moves on", [](Events &t) { t.cases.next(); }},
         {"cancel", [](Events &t) { t.cases.cancel(); }},
-        {"another append", [](Events &t) { t.cases.append(); t.cases.cancel(); }},
+        {"another append",
+         [](Events &t) {
+             t.cases.append();
+             t.cases.cancel();
+         }},
         {"apply", [](Events &t) { EXPECT_EQ(t.cases.applyUpdates(0), 0); }},
     };
     for (const Leave &leave : leaves) {
@@ -115,8 +118,7 @@ TEST(EventOrder, EachEventFiresOnceAtItsMoment)
             log << QStringLiteral("change %1=%2").arg(field.fieldName(), field.asString());
         };
     }
-    struct Step
-    {
+    struct Step {
         const char *name;
         std::function<void()> run;
         QStringList expected;

@@ -12,15 +12,30 @@ namespace testdata {
 
 using namespace platform::data;
 
-inline WireValue S(const char *text) { return QString::fromUtf8(text); }
-inline WireValue N(const char *decimal) { return Decimal{QString::fromLatin1(decimal)}; }
-inline WireValue I(qint64 v) { return v; }
+inline WireValue S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+inline WireValue N(const char *decimal)
+{
+    return Decimal{QString::fromLatin1(decimal)};
+}
+inline WireValue I(qint64 v)
+{
+    return v;
+}
 inline WireValue T(const char *stamp)
 {
     return QDateTime::fromString(QString::fromLatin1(stamp), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
-inline WireValue B(const char *bytes) { return QByteArray(bytes); }
-inline WireValue Null() { return std::monostate{}; }
+inline WireValue B(const char *bytes)
+{
+    return QByteArray(bytes);
+}
+inline WireValue Null()
+{
+    return std::monostate{};
+}
 
 class FakeProvider : public Provider
 {
@@ -95,8 +110,8 @@ inline OpenResult caseTable()
     auto row = [](const char *id, const char *name, const char *kind, std::vector<RowData> men) {
         RowData d;
         d.token = QByteArray("tok-") + id;
-        d.values = {S(id), S(name), N(kind), N("12.5"), T("2024-03-05 14:07:09.123"), S("memo"), B("bytes"),
-                    S("note"), Null()};
+        d.values = {S(id),     S(name),    N(kind),   N("12.5"), T("2024-03-05 14:07:09.123"),
+                    S("memo"), B("bytes"), S("note"), Null()};
         d.nested = {{8, std::move(men)}};
         return d;
     };

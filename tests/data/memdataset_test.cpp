@@ -3,7 +3,10 @@
 #include "library/data/memdataset.h"
 
 namespace {
-QString str(const char *utf8) { return QString::fromUtf8(utf8); }
+QString str(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 } // namespace
 
 TEST(MemDataSet, UploadFileListTable)
@@ -51,13 +54,19 @@ TEST(MemDataSet, FactoriesAndColumns)
         int width;
         const char *format;
     } cases[] = {
-        {table.AddIField(QStringLiteral("I"), QStringLiteral("i"), 6, QString()), platform::data::FieldType::Integer, 6, ""},
-        {table.AddFField(QStringLiteral("F"), QStringLiteral("f"), 9, QStringLiteral("0.00")), platform::data::FieldType::Float, 9, "0.00"},
-        {table.AddWField(QStringLiteral("W"), QStringLiteral("w"), 40, 30), platform::data::FieldType::WideString, 30, ""},
-        {table.AddDField(QStringLiteral("D"), QStringLiteral("d")), platform::data::FieldType::DateTime, 10, "yyyy/mm/dd"},
-        {table.AddQField(QStringLiteral("Q"), QStringLiteral("q")), platform::data::FieldType::TimeStamp, 10, "yyyy/mm/dd"},
+        {table.AddIField(QStringLiteral("I"), QStringLiteral("i"), 6, QString()), platform::data::FieldType::Integer, 6,
+         ""},
+        {table.AddFField(QStringLiteral("F"), QStringLiteral("f"), 9, QStringLiteral("0.00")),
+         platform::data::FieldType::Float, 9, "0.00"},
+        {table.AddWField(QStringLiteral("W"), QStringLiteral("w"), 40, 30), platform::data::FieldType::WideString, 30,
+         ""},
+        {table.AddDField(QStringLiteral("D"), QStringLiteral("d")), platform::data::FieldType::DateTime, 10,
+         "yyyy/mm/dd"},
+        {table.AddQField(QStringLiteral("Q"), QStringLiteral("q")), platform::data::FieldType::TimeStamp, 10,
+         "yyyy/mm/dd"},
         {table.AddMField(QStringLiteral("M"), QStringLiteral("m"), 50), platform::data::FieldType::Memo, 50, ""},
-        {table.CalIField(QStringLiteral("C"), QStringLiteral("c"), 7, QStringLiteral("##0")), platform::data::FieldType::Integer, 7, "##0"},
+        {table.CalIField(QStringLiteral("C"), QStringLiteral("c"), 7, QStringLiteral("##0")),
+         platform::data::FieldType::Integer, 7, "##0"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(c.field->dataType(), c.type) << c.field->fieldName().toStdString();

@@ -9,7 +9,10 @@ using namespace testdata;
 
 namespace {
 
-QString str(const char *utf8) { return QString::fromUtf8(utf8); }
+QString str(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 class TCaseCDS : public TServerGenCDS
 {
@@ -218,20 +221,27 @@ TEST_F(Wrapper, ConditionParameters)
         QStringList texts;
     } table[] = {
         {"empty condition", [](TCaseCDS &c) { c.AddSqlParam(QString()); }, {}},
-        {"where like", [](TCaseCDS &c) { c.AddSQLWhereLike(QStringLiteral("F"), QStringLiteral("a_b")); },
+        {"where like",
+         [](TCaseCDS &c) { c.AddSQLWhereLike(QStringLiteral("F"), QStringLiteral("a_b")); },
          {QStringLiteral(" F LIKE 'a[_]b'")}},
-        {"in like", [](TCaseCDS &c) { c.AddSQLInLike(QStringLiteral("F"), QStringLiteral("a,b")); },
+        {"in like",
+         [](TCaseCDS &c) { c.AddSQLInLike(QStringLiteral("F"), QStringLiteral("a,b")); },
          {QStringLiteral("(F LIKE '%a%' OR F LIKE '%b%')")}},
-        {"in like escapes", [](TCaseCDS &c) { c.AddSQLInLike(QStringLiteral("F"), str("a_b 北")); },
+        {"in like escapes",
+         [](TCaseCDS &c) { c.AddSQLInLike(QStringLiteral("F"), str("a_b 北")); },
          {str("(F LIKE '%a[_]b%' OR F LIKE '%北%')")}},
         {"in like empty", [](TCaseCDS &c) { c.AddSQLInLike(QStringLiteral("F"), QString()); }, {}},
-        {"between dates", [](TCaseCDS &c) {
+        {"between dates",
+         [](TCaseCDS &c) {
              c.QueryBetweenDate(QStringLiteral("F"), QDateTime(QDate(2024, 3, 1), QTime()),
                                 QDateTime(QDate(2024, 3, 31), QTime(12, 0)));
-         }, {QStringLiteral("F >= '2024/03/01'"), QStringLiteral("F < '2024/04/01'")}},
-        {"end date only", [](TCaseCDS &c) {
+         },
+         {QStringLiteral("F >= '2024/03/01'"), QStringLiteral("F < '2024/04/01'")}},
+        {"end date only",
+         [](TCaseCDS &c) {
              c.QueryBetweenDate(QStringLiteral("F"), QDateTime(), QDateTime(QDate(2024, 12, 31), QTime()));
-         }, {QStringLiteral("F < '2025/01/01'")}},
+         },
+         {QStringLiteral("F < '2025/01/01'")}},
         {"no dates", [](TCaseCDS &c) { c.QueryBetweenDate(QStringLiteral("F"), QDateTime(), QDateTime()); }, {}},
     };
     for (const auto &c : table) {
@@ -257,17 +267,37 @@ TEST_F(Wrapper, FieldFactoriesFollowTheDisplayRules)
         int size, width;
         const char *format;
     } table[] = {
-        {"string, no size", [](TCaseCDS &c) { return c.NewStringField(QStringLiteral("A"), QStringLiteral("a"), 20); }, 20, 20, ""},
-        {"string with size", [](TCaseCDS &c) { return c.NewStringField(QStringLiteral("B"), QStringLiteral("b"), 20, nullptr, 30); }, 30, 20, ""},
-        {"wide string, narrow", [](TCaseCDS &c) { return c.NewWideStringField(QStringLiteral("C"), QStringLiteral("c"), 30, nullptr, 40); }, 40, 100, ""},
-        {"wide string, wide", [](TCaseCDS &c) { return c.NewWideStringField(QStringLiteral("D"), QStringLiteral("d"), 60, nullptr, 40); }, 40, 120, ""},
-        {"integer", [](TCaseCDS &c) { return c.NewIntegerField(QStringLiteral("E"), QStringLiteral("e"), QStringLiteral("##,###,##0"), 10); }, 0, 10, "##,###,##0"},
-        {"calc integer, no format", [](TCaseCDS &c) { return c.NewCalcIField(QStringLiteral("F"), QStringLiteral("f"), 8, QString()); }, 0, 8, ""},
-        {"calc float", [](TCaseCDS &c) { return c.NewCalcFField(QStringLiteral("G"), QStringLiteral("g"), 8, QStringLiteral("0.00")); }, 0, 8, "0.00"},
-        {"date", [](TCaseCDS &c) { return c.NewDateField(QStringLiteral("H"), QStringLiteral("h")); }, 0, 10, "yyyy/mm/dd"},
-        {"date and time", [](TCaseCDS &c) { return c.NewDateHHNNField(QStringLiteral("I"), QStringLiteral("i")); }, 0, 16, "yyyy/mm/dd hh:nn"},
-        {"calc date", [](TCaseCDS &c) { return c.NewCalcDField(QStringLiteral("J"), QStringLiteral("j")); }, 0, 10, "yyyy/mm/dd"},
-        {"calc string", [](TCaseCDS &c) { return c.NewCalcSField(QStringLiteral("K"), QStringLiteral("k"), 12); }, 12, 12, ""},
+        {"string, no size", [](TCaseCDS &c) { return c.NewStringField(QStringLiteral("A"), QStringLiteral("a"), 20); },
+         20, 20, ""},
+        {"string with size",
+         [](TCaseCDS &c) { return c.NewStringField(QStringLiteral("B"), QStringLiteral("b"), 20, nullptr, 30); }, 30,
+         20, ""},
+        {"wide string, narrow",
+         [](TCaseCDS &c) { return c.NewWideStringField(QStringLiteral("C"), QStringLiteral("c"), 30, nullptr, 40); },
+         40, 100, ""},
+        {"wide string, wide",
+         [](TCaseCDS &c) { return c.NewWideStringField(QStringLiteral("D"), QStringLiteral("d"), 60, nullptr, 40); },
+         40, 120, ""},
+        {"integer",
+         [](TCaseCDS &c) {
+             return c.NewIntegerField(QStringLiteral("E"), QStringLiteral("e"), QStringLiteral("##,###,##0"), 10);
+         },
+         0, 10, "##,###,##0"},
+        {"calc integer, no format",
+         [](TCaseCDS &c) { return c.NewCalcIField(QStringLiteral("F"), QStringLiteral("f"), 8, QString()); }, 0, 8, ""},
+        {"calc float",
+         [](TCaseCDS &c) {
+             return c.NewCalcFField(QStringLiteral("G"), QStringLiteral("g"), 8, QStringLiteral("0.00"));
+         },
+         0, 8, "0.00"},
+        {"date", [](TCaseCDS &c) { return c.NewDateField(QStringLiteral("H"), QStringLiteral("h")); }, 0, 10,
+         "yyyy/mm/dd"},
+        {"date and time", [](TCaseCDS &c) { return c.NewDateHHNNField(QStringLiteral("I"), QStringLiteral("i")); }, 0,
+         16, "yyyy/mm/dd hh:nn"},
+        {"calc date", [](TCaseCDS &c) { return c.NewCalcDField(QStringLiteral("J"), QStringLiteral("j")); }, 0, 10,
+         "yyyy/mm/dd"},
+        {"calc string", [](TCaseCDS &c) { return c.NewCalcSField(QStringLiteral("K"), QStringLiteral("k"), 12); }, 12,
+         12, ""},
     };
     for (const auto &c : table) {
         Field *f = c.make(plain);
@@ -307,8 +337,8 @@ TEST_F(Wrapper, LookupFieldTakesTheResultFieldsLook)
     row.values = {N("2"), S("特殊")};
     kinds.rows.push_back(row);
     kindProvider.tables[QStringLiteral("pKind")] = kinds;
-    auto *kindSet = TServerGenCDS::Construct<TKindCDS>(
-        cases, [&](TKindCDS &k) { k.ClientDataSet()->setProvider(&kindProvider); });
+    auto *kindSet =
+        TServerGenCDS::Construct<TKindCDS>(cases, [&](TKindCDS &k) { k.ClientDataSet()->setProvider(&kindProvider); });
 
     Field *look = cases->NewLookupField(kindSet, cases->KIND, kindSet->KIND, kindSet->KINDDESC);
     EXPECT_EQ(look->fieldName(), QStringLiteral("KINDDESC"));
@@ -349,8 +379,9 @@ TEST_F(Wrapper, BcdLookupTakesTheResultFieldsPrecisionAndRange)
             ClientDataSet()->setProviderName(QStringLiteral("pKind"));
             KIND = AddBCDField(QStringLiteral("KIND"), 3);
             RATE = AddBCDField(QStringLiteral("RATE"), 5, 2);
-            RATE->setMinValue(QStringLiteral("0")).setMaxValue(QStringLiteral("100")).setDisplayFormat(
-                QStringLiteral("0.00"));
+            RATE->setMinValue(QStringLiteral("0"))
+                .setMaxValue(QStringLiteral("100"))
+                .setDisplayFormat(QStringLiteral("0.00"));
         }
     };
     FakeProvider kindProvider;
@@ -361,8 +392,8 @@ TEST_F(Wrapper, BcdLookupTakesTheResultFieldsPrecisionAndRange)
     row.values = {N("2"), N("12.5")};
     kinds.rows.push_back(row);
     kindProvider.tables[QStringLiteral("pKind")] = kinds;
-    auto *kindSet = TServerGenCDS::Construct<TKindCDS>(
-        cases, [&](TKindCDS &k) { k.ClientDataSet()->setProvider(&kindProvider); });
+    auto *kindSet =
+        TServerGenCDS::Construct<TKindCDS>(cases, [&](TKindCDS &k) { k.ClientDataSet()->setProvider(&kindProvider); });
 
     Field *rate = cases->NewLookupFmtBCDField(kindSet, cases->KIND, kindSet->KIND, kindSet->RATE);
     EXPECT_EQ(rate->fieldName(), QStringLiteral("RATE"));

@@ -7,10 +7,12 @@
 
 namespace {
 
-QString str(const char *utf8) { return QString::fromUtf8(utf8); }
-
-struct BuilderCase
+QString str(const char *utf8)
 {
+    return QString::fromUtf8(utf8);
+}
+
+struct BuilderCase {
     const char *name;
     std::function<void(TBaseSQLGen &)> build;
     const char *where;
@@ -21,62 +23,82 @@ struct BuilderCase
 TEST(SqlGen, ConditionTexts)
 {
     const BuilderCase cases[] = {
-        {"list filter example", [](TBaseSQLGen &g) {
+        {"list filter example",
+         [](TBaseSQLGen &g) {
              g.WhereIn(QStringLiteral("M.CHMSTATUS"), str("已收件,已受理"));
              g.WhereBetweenDate(QStringLiteral("M.CHRDATE"), QDate(2024, 3, 1), QDate(2024, 3, 31));
              g.WhereLike(QStringLiteral("M.CHMNAME"), QStringLiteral("%T%"));
          },
-         " M.CHMSTATUS IN ('已收件','已受理') AND M.CHRDATE >= '2024/03/01' AND M.CHRDATE < '2024/04/01' AND  M.CHMNAME LIKE '%T%'"},
-        {"or block", [](TBaseSQLGen &g) {
+         " M.CHMSTATUS IN ('已收件','已受理') AND M.CHRDATE >= '2024/03/01' AND M.CHRDATE < '2024/04/01' AND  "
+         "M.CHMNAME LIKE '%T%'"},
+        {"or block",
+         [](TBaseSQLGen &g) {
              g.Where(QStringLiteral("c1"));
              g.SQLBeginOR();
              g.Where(QStringLiteral("c2"));
              g.Where(QStringLiteral("c3"));
              g.SQLEndOR();
-         }, "c1 AND (c2 OR c3)"},
-        {"or block first", [](TBaseSQLGen &g) {
+         },
+         "c1 AND (c2 OR c3)"},
+        {"or block first",
+         [](TBaseSQLGen &g) {
              g.SQLBeginOR();
              g.WhereBetweenDate(QStringLiteral("F"), QDate(2024, 1, 1), QDate(2024, 1, 31));
              g.SQLEndOR();
-         }, "(F >= '2024/01/01' OR F < '2024/02/01')"},
-        {"empty or block adds nothing", [](TBaseSQLGen &g) {
+         },
+         "(F >= '2024/01/01' OR F < '2024/02/01')"},
+        {"empty or block adds nothing",
+         [](TBaseSQLGen &g) {
              g.Where(QStringLiteral("c1"));
              g.SQLBeginOR();
              g.SQLEndOR();
-         }, "c1"},
-        {"open or block is not part of the text", [](TBaseSQLGen &g) {
+         },
+         "c1"},
+        {"open or block is not part of the text",
+         [](TBaseSQLGen &g) {
              g.Where(QStringLiteral("c1"));
              g.SQLBeginOR();
              g.Where(QStringLiteral("c2"));
-         }, "c1"},
+         },
+         "c1"},
         {"nothing", [](TBaseSQLGen &) {}, ""},
-        {"empty values add nothing", [](TBaseSQLGen &g) {
+        {"empty values add nothing",
+         [](TBaseSQLGen &g) {
              g.Where(QString());
              g.WhereIn(QStringLiteral("F"), QString());
              g.WhereLike(QStringLiteral("F"), QString());
              g.WhereBetweenDate(QStringLiteral("F"), QDate(), QDate());
-         }, ""},
+         },
+         ""},
         {"blank splits like a comma", [](TBaseSQLGen &g) { g.WhereIn(QStringLiteral("F"), QStringLiteral("a,b c")); },
          " F IN ('a','b','c')"},
         {"empty and trailing items", [](TBaseSQLGen &g) { g.WhereIn(QStringLiteral("F"), QStringLiteral(" a,,b,")); },
          " F IN ('a','','b','')"},
-        {"quoted items", [](TBaseSQLGen &g) {
+        {"quoted items",
+         [](TBaseSQLGen &g) {
              g.WhereNotIn(QStringLiteral("F"), QStringLiteral("\"x, y\",\"say \"\"hi\"\"\",O'Neil"));
-         }, " F NOT IN ('x, y','say \"hi\"','O''Neil')"},
-        {"bool", [](TBaseSQLGen &g) {
+         },
+         " F NOT IN ('x, y','say \"hi\"','O''Neil')"},
+        {"bool",
+         [](TBaseSQLGen &g) {
              g.WhereBool(QStringLiteral("A"), QStringLiteral("true"));
              g.WhereBool(QStringLiteral("B"), QStringLiteral("True"));
-         }, "B = 'Y'"},
-        {"end date only, time of day dropped", [](TBaseSQLGen &g) {
+         },
+         "B = 'Y'"},
+        {"end date only, time of day dropped",
+         [](TBaseSQLGen &g) {
              g.WhereBetweenDate(QStringLiteral("F"), QDateTime(), QDateTime(QDate(2024, 2, 29), QTime(18, 30)));
-         }, "F < '2024/03/01'"},
-        {"like escapes brackets and underscore only", [](TBaseSQLGen &g) {
+         },
+         "F < '2024/03/01'"},
+        {"like escapes brackets and underscore only",
+         [](TBaseSQLGen &g) {
              g.WhereLike(QStringLiteral("F"), QStringLiteral("50%_off"));
              g.WhereNotLike(QStringLiteral("G"), QStringLiteral("[x]'s"));
-         }, " F LIKE '50%[_]off' AND  G NOT LIKE '[[]x[]]''s'"},
-        {"like keeps Chinese characters whole", [](TBaseSQLGen &g) {
-             g.WhereLike(QStringLiteral("M.CHMADDR"), str("%臺北市_區%"));
-         }, " M.CHMADDR LIKE '%臺北市[_]區%'"},
+         },
+         " F LIKE '50%[_]off' AND  G NOT LIKE '[[]x[]]''s'"},
+        {"like keeps Chinese characters whole",
+         [](TBaseSQLGen &g) { g.WhereLike(QStringLiteral("M.CHMADDR"), str("%臺北市_區%")); },
+         " M.CHMADDR LIKE '%臺北市[_]區%'"},
     };
     for (const auto &c : cases) {
         TBaseSQLGen gen;
@@ -94,10 +116,7 @@ TEST(SqlGen, LikeEscapingWorksPerCharacter)
     struct Case {
         const char *in, *out;
     } cases[] = {
-        {"臺北", "臺北"},
-        {"a_b[c]", "a[_]b[[]c[]]"},
-        {"100%", "100%"},
-        {"한", "?"}, // not in the code page
+        {"臺北", "臺北"}, {"a_b[c]", "a[_]b[[]c[]]"}, {"100%", "100%"}, {"한", "?"}, // not in the code page
     };
     for (const auto &c : cases)
         EXPECT_EQ(EscapeLikeText(str(c.in)), str(c.out)) << c.in;
@@ -117,8 +136,9 @@ TEST(SqlGen, StatementsAndParameterConditions)
     gen.SetGroupBy(QStringLiteral("M.X"));
     gen.SetHaving(QStringLiteral("COUNT(*) > 1"));
     gen.SetOrderBy(QStringLiteral("M.X"));
-    EXPECT_EQ(gen.GenSQL(), QStringLiteral("SELECT * FROM T M\nJOIN A ON A.K = M.K\nLEFT OUTER JOIN B ON B.K = M.K\n"
-                                           "WHERE\nM.X = 1\nGROUP BY M.X\nHAVING COUNT(*) > 1\nORDER BY M.X"));
+    EXPECT_EQ(gen.GenSQL(),
+              QStringLiteral("SELECT * FROM T M\nJOIN A ON A.K = M.K\nLEFT OUTER JOIN B ON B.K = M.K\n"
+                             "WHERE\nM.X = 1\nGROUP BY M.X\nHAVING COUNT(*) > 1\nORDER BY M.X"));
     EXPECT_EQ(TBaseSQLGen::FieldWithAlias(QStringLiteral("M"), QStringLiteral("X")), QStringLiteral("M.X"));
     EXPECT_EQ(TBaseSQLGen::TableWithAlias(QStringLiteral("T"), QStringLiteral("M")), QStringLiteral("T M"));
 

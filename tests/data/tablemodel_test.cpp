@@ -66,7 +66,8 @@ TEST_F(Model, EditingACellMakesItsRowCurrent)
     EXPECT_GE(changed.count(), 1);
     // A refused value is reported, not thrown across the model.
     QSignalSpy failed(&model, &DataSetTableModel::editFailed);
-    EXPECT_FALSE(model.setData(model.index(2, model.columnOf(QStringLiteral("AREA"))), QStringLiteral("abc"), Qt::EditRole));
+    EXPECT_FALSE(
+        model.setData(model.index(2, model.columnOf(QStringLiteral("AREA"))), QStringLiteral("abc"), Qt::EditRole));
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("The edit value is invalid"));
     cases.post();

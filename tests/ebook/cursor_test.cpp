@@ -10,7 +10,10 @@ using ebook::TEBookOp;
 
 namespace {
 
-QString str(const char *utf8) { return QString::fromUtf8(utf8); }
+QString str(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 // What a script made, without positions: number (0 = none), operation, width, text.
 struct Made {
@@ -137,7 +140,12 @@ TEST(Cursor, EmptyStoresAreFaultsOfThePage)
         {"Pop", [](TEBookControler &c) { c.Pop(); }},
         {"PopXY", [](TEBookControler &c) { c.PopXY(); }},
         {"StackPopXY", [](TEBookControler &c) { c.StackPopXY(); }},
-        {"Pop", [](TEBookControler &c) { c.Push(); c.Pop(); c.Pop(); }},
+        {"Pop",
+         [](TEBookControler &c) {
+             c.Push();
+             c.Pop();
+             c.Pop();
+         }},
     };
     for (const auto &kase : cases) {
         TEBookControler c;
@@ -205,14 +213,15 @@ TEST(Script, LabelsBlanksAndCheckBoxes)
     {
         Page675 c;
         c.Script(200, 1, str("#a# #b#"));
-        expectMade(c,
-                   {{1, TEBookOp::CheckBox, 30, "a"}, {2, TEBookOp::EditText, 10, ""}, {3, TEBookOp::CheckBox, 30, "b"}},
-                   "a space between two check boxes is an edit");
+        expectMade(
+            c, {{1, TEBookOp::CheckBox, 30, "a"}, {2, TEBookOp::EditText, 10, ""}, {3, TEBookOp::CheckBox, 30, "b"}},
+            "a space between two check boxes is an edit");
     }
     {
         Page675 c;
         c.Script2(200, 1, str("□a □b"));
-        expectMade(c, {{1, TEBookOp::CheckBox, 38, "a "}, {2, TEBookOp::CheckBox, 30, "b"}}, "Script2: a space ends nothing");
+        expectMade(c, {{1, TEBookOp::CheckBox, 38, "a "}, {2, TEBookOp::CheckBox, 30, "b"}},
+                   "Script2: a space ends nothing");
     }
     {
         Page675 c;
@@ -264,7 +273,8 @@ TEST(Script, BorderScripts)
     }
     for (int x : {0, 300, 575}) {
         Page675 script, plain;
-        for (TEBookRecordControler *c : {static_cast<TEBookRecordControler *>(&script), static_cast<TEBookRecordControler *>(&plain)}) {
+        for (TEBookRecordControler *c :
+             {static_cast<TEBookRecordControler *>(&script), static_cast<TEBookRecordControler *>(&plain)}) {
             c->BorderLabel(40, 1, str("a"));
             c->Push();
             c->SetX(x);
@@ -272,7 +282,12 @@ TEST(Script, BorderScripts)
         }
         script.BorderScript(100, 1, str("     lux"));
         plain.Border(100, 1, true);
-        expectMade(script, {{0, TEBookOp::BorderLabel, 40, "a"}, {0, TEBookOp::Border, 100, ""}, {1, TEBookOp::EditText, 50, ""}, {0, TEBookOp::LabelText, 0, "lux"}}, "lux");
+        expectMade(script,
+                   {{0, TEBookOp::BorderLabel, 40, "a"},
+                    {0, TEBookOp::Border, 100, ""},
+                    {1, TEBookOp::EditText, 50, ""},
+                    {0, TEBookOp::LabelText, 0, "lux"}},
+                   "lux");
         EXPECT_EQ(script.X, plain.X) << x;
         EXPECT_EQ(script.Y, plain.Y) << x;
         EXPECT_EQ(script.StartX(), plain.StartX()) << x;
@@ -311,7 +326,12 @@ TEST(LoadEBook, FreesThePageAndPassesFailuresOn)
         bool fails;
     } cases[] = {
         {"sound", [](TEBookControler &c) { c.FullEditText(10, 1); }, false},
-        {"pops an empty stack", [](TEBookControler &c) { c.FullEditText(10, 1); c.Pop(); }, true},
+        {"pops an empty stack",
+         [](TEBookControler &c) {
+             c.FullEditText(10, 1);
+             c.Pop();
+         },
+         true},
         {"throws", [](TEBookControler &) { throw std::runtime_error("boom"); }, true},
     };
     for (const auto &kase : cases) {

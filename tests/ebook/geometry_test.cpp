@@ -21,7 +21,16 @@ TEST(Geometry, EditingController)
 {
     const Case cases[] = {
         {"a cell at the page's edge", TEBookOp::BorderLabel, 0, 22, 160, 44, {}, true, {0, 22, 160, 45}, 160},
-        {"the next cell overlaps its border", TEBookOp::BorderLabel, 160, 22, 425, 22, {}, true, {157, 22, 428, 23}, 425},
+        {"the next cell overlaps its border",
+         TEBookOp::BorderLabel,
+         160,
+         22,
+         425,
+         22,
+         {},
+         true,
+         {157, 22, 428, 23},
+         425},
         {"a border that stays", TEBookOp::Border, 100, 0, 50, 22, {}, false, {97, 0, 53, 23}, 0},
         {"a border that moves", TEBookOp::Border, 0, 0, 50, 22, {}, true, {0, 0, 50, 23}, 50},
         {"an inset edit at the edge", TEBookOp::EditText, 0, 0, 50, 22, {}, true, {2, 2, 50, 18}, 54},

@@ -9,14 +9,17 @@
 
 namespace {
 
-QString str(const char *utf8) { return QString::fromUtf8(utf8); }
+QString str(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 struct Case {
     const char *name;
     const char *stored;
     std::vector<std::pair<int, const char *>> steps; // SetData(number, value) in order
-    const char *sorted;                               // SortedData afterwards
-    std::vector<std::pair<int, const char *>> reads;  // GetData(number) afterwards
+    const char *sorted;                              // SortedData afterwards
+    std::vector<std::pair<int, const char *>> reads; // GetData(number) afterwards
 };
 
 TEST(PageData, Corpus)
@@ -27,11 +30,23 @@ TEST(PageData, Corpus)
         {"numbers 1 and 10", "", {{10, "j"}, {1, "a"}}, "1=a\r\n10=j\r\n", {}},
         {"a long mixed set",
          "",
-         {{551, "v"}, {20, "v"}, {3, "v"}, {101, "v"}, {1, "v"}, {19, "v"}, {281, "v"}, {2, "v"}, {100, "v"},
-          {11, "v"}, {10, "v"}},
+         {{551, "v"},
+          {20, "v"},
+          {3, "v"},
+          {101, "v"},
+          {1, "v"},
+          {19, "v"},
+          {281, "v"},
+          {2, "v"},
+          {100, "v"},
+          {11, "v"},
+          {10, "v"}},
          "1=v\r\n10=v\r\n100=v\r\n101=v\r\n11=v\r\n19=v\r\n2=v\r\n20=v\r\n281=v\r\n3=v\r\n551=v\r\n",
          {}},
-        {"CR LF, CR and LF breaks, with a final break", "3=c\r\n1=a\r2=b\n", {}, "1=a\r\n2=b\r\n3=c\r\n",
+        {"CR LF, CR and LF breaks, with a final break",
+         "3=c\r\n1=a\r2=b\n",
+         {},
+         "1=a\r\n2=b\r\n3=c\r\n",
          {{1, "a"}, {2, "b"}, {3, "c"}}},
         {"no final break", "2=b\r\n1=a", {}, "1=a\r\n2=b\r\n", {}},
         {"an inner empty line stays", "1=a\r\n\r\n2=b\r\n", {}, "\r\n1=a\r\n2=b\r\n", {}},

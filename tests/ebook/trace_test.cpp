@@ -6,7 +6,10 @@
 
 namespace {
 
-QString str(const char *utf8) { return QString::fromUtf8(utf8); }
+QString str(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 class EveryOperation : public TSafeBook
 {

@@ -32,16 +32,23 @@ QString unescape(const QByteArray &text)
         }
         const char e = text[++i];
         switch (e) {
-        case 'r': out += '\r'; break;
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
+        case 'r':
+            out += '\r';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
         case 'u': { // \u{hh}
             const qsizetype close = text.indexOf('}', i);
             out += char(text.mid(i + 2, close - i - 2).toInt(nullptr, 16));
             i = close;
             break;
         }
-        default: out += e; // \\ and \"
+        default:
+            out += e; // \\ and \"
         }
     }
     return QString::fromUtf8(out);

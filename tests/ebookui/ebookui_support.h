@@ -7,8 +7,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <ostream>

@@ -35,7 +35,9 @@ bool shoot(int code, const QString &data, const QString &path)
     for (int i = 0; i < frame->count(); ++i) {
         frame->setCurrentIndex(i);
         QApplication::processEvents();
-        const QString name = frame->count() == 1 ? path : QString(path).replace(QStringLiteral(".png"), QStringLiteral("-%1.png").arg(i + 1));
+        const QString name = frame->count() == 1
+            ? path
+            : QString(path).replace(QStringLiteral(".png"), QStringLiteral("-%1.png").arg(i + 1));
         saved = frame->Sheet(i)->Surface()->grab().save(name) && saved;
         std::printf("%s\n", qPrintable(name));
     }
@@ -73,8 +75,8 @@ int main(int argc, char **argv)
             throw ECCMNoPageClass(QString::fromLocal8Bit(argv[1]));
         GetCCMBookClass(code);
         const QString base = out.filePath(QStringLiteral("form%1").arg(code, 2, 10, QLatin1Char('0')));
-        const bool saved = shoot<TEBookEdtControler>(code, data, base + QStringLiteral("-edit.png")) &&
-                           shoot<TEBookVieControler>(code, data, base + QStringLiteral("-view.png"));
+        const bool saved = shoot<TEBookEdtControler>(code, data, base + QStringLiteral("-edit.png"))
+            && shoot<TEBookVieControler>(code, data, base + QStringLiteral("-view.png"));
         return saved ? 0 : 1;
     } catch (const ECCMNoPageClass &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));

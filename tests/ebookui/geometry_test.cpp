@@ -2,7 +2,6 @@
 // trace, and the placing rules at the edges (pull-left, check box height, memos, drop-down rows,
 // pages and tabs, controls over controls).
 #include <QAbstractItemView>
-#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -11,6 +10,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "ebookui_support.h"
@@ -29,22 +29,28 @@ bool madeAs(const QWidget *w, TEBookOp op)
     switch (op) {
     case TEBookOp::LabelText:
     case TEBookOp::Border:
-    case TEBookOp::BorderLabel: return qobject_cast<const QLabel *>(w);
+    case TEBookOp::BorderLabel:
+        return qobject_cast<const QLabel *>(w);
     case TEBookOp::FullEditText:
-    case TEBookOp::EditText: return qobject_cast<const TevTextEdit *>(w);
-    case TEBookOp::ButtonEdit: return qobject_cast<const TevButtonEdit *>(w);
-    case TEBookOp::DateEdit: return qobject_cast<const TevDateEdit *>(w);
+    case TEBookOp::EditText:
+        return qobject_cast<const TevTextEdit *>(w);
+    case TEBookOp::ButtonEdit:
+        return qobject_cast<const TevButtonEdit *>(w);
+    case TEBookOp::DateEdit:
+        return qobject_cast<const TevDateEdit *>(w);
     case TEBookOp::ComboBox:
-    case TEBookOp::StringComboBox: return qobject_cast<const QComboBox *>(w);
-    case TEBookOp::CheckBox: return qobject_cast<const QCheckBox *>(w);
-    case TEBookOp::Memo: return qobject_cast<const QPlainTextEdit *>(w);
+    case TEBookOp::StringComboBox:
+        return qobject_cast<const QComboBox *>(w);
+    case TEBookOp::CheckBox:
+        return qobject_cast<const QCheckBox *>(w);
+    case TEBookOp::Memo:
+        return qobject_cast<const QPlainTextEdit *>(w);
     }
     return false;
 }
 
 class RegisteredFormGeometry : public testing::TestWithParam<int>
-{
-};
+{};
 
 TEST_P(RegisteredFormGeometry, EveryControlWhereItsGoldenLinePutsIt)
 {

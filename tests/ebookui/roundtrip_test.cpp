@@ -25,8 +25,7 @@ QString viewed(TEBookOp op, const QString &aValue)
 }
 
 class RegisteredFormRoundTrip : public testing::TestWithParam<int>
-{
-};
+{};
 
 TEST_P(RegisteredFormRoundTrip, EveryValueComesBackAtItsNumber)
 {
@@ -73,7 +72,8 @@ TEST(ForeignPageData, ShownByTheFirstLineOfEachNumberAndKept)
 {
     // Form 15 has 61 inputs. Unsorted, LF only, a duplicate, "07=", numbers past the page, a
     // line without "=" and an empty one.
-    const QString stored = QStringLiteral("3=第三\n1=first\n07=seven\n5=○\n1=again\n99=beyond\nno equals\n\n62=past\n7=七\n");
+    const QString stored =
+        QStringLiteral("3=第三\n1=first\n07=seven\n5=○\n1=again\n99=beyond\nno equals\n\n62=past\n7=七\n");
     auto editor = ShowForm<TEBookEdtControler>(15, stored);
     auto viewer = ShowForm<TEBookVieControler>(15, stored);
     TEBookEdtControler &e = *editor->controler;
@@ -91,8 +91,9 @@ TEST(ForeignPageData, ShownByTheFirstLineOfEachNumberAndKept)
 
     // A number the user changes keeps one line: the next load shows what was entered.
     probe::type(e.Control(1), QStringLiteral("new"));
-    EXPECT_EQ(e.SortedData(), QStringLiteral(
-        "\r\n07=seven\r\n1=new\r\n3=第三\r\n5=○\r\n62=past\r\n7=七\r\n99=beyond\r\nno equals\r\n"));
+    EXPECT_EQ(
+        e.SortedData(),
+        QStringLiteral("\r\n07=seven\r\n1=new\r\n3=第三\r\n5=○\r\n62=past\r\n7=七\r\n99=beyond\r\nno equals\r\n"));
 }
 
 } // namespace

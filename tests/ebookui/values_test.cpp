@@ -59,7 +59,9 @@ TEST(EditingValues, EachChangeIsStoredAtOnce)
         {"a judgement", judge("Ｘ"), "2=v2\r\n5=Ｘ\r\n"},
         {"the empty judgement", judge(""), "2=v2\r\n"},
         {"free text in a judgement",
-         [](TEBookEdtControler &c) { probe::type(qobject_cast<QComboBox *>(c.Control(5))->lineEdit(), QStringLiteral("待修")); },
+         [](TEBookEdtControler &c) {
+             probe::type(qobject_cast<QComboBox *>(c.Control(5))->lineEdit(), QStringLiteral("待修"));
+         },
          "2=v2\r\n5=待修\r\n"},
         {"ticked", [](TEBookEdtControler &c) { probe::tick(qobject_cast<QCheckBox *>(c.Control(4)), true); },
          "2=v2\r\n4=Y\r\n5=待修\r\n"},
@@ -186,7 +188,8 @@ TEST(EditingValues, ShowingStoredValuesWritesNothing)
 
 TEST(ViewingValues, LabelsShowTheStoredValues)
 {
-    const QString stored = QStringLiteral("1=甲\r\n2=<b>乙</b>\r\n3=2024/03/05\r\n4=Y\r\n5=Ｘ\r\n6=a,\"b,c\"\r\n7=更換新品\r\n");
+    const QString stored =
+        QStringLiteral("1=甲\r\n2=<b>乙</b>\r\n3=2024/03/05\r\n4=Y\r\n5=Ｘ\r\n6=a,\"b,c\"\r\n7=更換新品\r\n");
     auto page = ShowPage<TEBookVieControler>(everyKind, stored);
     TEBookVieControler &c = *page->controler;
     EXPECT_EQ(Shows(c.Control(1)), QStringLiteral("甲"));

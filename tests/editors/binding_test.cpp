@@ -15,8 +15,7 @@ using platform::data::DataSetState;
 namespace {
 
 class Binding : public Window
-{
-};
+{};
 
 TEST_F(Binding, TypingIntoAnEmptyNestedSetCreatesItsRow)
 {

@@ -138,8 +138,7 @@ TEST(CheckBoxItems, DeleteClearsOnlyWhereTheItemSaysSo)
 }
 
 class Combos : public Window
-{
-};
+{};
 
 TEST_F(Combos, FixedListsStoreTheChoiceAtOnceAndBackspaceClears)
 {
@@ -289,7 +288,7 @@ TEST_F(Combos, FreeTextRepositoryItemKeepsItsRowsAndTakesTypedText)
     probe::settle();
     EXPECT_EQ(combo->count(), 25);
     EXPECT_EQ(combo->DropDownRows(), 20);
-    EXPECT_EQ(combo->currentText(), str("乙案")); // the stored value, though not an item
+    EXPECT_EQ(combo->currentText(), str("乙案"));   // the stored value, though not an item
     EXPECT_EQ(cases.state(), DataSetState::Browse); // giving the combo its list stored nothing
     probe::choose(combo, str("訓練機構3"));
     EXPECT_EQ(cases.fieldByName(QStringLiteral("NAME")).asString(), str("訓練機構3"));

@@ -9,7 +9,8 @@
 
 TEST(Guids, KeyTextsAreUpperCaseAndUnique)
 {
-    const QRegularExpression key(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
+    const QRegularExpression key(
+        QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
     const QRegularExpression hex(QStringLiteral("^[0-9A-F]{32}$"));
     QSet<QString> seen;
     for (int i = 0; i < 200; ++i) {
@@ -33,8 +34,14 @@ TEST(FileNames, RemoveCharsTakesOnlyEightBitCodes)
         const char *text, *set, *expected;
     } cases[] = {
         {"{AB-CD}", "{}-", "ABCD"},
-        {"a\xC3\xA9" "b", "\xC3\xA9", "ab"},          // é is U+00E9: removed
-        {"a\xE4\xB8\x80" "b", "\xE4\xB8\x80", "a\xE4\xB8\x80" "b"}, // 一 is above U+00FF: kept
+        {"a\xC3\xA9"
+         "b",
+         "\xC3\xA9", "ab"}, // é is U+00E9: removed
+        {"a\xE4\xB8\x80"
+         "b",
+         "\xE4\xB8\x80",
+         "a\xE4\xB8\x80"
+         "b"}, // 一 is above U+00FF: kept
         {"", "x", ""},
         {"xxx", "x", ""},
         {"abc", "", "abc"},
@@ -54,7 +61,9 @@ TEST(FileNames, SafeFileNameDropsForbiddenAndForeignCharacters)
         {"a\\b/c:d*e\"f<g>h|i?j", "abcdefghij"},
         {"消防安全設備檢修申報書.pdf", "消防安全設備檢修申報書.pdf"},
         {"報告\xF0\x9F\x98\x80.doc", "報告.doc"}, // an emoji is not in the code page
-        {"\xED\x95\x9C" "x", "x"},                 // nor is Hangul
+        {"\xED\x95\x9C"
+         "x",
+         "x"}, // nor is Hangul
         {"\\/:*\"<>|?", ""},
         {"  spaced name .txt", "  spaced name .txt"},
     };
@@ -99,7 +108,8 @@ TEST(FileNames, ShortenFileNameCountsCodePageBytes)
         {"half a character dropped", QStringLiteral("A") + fortyChinese + QStringLiteral(".pdf"), 60,
          QStringLiteral("A") + QString(27, QChar(0x6A94)) + QStringLiteral(".pdf")},
         {"extension text twice", QStringLiteral("x.pdf.pdf"), 60, QStringLiteral("x.pdf")},
-        {"extension text inside the name", QStringLiteral("report.pdf-copy.pdf"), 60, QStringLiteral("report-copy.pdf")},
+        {"extension text inside the name", QStringLiteral("report.pdf-copy.pdf"), 60,
+         QStringLiteral("report-copy.pdf")},
         {"extension matched by case", QStringLiteral("a.PDF.pdf"), 60, QStringLiteral("a.PDF.pdf")},
         {"folder dropped", QStringLiteral("C:\\docs\\plan.doc"), 60, QStringLiteral("plan.doc")},
         {"forbidden characters dropped", QStringLiteral("a*b.txt"), 60, QStringLiteral("ab.txt")},

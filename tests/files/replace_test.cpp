@@ -79,10 +79,11 @@ TEST_F(Replace, AnyFailureLeavesTheTargetAndNoFreshFile)
 {
     const fs::path target = dir / "list.xls";
     write(target, "the user's file");
-    EXPECT_THROW(replaceFile(target, [](const fs::path &fresh) {
-                     writeBytes(fresh, "half");
-                     throw std::runtime_error("the producer failed");
-                 }),
+    EXPECT_THROW(replaceFile(target,
+                             [](const fs::path &fresh) {
+                                 writeBytes(fresh, "half");
+                                 throw std::runtime_error("the producer failed");
+                             }),
                  std::runtime_error);
     EXPECT_THROW(copyFileReplacing(dir / "missing", target), std::system_error);
     EXPECT_THROW(copyFileReplacing(dir, target), std::system_error); // a folder is no file to copy

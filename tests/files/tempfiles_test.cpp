@@ -13,7 +13,8 @@
 namespace {
 
 // Each test runs in its own process (CTest), so the private folder is made under this TEMP.
-class TempFiles : public ::testing::Test {
+class TempFiles : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

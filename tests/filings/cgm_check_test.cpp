@@ -58,8 +58,7 @@ const QString kMustKind = q("必要附件:消防防護計畫書未上傳");
 
 TEST(CgmSubmissionCheck, ExactLinesInTheChecksOrder)
 {
-    struct Case
-    {
+    struct Case {
         const char *name;
         qint64 kind;
         std::function<void(CaseSnapshot &)> change;
@@ -68,23 +67,28 @@ TEST(CgmSubmissionCheck, ExactLinesInTheChecksOrder)
     const QVariant none;
     const Case cases[] = {
         {"complete", 1 | 2 | 4, [](CaseSnapshot &) {}, {}},
-        {"premises empty, address named as the premises' address, not its label", 1 | 2 | 4,
+        {"premises empty, address named as the premises' address, not its label",
+         1 | 2 | 4,
          [&](CaseSnapshot &c) {
              c.name.value = none;
              c.district.value = QString();
              c.address.value = none;
          },
          {q("未輸入場所名稱"), q("未輸入行政區"), q("未輸入場所地址")}},
-        {"a premises name of blanks is entered (not trimmed)", 1 | 2 | 4,
-         [](CaseSnapshot &c) { c.name.value = q("   "); }, {}},
-        {"an e-mail address that is not one, and a blank owner", 1 | 2 | 4,
+        {"a premises name of blanks is entered (not trimmed)",
+         1 | 2 | 4,
+         [](CaseSnapshot &c) { c.name.value = q("   "); },
+         {}},
+        {"an e-mail address that is not one, and a blank owner",
+         1 | 2 | 4,
          [](CaseSnapshot &c) {
              c.email.value = q("owner at example");
              c.owner.value = q(" \t\r\n");
          },
          {q("未輸入通知用電子郵件"), q("未輸入管理權人")}},
         {"an empty e-mail address", 2, [&](CaseSnapshot &c) { c.email.value = none; }, {q("未輸入通知用電子郵件")}},
-        {"appointment: no manager row at all", 1,
+        {"appointment: no manager row at all",
+         1,
          [&](CaseSnapshot &c) {
              for (CheckedValue *v : {&c.managerId, &c.managerName, &c.appointed, &c.jobs, &c.phone, &c.certificate,
                                      &c.certificateDate, &c.lectureDate, &c.office})
@@ -92,13 +96,15 @@ TEST(CgmSubmissionCheck, ExactLinesInTheChecksOrder)
          },
          {q("未輸入身分證號"), q("未輸入姓名"), q("未輸入任用日期"), q("未輸入職稱"), q("未輸入聯絡電話"),
           q("未輸入證書字號"), q("未輸入證書日期"), q("未輸入講習日期"), q("未輸入講習機構")}},
-        {"retraining asks for the certificate but not the appointment", 8,
+        {"retraining asks for the certificate but not the appointment",
+         8,
          [&](CaseSnapshot &c) {
              for (CheckedValue *v : {&c.appointed, &c.jobs, &c.phone, &c.certificate, &c.office})
                  v->value = none;
          },
          {q("未輸入證書字號"), q("未輸入講習機構")}},
-        {"dismissal asks only for the manager's ID and name", 128,
+        {"dismissal asks only for the manager's ID and name",
+         128,
          [&](CaseSnapshot &c) {
              for (CheckedValue *v : {&c.managerId, &c.managerName, &c.appointed, &c.jobs, &c.phone, &c.certificate,
                                      &c.certificateDate, &c.lectureDate, &c.office})
@@ -106,7 +112,8 @@ TEST(CgmSubmissionCheck, ExactLinesInTheChecksOrder)
          },
          {q("未輸入身分證號"), q("未輸入姓名")}},
         {"plans need their date", 16, [&](CaseSnapshot &c) { c.planDate.value = none; }, {q("未輸入製定日期")}},
-        {"training entries missing", 4,
+        {"training entries missing",
+         4,
          [&](CaseSnapshot &c) {
              c.fireman.value = q("  ");
              c.year.value = none;
@@ -115,33 +122,42 @@ TEST(CgmSubmissionCheck, ExactLinesInTheChecksOrder)
          },
          {q("未輸入防火管理人"), q("未輸入年度"), q("未輸入期別"), q("未輸入組訓日期")}},
         {"year 2000 is missing", 4, [](CaseSnapshot &c) { c.year.value = 2000; }, {q("未輸入年度")}},
-        {"year 2001 is a year", 4,
+        {"year 2001 is a year",
+         4,
          [](CaseSnapshot &c) {
              c.year.value = 2001;
              c.trainingDate.value = day(2001, 1, 1);
          },
          {}},
-        {"first half: a date in July of a later year passes", 4,
-         [](CaseSnapshot &c) { c.trainingDate.value = day(2025, 7, 3); }, {}},
-        {"first half: a date before the training year", 4,
-         [](CaseSnapshot &c) { c.trainingDate.value = day(2023, 12, 31); }, {q("組訓日期與年度不符")}},
-        {"second half: March of the same year fails", 4,
+        {"first half: a date in July of a later year passes",
+         4,
+         [](CaseSnapshot &c) { c.trainingDate.value = day(2025, 7, 3); },
+         {}},
+        {"first half: a date before the training year",
+         4,
+         [](CaseSnapshot &c) { c.trainingDate.value = day(2023, 12, 31); },
+         {q("組訓日期與年度不符")}},
+        {"second half: March of the same year fails",
+         4,
          [](CaseSnapshot &c) {
              c.term.value = q("下半年");
              c.trainingDate.value = day(2024, 3, 1);
          },
          {q("組訓日期與年度不符")}},
-        {"second half: 1 July passes", 4,
+        {"second half: 1 July passes",
+         4,
          [](CaseSnapshot &c) {
              c.term.value = q("下半年");
              c.trainingDate.value = day(2024, 7, 1);
          },
          {}},
-        {"a missing date is before any training year", 4,
-         [&](CaseSnapshot &c) { c.trainingDate.value = none; }, {q("未輸入組訓日期"), q("組訓日期與年度不符")}},
-        {"a year no calendar has compares no date", 4,
-         [&](CaseSnapshot &c) { c.year.value = -5; }, {q("未輸入年度")}},
-        {"pre-announced training alone checks no training entry", 32,
+        {"a missing date is before any training year",
+         4,
+         [&](CaseSnapshot &c) { c.trainingDate.value = none; },
+         {q("未輸入組訓日期"), q("組訓日期與年度不符")}},
+        {"a year no calendar has compares no date", 4, [&](CaseSnapshot &c) { c.year.value = -5; }, {q("未輸入年度")}},
+        {"pre-announced training alone checks no training entry",
+         32,
          [&](CaseSnapshot &c) {
              c.fireman.value = none;
              c.year.value = none;
@@ -149,32 +165,41 @@ TEST(CgmSubmissionCheck, ExactLinesInTheChecksOrder)
              c.trainingDate.value = none;
          },
          {}},
-        {"an attachment whose contents never arrived, in the set's order", 2,
+        {"an attachment whose contents never arrived, in the set's order",
+         2,
          [](CaseSnapshot &c) {
              c.attachments = {{q("a.pdf"), QString(), 0}, {q("b.pdf"), QString(), 10}, {q("c.pdf"), QString(), -1}};
          },
          {q("附件:a.pdf上傳失敗,請刪除後重新上傳"), q("附件:c.pdf上傳失敗,請刪除後重新上傳")}},
-        {"a required kind missing", 2,
-         [](CaseSnapshot &c) { c.kinds = {{q("5"), q("消防防護計畫書"), 2, true}}; }, {kMustKind}},
-        {"a required kind met", 2,
+        {"a required kind missing",
+         2,
+         [](CaseSnapshot &c) {
+             c.kinds = {{q("5"), q("消防防護計畫書"), 2, true}};
+         },
+         {kMustKind}},
+        {"a required kind met",
+         2,
          [](CaseSnapshot &c) {
              c.kinds = {{q("5"), q("消防防護計畫書"), 2, true}};
              c.attachments.push_back({q("plan.pdf"), q("5"), 100});
          },
          {}},
-        {"\"01\" meets the kind \"1\"", 2,
+        {"\"01\" meets the kind \"1\"",
+         2,
          [](CaseSnapshot &c) {
              c.kinds = {{q("1"), q("消防防護計畫書"), 2, true}};
              c.attachments.push_back({q("plan.pdf"), q("01"), 100});
          },
          {}},
-        {"an empty code meets no kind, and a kind with an empty code is never met", 2,
+        {"an empty code meets no kind, and a kind with an empty code is never met",
+         2,
          [](CaseSnapshot &c) {
              c.kinds = {{QString(), q("消防防護計畫書"), 2, true}};
              c.attachments.push_back({q("plan.pdf"), QString(), 100});
          },
          {kMustKind}},
-        {"kinds of other items, for every case, or not required ask nothing", 2,
+        {"kinds of other items, for every case, or not required ask nothing",
+         2,
          [](CaseSnapshot &c) {
              c.kinds = {{q("1"), q("防火管理人證書"), 1, true},
                         {q("13"), q("其他附件"), 0, true},
@@ -198,24 +223,38 @@ TEST(CgmSubmissionCheck, EverythingMissingGivesEveryLineOnce)
         v->value = QVariant();
     c.attachments = {{q("x.pdf"), QString(), 0}};
     c.kinds = {{q("5"), q("消防防護計畫書"), 2, true}};
-    const QStringList expected{q("未輸入場所名稱"), q("未輸入行政區"), q("未輸入場所地址"), q("未輸入通知用電子郵件"),
-                               q("未輸入管理權人"), q("未輸入身分證號"), q("未輸入姓名"), q("未輸入任用日期"),
-                               q("未輸入職稱"), q("未輸入聯絡電話"), q("未輸入證書字號"), q("未輸入證書日期"),
-                               q("未輸入講習日期"), q("未輸入講習機構"), q("未輸入製定日期"), q("未輸入防火管理人"),
-                               q("未輸入年度"), q("未輸入期別"), q("未輸入組訓日期"),
-                               q("附件:x.pdf上傳失敗,請刪除後重新上傳"), kMustKind};
+    const QStringList expected{q("未輸入場所名稱"),
+                               q("未輸入行政區"),
+                               q("未輸入場所地址"),
+                               q("未輸入通知用電子郵件"),
+                               q("未輸入管理權人"),
+                               q("未輸入身分證號"),
+                               q("未輸入姓名"),
+                               q("未輸入任用日期"),
+                               q("未輸入職稱"),
+                               q("未輸入聯絡電話"),
+                               q("未輸入證書字號"),
+                               q("未輸入證書日期"),
+                               q("未輸入講習日期"),
+                               q("未輸入講習機構"),
+                               q("未輸入製定日期"),
+                               q("未輸入防火管理人"),
+                               q("未輸入年度"),
+                               q("未輸入期別"),
+                               q("未輸入組訓日期"),
+                               q("附件:x.pdf上傳失敗,請刪除後重新上傳"),
+                               kMustKind};
     EXPECT_EQ(cgm::submissionProblems(c), expected);
 }
 
 TEST(KindCodes, WholeNumbersByValueOthersAsTrimmedText)
 {
-    const struct
-    {
+    const struct {
         const char *a, *b;
         bool same;
     } cases[] = {
-        {"1", "1", true},  {"01", "1", true}, {" 1 ", "1", true}, {"1", "2", false}, {"A1", "A1", true},
-        {"A1", "a1", false}, {"", "", false}, {"", "0", false},   {"  ", "  ", false}, {"1x", "1", false},
+        {"1", "1", true},    {"01", "1", true}, {" 1 ", "1", true}, {"1", "2", false},   {"A1", "A1", true},
+        {"A1", "a1", false}, {"", "", false},   {"", "0", false},   {"  ", "  ", false}, {"1x", "1", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(sameKindCode(q(c.a), q(c.b)), c.same) << c.a << " / " << c.b;
@@ -226,8 +265,8 @@ TEST(CgmUploadHint, KindsNamedWithABreakBeforeTheSeventhAndTheThirdLineOnlyWithN
     std::vector<AttachmentKindRow> kinds;
     for (int i = 1; i <= 8; ++i)
         kinds.push_back({QString::number(i), q("類") + QString::number(i), 2, false});
-    kinds.insert(kinds.begin() + 2, {q("0"), q("其他"), 0, false});   // for every case: offered, not named
-    kinds.push_back({q("9"), q("施工"), 16, false});                    // another item: neither
+    kinds.insert(kinds.begin() + 2, {q("0"), q("其他"), 0, false}); // for every case: offered, not named
+    kinds.push_back({q("9"), q("施工"), 16, false});                // another item: neither
     const QString names = cgm::kindNamesText(kinds, 2);
     EXPECT_EQ(names, q("類1、類2、類3、類4、類5、類6\n、類7、類8"));
     EXPECT_EQ(cgm::uploadHint(15, names),

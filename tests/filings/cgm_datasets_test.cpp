@@ -6,8 +6,7 @@
 using namespace cgmtest;
 
 class CgmDataSets : public CgmServerTest
-{
-};
+{};
 
 TEST_F(CgmDataSets, EverySetIsItsProvidersColumnsInOrder)
 {
@@ -26,9 +25,9 @@ TEST_F(CgmDataSets, EverySetIsItsProvidersColumnsInOrder)
         one->ParamCGMID->value = editing;
         auto *man = TBaseGenCDS::CreateByDataSetField<TCGMManCDS>(one, one->qCGMMan);
         auto *fire2 = TBaseGenCDS::CreateByDataSetField<TCGMFire2CDS>(one, one->qCGMFire2);
-        TServerGenCDS *atts = extended ? static_cast<TServerGenCDS *>(
-                                             TBaseGenCDS::CreateByDataSetField<TCGMAttsCDSEx>(one, one->qCGMAtts))
-                                       : TBaseGenCDS::CreateByDataSetField<TCGMAttsCDS>(one, one->qCGMAtts);
+        TServerGenCDS *atts = extended
+            ? static_cast<TServerGenCDS *>(TBaseGenCDS::CreateByDataSetField<TCGMAttsCDSEx>(one, one->qCGMAtts))
+            : TBaseGenCDS::CreateByDataSetField<TCGMAttsCDS>(one, one->qCGMAtts);
         contract(*one, extended ? "TCGMCDSEx" : "TCGMCDS", [&](const QString &name) -> const TServerGenCDS * {
             if (name == QLatin1String("qCGMMan"))
                 return man;
@@ -42,8 +41,8 @@ TEST_F(CgmDataSets, EverySetIsItsProvidersColumnsInOrder)
 
         // The attachment's contents follow the attachment row through the master link.
         auto *files = s->make<TCGMFilesCDS>();
-        files->LinkToMaster(atts->NewDataSource(), {atts->FindField(QStringLiteral("CGMATTSGUID"))}, {files->CGMATTSGUID},
-                            0);
+        files->LinkToMaster(atts->NewDataSource(), {atts->FindField(QStringLiteral("CGMATTSGUID"))},
+                            {files->CGMATTSGUID}, 0);
         contract(*files, "TCGMFilesCDS");
         EXPECT_EQ(files->CGMATTSGUID->asString(), currentAttachment);
     }
@@ -73,8 +72,7 @@ INSERT INTO H_CGMFILES VALUES ('A-archived', zeroblob(512)), ('A-both', zeroblob
 )");
     auto s = login("calc");
 
-    const struct
-    {
+    const struct {
         const char *id;
         const char *names;
     } kinds[] = {
@@ -82,8 +80,9 @@ INSERT INTO H_CGMFILES VALUES ('A-archived', zeroblob(512)), ('A-both', zeroblob
         {"K-0", ""},
         {"K-11", "防火管理人\n防火管理人複訓\n防護計畫"},
         {"K-137", "防火管理人\n防火管理人複訓\n防火管理人解任"},
-        {"K-255", "防火管理人\n防火管理人複訓\n防火管理人解任\n防護計畫\n自衛消防編組訓練\n施工中防護計畫\n"
-                  "事前自衛消防編組訓練\n自衛消防編組訓練驗證"},
+        {"K-255",
+         "防火管理人\n防火管理人複訓\n防火管理人解任\n防護計畫\n自衛消防編組訓練\n施工中防護計畫\n"
+         "事前自衛消防編組訓練\n自衛消防編組訓練驗證"},
     };
     auto *list = s->make<TCGMListCDSEx>();
     list->AddSqlParam(QStringLiteral("M.CGMID LIKE 'K-%'"));
@@ -103,8 +102,7 @@ INSERT INTO H_CGMFILES VALUES ('A-archived', zeroblob(512)), ('A-both', zeroblob
         EXPECT_EQ(one->CGMKINDNAME->asString(), QString::fromUtf8(k.names)) << k.id;
     }
 
-    const struct
-    {
+    const struct {
         const char *id;
         qint64 x, y, shown;
     } sizes[] = {{"A-archived", 0, 512, 512}, {"A-both", 2048, 512, 2048}, {"A-none", 0, 0, 0}};

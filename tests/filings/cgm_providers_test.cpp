@@ -29,8 +29,7 @@ QString u(const char *utf8)
 } // namespace
 
 class CgmProviders : public CgmServerTest
-{
-};
+{};
 
 TEST_F(CgmProviders, TheWindowsPeriodListsAcceptedCasesByTheirWholeDays)
 {
@@ -51,8 +50,9 @@ INSERT INTO CGM (CGMID, CGMSTATUS, CGRDATE, CDCUSERID) VALUES
     openWith(*list, periodFragments(platform::clock::today()));
     QStringList ids = column(*list, "CGMID");
     ids.sort();
-    EXPECT_EQ(ids, (QStringList{u("editing"), u("first-day-00:00"), u("last-day-23:59"), u("received-long-ago"),
-                                u("returned-long-ago")}));
+    EXPECT_EQ(ids,
+              (QStringList{u("editing"), u("first-day-00:00"), u("last-day-23:59"), u("received-long-ago"),
+                           u("returned-long-ago")}));
 
     // A cleared last day lists no accepted case.
     openWith(*list, filings::periodConditions(filings::cgm::module(), {QDate(2022, 6, 30), QDate()}));
@@ -62,8 +62,9 @@ INSERT INTO CGM (CGMID, CGMSTATUS, CGRDATE, CDCUSERID) VALUES
 
     // The diagnostic name filter; a typed "JOIN X" is a name like any other.
     sql("UPDATE CGM SET CGMNAME = 'JOIN X 大樓' WHERE CGMID = 'editing'");
-    openWith(*list, filings::periodConditions(filings::cgm::module(),
-                                              filings::defaultPeriod(platform::clock::today(), 24), u("JOIN X")));
+    openWith(*list,
+             filings::periodConditions(filings::cgm::module(), filings::defaultPeriod(platform::clock::today(), 24),
+                                       u("JOIN X")));
     EXPECT_EQ(column(*list, "CGMID"), QStringList{u("editing")});
 }
 
@@ -77,8 +78,7 @@ TEST_F(CgmProviders, HostileFragmentsAreRefusedAndRunNothing)
     }();
     const QString okIn = u("M.CGMKIND IN (") + inItems.section(u',', 0, 499) + u(")");
     const QString long4000 = u("M.CGMNAME LIKE '") + QString(4000 - 17, u'x') + u("'");
-    const struct
-    {
+    const struct {
         const char *what;
         QStringList fragments;
         bool refused;
@@ -121,7 +121,7 @@ TEST_F(CgmProviders, HostileFragmentsAreRefusedAndRunNothing)
     }
     // Only the list takes fragments.
     for (TBaseGenCDS *other : std::initializer_list<TBaseGenCDS *>{s->make<TCGMCDSEx>(), s->make<TCGRCDS>(),
-                                                                    s->make<TA02CDS>(), s->make<TPCBoradCDS>()}) {
+                                                                   s->make<TA02CDS>(), s->make<TPCBoradCDS>()}) {
         other->AddSqlParam(u("M.CGMKIND >= 0"));
         try {
             other->Open();
@@ -137,7 +137,8 @@ TEST_F(CgmProviders, AUserNeverReadsAnotherUsersRows)
 {
     // The other user's attachment with current contents, and its archived one.
     sql("INSERT INTO CGMATTS VALUES ('B-att', '" + demoId(11).toStdString() + "', NULL, 'b.txt'), ('B-hist', '"
-        + demoId(12).toStdString() + "', NULL, 'h.txt');"
+        + demoId(12).toStdString()
+        + "', NULL, 'h.txt');"
           "INSERT INTO CGMFILES (CGMATTSGUID, CGMFILE, CDCUSERID) VALUES ('B-att', X'01', '5678李大華');"
           "INSERT INTO H_CGMFILES VALUES ('B-hist', X'02')");
     const auto rowsFor = [&](const std::string &user) {
@@ -163,8 +164,9 @@ TEST_F(CgmProviders, AUserNeverReadsAnotherUsersRows)
         archived->Open();
         counts.push_back(archived->RecordCount());
         // Lookups and notices are everyone's.
-        for (TBaseGenCDS *shared : std::initializer_list<TBaseGenCDS *>{
-                 s->make<TCGMAttsKindCDS>(), s->make<TA02CDS>(), s->make<TFireTrainOfficeCDS>(), s->make<TPCBoradCDS>()}) {
+        for (TBaseGenCDS *shared :
+             std::initializer_list<TBaseGenCDS *>{s->make<TCGMAttsKindCDS>(), s->make<TA02CDS>(),
+                                                  s->make<TFireTrainOfficeCDS>(), s->make<TPCBoradCDS>()}) {
             shared->Open();
             counts.push_back(shared->RecordCount());
         }
@@ -198,7 +200,9 @@ TEST_F(CgmProviders, AUserNeverChangesAnotherUsersRows)
     DeltaRow training;
     training.id = 2;
     training.op = DeltaOp::Insert;
-    training.values = {{u("CGMID"), demoId(1)}, {u("TYEAR"), qint64(2024)}, {u("TSEQ"), u("上半年")},
+    training.values = {{u("CGMID"), demoId(1)},
+                       {u("TYEAR"), qint64(2024)},
+                       {u("TSEQ"), u("上半年")},
                        {u("TDATE"), QDateTime(QDate(2024, 3, 1), QTime(0, 0))}};
     nestedInsert.nested = {{u("qCGMFire2"), {training}}};
 
@@ -260,14 +264,17 @@ TEST_F(CgmProviders, ReadOnlyProvidersRefuseEveryChange)
     auto *files = s->make<TCGMFilesCDS>();
     files->ParamCGMATTSGUID->value = demoId(101);
     const std::string before = dump();
-    const struct
-    {
+    const struct {
         TBaseGenCDS *set;
         const char *field;
     } sets[] = {
-        {s->make<TCGMAttsKindCDS>(), "CGMATTSKINDNAME"}, {s->make<TA02CDS>(), "REGIONNAME"},
-        {s->make<TFireTrainOfficeCDS>(), "FIRETRAINOFFICE"}, {s->make<TPCBoradCDS>(), "PCBNAME"},
-        {record, "USERNAME"}, {archived, "CGMFILE"}, {files, "CGMFILE"},
+        {s->make<TCGMAttsKindCDS>(), "CGMATTSKINDNAME"},
+        {s->make<TA02CDS>(), "REGIONNAME"},
+        {s->make<TFireTrainOfficeCDS>(), "FIRETRAINOFFICE"},
+        {s->make<TPCBoradCDS>(), "PCBNAME"},
+        {record, "USERNAME"},
+        {archived, "CGMFILE"},
+        {files, "CGMFILE"},
     };
     for (const auto &c : sets) {
         const std::string name = c.set->ClientDataSet()->providerName().toStdString();
@@ -296,8 +303,10 @@ TEST_F(CgmProviders, TheGuardJudgesEveryChangeByTheStoredStatus)
     for (const char *status : statuses) {
         const bool editable = std::string(status) == "編輯中" || std::string(status) == "已退件";
         for (int step = Rename; step <= Delete; ++step) {
-            sql("DELETE FROM CGM; DELETE FROM CGMFIRE2; INSERT INTO CGM (CGMID, CGMSTATUS, CGMKIND, CGMNAME, CDCUSERID, "
-                "CGMRESULT) VALUES ('G', '" + std::string(status) + "', '4', '舊名', 'guard', '理由')");
+            sql("DELETE FROM CGM; DELETE FROM CGMFIRE2; INSERT INTO CGM (CGMID, CGMSTATUS, CGMKIND, CGMNAME, "
+                "CDCUSERID, "
+                "CGMRESULT) VALUES ('G', '"
+                + std::string(status) + "', '4', '舊名', 'guard', '理由')");
             refusals.clear();
             int refused = 0;
             if (step == Delete) {
@@ -333,11 +342,11 @@ TEST_F(CgmProviders, TheGuardJudgesEveryChangeByTheStoredStatus)
             const std::string what = std::string(status) + " / " + steps[step];
             EXPECT_EQ(refused, allowed ? 0 : 1) << what;
             const std::string stored = value("SELECT CGMSTATUS || '/' || CGMNAME || '/' || CGMRESULT FROM CGM") + "/"
-                                       + value("SELECT count(*) FROM CGMFIRE2");
+                + value("SELECT count(*) FROM CGMFIRE2");
             if (!allowed) {
                 EXPECT_EQ(stored, std::string(status) + "/舊名/理由/0") << what;
-                const std::string message = editable ? "單況只能改為「申請中」"
-                                                     : "案件已送交消防局（" + std::string(status) + "），不能修改";
+                const std::string message =
+                    editable ? "單況只能改為「申請中」" : "案件已送交消防局（" + std::string(status) + "），不能修改";
                 EXPECT_EQ(refusals, QStringList{QString::fromStdString(message)}) << what;
             } else if (step == Submit) {
                 // A resubmitted returned case keeps the department's reason.

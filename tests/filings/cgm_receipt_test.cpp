@@ -76,11 +76,16 @@ ReceiptCells manager(double y, bool office)
 {
     ReceiptCells c{
         line(y, 0, 190, q("防火管理人"), H::Center),
-        line(y + 7, 0, 23, q("任用日期"), H::Center),        line(y + 7, 23, 35, q("2024/02/01"), H::Center),
-        line(y + 7, 58, 23, q("姓名"), H::Center),            line(y + 7, 81, 35, q("陳雅婷"), H::Left),
-        line(y + 7, 116, 23, q("職稱"), H::Center),           line(y + 7, 139, 51, q("總務主任"), H::Left),
-        line(y + 14, 0, 23, q("證書日期"), H::Center),       line(y + 14, 23, 35, q("2023/05/01"), H::Center),
-        line(y + 14, 58, 23, q("證書字號"), H::Center),      line(y + 14, 81, 109, q("霽消防字第1130001號"), H::Left),
+        line(y + 7, 0, 23, q("任用日期"), H::Center),
+        line(y + 7, 23, 35, q("2024/02/01"), H::Center),
+        line(y + 7, 58, 23, q("姓名"), H::Center),
+        line(y + 7, 81, 35, q("陳雅婷"), H::Left),
+        line(y + 7, 116, 23, q("職稱"), H::Center),
+        line(y + 7, 139, 51, q("總務主任"), H::Left),
+        line(y + 14, 0, 23, q("證書日期"), H::Center),
+        line(y + 14, 23, 35, q("2023/05/01"), H::Center),
+        line(y + 14, 58, 23, q("證書字號"), H::Center),
+        line(y + 14, 81, 109, q("霽消防字第1130001號"), H::Left),
     };
     if (office) {
         c.push_back(line(y + 21, 0, 23, q("講習機構"), H::Center));
@@ -97,10 +102,10 @@ ReceiptCells plan(double y)
 
 ReceiptCells training(double y)
 {
-    return {line(y, 0, 190, q("組訓"), H::Center),
-            line(y + 7, 0, 23, q("組訓日期"), H::Center), line(y + 7, 23, 35, q("2024/03/15"), H::Center),
-            line(y + 7, 58, 23, q("年度"), H::Center),     line(y + 7, 81, 35, q("2024"), H::Center),
-            line(y + 7, 116, 23, q("期別"), H::Center),    line(y + 7, 139, 51, q("上半年"), H::Center)};
+    return {line(y, 0, 190, q("組訓"), H::Center),           line(y + 7, 0, 23, q("組訓日期"), H::Center),
+            line(y + 7, 23, 35, q("2024/03/15"), H::Center), line(y + 7, 58, 23, q("年度"), H::Center),
+            line(y + 7, 81, 35, q("2024"), H::Center),       line(y + 7, 116, 23, q("期別"), H::Center),
+            line(y + 7, 139, 51, q("上半年"), H::Center)};
 }
 
 ReceiptCells notes(double y, const QStringList &lines)
@@ -145,8 +150,7 @@ std::string describe(const ReceiptCells &cells)
 TEST(CgmReceipt, BlocksNotesAndTheirPlaces)
 {
     const QString n = q("編號：001234");
-    struct Case
-    {
+    struct Case {
         const char *name;
         ReceiptSnapshot snapshot;
         ReceiptCells cells;
@@ -176,8 +180,7 @@ TEST(CgmReceipt, BlocksNotesAndTheirPlaces)
 
 TEST(CgmReceipt, NumberWithLeadingZerosToSixDigits)
 {
-    const struct
-    {
+    const struct {
         qint64 number;
         const char *text;
     } cases[] = {{1234, "編號：001234"}, {1234567, "編號：1234567"}, {0, "編號：000000"}, {123456, "編號：123456"}};

@@ -34,8 +34,7 @@ QVariant day(int y, int m, int d)
 
 TEST(ChmListCondition, ExactTextForEachFilter)
 {
-    struct Case
-    {
+    struct Case {
         const char *name;
         ReceivedFilter filter;
         const char *condition;
@@ -46,16 +45,21 @@ TEST(ChmListCondition, ExactTextForEachFilter)
         {"the box with dates: the last day included",
          {true, QDate(2024, 6, 1), QDate(2024, 6, 30)},
          " M.CHMSTATUS IN ('已收件','已受理') AND M.CHRDATE >= '2024/06/01' AND M.CHRDATE < '2024/07/01'"},
-        {"the box with the first day only", {true, QDate(2024, 6, 1)},
+        {"the box with the first day only",
+         {true, QDate(2024, 6, 1)},
          " M.CHMSTATUS IN ('已收件','已受理') AND M.CHRDATE >= '2024/06/01'"},
-        {"dates without the box are not sent", {false, QDate(2024, 6, 1), QDate(2024, 6, 30)},
+        {"dates without the box are not sent",
+         {false, QDate(2024, 6, 1), QDate(2024, 6, 30)},
          "M.CHMSTATUS <> '已收件'"},
         {"a name of blanks is still sent", {false, {}, {}, q("  ")}, " M.CHMNAME LIKE '%  %'"},
-        {"name and address", {false, {}, {}, q("港灣"), q("海濱路")},
+        {"name and address",
+         {false, {}, {}, q("港灣"), q("海濱路")},
          " M.CHMNAME LIKE '%港灣%' AND  M.CHMADDR LIKE '%海濱路%'"},
-        {"underscore and bracket escaped, quote doubled", {false, {}, {}, q("A_[B]'C")},
+        {"underscore and bracket escaped, quote doubled",
+         {false, {}, {}, q("A_[B]'C")},
          " M.CHMNAME LIKE '%A[_][[]B[]]''C%'"},
-        {"the box and a name", {true, {}, QDate(2024, 12, 31), q("廠")},
+        {"the box and a name",
+         {true, {}, QDate(2024, 12, 31), q("廠")},
          " M.CHMSTATUS IN ('已收件','已受理') AND M.CHRDATE < '2025/01/01' AND  M.CHMNAME LIKE '%廠%'"},
     };
     for (const Case &c : cases)
@@ -70,8 +74,7 @@ TEST(ChmCertificateHint, RulesInOrder)
     const QString notAllowed = q("不得送件(提報日期超過證書日期3年)");
     const QString late = q("逾期送件(提報日期超過任用日期15日)");
     const QDate today(2026, 6, 10);
-    struct Case
-    {
+    struct Case {
         const char *name;
         QDate today, appointed, certified;
         QString hint;
@@ -111,10 +114,8 @@ chm::StaffValues staff(const char *idLabel)
 }
 
 const std::vector<AttachmentKindRow> kKinds = {
-    {q("1"), q("平面圖"), QVariant(qint64(512)), true},
-    {q("2"), q("檢查紀錄"), QVariant(qint64(2048)), true},
-    {q("3"), q("危害風險標示板"), QVariant(qint64(4096)), false},
-    {q("4"), q("其他"), QVariant(), false},
+    {q("1"), q("平面圖"), QVariant(qint64(512)), true},           {q("2"), q("檢查紀錄"), QVariant(qint64(2048)), true},
+    {q("3"), q("危害風險標示板"), QVariant(qint64(4096)), false}, {q("4"), q("其他"), QVariant(), false},
     {q("5"), q("補充資料"), QVariant(qint64(0)), true}, // 0: never required
     {q("6"), q("防災計畫書"), QVariant(qint64(2 | 32)), true},
 };
@@ -153,8 +154,7 @@ constexpr qint64 kAll = 8191 & ~32;
 
 TEST(ChmSubmissionCheck, ExactLinesInTheChecksOrder)
 {
-    struct Case
-    {
+    struct Case {
         const char *name;
         qint64 kind;
         std::function<void(chm::CaseSnapshot &)> change;
@@ -167,25 +167,37 @@ TEST(ChmSubmissionCheck, ExactLinesInTheChecksOrder)
     };
     const Case cases[] = {
         {"complete", kAll, [](chm::CaseSnapshot &) {}, {}},
-        {"no squad, blank name and address", kAll,
+        {"no squad, blank name and address",
+         kAll,
          [&](chm::CaseSnapshot &c) {
              c.squadName.value = none;
              c.name.value = q(" \t");
              c.address.value = none;
          },
          {q("未輸入申請分隊"), q("未輸入場所名稱"), q("未輸入場所地址")}},
-        {"a squad name of blanks counts (not trimmed)", kAll, [](chm::CaseSnapshot &c) { c.squadName.value = q(" "); },
+        {"a squad name of blanks counts (not trimmed)",
+         kAll,
+         [](chm::CaseSnapshot &c) { c.squadName.value = q(" "); },
          {}},
-        {"supervisor without a row: five lines", 1, [&](chm::CaseSnapshot &c) { noStaff(c.supervisor); },
+        {"supervisor without a row: five lines",
+         1,
+         [&](chm::CaseSnapshot &c) { noStaff(c.supervisor); },
          {q("未輸入任用日期"), q("未輸入身分證號"), q("未輸入姓名"), q("未輸入證書文號"), q("未輸入證書日期")}},
-        {"retraining asks for the supervisor too", 16, [&](chm::CaseSnapshot &c) { c.supervisor.name.value = q("  "); },
+        {"retraining asks for the supervisor too",
+         16,
+         [&](chm::CaseSnapshot &c) { c.supervisor.name.value = q("  "); },
          {q("未輸入姓名")}},
-        {"inspector: three lines, certificate not examined", 256, [&](chm::CaseSnapshot &c) { noStaff(c.inspector); },
+        {"inspector: three lines, certificate not examined",
+         256,
+         [&](chm::CaseSnapshot &c) { noStaff(c.inspector); },
          {q("未輸入任用日期"), q("未輸入身分證號"), q("未輸入姓名")}},
-        {"the supervisor is not asked for when only the inspector is requested", 128,
-         [&](chm::CaseSnapshot &c) { noStaff(c.supervisor); }, {}},
+        {"the supervisor is not asked for when only the inspector is requested",
+         128,
+         [&](chm::CaseSnapshot &c) { noStaff(c.supervisor); },
+         {}},
         {"plan date for bit 32 too", 32, [&](chm::CaseSnapshot &c) { c.planDate.value = none; }, {q("未輸入製定日期")}},
-        {"bits 4 and 8 without a year: one year line", 4 | 8,
+        {"bits 4 and 8 without a year: one year line",
+         4 | 8,
          [&](chm::CaseSnapshot &c) {
              c.year.value = none;
              c.term.value = QString();
@@ -195,37 +207,55 @@ TEST(ChmSubmissionCheck, ExactLinesInTheChecksOrder)
          },
          {q("未輸入申請年度"), q("未輸入期別"), q("未輸入組訓日期"), q("未輸入月份"), q("未輸入自主檢查")}},
         {"a term of blanks is entered (not trimmed)", 64, [](chm::CaseSnapshot &c) { c.term.value = q(" "); }, {}},
-        {"floor plan: year 0, no term, no date", 512,
+        {"floor plan: year 0, no term, no date",
+         512,
          [&](chm::CaseSnapshot &c) {
              c.floorYear.value = 0;
              c.floorTerm.value = none;
              c.floorUpdated.value = none;
          },
          {q("未輸入年度"), q("未輸入期別"), q("未輸入最後更新日期")}},
-        {"board dates", 4096,
+        {"board dates",
+         4096,
          [&](chm::CaseSnapshot &c) {
              c.boardReported.value = none;
              c.boardUpdated.value = none;
          },
          {q("未輸入提報日期"), q("未輸入最後更新日期")}},
-        {"no attachment at all: and so the required kinds", 512 | 2048, [](chm::CaseSnapshot &c) { c.attachments.clear(); },
+        {"no attachment at all: and so the required kinds",
+         512 | 2048,
+         [](chm::CaseSnapshot &c) { c.attachments.clear(); },
          {q("未有任何上傳附件"), q("必要附件:平面圖未上傳"), q("必要附件:檢查紀錄未上傳")}},
-        {"PDF kinds by name: .pdf anywhere passes", 512,
+        {"PDF kinds by name: .pdf anywhere passes",
+         512,
          [](chm::CaseSnapshot &c) {
              c.attachments = {{q("map.pdf.jpg"), q("1"), 10, q("平面圖")}, {q("map.jpg"), q("1"), 10, q("平面圖")}};
          },
          {q("附件:map.jpg需是PDF檔")}},
-        {"no kind, no contents, not a PDF kind: two lines", 512,
-         [](chm::CaseSnapshot &c) { c.attachments.push_back({q("x.png"), QString(), 0, QString()}); },
+        {"no kind, no contents, not a PDF kind: two lines",
+         512,
+         [](chm::CaseSnapshot &c) {
+             c.attachments.push_back({q("x.png"), QString(), 0, QString()});
+         },
          {q("附件:x.png未設定附件類別"), q("附件:x.png上傳失敗,請刪除後重新上傳")}},
-        {"a failed PDF-kind upload gets both lines", 4096,
-         [](chm::CaseSnapshot &c) { c.attachments.push_back({q("board.jpg"), q("3"), 0, q("危害風險標示板")}); },
+        {"a failed PDF-kind upload gets both lines",
+         4096,
+         [](chm::CaseSnapshot &c) {
+             c.attachments.push_back({q("board.jpg"), q("3"), 0, q("危害風險標示板")});
+         },
          {q("附件:board.jpg上傳失敗,請刪除後重新上傳"), q("附件:board.jpg需是PDF檔")}},
-        {"required kinds compared as text", 512,
-         [](chm::CaseSnapshot &c) { c.attachments = {{q("map.pdf"), q("01"), 10, q("平面圖")}}; },
+        {"required kinds compared as text",
+         512,
+         [](chm::CaseSnapshot &c) {
+             c.attachments = {{q("map.pdf"), q("01"), 10, q("平面圖")}};
+         },
          {q("必要附件:平面圖未上傳")}},
-        {"kinds for bits the case lacks are not required", 1,
-         [](chm::CaseSnapshot &c) { c.attachments = {{q("a.pdf"), q("4"), 10, q("其他")}}; }, {}},
+        {"kinds for bits the case lacks are not required",
+         1,
+         [](chm::CaseSnapshot &c) {
+             c.attachments = {{q("a.pdf"), q("4"), 10, q("其他")}};
+         },
+         {}},
     };
     for (const Case &c : cases) {
         chm::CaseSnapshot s = complete(c.kind);
@@ -244,8 +274,7 @@ TEST(ChmKindFilters, DialogOffersNullOrSharedBitMenuAlsoZero)
             out << r.code;
         return out.join(u',');
     };
-    struct Case
-    {
+    struct Case {
         qint64 caseKind;
         const char *dialog;
         const char *menu;
@@ -316,15 +345,13 @@ double emptyCellTop(const ReceiptCells &cells)
 
 TEST(ChmReceipt, BlocksMoveTheEmptyCellDown)
 {
-    struct Case
-    {
+    struct Case {
         qint64 kind;
         double emptyTop;
     };
     const Case cases[] = {
-        {0, 28},         {1024 | 4096, 28}, {1, 49},          {1 | 16, 49},       {128 | 256, 49},
-        {1 | 128, 70},   {2, 42},           {2 | 32, 42},     {4 | 64, 42},       {8, 42},
-        {4 | 8, 56},     {1 | 2, 63},       {8191, 28 + 42 + 42},
+        {0, 28},      {1024 | 4096, 28}, {1, 49}, {1 | 16, 49}, {128 | 256, 49}, {1 | 128, 70},        {2, 42},
+        {2 | 32, 42}, {4 | 64, 42},      {8, 42}, {4 | 8, 56},  {1 | 2, 63},     {8191, 28 + 42 + 42},
     };
     for (const Case &c : cases)
         EXPECT_EQ(emptyCellTop(chm::receiptCells(receipt(c.kind))), c.emptyTop) << c.kind;

@@ -14,7 +14,8 @@ protected:
     {
         // Every technician of the case as "name/telephone", in the order stored.
         return value("SELECT group_concat(UNAME || '/' || ifnull(TEL, '-'), ',') FROM (SELECT UNAME, TEL FROM CIMMAN "
-                     "WHERE CIMID = '" + caseId + "' ORDER BY ROWNO)");
+                     "WHERE CIMID = '"
+                     + caseId + "' ORDER BY ROWNO)");
     }
 
     static void appendTechnician(TServerGenCDS &set, const char *name, const char *tel)
@@ -127,8 +128,8 @@ TEST_F(CimRows, ChangesThatDoNotNameExactlyOneRowAreRefused)
     EXPECT_EQ(messageOf(result), u("要修改的資料列不只一筆"));
 
     // A token of another case's row is not found under this case.
-    const QString foreign = QString::fromStdString(
-        value("SELECT ROWNO FROM CIMSTORE WHERE CIMID = '" + id(Cim::accepted) + "'"));
+    const QString foreign =
+        QString::fromStdString(value("SELECT ROWNO FROM CIMSTORE WHERE CIMID = '" + id(Cim::accepted) + "'"));
     DeltaRow stolen = untokened;
     stolen.token = foreign.toLatin1();
     result = underCase("qCIMStore", stolen);
@@ -136,8 +137,7 @@ TEST_F(CimRows, ChangesThatDoNotNameExactlyOneRowAreRefused)
     EXPECT_EQ(messageOf(result), u("資料已被其他使用者修改或刪除"));
 
     // The storage place's and the installer's numbers are required, blank or missing.
-    const struct
-    {
+    const struct {
         const char *set, *number, *other;
     } lists[] = {{"qCIMStore", "GSID", "GSNAME"}, {"qCIMIns", "GINO", "GINAME"}};
     for (const auto &l : lists) {

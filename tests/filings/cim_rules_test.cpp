@@ -26,17 +26,16 @@ QString q(const char *utf8)
 
 TEST(CimGate, OnlyUserIdsOfEightCharactersMayRequestTechniciansAndStorage)
 {
-    struct Case
-    {
+    struct Case {
         QString userId;
         bool allowed;
     };
     const Case cases[] = {
-        {q("1234王小明"), false},       // 7: a citizen with a three-character name
-        {q("12345678"), true},          // 8: a company's number
-        {q("1234歐陽小明"), true},      // 8: a citizen with a four-character name passes too
-        {q("1234567890"), false},       // 10
-        {q("1234司馬"), false},         // 6
+        {q("1234王小明"), false},  // 7: a citizen with a three-character name
+        {q("12345678"), true},     // 8: a company's number
+        {q("1234歐陽小明"), true}, // 8: a citizen with a four-character name passes too
+        {q("1234567890"), false},  // 10
+        {q("1234司馬"), false},    // 6
         {QString(), false},
         {q("1234王小明") + QString::fromUcs4(U"\U00020000", 1), true}, // 8 characters, 9 UTF-16 units
     };
@@ -61,12 +60,9 @@ namespace {
 // installers (required), 5 for the storage (PDF, not required), 6 for every case, 7 for none,
 // 8 for bits 2 and 4 together (6: no PDF rule, the rule wants 2 or 4 exactly).
 const std::vector<AttachmentKindRow> kKinds = {
-    {q("1"), q("技術人員證書"), QVariant(qint64(1)), true},
-    {q("2"), q("改善計畫書"), QVariant(qint64(2)), true},
-    {q("3"), q("容儲證明申請書"), QVariant(qint64(4)), true},
-    {q("4"), q("技術士證照"), QVariant(qint64(8)), true},
-    {q("5"), q("儲存場所平面圖"), QVariant(qint64(4)), false},
-    {q("6"), q("其他附件"), QVariant(), false},
+    {q("1"), q("技術人員證書"), QVariant(qint64(1)), true},    {q("2"), q("改善計畫書"), QVariant(qint64(2)), true},
+    {q("3"), q("容儲證明申請書"), QVariant(qint64(4)), true},  {q("4"), q("技術士證照"), QVariant(qint64(8)), true},
+    {q("5"), q("儲存場所平面圖"), QVariant(qint64(4)), false}, {q("6"), q("其他附件"), QVariant(), false},
     {q("7"), q("補充說明"), QVariant(qint64(0)), true}, // 0: for no case, never required
     {q("8"), q("綜合文件"), QVariant(qint64(6)), false},
 };
@@ -95,8 +91,7 @@ cim::CaseSnapshot complete(qint64 kind = 15)
 
 TEST(CimCheck, LinesInOrder)
 {
-    struct Case
-    {
+    struct Case {
         const char *name;
         std::function<void(cim::CaseSnapshot &)> change;
         QStringList lines;
@@ -130,20 +125,26 @@ TEST(CimCheck, LinesInOrder)
          {q("未有任何上傳附件"), q("必要附件:技術人員證書未上傳"), missingPlan, q("必要附件:容儲證明申請書未上傳"),
           q("必要附件:技術士證照未上傳")}},
         {"plan.PDF passes the existing-legal kind",
-         [](cim::CaseSnapshot &c) { c.attachments[1].name = q("plan.PDF"); }, {}},
-        {"plan.docx does not", [](cim::CaseSnapshot &c) { c.attachments[1].name = q("plan.docx"); },
+         [](cim::CaseSnapshot &c) { c.attachments[1].name = q("plan.PDF"); },
+         {}},
+        {"plan.docx does not",
+         [](cim::CaseSnapshot &c) { c.attachments[1].name = q("plan.docx"); },
          {q("附件:plan.docx既設合法需為PDF檔")}},
         {"pdfscan.jpg passes: pdf anywhere in the name",
-         [](cim::CaseSnapshot &c) { c.attachments[1].name = q("pdfscan.jpg"); }, {}},
+         [](cim::CaseSnapshot &c) { c.attachments[1].name = q("pdfscan.jpg"); },
+         {}},
         {"the storage kind wants a PDF too, with its own line",
-         [](cim::CaseSnapshot &c) { c.attachments[2].name = q("容儲.tif"); }, {q("附件:容儲.tif需為PDF檔")}},
+         [](cim::CaseSnapshot &c) { c.attachments[2].name = q("容儲.tif"); },
+         {q("附件:容儲.tif需為PDF檔")}},
         {"a kind row for bits 2 and 4 together has no PDF rule",
-         [](cim::CaseSnapshot &c) { c.attachments.push_back(attachment("綜合.docx", "8")); }, {}},
+         [](cim::CaseSnapshot &c) { c.attachments.push_back(attachment("綜合.docx", "8")); },
+         {}},
         {"an attachment without a kind: its line, no PDF line, and the kind it should be is missing",
          [](cim::CaseSnapshot &c) { c.attachments[1] = attachment("plan.docx", ""); },
          {q("附件:plan.docx未設定附件類別"), missingPlan}},
         {"a kind the kind list lacks: no kind row, so no PDF line",
-         [](cim::CaseSnapshot &c) { c.attachments.push_back(attachment("x.docx", "99")); }, {}},
+         [](cim::CaseSnapshot &c) { c.attachments.push_back(attachment("x.docx", "99")); },
+         {}},
         {"a failed upload, then the PDF line of the same attachment",
          [](cim::CaseSnapshot &c) { c.attachments[1] = attachment("plan.docx", "2", 0); },
          {q("附件:plan.docx上傳失敗,請刪除後重新上傳"), q("附件:plan.docx既設合法需為PDF檔")}},
@@ -162,8 +163,7 @@ TEST(CimCheck, LinesInOrder)
         {"a required kind met by an attachment that fails otherwise",
          [](cim::CaseSnapshot &c) { c.attachments[1].size = -1; },
          {q("附件:改善計畫書.pdf上傳失敗,請刪除後重新上傳")}},
-        {"a kind for every case is never required",
-         [](cim::CaseSnapshot &c) { c.kinds[5].required = true; }, {}},
+        {"a kind for every case is never required", [](cim::CaseSnapshot &c) { c.kinds[5].required = true; }, {}},
         {"everything at once, in the check's order",
          [](cim::CaseSnapshot &c) {
              c.kind = 2;
@@ -186,13 +186,12 @@ TEST(CimCheck, RequiredKindCodesComparedByValueOrAsTextNeverRaising)
     // The kind list's code against the attachment's: whole numbers by value, anything else as
     // trimmed text; an empty code names no kind. "01" against "01" is found: a case with such a
     // kind can be filed.
-    struct Case
-    {
+    struct Case {
         const char *kindCode, *attachmentCode;
         bool met;
     };
     const Case cases[] = {
-        {"1", "1", true},   {"01", "01", true}, {"01", "1", true}, {"1", "01", true},
+        {"1", "1", true},   {"01", "01", true}, {"01", "1", true},  {"1", "01", true},
         {"A1", "A1", true}, {"", "1", false},   {"A1", "1", false}, {"1", "A1", false},
         {"", "", false},    {" 2", "2", true},  {"2", "3", false},
     };
@@ -263,8 +262,7 @@ ReceiptCells expectedBottom(double y)
 
 TEST(CimReceipt, OneLinePerItemAndTheReportDateUnderTheExistingLegalPlan)
 {
-    struct Case
-    {
+    struct Case {
         const char *name;
         qint64 kind;
         const char *reportDate;

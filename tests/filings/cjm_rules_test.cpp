@@ -44,8 +44,7 @@ QString codes(const std::vector<AttachmentKindRow> &rows)
 
 TEST(CjmKindFilters, DialogLeavesZeroOutMenuOffersIt)
 {
-    struct Case
-    {
+    struct Case {
         qint64 caseKind;
         const char *dialog;
         const char *menu;
@@ -90,8 +89,7 @@ cjm::CaseSnapshot complete()
 TEST(CjmSubmissionCheck, ExactLinesInTheChecksOrder)
 {
     const QVariant none;
-    struct Case
-    {
+    struct Case {
         const char *name;
         std::function<void(cjm::CaseSnapshot &)> change;
         QStringList lines;
@@ -109,7 +107,8 @@ TEST(CjmSubmissionCheck, ExactLinesInTheChecksOrder)
          {q("未輸入申請分隊"), q("未輸入場所名稱"), q("未輸入場所地址"), q("未輸入提報日期"), q("未有任何上傳附件"),
           q("必要附件:既設合法未上傳")}},
         {"a squad name of blanks counts (not trimmed)", [](cjm::CaseSnapshot &c) { c.squadName.value = q(" "); }, {}},
-        {"an invalid report date is missing", [](cjm::CaseSnapshot &c) { c.reportDate.value = QDateTime(); },
+        {"an invalid report date is missing",
+         [](cjm::CaseSnapshot &c) { c.reportDate.value = QDateTime(); },
          {q("未輸入提報日期")}},
         {"without the improvement plan the report date is not asked for",
          [&](cjm::CaseSnapshot &c) {
@@ -118,12 +117,15 @@ TEST(CjmSubmissionCheck, ExactLinesInTheChecksOrder)
          },
          {}},
         {".PDF passes", [](cjm::CaseSnapshot &c) { c.attachments[0].name = q("PLAN.PDF"); }, {}},
-        {".jpg fails", [](cjm::CaseSnapshot &c) { c.attachments[0].name = q("plan.jpg"); },
+        {".jpg fails",
+         [](cjm::CaseSnapshot &c) { c.attachments[0].name = q("plan.jpg"); },
          {q("附件:plan.jpg既設合法需為PDF檔")}},
-        {"pdf anywhere in the name passes", [](cjm::CaseSnapshot &c) { c.attachments[0].name = q("pdfscan.jpg"); },
-         {}},
+        {"pdf anywhere in the name passes", [](cjm::CaseSnapshot &c) { c.attachments[0].name = q("pdfscan.jpg"); }, {}},
         {"another kind need not be a PDF file",
-         [](cjm::CaseSnapshot &c) { c.attachments.push_back({q("site.jpg"), q("2"), 10, q("其他附件")}); }, {}},
+         [](cjm::CaseSnapshot &c) {
+             c.attachments.push_back({q("site.jpg"), q("2"), 10, q("其他附件")});
+         },
+         {}},
         {"per attachment: kind, upload, PDF; then the required kinds",
          [](cjm::CaseSnapshot &c) {
              c.attachments = {{q("a.png"), QString(), 0, QString()}, {q("b.jpg"), q("1"), 0, q("既設合法")}};
@@ -131,7 +133,8 @@ TEST(CjmSubmissionCheck, ExactLinesInTheChecksOrder)
          {q("附件:a.png未設定附件類別"), q("附件:a.png上傳失敗,請刪除後重新上傳"),
           q("附件:b.jpg上傳失敗,請刪除後重新上傳"), q("附件:b.jpg既設合法需為PDF檔")}},
         {"required kinds by value: \"01\" carries the kind \"1\"",
-         [](cjm::CaseSnapshot &c) { c.attachments[0].kind = q("01"); }, {}},
+         [](cjm::CaseSnapshot &c) { c.attachments[0].kind = q("01"); },
+         {}},
         {"a kind row with a code that is not a whole number neither raises nor matches",
          [](cjm::CaseSnapshot &c) {
              c.kinds.push_back({q("A1"), q("切結書"), QVariant(qint64(1)), true});
@@ -145,7 +148,10 @@ TEST(CjmSubmissionCheck, ExactLinesInTheChecksOrder)
          },
          {}},
         {"a required kind of another bit is not asked for",
-         [](cjm::CaseSnapshot &c) { c.kinds.push_back({q("5"), q("其他必要"), QVariant(qint64(4)), true}); }, {}},
+         [](cjm::CaseSnapshot &c) {
+             c.kinds.push_back({q("5"), q("其他必要"), QVariant(qint64(4)), true});
+         },
+         {}},
     };
     for (const Case &c : cases) {
         cjm::CaseSnapshot s = complete();
@@ -193,8 +199,7 @@ TEST(CjmReceipt, TheImprovementPlanBlockMovesTheEmptyCellFrom28To42)
         {240, 116, 23, 17, q("受理人員"), framed, H::Center, V::Center},
         {240, 139, 51, 17, q("陳志明"), framed, H::Center, V::Center},
     };
-    struct Case
-    {
+    struct Case {
         qint64 kind;
         bool withBlock;
         double emptyTop;

@@ -18,16 +18,16 @@ QString q(const char *utf8)
 
 TEST(Kinds, NamesInTheModulesOrderOneALine)
 {
-    const struct
-    {
+    const struct {
         qint64 bits;
         const char *names;
     } cases[] = {
         {0, ""},
         {11, "防火管理人\n防火管理人複訓\n防護計畫"},
         {137, "防火管理人\n防火管理人複訓\n防火管理人解任"},
-        {255, "防火管理人\n防火管理人複訓\n防火管理人解任\n防護計畫\n自衛消防編組訓練\n施工中防護計畫\n"
-              "事前自衛消防編組訓練\n自衛消防編組訓練驗證"},
+        {255,
+         "防火管理人\n防火管理人複訓\n防火管理人解任\n防護計畫\n自衛消防編組訓練\n施工中防護計畫\n"
+         "事前自衛消防編組訓練\n自衛消防編組訓練驗證"},
         {256 | 4, "自衛消防編組訓練"}, // a bit the module does not know is left out
     };
     for (const auto &c : cases)
@@ -46,8 +46,7 @@ TEST(Kinds, TickedBoxesGiveTheirBitSum)
 TEST(Statuses, EditableAndReceiptByCodePage950Text)
 {
     const auto &m = cgm::module();
-    const struct
-    {
+    const struct {
         QString status;
         bool editable, receipt;
     } cases[] = {
@@ -78,9 +77,9 @@ TEST(ListFilter, ConditionTextsUnderAFixedClock)
     EXPECT_EQ(period.first, QDate(2022, 2, 28)); // 24 months back, clamped to the month's end
     EXPECT_EQ(period.last, QDate(2024, 2, 29));
 
-    const QString periodText = q("(M.CGMSTATUS <> '已受理' OR (M.CGRDATE >= '2022/02/28' AND M.CGRDATE < '2024/03/01'))");
-    const struct
-    {
+    const QString periodText =
+        q("(M.CGMSTATUS <> '已受理' OR (M.CGRDATE >= '2022/02/28' AND M.CGRDATE < '2024/03/01'))");
+    const struct {
         ReceiptPeriod period;
         std::optional<QString> name;
         QStringList expected;
@@ -90,10 +89,12 @@ TEST(ListFilter, ConditionTextsUnderAFixedClock)
         {period, q(""), {q("M.CGMNAME LIKE '%%'"), periodText}},
         // Quotes doubled; "_" and "[" go as typed (the list's name box is not LIKE-escaped).
         {period, q("O'Brien_[1]"), {q("M.CGMNAME LIKE '%O''Brien_[1]%'"), periodText}},
-        {{QDate(), QDate(2024, 12, 31)}, std::nullopt,
+        {{QDate(), QDate(2024, 12, 31)},
+         std::nullopt,
          {q("(M.CGMSTATUS <> '已受理' OR (M.CGRDATE >= '' AND M.CGRDATE < '2025/01/01'))")}},
         // A cleared last day quotes as '': no accepted case is listed.
-        {{QDate(2024, 1, 1), QDate()}, std::nullopt,
+        {{QDate(2024, 1, 1), QDate()},
+         std::nullopt,
          {q("(M.CGMSTATUS <> '已受理' OR (M.CGRDATE >= '2024/01/01' AND M.CGRDATE < ''))")}},
     };
     for (const auto &c : cases)
@@ -102,8 +103,7 @@ TEST(ListFilter, ConditionTextsUnderAFixedClock)
 
 TEST(Exclusions, ClickSequencesGiveTheTickedBoxes)
 {
-    const struct
-    {
+    const struct {
         std::vector<const char *> clicks;
         TickedBoxes ticked;
     } cases[] = {

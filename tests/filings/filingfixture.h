@@ -35,8 +35,7 @@ inline QString demoId(int group, int n)
 }
 
 template <class Connection, class Base>
-struct ClientSession
-{
+struct ClientSession {
     platform::BinMessage message;
     platform::HttpChannel channel;
     std::unique_ptr<Connection> connection;

@@ -12,8 +12,7 @@ using fireserver::filings::DepartmentRefusal;
 
 template <class M>
 class HazardCases : public HazardServerTest<M>
-{
-};
+{};
 TYPED_TEST_SUITE(HazardCases, HazardModules, ModuleName);
 
 TYPED_TEST(HazardCases, TheDepartmentReceivesAcceptsAndReturns)
@@ -100,8 +99,11 @@ TYPED_TEST(HazardCases, TheDemoUserHasACaseInEveryStatusAndSeesNoOneElses)
     EXPECT_EQ(statuses, (QSet<QString>{u("編輯中"), u("申請中"), u("已收件"), u("已受理"), u("已退件")}));
     for (const QString &owner : this->column(*list, "CDCUSERID"))
         EXPECT_EQ(owner.toStdString(), kDemoUser);
-    const std::map<int, const char *> byNumber{{M::editing, "編輯中"}, {M::applying, "申請中"}, {M::received, "已收件"},
-                                               {M::accepted, "已受理"}, {M::returned, "已退件"}};
+    const std::map<int, const char *> byNumber{{M::editing, "編輯中"},
+                                               {M::applying, "申請中"},
+                                               {M::received, "已收件"},
+                                               {M::accepted, "已受理"},
+                                               {M::returned, "已退件"}};
     for (const auto &[n, status] : byNumber)
         EXPECT_EQ(this->module.department().status(this->id(n)), status) << n;
 
@@ -137,8 +139,8 @@ TYPED_TEST(HazardCases, SeedsFitTheirColumnsAndSeedingAgainChangesNothing)
     using M = TypeParam;
     // Every text the providers answer fits its column's code-page-950 size.
     const auto &t = this->module.caseTables();
-    std::vector<std::pair<std::string, std::vector<std::string>>> opens = {
-        {"p" + t.cases + "AttsKind", {}}, {"pS203", {}}};
+    std::vector<std::pair<std::string, std::vector<std::string>>> opens = {{"p" + t.cases + "AttsKind", {}},
+                                                                           {"pS203", {}}};
     for (const int n : {M::editing, M::applying, M::received, M::accepted, M::returned, M::archived}) {
         opens.push_back({"p" + t.cases, {t.key, this->id(n)}});
         opens.push_back({"p" + t.records, {t.key, this->id(n)}});
@@ -164,7 +166,8 @@ TYPED_TEST(HazardCases, SeedsFitTheirColumnsAndSeedingAgainChangesNothing)
                             continue;
                         EXPECT_LE(platform::cp950::encode(*text).size(), columns[i].size)
                             << provider << "." << columns[i].name.toStdString() << ": " << text->toStdString();
-                        EXPECT_EQ(platform::cp950::decode(platform::cp950::encode(*text)), *text) << text->toStdString();
+                        EXPECT_EQ(platform::cp950::decode(platform::cp950::encode(*text)), *text)
+                            << text->toStdString();
                         ++checked;
                     }
                 }

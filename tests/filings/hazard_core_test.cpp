@@ -16,8 +16,7 @@ QString q(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
-struct KindNamesCase
-{
+struct KindNamesCase {
     qint64 kind;
     const char *names;
 };
@@ -39,11 +38,12 @@ TEST(HazardKinds, PublicHazardousMaterialsNamesAscendingUpTo4096)
                  {8192, ""},
                  {8192 | 16, "保安監督人複訓"},
                  {4 | 64, "編組訓練成果提報\n事前編組訓練"},
-                 {8191, "保安監督人\n防災計畫\n編組訓練成果提報\n自主檢查\n保安監督人複訓\n施工中防護計畫\n事前編組訓練\n"
-                        "保安檢查員\n保安檢查員複訓\n平面圖申請\n既設合法\n儲槽定期檢查\n危害風險標示板"}});
+                 {8191,
+                  "保安監督人\n防災計畫\n編組訓練成果提報\n自主檢查\n保安監督人複訓\n施工中防護計畫\n事前編組訓練\n"
+                  "保安檢查員\n保安檢查員複訓\n平面圖申請\n既設合法\n儲槽定期檢查\n危害風險標示板"}});
     // The boxes of the new-case dialog give their bits; the hidden one is there.
     EXPECT_EQ(chm::kinds().bitsOf({q("cbMan"), q("cbEdu"), q("cbPln"), q("cbWrk"), q("cbPre"), q("cbRes"), q("cbChk"),
-                                    q("cbMa2"), q("cbEd2"), q("cbFlt"), q("cbVld"), q("cbRul"), q("cbSDB")}),
+                                   q("cbMa2"), q("cbEd2"), q("cbFlt"), q("cbVld"), q("cbRul"), q("cbSDB")}),
               8191);
     ASSERT_TRUE(chm::kinds().byBox(q("cbWrk")));
     EXPECT_TRUE(chm::kinds().byBox(q("cbWrk"))->hidden);
@@ -52,12 +52,13 @@ TEST(HazardKinds, PublicHazardousMaterialsNamesAscendingUpTo4096)
 
 TEST(HazardKinds, FlammableGasNamesTheLowFourBitsAscending)
 {
-    expectNames(CIMKindNames, {{0, ""},
-                               {5, "安全技術人員\n液化石油氣容儲證明書"},
-                               {15, "安全技術人員\n既設合法\n液化石油氣容儲證明書\n燃氣熱水器承裝業技術士"},
-                               {16, ""},
-                               {256, ""},
-                               {256 | 2, "既設合法"}});
+    expectNames(CIMKindNames,
+                {{0, ""},
+                 {5, "安全技術人員\n液化石油氣容儲證明書"},
+                 {15, "安全技術人員\n既設合法\n液化石油氣容儲證明書\n燃氣熱水器承裝業技術士"},
+                 {16, ""},
+                 {256, ""},
+                 {256 | 2, "既設合法"}});
     EXPECT_EQ(cim::kinds().bitsOf({q("cbMan"), q("cbPln"), q("cbSto"), q("cbIns")}), 15);
     EXPECT_EQ(cim::kinds().byBox(q("cbPln"))->caption, q("改善計畫書"));
 }
@@ -72,8 +73,7 @@ TEST(HazardKinds, ExistingLegalNamesBitOneOnly)
 TEST(HazardKinds, PublicHazardousMaterialsExclusionsOnTickingOnly)
 {
     const ExclusionRules &rules = chm::exclusions();
-    const struct
-    {
+    const struct {
         TickedBoxes before;
         const char *box;
         TickedBoxes after;
@@ -95,8 +95,7 @@ TEST(HazardKinds, PublicHazardousMaterialsExclusionsOnTickingOnly)
 
 TEST(HazardModules, DescriptionsNameTheirModuleAndStatuses)
 {
-    const struct
-    {
+    const struct {
         const ModuleDescription *module;
         const char *remote, *list, *files, *archived, *kinds, *record, *key, *applyDate, *receiptDate, *result;
     } cases[] = {

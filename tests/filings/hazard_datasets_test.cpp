@@ -8,8 +8,7 @@ using namespace hazardtest;
 
 template <class M>
 class HazardDataSets : public HazardServerTest<M>
-{
-};
+{};
 TYPED_TEST_SUITE(HazardDataSets, HazardModules, ModuleName);
 
 TYPED_TEST(HazardDataSets, EverySetIsItsProvidersColumnsInOrder)
@@ -26,7 +25,8 @@ TYPED_TEST(HazardDataSets, EverySetIsItsProvidersColumnsInOrder)
     this->contract(*listEx, "list, extended");
 
     for (const bool extended : {false, true}) {
-        typename M::CasePlain *one = extended ? s->template make<typename M::Case>() : s->template make<typename M::CasePlain>();
+        typename M::CasePlain *one =
+            extended ? s->template make<typename M::Case>() : s->template make<typename M::CasePlain>();
         one->Params().byName(this->f("ID")).value = this->demoId(M::editing);
         NestedByName nested = M::rows(one);
         TServerGenCDS *atts = extended ? static_cast<TServerGenCDS *>(M::template attachments<typename M::Atts>(one))
@@ -154,13 +154,20 @@ TYPED_TEST(HazardDataSets, TheExtendedSetsCalculateKindNamesAndFileSizes)
 {
     using M = TypeParam;
     const std::string c = M::code;
-    this->sql("INSERT INTO " + c + " (" + c + "ID, " + c + "STATUS, " + c + "KIND, CDCUSERID) VALUES ('K-null', '編輯中', "
-              "NULL, 'calc'), ('K-0', '編輯中', '0', 'calc'), ('K-1', '編輯中', '1', 'calc'), ('K-all', '編輯中', '"
-              + std::to_string(M::allKinds) + "', 'calc');"
-              "INSERT INTO " + c + "ATTS (" + c + "ATTSGUID, " + c + "ID, " + c + "ATTSNAME) VALUES ('A-archived', 'K-0', 'a'),"
-              " ('A-both', 'K-0', 'b'), ('A-none', 'K-0', 'c');"
-              "INSERT INTO " + c + "FILES (" + c + "ATTSGUID, " + c + "FILE, CDCUSERID) VALUES ('A-both', zeroblob(2048), 'calc');"
-              "INSERT INTO H_" + c + "FILES VALUES ('A-archived', zeroblob(512)), ('A-both', zeroblob(512))");
+    this->sql("INSERT INTO " + c + " (" + c + "ID, " + c + "STATUS, " + c
+              + "KIND, CDCUSERID) VALUES ('K-null', '編輯中', "
+                "NULL, 'calc'), ('K-0', '編輯中', '0', 'calc'), ('K-1', '編輯中', '1', 'calc'), ('K-all', '編輯中', '"
+              + std::to_string(M::allKinds)
+              + "', 'calc');"
+                "INSERT INTO "
+              + c + "ATTS (" + c + "ATTSGUID, " + c + "ID, " + c
+              + "ATTSNAME) VALUES ('A-archived', 'K-0', 'a'),"
+                " ('A-both', 'K-0', 'b'), ('A-none', 'K-0', 'c');"
+                "INSERT INTO "
+              + c + "FILES (" + c + "ATTSGUID, " + c
+              + "FILE, CDCUSERID) VALUES ('A-both', zeroblob(2048), 'calc');"
+                "INSERT INTO H_"
+              + c + "FILES VALUES ('A-archived', zeroblob(512)), ('A-both', zeroblob(512))");
     auto s = this->login("calc");
     const auto expectKindNames = [&](TServerGenCDS &set, const char *where) {
         platform::data::Field &kind = set.FieldByName(this->f("KIND"));
@@ -194,8 +201,7 @@ TYPED_TEST(HazardDataSets, TheExtendedSetsCalculateKindNamesAndFileSizes)
     EXPECT_EQ(size.displayWidth(), 10);
     EXPECT_FALSE(one.atts->FieldByName(this->f("ATTSKIND")).visible());
     EXPECT_TRUE(one.atts->FieldByName(this->f("ATTSKINDNAME")).visible());
-    const struct
-    {
+    const struct {
         const char *id;
         qint64 shown;
     } sizes[] = {{"A-archived", 512}, {"A-both", 2048}, {"A-none", 0}};

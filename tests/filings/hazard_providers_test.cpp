@@ -50,28 +50,41 @@ TYPED_TEST(HazardProviders, TheWindowsConditionsSelectTheirRows)
     const std::string c = M::code;
     this->sql("INSERT INTO " + c + " (" + c + "ID, " + c + "STATUS, " + c + "NAME, " + c + "ADDR, " + this->two("RDATE")
               + ", CDCUSERID) VALUES "
-              "('last-day-23:59', '已受理', '中正大樓', '府前路1號', '2024-06-30 23:59:00.000', 'period'),"
-              "('next-day-00:00', '已收件', '港灣大樓', '海濱路2號', '2024-07-01 00:00:00.000', 'period'),"
-              "('first-day-00:00', '已收件', 'A_B倉庫', '碼頭路[3]號', '2024-06-01 00:00:00.000', 'period'),"
-              "('before-first', '已受理', 'AxB倉庫', '碼頭路3號', '2024-05-31 23:59:59.999', 'period'),"
-              "('applying', '申請中', 'O''Brien油行', '嶺頂街', NULL, 'period'),"
-              "('editing', '編輯中', 'JOIN X 大樓', '湖濱路', NULL, 'period')");
+                "('last-day-23:59', '已受理', '中正大樓', '府前路1號', '2024-06-30 23:59:00.000', 'period'),"
+                "('next-day-00:00', '已收件', '港灣大樓', '海濱路2號', '2024-07-01 00:00:00.000', 'period'),"
+                "('first-day-00:00', '已收件', 'A_B倉庫', '碼頭路[3]號', '2024-06-01 00:00:00.000', 'period'),"
+                "('before-first', '已受理', 'AxB倉庫', '碼頭路3號', '2024-05-31 23:59:59.999', 'period'),"
+                "('applying', '申請中', 'O''Brien油行', '嶺頂街', NULL, 'period'),"
+                "('editing', '編輯中', 'JOIN X 大樓', '湖濱路', NULL, 'period')");
     const QDate june1(2024, 6, 1), june30(2024, 6, 30);
-    const struct
-    {
+    const struct {
         const char *what;
         bool received;
         QDate first, last;
         const char *name, *address;
         QStringList expected;
     } cases[] = {
-        {"nothing entered", false, {}, {}, "", "",
+        {"nothing entered",
+         false,
+         {},
+         {},
+         "",
+         "",
          {u("applying"), u("before-first"), u("editing"), u("last-day-23:59")}},
-        {"box without dates", true, {}, {}, "", "",
+        {"box without dates",
+         true,
+         {},
+         {},
+         "",
+         "",
          {u("before-first"), u("first-day-00:00"), u("last-day-23:59"), u("next-day-00:00")}},
-        {"box with dates, last day included", true, june1, june30, "", "",
-         {u("first-day-00:00"), u("last-day-23:59")}},
-        {"box, first day only", true, june1, {}, "", "",
+        {"box with dates, last day included", true, june1, june30, "", "", {u("first-day-00:00"), u("last-day-23:59")}},
+        {"box, first day only",
+         true,
+         june1,
+         {},
+         "",
+         "",
          {u("first-day-00:00"), u("last-day-23:59"), u("next-day-00:00")}},
         {"\"_\" is itself", false, {}, {}, "A_B", "", {u("first-day-00:00")}},
         {"\"[\" is itself", true, {}, {}, "", "路[3]", {u("first-day-00:00")}},
@@ -80,8 +93,7 @@ TYPED_TEST(HazardProviders, TheWindowsConditionsSelectTheirRows)
         {"a typed JOIN", false, {}, {}, "JOIN X", "", {u("editing")}},
     };
     for (const auto &k : cases) {
-        const QString condition =
-            this->windowCondition(k.received, k.first, k.last, u(k.name), u(k.address));
+        const QString condition = this->windowCondition(k.received, k.first, k.last, u(k.name), u(k.address));
         EXPECT_EQ(this->ids({condition}), k.expected) << k.what << ": " << condition.toStdString();
     }
 }
@@ -90,8 +102,7 @@ TYPED_TEST(HazardProviders, HostileFragmentsAreRefusedAndRunNothing)
 {
     using M = TypeParam;
     const QString s = u("M.") + M::code + u("STATUS"), n = u("M.") + M::code + u("NAME");
-    const struct
-    {
+    const struct {
         const char *what;
         QString fragment;
     } cases[] = {
@@ -137,9 +148,11 @@ TYPED_TEST(HazardProviders, AnotherUsersCasesAreNeverReachable)
     const std::string c = M::code;
     // The other user's attachment with current contents, and an archived one.
     this->sql("INSERT INTO " + c + "ATTS (" + c + "ATTSGUID, " + c + "ID, " + c + "ATTSNAME) VALUES ('B-att', '"
-              + this->id(M::otherEditing) + "', 'b.txt'), ('B-hist', '" + this->id(M::otherAccepted) + "', 'h.txt');"
-              "INSERT INTO " + c + "FILES (" + c + "ATTSGUID, " + c + "FILE, CDCUSERID) VALUES ('B-att', X'01', '"
-              + kOtherUser + "'); INSERT INTO H_" + c + "FILES VALUES ('B-hist', X'02')");
+              + this->id(M::otherEditing) + "', 'b.txt'), ('B-hist', '" + this->id(M::otherAccepted)
+              + "', 'h.txt');"
+                "INSERT INTO "
+              + c + "FILES (" + c + "ATTSGUID, " + c + "FILE, CDCUSERID) VALUES ('B-att', X'01', '" + kOtherUser
+              + "'); INSERT INTO H_" + c + "FILES VALUES ('B-hist', X'02')");
     const auto rowsFor = [&](const std::string &user) {
         auto s = this->login(user);
         std::vector<int> counts;
@@ -204,8 +217,7 @@ TYPED_TEST(HazardProviders, TheGuardJudgesEveryChangeByTheStoredStatus)
     using M = TypeParam;
     const std::string c = M::code;
     const char *statuses[] = {"編輯中", "申請中", "已收件", "已受理", "已退件"};
-    const struct
-    {
+    const struct {
         Step step;
         const char *what;
         // The refusal of a case in an editable status; none: allowed.
@@ -226,8 +238,8 @@ TYPED_TEST(HazardProviders, TheGuardJudgesEveryChangeByTheStoredStatus)
         const bool editable = std::string(status) == "編輯中" || std::string(status) == "已退件";
         for (const auto &step : steps) {
             this->sql("DELETE FROM " + c + "; DELETE FROM " + c + "ATTS; INSERT INTO " + c + " (" + c + "ID, " + c
-                      + "STATUS, " + c + "KIND, " + c + "NAME, CDCUSERID, " + c + "RESULT) VALUES ('G', '"
-                      + status + "', '1', '舊名', 'guard', '理由')");
+                      + "STATUS, " + c + "KIND, " + c + "NAME, CDCUSERID, " + c + "RESULT) VALUES ('G', '" + status
+                      + "', '1', '舊名', 'guard', '理由')");
             this->refusals.clear();
             int refused = 0;
             if (step.step == Rename || step.step == AddAttachment || step.step == SetArchived) {
@@ -256,7 +268,8 @@ TYPED_TEST(HazardProviders, TheGuardJudgesEveryChangeByTheStoredStatus)
                     list->Edit();
                     if (step.step == Submit || step.step == Resubmit || step.step == MarkAccepted) {
                         // As the filing does: status, apply date and, but for one, the reason cleared.
-                        list->FieldByName(this->f("STATUS")).setValue(step.step == MarkAccepted ? u("已受理") : u("申請中"));
+                        list->FieldByName(this->f("STATUS"))
+                            .setValue(step.step == MarkAccepted ? u("已受理") : u("申請中"));
                         list->FieldByName(QString::fromStdString(this->two("ADATE")))
                             .setValue(QDateTime(QDate(2024, 5, 1), QTime(9, 30)));
                         if (step.step != Resubmit)
@@ -276,7 +289,7 @@ TYPED_TEST(HazardProviders, TheGuardJudgesEveryChangeByTheStoredStatus)
             EXPECT_EQ(refused, allowed ? 0 : 1) << what;
             const std::string stored = this->value("SELECT " + c + "STATUS || '/' || " + c + "NAME || '/' || ifnull("
                                                    + c + "RESULT, '-') || '/' || ISHISTORY FROM " + c)
-                                       + "/" + this->value("SELECT count(*) FROM " + c + "ATTS");
+                + "/" + this->value("SELECT count(*) FROM " + c + "ATTS");
             const std::string unchanged = std::string(status) + "/舊名/理由/0/0";
             if (!allowed) {
                 EXPECT_EQ(stored, unchanged) << what;
@@ -354,8 +367,8 @@ TYPED_TEST(HazardProviders, DeletingACaseTakesEverythingOfItAlong)
     using M = TypeParam;
     const std::string c = M::code, key = c + "ID = '" + this->id(M::editing) + "'";
     const std::string attachment = this->id(M::currentAttachment);
-    this->sql("INSERT INTO H_" + c + "FILES VALUES ('" + attachment + "', X'0506'); INSERT INTO " + this->two("R") + " ("
-              + c + "ID, " + this->two("RNO") + ") VALUES ('" + this->id(M::editing) + "', '9')");
+    this->sql("INSERT INTO H_" + c + "FILES VALUES ('" + attachment + "', X'0506'); INSERT INTO " + this->two("R")
+              + " (" + c + "ID, " + this->two("RNO") + ") VALUES ('" + this->id(M::editing) + "', '9')");
     const std::string others = this->dump();
     auto s = this->login(kDemoUser);
     auto *list = s->template make<typename M::List>();

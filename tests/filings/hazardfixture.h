@@ -29,8 +29,7 @@ inline QString u(const char *utf8)
 // The nested sets a case set was made with, by nested field name.
 using NestedByName = std::map<QString, TServerGenCDS *>;
 
-struct Chm
-{
+struct Chm {
     using Module = fireserver::filings::ChmModule;
     using Connection = TCHMRMDataSnapConnection;
     using Base = TBaseCHMRMCDS;
@@ -72,8 +71,7 @@ struct Chm
     }
 };
 
-struct Cim
-{
+struct Cim {
     using Module = fireserver::filings::CimModule;
     using Connection = TCIMRMDataSnapConnection;
     using Base = TBaseCIMRMCDS;
@@ -111,8 +109,7 @@ struct Cim
     }
 };
 
-struct Cjm
-{
+struct Cjm {
     using Module = fireserver::filings::CjmModule;
     using Connection = TCJMRMDataSnapConnection;
     using Base = TBaseCJMRMCDS;
@@ -147,11 +144,12 @@ struct Cjm
 };
 
 template <class M>
-class HazardServerTest : public filingtest::FilingServerTest<typename M::Module, typename M::Connection, typename M::Base>
+class HazardServerTest
+    : public filingtest::FilingServerTest<typename M::Module, typename M::Connection, typename M::Base>
 {
 protected:
-    using Session = typename filingtest::FilingServerTest<typename M::Module, typename M::Connection,
-                                                          typename M::Base>::Session;
+    using Session =
+        typename filingtest::FilingServerTest<typename M::Module, typename M::Connection, typename M::Base>::Session;
 
     static QString code() { return QString::fromLatin1(M::code); }
     static QString demoId(int n) { return filingtest::demoId(M::group, n); }
@@ -164,8 +162,7 @@ protected:
     static std::string two(const char *suffix) { return std::string(M::code).substr(0, 2) + suffix; }
 
     // A case with its nested sets and attachments; `key` set, not opened.
-    struct OpenCase
-    {
+    struct OpenCase {
         typename M::Case *set;
         NestedByName rows;
         typename M::Atts *atts;
@@ -208,8 +205,7 @@ protected:
 using HazardModules = ::testing::Types<Chm, Cim, Cjm>;
 
 // Names the typed tests by module.
-struct ModuleName
-{
+struct ModuleName {
     template <class M>
     static std::string GetName(int)
     {

@@ -100,8 +100,7 @@ void settle()
         QApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
-struct Shot
-{
+struct Shot {
     const char *name; // the pictures' first word
     TMainForm::Module entry;
     std::function<TFilingQuery *()> window;

@@ -40,17 +40,36 @@ void FilingsRoadTest::InstallOpeners(TMainForm &form)
 std::vector<FilingRoad> FilingsRoadTest::modules()
 {
     return {
-        {"CGM", TMainForm::FirePrevention, "防火管理申請", [] { return static_cast<TFilingQuery *>(CGMQuery.data()); },
-         [] { return static_cast<TBaseGenCDS *>(CGMQuery->cdCGMList); }, &cgm, 0, "新增案件", {"cbPln"},
+        {"CGM",
+         TMainForm::FirePrevention,
+         "防火管理申請",
+         [] { return static_cast<TFilingQuery *>(CGMQuery.data()); },
+         [] { return static_cast<TBaseGenCDS *>(CGMQuery->cdCGMList); },
+         &cgm,
+         0,
+         "新增案件",
+         {"cbPln"},
          {{"申請案件/場所名稱", "湖畔咖啡館"},
           {"申請案件/行政區", "東湖區", true},
           {"申請案件/地址", "霽嶺市東湖區湖濱路12號"},
           {"申請案件/管理權人", "王小明"},
           {"申請案件/通知用電子郵件", "owner@jiling-fire.example"},
           {"消防防護計畫/製定日期", "2024/03/01"}},
-         {{"防護計畫書.pdf"}}, true, true, true, "霽嶺市政府消防局辦理防火管理制度申報受理單", "暫    存"},
-        {"CHM", TMainForm::PublicHazard, "公共危險物品申請", [] { return static_cast<TFilingQuery *>(CHMQuery.data()); },
-         [] { return static_cast<TBaseGenCDS *>(CHMQuery->cdCHMList); }, &chm, 1, "新案件", {"cbMan", "cbFlt"},
+         {{"防護計畫書.pdf"}},
+         true,
+         true,
+         true,
+         "霽嶺市政府消防局辦理防火管理制度申報受理單",
+         "暫    存"},
+        {"CHM",
+         TMainForm::PublicHazard,
+         "公共危險物品申請",
+         [] { return static_cast<TFilingQuery *>(CHMQuery.data()); },
+         [] { return static_cast<TBaseGenCDS *>(CHMQuery->cdCHMList); },
+         &chm,
+         1,
+         "新案件",
+         {"cbMan", "cbFlt"},
          {{"公共危險物品申請案件/分隊", "北嶺分隊", true},
           {"公共危險物品申請案件/場所名稱", "北嶺化學倉庫"},
           {"公共危險物品申請案件/場所地址", "霽嶺市北嶺區嶺頂街10號"},
@@ -63,26 +82,50 @@ std::vector<FilingRoad> FilingsRoadTest::modules()
           {"平面圖申請/年度", "2026", true},
           {"平面圖申請/期別", "第二季", true},
           {"平面圖申請/最後更新日期", "2026/01/10"}},
-         {{"廠區平面圖.pdf", "平面圖"}, {"證書.pdf", "保安監督人證書"}}, false, false, false,
-         "霽嶺市政府消防局辦理公共危險物品申請受理單", "儲  存"},
-        {"CIM", TMainForm::HighPressureGas, "可燃性高壓氣體申請",
+         {{"廠區平面圖.pdf", "平面圖"}, {"證書.pdf", "保安監督人證書"}},
+         false,
+         false,
+         false,
+         "霽嶺市政府消防局辦理公共危險物品申請受理單",
+         "儲  存"},
+        {"CIM",
+         TMainForm::HighPressureGas,
+         "可燃性高壓氣體申請",
          [] { return static_cast<TFilingQuery *>(CIMQuery.data()); },
-         [] { return static_cast<TBaseGenCDS *>(CIMQuery->cdCIMList); }, &cim, 2, "新案件", {"cbPln"},
+         [] { return static_cast<TBaseGenCDS *>(CIMQuery->cdCIMList); },
+         &cim,
+         2,
+         "新案件",
+         {"cbPln"},
          {{"可燃性高壓氣體申請案件/分隊", "港灣分隊", true},
           {"可燃性高壓氣體申請案件/場所名稱", "霽嶺能源分裝場"},
           {"可燃性高壓氣體申請案件/場所地址", "霽嶺市港灣區碼頭路20號"},
           {"既設合法/提報日期", "2026/05/04"}},
-         {{"改善計畫書.pdf", "改善計畫書"}}, false, false, false, "霽嶺市政府消防局辦理可燃性高壓氣體申請受理單",
+         {{"改善計畫書.pdf", "改善計畫書"}},
+         false,
+         false,
+         false,
+         "霽嶺市政府消防局辦理可燃性高壓氣體申請受理單",
          "儲  存"},
-        {"CJM", TMainForm::ExistingLegal, "危險物品既設合法申請",
+        {"CJM",
+         TMainForm::ExistingLegal,
+         "危險物品既設合法申請",
          [] { return static_cast<TFilingQuery *>(CJMQuery.data()); },
-         [] { return static_cast<TBaseGenCDS *>(CJMQuery->cdCJMList); }, &cjm, 3, "新案件", {"cbPln"},
+         [] { return static_cast<TBaseGenCDS *>(CJMQuery->cdCJMList); },
+         &cjm,
+         3,
+         "新案件",
+         {"cbPln"},
          {{"危險物品既設合法申請/分隊", "北嶺分隊", true},
           {"危險物品既設合法申請/場所名稱", "北嶺塗料倉庫"},
           {"危險物品既設合法申請/場所地址", "霽嶺市北嶺區嶺頂街22號"},
           {"危險物品既設合法申請/管理權人", "王小明"},
           {"既設合法/提報日期", "2026/02/01"}},
-         {{"改善計畫書.pdf", "既設合法"}}, false, false, false, "霽嶺市政府消防局辦理危險物品既設合法申請受理單",
+         {{"改善計畫書.pdf", "既設合法"}},
+         false,
+         false,
+         false,
+         "霽嶺市政府消防局辦理危險物品既設合法申請受理單",
          "儲  存"},
     };
 }
@@ -234,9 +277,9 @@ void FilingsRoadTest::typeMemo(const FilingRoad &m, TFilingFrame &frame, const Q
 QString FilingsRoadTest::addCase(const FilingRoad &m, int n, int kind, const std::string &owner)
 {
     const std::string key = fireserver::filings::DemoSeeder::id(m.group, n);
-    sql("INSERT INTO " + m.table() + " (" + m.column("ID") + ", " + m.column("STATUS") + ", " + m.column("KIND") +
-        ", " + m.column("NAME") + ", CDCUSERID, ISHISTORY) VALUES ('" + key + "', '編輯中', '" +
-        std::to_string(kind) + "', '測試場所', '" + owner + "', '0')");
+    sql("INSERT INTO " + m.table() + " (" + m.column("ID") + ", " + m.column("STATUS") + ", " + m.column("KIND") + ", "
+        + m.column("NAME") + ", CDCUSERID, ISHISTORY) VALUES ('" + key + "', '編輯中', '" + std::to_string(kind)
+        + "', '測試場所', '" + owner + "', '0')");
     return QString::fromStdString(key);
 }
 
@@ -247,21 +290,21 @@ std::string FilingsRoadTest::caseValue(const FilingRoad &m, const QString &key, 
 
 std::string FilingsRoadTest::columnValue(const FilingRoad &m, const QString &key, const std::string &column)
 {
-    return value("SELECT " + column + " FROM " + m.table() + " WHERE " + m.column("ID") + " = '" + key.toStdString() +
-                 "'");
+    return value("SELECT " + column + " FROM " + m.table() + " WHERE " + m.column("ID") + " = '" + key.toStdString()
+                 + "'");
 }
 
 std::string FilingsRoadTest::attachmentRows(const FilingRoad &m, const QString &key)
 {
-    return value("SELECT count(*) FROM " + m.column("ATTS") + " WHERE " + m.column("ID") + " = '" +
-                 key.toStdString() + "'");
+    return value("SELECT count(*) FROM " + m.column("ATTS") + " WHERE " + m.column("ID") + " = '" + key.toStdString()
+                 + "'");
 }
 
 std::string FilingsRoadTest::orphanContents(const FilingRoad &m)
 {
     const std::string guid = m.column("ATTSGUID");
-    return value("SELECT count(*) FROM " + m.column("FILES") + " WHERE " + guid + " NOT IN (SELECT " + guid +
-                 " FROM " + m.column("ATTS") + ")");
+    return value("SELECT count(*) FROM " + m.column("FILES") + " WHERE " + guid + " NOT IN (SELECT " + guid + " FROM "
+                 + m.column("ATTS") + ")");
 }
 
 } // namespace filingsroad

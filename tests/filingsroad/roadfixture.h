@@ -31,34 +31,31 @@ using filingui::ShownText;
 using filingui::u;
 
 // One value a user enters in an editor: typed, or chosen from a combo box.
-struct Fill
-{
+struct Fill {
     const char *path; // the item's caption path in the editor
     const char *text;
     bool choose = false;
 };
 
 // One file a user attaches, with the kind chosen for it (none where the dialog asks for none).
-struct Attach
-{
+struct Attach {
     const char *name;
     const char *kind = nullptr;
 };
 
-struct FilingRoad
-{
+struct FilingRoad {
     const char *code; // "CGM", "CHM", "CIM", "CJM": the tables and the names of their columns
     TMainForm::Module entry;
     const char *menu; // the menu entry's caption
     std::function<TFilingQuery *()> window;
     std::function<TBaseGenCDS *()> list;
     fireserver::filings::FilingModule *server;
-    int group; // the module's number in the demo keys
-    const char *newCase; // the list's button for a new case
+    int group;                       // the module's number in the demo keys
+    const char *newCase;             // the list's button for a new case
     std::vector<const char *> boxes; // the new-case dialog's boxes ticked, by object name
     std::vector<Fill> fills;
     std::vector<Attach> attachments;
-    bool filedFromEditor; // fire prevention files from its editor ("送出申請")
+    bool filedFromEditor;    // fire prevention files from its editor ("送出申請")
     bool acceptedForReceipt; // fire prevention prints its receipt once accepted
     bool keepsReturnReason;  // fire prevention keeps the reason when filed again
     const char *receiptTitle;

@@ -39,9 +39,10 @@ DemoProgramTest::~DemoProgramTest()
 QString DemoProgramTest::department(const QStringList &step)
 {
     QProcess p;
-    p.start(m_program, QStringList{QStringLiteral("--db"), m_database, QStringLiteral("--test-controls"),
-                                   QStringLiteral("department"), m_module} +
-                           step);
+    p.start(m_program,
+            QStringList{QStringLiteral("--db"), m_database, QStringLiteral("--test-controls"),
+                        QStringLiteral("department"), m_module}
+                + step);
     p.waitForFinished(30000);
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return QString::fromUtf8(p.readAllStandardOutput());

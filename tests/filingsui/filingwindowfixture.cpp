@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include "editors/evedits.h"
 #include "library/files.h"
 #include "reports/coderep.h"
 #include "reports/reportunits.h"
@@ -12,7 +13,6 @@
 #include "ui/evbutton.h"
 #include "ui/everror.h"
 #include "upload/fileupload.h"
-#include "editors/evedits.h"
 
 namespace filingui {
 

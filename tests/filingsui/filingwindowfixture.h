@@ -30,16 +30,14 @@ inline const std::string kOtherUser = "5678李大華";
 QString u(const char *utf8);
 
 // A file the user's program was given: its name and contents when it was opened.
-struct OpenedFile
-{
+struct OpenedFile {
     QString name;
     QByteArray contents;
     QString path;
 };
 
 // A memo view of a shown report, in millimetres.
-struct ShownText
-{
+struct ShownText {
     double top, left, width, height;
     QString text, style;
     int hAlign, vAlign;
@@ -99,8 +97,8 @@ protected:
     std::unique_ptr<TMainForm> form;
 
     // What the recorders received.
-    QStringList refusals;            // reconcile messages (the rows stay pending, as "略過" keeps them)
-    QList<OpenedFile> openedFiles;   // temporary copies handed to the user's program
+    QStringList refusals;          // reconcile messages (the rows stay pending, as "略過" keeps them)
+    QList<OpenedFile> openedFiles; // temporary copies handed to the user's program
     QStringList openedUrls;
     QList<QList<ShownText>> reports; // every report shown, its memo views
 

@@ -59,8 +59,11 @@ const TCaptionAt kCaptions[] = {
     {45, Op::CheckBox, 336, 154, 12, u"無線電通信輔助設備", 166},
     {58, Op::CheckBox, 161, 22, 12, u"室內消防栓設備\u0020\u0020\u0020\u0020", 166},
     {58, Op::CheckBox, 493, 88, 12, u"一一九火災通報裝置", 166},
-    {58, Op::CheckBox, 161, 132, 12, u"瓦斯漏氣火警自動警報設備" "\u0020\u0020\u0020\u0020\u0020\u0020\u0020"
-                                     "\u0020\u0020\u0020\u0020\u0020\u0020\u0020", 326},
+    {58, Op::CheckBox, 161, 132, 12,
+     u"瓦斯漏氣火警自動警報設備"
+     "\u0020\u0020\u0020\u0020\u0020\u0020\u0020"
+     "\u0020\u0020\u0020\u0020\u0020\u0020\u0020",
+     326},
     {58, Op::CheckBox, 161, 198, 12, u"無線電通信輔助設備", 166},
 };
 
@@ -97,8 +100,8 @@ TEST(AlarmForms, TableSheetCellsCarryTheirRowAndColumnNumbers)
             const int row = (n - 1) / t.cells + 1;
             const int column = (n - 1) % t.cells + 1;
             const TEBookTraceLine &cell = inputs[std::size_t(n - 1)];
-            const std::string where = "form " + std::to_string(t.form) + " #" + std::to_string(n) + " (row " +
-                                      std::to_string(row) + ", column " + std::to_string(column) + ")";
+            const std::string where = "form " + std::to_string(t.form) + " #" + std::to_string(n) + " (row "
+                + std::to_string(row) + ", column " + std::to_string(column) + ")";
             ASSERT_EQ(cell.Y, t.firstRowY + (row - 1) * rowHeight) << where;
             if (column == 1) {
                 ASSERT_EQ(cell.X, 0) << where;

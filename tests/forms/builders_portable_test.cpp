@@ -1,5 +1,5 @@
-// The row builders of the extinguisher, signage, evacuation, lighting, smoke exhaust and summary forms, each alone. A row's builder is
-// filled in (&TCCMPortableBook::Name) when the builder is written.
+// The row builders of the extinguisher, signage, evacuation, lighting, smoke exhaust and summary forms, each alone. A
+// row's builder is filled in (&TCCMPortableBook::Name) when the builder is written.
 #include "buildertable.h"
 #include "families/portable.h"
 

@@ -1,5 +1,5 @@
-// The row builders of the standpipe, water tank, cooling sprinkler, water cannon and mains-fed sprinkler forms, each alone. A row's builder is
-// filled in (&TCCMStandpipeTankBook::Name) when the builder is written.
+// The row builders of the standpipe, water tank, cooling sprinkler, water cannon and mains-fed sprinkler forms, each
+// alone. A row's builder is filled in (&TCCMStandpipeTankBook::Name) when the builder is written.
 #include "buildertable.h"
 #include "families/standpipetank.h"
 

@@ -39,7 +39,8 @@ const SharedBuilder kShared[] = {
     {"AddRunningStateRow", 4, false, false, [](TCCMBook &b, int) { b.AddRunningStateRow(); }},
     {"AddMotorControlPerformanceRows", 24, false, false, [](TCCMBook &b, int) { b.AddMotorControlPerformanceRows(); }},
     {"AddPrimingUnitPerformanceRows", 16, false, false, [](TCCMBook &b, int) { b.AddPrimingUnitPerformanceRows(); }},
-    {"AddMotorControlUnitExteriorRows", 24, false, false, [](TCCMBook &b, int) { b.AddMotorControlUnitExteriorRows(); }},
+    {"AddMotorControlUnitExteriorRows", 24, false, false,
+     [](TCCMBook &b, int) { b.AddMotorControlUnitExteriorRows(); }},
 };
 
 TEST(SharedBuilders, EachAloneMakesItsStatedCount)
@@ -77,7 +78,8 @@ TEST(SharedBuilders, CellsTheSheetsNameExactly)
     EXPECT_EQ(page->Lines().back().Width, 650);
     EXPECT_EQ(page->Lines().back().Height, 220);
     page = RunSteps<TCCMBook>([](TCCMBook &b) { b.AddLightingCheckCells(1); });
-    EXPECT_EQ(FormatTraceLine(page->Lines().back()), QByteArray("4 ButtonEdit x=400 y=0 w=115 h=22 pt=12 \"replace-date\""));
+    EXPECT_EQ(FormatTraceLine(page->Lines().back()),
+              QByteArray("4 ButtonEdit x=400 y=0 w=115 h=22 pt=12 \"replace-date\""));
     // The 10-pt group labels of the motor control rows, their rows in 12 points.
     page = RunSteps<TCCMBook>([](TCCMBook &b) { b.AddMotorControlUnitExteriorRows(); });
     EXPECT_EQ(page->Lines()[0].Font.Size, 10);
@@ -88,23 +90,20 @@ TEST(SharedBuilders, CellsTheSheetsNameExactly)
 TEST(Notation, GroupsRowsAndRepeats)
 {
     const auto page = RunSteps<TCCMBook>([](TCCMBook &b) {
-        b.Group(25, 3, u"組", 8_pt, [&] {
-            b.Rows(135, [&](int k) { b.FullEditText(515, k); }, {u"一", {u"二", 2}});
-        });
+        b.Group(25, 3, u"組", 8_pt, [&] { b.Rows(135, [&](int k) { b.FullEditText(515, k); }, {u"一", {u"二", 2}}); });
         b.Rows(160, [&] { b.Times(2, [&] { b.JudgeComboBox(45, 1); }); }, {{u"三", 10_pt}, {u"四", 2, 6_pt}});
     });
-    const char *expected =
-        "- BorderLabel x=0 y=0 w=25 h=66 pt=8 \"組\"\n"
-        "- BorderLabel x=25 y=0 w=135 h=22 pt=12 \"一\"\n"
-        "1 FullEditText x=160 y=0 w=515 h=22 pt=12 \"\"\n"
-        "- BorderLabel x=25 y=22 w=135 h=44 pt=12 \"二\"\n"
-        "2 FullEditText x=160 y=22 w=515 h=44 pt=12 \"\"\n"
-        "- BorderLabel x=0 y=66 w=160 h=22 pt=10 \"三\"\n"
-        "3 ComboBox x=160 y=66 w=45 h=22 pt=12 \" ,○,Ｘ,/\"\n"
-        "4 ComboBox x=205 y=66 w=45 h=22 pt=12 \" ,○,Ｘ,/\"\n"
-        "- BorderLabel x=250 y=66 w=160 h=44 pt=6 \"四\"\n"
-        "5 ComboBox x=410 y=66 w=45 h=22 pt=12 \" ,○,Ｘ,/\"\n"
-        "6 ComboBox x=455 y=66 w=45 h=22 pt=12 \" ,○,Ｘ,/\"\n";
+    const char *expected = "- BorderLabel x=0 y=0 w=25 h=66 pt=8 \"組\"\n"
+                           "- BorderLabel x=25 y=0 w=135 h=22 pt=12 \"一\"\n"
+                           "1 FullEditText x=160 y=0 w=515 h=22 pt=12 \"\"\n"
+                           "- BorderLabel x=25 y=22 w=135 h=44 pt=12 \"二\"\n"
+                           "2 FullEditText x=160 y=22 w=515 h=44 pt=12 \"\"\n"
+                           "- BorderLabel x=0 y=66 w=160 h=22 pt=10 \"三\"\n"
+                           "3 ComboBox x=160 y=66 w=45 h=22 pt=12 \" ,○,Ｘ,/\"\n"
+                           "4 ComboBox x=205 y=66 w=45 h=22 pt=12 \" ,○,Ｘ,/\"\n"
+                           "- BorderLabel x=250 y=66 w=160 h=44 pt=6 \"四\"\n"
+                           "5 ComboBox x=410 y=66 w=45 h=22 pt=12 \" ,○,Ｘ,/\"\n"
+                           "6 ComboBox x=455 y=66 w=45 h=22 pt=12 \" ,○,Ｘ,/\"\n";
     EXPECT_EQ(page->Trace().toStdString(), std::string(expected));
     EXPECT_EQ(TCCMBook::ToVerticalText(u"(甲)") + QStringLiteral("ΔV"), QString::fromUtf8("︵\n甲\n︶\nΔV"));
 }
@@ -112,10 +111,17 @@ TEST(Notation, GroupsRowsAndRepeats)
 TEST(Notation, AFamilysBuilderRunsOnlyOnItsFamily)
 {
     struct OtherFamily : TCCMBook {
-        void AddTwoCells() { FullEditText(10, 1); FullEditText(10, 1); }
+        void AddTwoCells()
+        {
+            FullEditText(10, 1);
+            FullEditText(10, 1);
+        }
     };
-    EXPECT_THROW(RunSteps<TCCMBook>([](TCCMBook &b) { b.Rows(160, &OtherFamily::AddTwoCells, {u"x"}); }), std::bad_cast);
-    const auto page = RunSteps<OtherFamily>([](OtherFamily &b) { b.Rows(160, &OtherFamily::AddTwoCells, {u"x", u"y"}); });
+    EXPECT_THROW(RunSteps<TCCMBook>([](TCCMBook &b) { b.Rows(160, &OtherFamily::AddTwoCells, {u"x"}); }),
+                 std::bad_cast);
+    const auto page = RunSteps<OtherFamily>([](OtherFamily &b) {
+        b.Rows(160, &OtherFamily::AddTwoCells, {u"x", u"y"});
+    });
     EXPECT_EQ(page->LastSeq(), 4);
 }
 

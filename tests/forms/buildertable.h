@@ -13,8 +13,7 @@ namespace formtest {
 // A builder of a form family (they take no height). Builder stays null until it is written;
 // such rows are listed as pending.
 template <class Book>
-struct TFamilyBuilderRow
-{
+struct TFamilyBuilderRow {
     const char *Name;
     int Count;
     void (Book::*Builder)();

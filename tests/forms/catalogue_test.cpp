@@ -15,7 +15,8 @@ TEST(Catalogue, SixtyOneFormsOf16401Inputs)
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const TCCMCatalogueRow &row = rows[i];
         EXPECT_EQ(row.Code, int(i + 1));
-        EXPECT_EQ(QString::fromLatin1(row.ClassName), QStringLiteral("TCCM%1Frame").arg(row.Code, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(QString::fromLatin1(row.ClassName),
+                  QStringLiteral("TCCM%1Frame").arg(row.Code, 2, 10, QLatin1Char('0')));
         EXPECT_FALSE(row.Title.isEmpty()) << row.Code;
         EXPECT_EQ(row.TitleIsScript, row.Code == 54 || row.Code == 55) << row.Code;
         EXPECT_GT(row.InputCount, 0) << row.Code;

@@ -23,19 +23,10 @@ struct SameInputs {
 };
 
 const SameInputs kSame[] = {
-    {2, 1, 240, 48, 1, false},
-    {37, 1, 236, 51, 1, false},
-    {1, 1, 200, 21, 1, false},
-    {27, 1, 228, 31, 1, false},
-    {29, 1, 90, 32, 1, false},
-    {14, 2, 39, 46, 17, false}, // floor and place, then every row up to the overall checks
-    {6, 1, 164, 22, 3, false},
-    {6, 1, 164, 52, 3, false},
-    {9, 1, 441, 24, 6, false},
-    {39, 1, 370, 55, 2, false},
-    {45, 20, 51, 58, 23, false},
-    {45, 52, 52, 58, 55, true},
-    {45, 53, 76, 58, 56, false},
+    {2, 1, 240, 48, 1, false},   {37, 1, 236, 51, 1, false}, {1, 1, 200, 21, 1, false},   {27, 1, 228, 31, 1, false},
+    {29, 1, 90, 32, 1, false},   {14, 2, 39, 46, 17, false}, // floor and place, then every row up to the overall checks
+    {6, 1, 164, 22, 3, false},   {6, 1, 164, 52, 3, false},  {9, 1, 441, 24, 6, false},   {39, 1, 370, 55, 2, false},
+    {45, 20, 51, 58, 23, false}, {45, 52, 52, 58, 55, true}, {45, 53, 76, 58, 56, false},
 };
 
 // Number n of a form: its kind and anchor.
@@ -77,8 +68,8 @@ TEST(CrossFormFacts, VersionsLayOutTheSameInputs)
         for (int n = fact.first; n <= fact.last; ++n) {
             const TEBookTraceLine &x = inputsA[std::size_t(n - 1)];
             const TEBookTraceLine &y = inputsB[std::size_t(n + shift - 1)];
-            const std::string where = "form " + std::to_string(fact.a) + " #" + std::to_string(n) + " against form " +
-                                      std::to_string(fact.b) + " #" + std::to_string(n + shift);
+            const std::string where = "form " + std::to_string(fact.a) + " #" + std::to_string(n) + " against form "
+                + std::to_string(fact.b) + " #" + std::to_string(n + shift);
             EXPECT_EQ(x.Op, y.Op) << where;
             EXPECT_EQ(x.Width, y.Width) << where;
             if (!fact.ignoreHeight) {

@@ -1,8 +1,8 @@
 #include "formrun.h"
 
 #include <QFile>
-#include <gtest/gtest.h>
 #include <cstdio>
+#include <gtest/gtest.h>
 
 namespace formtest {
 
@@ -76,8 +76,8 @@ void CheckCaptions(std::span<const TCaptionAt> aCaptions)
     for (const TCaptionAt &c : aCaptions) {
         const auto page = RunForm(c.Form);
         const TEBookTraceLine *line = lineAt(page->Lines(), c.Op, c.X, c.Y);
-        const std::string where = "form " + std::to_string(c.Form) + " " + OpName(c.Op).toStdString() + " at (" +
-                                  std::to_string(c.X) + ", " + std::to_string(c.Y) + ")";
+        const std::string where = "form " + std::to_string(c.Form) + " " + OpName(c.Op).toStdString() + " at ("
+            + std::to_string(c.X) + ", " + std::to_string(c.Y) + ")";
         ASSERT_NE(line, nullptr) << where;
         EXPECT_EQ(codePoints(line->Text), codePoints(QString::fromUtf16(c.Text))) << where;
         EXPECT_EQ(line->Font.Size, c.Points) << where;
@@ -94,8 +94,8 @@ std::string FirstDifference(int nCode, const QByteArray &aActual, const QByteArr
     qsizetype i = 0;
     while (i < actual.size() && i < golden.size() && actual[i] == golden[i])
         ++i;
-    std::string out = "form " + std::to_string(nCode) + " parts from its golden trace at line " +
-                      std::to_string(i + 1) + ":\n";
+    std::string out =
+        "form " + std::to_string(nCode) + " parts from its golden trace at line " + std::to_string(i + 1) + ":\n";
     for (qsizetype k = std::max<qsizetype>(0, i - 5); k < i; ++k)
         out += "    " + golden[k].toStdString() + "\n";
     out += "  golden: " + (i < golden.size() ? golden[i].toStdString() : std::string("(end)")) + "\n";

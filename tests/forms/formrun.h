@@ -52,8 +52,7 @@ std::vector<QString> Anchors(const std::vector<TEBookTraceLine> &aLines);
 // A control of a form, found by kind and place, with its caption as code points (the
 // characters that are easy to lose are written as escapes), its size in points and, for a
 // check box, its width (0: not checked).
-struct TCaptionAt
-{
+struct TCaptionAt {
     int Form;
     ebook::TEBookOp Op;
     int X, Y;

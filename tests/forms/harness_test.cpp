@@ -11,8 +11,7 @@ using namespace formtest;
 namespace {
 
 class RegisteredForm : public testing::TestWithParam<int>
-{
-};
+{};
 
 std::string name(const testing::TestParamInfo<int> &info)
 {

@@ -17,8 +17,10 @@ using Op = ebook::TEBookOp;
 const TCaptionAt kCaptions[] = {
     // The judgement combos offer the full-width "Ｘ"; the notes name it with the sign "×".
     {59, Op::ComboBox, 160, 110, 12, u"\u0020,\u25CB,\uFF38,/"},
-    {59, Op::LabelText, 0, 1241, 12, u"\uFF12\u3001檢查合格者於判定欄內打\u300C\u25CB\u300D\uFF1B有不良情形時於判定欄內打\u300C\u00D7\u300D"},
-    {60, Op::LabelText, 0, 707, 12, u"\uFF12\u3001檢查合格者於判定欄內打\u300C\u25CB\u300D\uFF1B有不良情形時於判定欄內打\u300C\u00D7\u300D"},
+    {59, Op::LabelText, 0, 1241, 12,
+     u"\uFF12\u3001檢查合格者於判定欄內打\u300C\u25CB\u300D\uFF1B有不良情形時於判定欄內打\u300C\u00D7\u300D"},
+    {60, Op::LabelText, 0, 707, 12,
+     u"\uFF12\u3001檢查合格者於判定欄內打\u300C\u25CB\u300D\uFF1B有不良情形時於判定欄內打\u300C\u00D7\u300D"},
     // Full-width digits and the full-width full stop in "種別．容量等情形".
     {59, Op::LabelText, 0, 1216, 12, u"\uFF11\u3001應於\u300C種別\uFF0E容量等情形\u300D欄內填入適當之項目\u3002"},
     {60, Op::LabelText, 0, 682, 12, u"\uFF11\u3001應於\u300C種別\uFF0E容量等情形\u300D欄內填入適當之項目\u3002"},
@@ -27,8 +29,11 @@ const TCaptionAt kCaptions[] = {
     {59, Op::LabelText, 0, 1191, 12, u"\u0020\u0020\u0020\u0020\u0020\u0020F:強化液滅火器\u3001G:大型滅火器\u3002"},
     // Colons: form 59's note has ASCII ones after the letters; form 53's script full-width
     // ones up to D and ASCII ones from E on.
-    {59, Op::LabelText, 0, 1166, 12, u"備註\uFF1AA:乾粉滅火器\u3001B:泡沫滅火器\u3001C:二氧化碳滅火器\u3001D:海龍滅火器\u3001E:水滅火器\u3001"},
-    {53, Op::LabelText, 0, 1254, 12, u"備註\uFF1AA\uFF1A乾粉滅火器\u3001B\uFF1A泡沫滅火器\u3001C\uFF1A二氧化碳滅火器\u3001D\uFF1A海龍滅火器\u3001E:水滅火器\u3001"},
+    {59, Op::LabelText, 0, 1166, 12,
+     u"備註\uFF1AA:乾粉滅火器\u3001B:泡沫滅火器\u3001C:二氧化碳滅火器\u3001D:海龍滅火器\u3001E:水滅火器\u3001"},
+    {53, Op::LabelText, 0, 1254, 12,
+     u"備註\uFF1AA\uFF1A乾粉滅火器\u3001B\uFF1A泡沫滅火器\u3001C\uFF1A二氧化碳滅火器\u3001D\uFF1A海龍滅火器\u3001E:"
+     u"水滅火器\u3001"},
     {53, Op::LabelText, 0, 1276, 12, u"F:強化液滅火器\u3001G:大型滅火器\u3002"},
     // An ASCII opening bracket with a full-width closing one.
     {47, Op::BorderLabel, 0, 0, 12, u"避難器具檢查表(附表\uFF09"},
@@ -44,7 +49,9 @@ const TCaptionAt kCaptions[] = {
     {13, Op::BorderLabel, 75, 88, 12, u"外\u0020\u0020\u0020形"},
     {41, Op::BorderLabel, 75, 88, 12, u"外\u0020\u0020\u0020\u0020形"},
     {60, Op::BorderLabel, 75, 88, 12, u"外\u0020\u0020\u0020\u0020形"},
-    {1, Op::BorderLabel, 0, 0, 12, u"滅\u0020\u0020\u0020\u0020\u0020\u0020火\u0020\u0020\u0020\u0020\u0020\u0020器\u0020\u0020\u0020\u0020\u0020\u0020檢\u0020\u0020\u0020\u0020\u0020\u0020查\u0020\u0020\u0020\u0020\u0020\u0020表"},
+    {1, Op::BorderLabel, 0, 0, 12,
+     u"滅\u0020\u0020\u0020\u0020\u0020\u0020火\u0020\u0020\u0020\u0020\u0020\u0020器\u0020\u0020\u0020\u0020\u0020"
+     u"\u0020檢\u0020\u0020\u0020\u0020\u0020\u0020查\u0020\u0020\u0020\u0020\u0020\u0020表"},
     {21, Op::BorderLabel, 250, 66, 12, u"CO2"},
     // The lighting tables' script: five blanks make the edit, the label is "lux".
     {29, Op::LabelText, 630, 44, 12, u"lux"},
@@ -109,9 +116,9 @@ const FreeRows kTables[] = {
     {40, 1, 25, 44, edits(0, {175, 120, 80, 300})},
     {44, 1, 38, 44, edits(0, {80, 275, 120, 80, 120})},
     {47, 1, 23, 44, edits(0, {135, 135, 135, 135, 135})},
-    {33, 1, 1, 22, floorCounts(155)},        // the floor heading
-    {33, 14, 33, 44, floorCounts(155)},      // the 33 printed kinds
-    {33, 443, 5, 770, writtenKindRow()},     // kinds written in
+    {33, 1, 1, 22, floorCounts(155)},                                     // the floor heading
+    {33, 14, 33, 44, floorCounts(155)},                                   // the 33 printed kinds
+    {33, 443, 5, 770, writtenKindRow()},                                  // kinds written in
     {21, 298, 4, 1342, edits(25, {45, 70, 100, 70, 70, 70, 70, 85, 70})}, // per floor: "外觀檢查"
     {21, 334, 4, 1430, edits(25, {45, 70, 100, 70, 70, 70, 70, 85, 70})}, // per floor: "性能檢查"
 };
@@ -129,8 +136,8 @@ TEST(PortableForms, TableCellsCarryTheirRowAndColumnNumbers)
                 const int n = t.first + (r - 1) * cells + c - 1;
                 const TEBookTraceLine &input = inputs[std::size_t(n - 1)];
                 const Cell &cell = t.cells[std::size_t(c - 1)];
-                const std::string at = "form " + std::to_string(t.form) + " #" + std::to_string(n) + " (row " +
-                                       std::to_string(r) + ", column " + std::to_string(c) + ")";
+                const std::string at = "form " + std::to_string(t.form) + " #" + std::to_string(n) + " (row "
+                    + std::to_string(r) + ", column " + std::to_string(c) + ")";
                 ASSERT_EQ(input.Op, cell.op) << at;
                 ASSERT_EQ(input.X, cell.x) << at;
                 ASSERT_EQ(input.Width, cell.w) << at;
@@ -146,7 +153,8 @@ TEST(PortableForms, TableSheetsEndWithTheirMemoOrTheirLastCell)
     struct End {
         int form, lastCell, memoY;
     };
-    for (const End &e : {End{29, 90, 374}, End{32, 150, 594}, End{40, 100, 594}, End{44, 190, 0}, End{47, 115, 0}, End{33, 512, 0}}) {
+    for (const End &e :
+         {End{29, 90, 374}, End{32, 150, 594}, End{40, 100, 594}, End{44, 190, 0}, End{47, 115, 0}, End{33, 512, 0}}) {
         const auto page = RunForm(e.form);
         const std::vector<TEBookTraceLine> inputs = Inputs(page->Lines());
         if (e.memoY == 0) {
@@ -178,7 +186,8 @@ TEST(PortableForms, EquipmentKindsLabelTheirRows)
 // numbers 1 to 15 the boxes, even 2 to 16 the counts).
 TEST(PortableForms, EvacuationKindsAreTickedWithTheirCounts)
 {
-    const char16_t *const kinds[] = {u"滑臺", u"避難梯", u"避難橋", u"救助袋", u"緩降機", u"避難繩索", u"滑杆", u"其他"};
+    const char16_t *const kinds[] = {u"滑臺",   u"避難梯",   u"避難橋", u"救助袋",
+                                     u"緩降機", u"避難繩索", u"滑杆",   u"其他"};
     const auto page = RunForm(46);
     const std::vector<TEBookTraceLine> inputs = Inputs(page->Lines());
     for (int k = 0; k < 8; ++k) {

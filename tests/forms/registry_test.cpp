@@ -36,7 +36,8 @@ TEST(Registry, EachRegisteredCodeGivesItsForm)
     for (int code : registered) {
         const TCCMBookClass &page = GetCCMBookClass(code);
         EXPECT_EQ(page.Code, code);
-        EXPECT_EQ(QString::fromLatin1(page.ClassName), QStringLiteral("TCCM%1Frame").arg(code, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(QString::fromLatin1(page.ClassName),
+                  QStringLiteral("TCCM%1Frame").arg(code, 2, 10, QLatin1Char('0')));
         EXPECT_EQ(&GetCCMBookClass(QVariant(code)), &page);
         EXPECT_EQ(&GetCCMBookClass(QVariant(QString::number(code))), &page);
         const std::unique_ptr<TCCMBook> book = page.Create(nullptr, nullptr, nullptr);

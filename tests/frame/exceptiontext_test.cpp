@@ -32,7 +32,8 @@ TEST(ApplicationExceptionText, RewritesCommonDataMessagesFirstMatchWins)
         {"Cannot modify a read-only dataset", "您只有查詢資料的權限"},
         // The required-field test comes before the read-only one.
         {"Field 'A' must have a value; Data is read only.", "欄位'A' must have a value; 為必要輸入欄位"},
-        {"An exception was raised on the server: 使用者未登入 ", "An exception was raised on the server: 使用者未登入 "},
+        {"An exception was raised on the server: 使用者未登入 ",
+         "An exception was raised on the server: 使用者未登入 "},
         {"連線逾時", "連線逾時"},
     };
     for (const Rewrite &c : cases) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "frame/main/application.h"
-#include "probe/probe.h"
 #include "library/dataui/reconciledialog.h"
+#include "probe/probe.h"
 #include "ui/evlook.h"
 
 int main(int argc, char **argv)

@@ -60,7 +60,8 @@ struct StubSteps : StartupSteps {
 
 // The reference server in process on a free loopback port, a private folder for marker and
 // files, and a main window on it after a stubbed login.
-class FrameTest : public ::testing::Test {
+class FrameTest : public ::testing::Test
+{
 protected:
     FrameTest() { server.start(); }
     ~FrameTest() override

@@ -57,8 +57,8 @@ TEST_F(FrameTest, SessionIsBoundOnTheServerUnderTheClientIdentifier)
 
 TEST_F(FrameTest, MenuHasSixEntriesInOrderAndTheExistingLegalOneOnlyInDiagnosticMode)
 {
-    const QStringList all = {"防火管理申請", "公共危險物品申請", "可燃性高壓氣體申請", "危險物品既設合法申請",
-                             "簡易三件式檢修申報", "公佈欄"};
+    const QStringList all = {"防火管理申請",         "公共危險物品申請",   "可燃性高壓氣體申請",
+                             "危險物品既設合法申請", "簡易三件式檢修申報", "公佈欄"};
     for (const bool marker : {false, true}) {
         if (marker) {
             QFile file(markerPath());

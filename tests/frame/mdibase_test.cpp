@@ -3,13 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QImage>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
-#include <QFile>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QTemporaryDir>
 
 #include "probe/probe.h"
@@ -24,7 +24,8 @@ public:
     explicit CaptionedWindow(const QString &caption) { setWindowTitle(caption); }
 };
 
-class WindowBarTest : public ::testing::Test {
+class WindowBarTest : public ::testing::Test
+{
 protected:
     WindowBarTest()
     {
@@ -151,5 +152,5 @@ TEST(QtTexts, TheClientHasItsOwnIcon)
     EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
     const QImage picture = icon.pixmap(64, 64).toImage();
     EXPECT_EQ(picture.pixelColor(4, 32), QColor(178, 34, 34)); // the red badge
-    EXPECT_EQ(picture.pixelColor(0, 0).alpha(), 0);             // round corners
+    EXPECT_EQ(picture.pixelColor(0, 0).alpha(), 0);            // round corners
 }

@@ -39,7 +39,8 @@ struct RecordingOpener : ShellOpener {
     std::shared_ptr<Log> log;
 };
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public ::testing::Test
+{
 protected:
     ShellTest() { previous = SetShellOpener(std::make_unique<RecordingOpener>(log)); }
     ~ShellTest() override { SetShellOpener(std::move(previous)); }

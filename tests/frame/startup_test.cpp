@@ -23,16 +23,26 @@ TEST_F(FrameTest, StartOrderEndsAtTheFirstFailingStep)
         {"other instance runs", true, true, nullptr, ExitOtherInstance, 0, 0, {}},
         {"update started or failed", false, false, nullptr, ExitNoUpdate, 1, 0, {}},
         {"login cancelled", false, true, [](TMainForm &, int) { return false; }, ExitLoginFailed, 1, 1, {}},
-        {"login raises", false, true,
-         [](TMainForm &, int) -> bool { throw EvException(QStringLiteral("無法連線至伺服器")); }, ExitLoginFailed, 1, 1,
+        {"login raises",
+         false,
+         true,
+         [](TMainForm &, int) -> bool { throw EvException(QStringLiteral("無法連線至伺服器")); },
+         ExitLoginFailed,
+         1,
+         1,
          {QStringLiteral("無法連線至伺服器")}},
         // A lost session inside the first login is that login's error: no second login.
-        {"login meets no session", false, true,
+        {"login meets no session",
+         false,
+         true,
          [](TMainForm &f, int) {
              f.QorService->PreViewCCM(QStringLiteral("CCM-1"));
              return true;
          },
-         ExitLoginFailed, 1, 1, {QStringLiteral("An exception was raised on the server: 使用者未登入")}},
+         ExitLoginFailed,
+         1,
+         1,
+         {QStringLiteral("An exception was raised on the server: 使用者未登入")}},
         {"logged in", false, true, nullptr, ExitNormal, 1, 1, {}},
     };
     for (const Case &c : cases) {

@@ -12,7 +12,8 @@
 
 namespace {
 
-class StatusBarTest : public ::testing::Test {
+class StatusBarTest : public ::testing::Test
+{
 protected:
     StatusBarTest() : bar(NewMainStatusBar(&window)) { window.show(); }
     QMainWindow window;

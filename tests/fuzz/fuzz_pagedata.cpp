@@ -43,7 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     edited.SetData(seq, text);
     const QString value = edited.GetData(seq);
     check(!value.contains(u'\r') && !value.contains(u'\n'));
-    check(value == TrimPageValue(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ')));
+    check(value
+          == TrimPageValue(QString(text)
+                               .replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+                               .replace(u'\r', u' ')
+                               .replace(u'\n', u' ')));
     const QString after = edited.SortedData();
     check(TEBookPageData(after).Lines().size() == edited.Lines().size());
 

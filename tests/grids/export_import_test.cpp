@@ -26,8 +26,8 @@ namespace ss = platform::spreadsheet;
 namespace {
 
 const QList<evgrid::ImportColumn> kStaffColumns = {
-    {"PASSID", evgrid::ImportColumn::Text}, {"UNAME", evgrid::ImportColumn::Text},
-    {"UDATE", evgrid::ImportColumn::Date},  {"ISOFFICE", evgrid::ImportColumn::Flag},
+    {"PASSID", evgrid::ImportColumn::Text},   {"UNAME", evgrid::ImportColumn::Text},
+    {"UDATE", evgrid::ImportColumn::Date},    {"ISOFFICE", evgrid::ImportColumn::Flag},
     {"FILESIZE", evgrid::ImportColumn::Text}, {"MEMO", evgrid::ImportColumn::Text},
 };
 
@@ -78,7 +78,8 @@ TEST(Export, RoundTripThroughTheGridGivesTheSameList)
 
     // Read back with libfreexl: headings in column order, display texts, 1/empty boxes.
     const ss::Sheet sheet = ss::readXls(fsPath(file));
-    EXPECT_EQ(sheet.header, (std::vector<std::string>{"證書文號", "姓名", "任用日期", "辦公處所", "檔案大小", "退件理由"}));
+    EXPECT_EQ(sheet.header,
+              (std::vector<std::string>{"證書文號", "姓名", "任用日期", "辦公處所", "檔案大小", "退件理由"}));
     ASSERT_EQ(sheet.rows.size(), 5u);
     auto text = [&](int r, int c) { return ss::cellText(sheet.rows[std::size_t(r)][std::size_t(c)]); };
     EXPECT_EQ(text(0, 1), "王小明");
@@ -92,10 +93,12 @@ TEST(Export, RoundTripThroughTheGridGivesTheSameList)
 
     // A second reader that is not ours sees the same headings (Debian's python3 with xlrd).
     QProcess xlrd;
-    xlrd.start(FIRE_PYTHON3, {"-c", "import sys,xlrd; s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0); "
-                                    "sys.stdout.buffer.write('|'.join(s.row_values(0)).encode('utf-8')); "
-                                    "print(); print(s.nrows, s.ncols)",
-                              file});
+    xlrd.start(FIRE_PYTHON3,
+               {"-c",
+                "import sys,xlrd; s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0); "
+                "sys.stdout.buffer.write('|'.join(s.row_values(0)).encode('utf-8')); "
+                "print(); print(s.nrows, s.ncols)",
+                file});
     ASSERT_TRUE(xlrd.waitForFinished(30000));
     EXPECT_EQ(xlrd.exitCode(), 0) << xlrd.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(xlrd.readAllStandardOutput()).trimmed(),
@@ -159,7 +162,8 @@ struct BadFile {
     std::function<void(const QString &)> make;
 };
 
-class ImportRefuses : public ::testing::TestWithParam<BadFile> {};
+class ImportRefuses : public ::testing::TestWithParam<BadFile>
+{};
 
 TEST_P(ImportRefuses, FilesThatAreNotXlsAndKeepsTheList)
 {
@@ -175,32 +179,32 @@ TEST_P(ImportRefuses, FilesThatAreNotXlsAndKeepsTheList)
     importThroughButton(list.set);
     ASSERT_EQ(script.calls().size(), 3);
     EXPECT_EQ(script.calls()[2].kind, "ShowMessageDialog");
-    EXPECT_TRUE(script.calls()[2].message.contains(QString::fromUtf8("名單.xls"))) << script.calls()[2].message.toStdString();
+    EXPECT_TRUE(script.calls()[2].message.contains(QString::fromUtf8("名單.xls")))
+        << script.calls()[2].message.toStdString();
     EXPECT_EQ(contents(list.set), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ImportRefuses,
-    ::testing::Values(
-        BadFile{"Xlsx",
-                [](const QString &path) {
-                    ss::Sheet sheet;
-                    sheet.header = {"證書文號"};
-                    sheet.rows = {{std::string("A-1")}};
-                    ss::writeXlsx(sheet, fsPath(path + ".tmp.xlsx"));
-                    QFile::rename(path + ".tmp.xlsx", path);
-                }},
-        BadFile{"HtmlRenamed",
-                [](const QString &path) {
-                    QFile f(path);
-                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-                    f.write("<html><body><table><tr><td>證書文號</td></tr></table></body></html>");
-                }},
-        BadFile{"Empty",
-                [](const QString &path) {
-                    QFile f(path);
-                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-                }}),
+    ::testing::Values(BadFile{"Xlsx",
+                              [](const QString &path) {
+                                  ss::Sheet sheet;
+                                  sheet.header = {"證書文號"};
+                                  sheet.rows = {{std::string("A-1")}};
+                                  ss::writeXlsx(sheet, fsPath(path + ".tmp.xlsx"));
+                                  QFile::rename(path + ".tmp.xlsx", path);
+                              }},
+                      BadFile{"HtmlRenamed",
+                              [](const QString &path) {
+                                  QFile f(path);
+                                  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                                  f.write("<html><body><table><tr><td>證書文號</td></tr></table></body></html>");
+                              }},
+                      BadFile{"Empty",
+                              [](const QString &path) {
+                                  QFile f(path);
+                                  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                              }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Import, DecliningOrCancellingLeavesTheListAlone)
@@ -243,18 +247,20 @@ TEST(Import, ReadsAnotherWritersSheetAndReportsBadRows)
     QTemporaryDir dir;
     const QString file = dir.filePath("xlwt.xls");
     QProcess xlwt;
-    xlwt.start(FIRE_PYTHON3,
-               {"-c",
-                "import sys,datetime,xlwt\n"
-                "b=xlwt.Workbook(encoding='utf-8'); s=b.add_sheet('人員')\n"
-                "d=xlwt.easyxf(num_format_str='yyyy/mm/dd')\n"
-                "for c,h in enumerate(['證書文號','姓名','任用日期','辦公處所','檔案大小','退件理由']): s.write(0,c,h)\n"
-                "s.write(1,0,'X-1'); s.write(1,1,'王大同'); s.write(1,2,datetime.date(2021,7,9),d); s.write(1,3,'v'); s.write(1,4,12)\n"
-                "s.write(2,1,'沒有文號'); s.write(2,4,'abc')\n"
-                "s.write(3,0,'X-3'); s.write(3,2,'2022/01/31'); s.write(3,3,' ')\n"
-                "s.write(5,0,'',xlwt.easyxf('pattern: pattern solid'))\n"
-                "b.save(sys.argv[1])\n",
-                file});
+    xlwt.start(
+        FIRE_PYTHON3,
+        {"-c",
+         "import sys,datetime,xlwt\n"
+         "b=xlwt.Workbook(encoding='utf-8'); s=b.add_sheet('人員')\n"
+         "d=xlwt.easyxf(num_format_str='yyyy/mm/dd')\n"
+         "for c,h in enumerate(['證書文號','姓名','任用日期','辦公處所','檔案大小','退件理由']): s.write(0,c,h)\n"
+         "s.write(1,0,'X-1'); s.write(1,1,'王大同'); s.write(1,2,datetime.date(2021,7,9),d); s.write(1,3,'v'); "
+         "s.write(1,4,12)\n"
+         "s.write(2,1,'沒有文號'); s.write(2,4,'abc')\n"
+         "s.write(3,0,'X-3'); s.write(3,2,'2022/01/31'); s.write(3,3,' ')\n"
+         "s.write(5,0,'',xlwt.easyxf('pattern: pattern solid'))\n"
+         "b.save(sys.argv[1])\n",
+         file});
     ASSERT_TRUE(xlwt.waitForFinished(30000));
     ASSERT_EQ(xlwt.exitCode(), 0) << xlwt.readAllStandardError().toStdString();
 
@@ -305,7 +311,8 @@ TEST(Export, TheSaveButtonOfAListGroupWritesTheShownList)
     }
     const ss::Sheet sheet = ss::readXls(fsPath(dir.filePath("案件.xls")));
     // The preview rides in a last column so the sheet keeps one row per record.
-    EXPECT_EQ(sheet.header, (std::vector<std::string>{"證書文號", "姓名", "任用日期", "辦公處所", "檔案大小", "退件理由"}));
+    EXPECT_EQ(sheet.header,
+              (std::vector<std::string>{"證書文號", "姓名", "任用日期", "辦公處所", "檔案大小", "退件理由"}));
     ASSERT_EQ(sheet.rows.size(), 4u);
     EXPECT_EQ(ss::cellText(sheet.rows[0][4]), "1,234,567");
     EXPECT_EQ(ss::cellText(sheet.rows[0][5]), "缺少平面圖");
@@ -330,7 +337,8 @@ TEST(Import, TextLongerThanItsFieldRefusesItsRow)
     script.file(file).answer(true).acknowledge();
     importThroughButton(list.set);
     ASSERT_EQ(script.calls().size(), 3);
-    EXPECT_TRUE(script.calls()[2].message.contains(QString::fromUtf8("姓名"))) << script.calls()[2].message.toStdString();
+    EXPECT_TRUE(script.calls()[2].message.contains(QString::fromUtf8("姓名")))
+        << script.calls()[2].message.toStdString();
     const QList<QVariantList> rows = contents(list.set);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0][1].toString(), QString::fromUtf8("王小明"));

@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -60,12 +60,13 @@ TEST(GridView, ShowsDisplayTextsPreviewAndFooters)
 
     // The hidden key and the preview field are no columns.
     EXPECT_EQ(captions(view), (QStringList{"證書文號", "姓名", "任用日期", "辦公處所", "檔案大小"}));
-    EXPECT_EQ(shownRows(view), (QList<QStringList>{
-                                   {"A-001", "王小明", "2024/03/05", "[x]", "1,234,567"},
-                                   {"A-002", "Lee, Ann", "", "[ ]", "10"},
-                                   {"A-003", "陳美", "1999/12/31", "[ ]", ""},
-                                   {"", "林", "2000/02/29", "[x]", "0"},
-                               }));
+    EXPECT_EQ(shownRows(view),
+              (QList<QStringList>{
+                  {"A-001", "王小明", "2024/03/05", "[x]", "1,234,567"},
+                  {"A-002", "Lee, Ann", "", "[ ]", "10"},
+                  {"A-003", "陳美", "1999/12/31", "[ ]", ""},
+                  {"", "林", "2000/02/29", "[x]", "0"},
+              }));
 
     // Each record carries its preview in a child row drawn across the whole width.
     QTreeView *tree = view->TreeView();
@@ -435,7 +436,8 @@ TEST(GridView, SortingAndFilteringChangeTheViewOnly)
     QHeaderView *header = view->TreeView()->header();
     const int sizeColumn = list.source->tableModel()->columnOf("FILESIZE");
     auto clickHeader = [&](int column, Qt::KeyboardModifiers modifiers = {}) {
-        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 3, header->height() / 2);
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 3,
+                        header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, at);
         probe::settle();
     };
@@ -513,13 +515,14 @@ TEST(GridView, AutomaticColumnWidthFillsTheViewAtEverySize)
         EXPECT_FALSE(tree->horizontalScrollBar()->isVisible());
         // In proportion to the widths the rules gave them (within rounding).
         const double scale = double(tree->viewport()->width()) / double([&] {
-            int sum = 0;
-            for (const TevVisibleColumn &c : designed)
-                sum += c.width;
-            return sum;
-        }());
+                                 int sum = 0;
+                                 for (const TevVisibleColumn &c : designed)
+                                     sum += c.width;
+                                 return sum;
+                             }());
         for (const TevVisibleColumn &c : designed)
-            EXPECT_NEAR(tree->columnWidth(c.modelColumn), c.width * scale, designed.size() + 1.0) << c.fieldName.toStdString();
+            EXPECT_NEAR(tree->columnWidth(c.modelColumn), c.width * scale, designed.size() + 1.0)
+                << c.fieldName.toStdString();
     }
     view->SetColumnAutoWidth(false);
     probe::settle();

@@ -8,8 +8,9 @@ namespace gridtest {
 
 StaffList::StaffList()
 {
-    set.addField(QStringLiteral("STAFFID"), FieldType::Integer)->setVisible(false).setProviderFlags(
-        platform::data::KeyProviderFlags);
+    set.addField(QStringLiteral("STAFFID"), FieldType::Integer)
+        ->setVisible(false)
+        .setProviderFlags(platform::data::KeyProviderFlags);
     set.addField(QStringLiteral("PASSID"), FieldType::String, 20)->setDisplayLabel(QStringLiteral("證書文號"));
     set.addField(QStringLiteral("UNAME"), FieldType::String, 10)->setDisplayLabel(QStringLiteral("姓名"));
     set.addField(QStringLiteral("UDATE"), FieldType::DateTime)
@@ -46,8 +47,8 @@ void StaffList::addMany(int count)
 {
     set.disableControls();
     for (int i = 0; i < count; ++i)
-        add({QStringLiteral("P%1").arg(i), QStringLiteral("員工%1").arg(i), QDate(2020, 1, 1).addDays(i % 1000),
-             i % 2, i, QString()});
+        add({QStringLiteral("P%1").arg(i), QStringLiteral("員工%1").arg(i), QDate(2020, 1, 1).addDays(i % 1000), i % 2,
+             i, QString()});
     set.enableControls();
 }
 

@@ -20,9 +20,9 @@ using platform::data::FieldType;
 struct StaffRow {
     QString passId;
     QString name;
-    QDate hired;       // invalid: empty
-    QVariant office;   // 1, 0 or null
-    QVariant size;     // integer or null
+    QDate hired;     // invalid: empty
+    QVariant office; // 1, 0 or null
+    QVariant size;   // integer or null
     QString memo;
 };
 

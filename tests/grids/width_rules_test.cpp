@@ -20,7 +20,8 @@ struct WidthCase {
     int open;   // once it is open
 };
 
-class ColumnWidth : public ::testing::TestWithParam<WidthCase> {};
+class ColumnWidth : public ::testing::TestWithParam<WidthCase>
+{};
 
 TEST_P(ColumnWidth, FollowsLabelAndDisplayWidth)
 {
@@ -30,30 +31,26 @@ TEST_P(ColumnWidth, FollowsLabelAndDisplayWidth)
     EXPECT_EQ(evgrid::columnWidth(label, c.displayWidth, true), c.open);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, ColumnWidth,
-    ::testing::Values(
-        // 10 x 8 + 6; 10 is not below twice 4 characters: only 2 more.
-        WidthCase{"場所名稱", 10, 86, 88},
-        // Display width below the label: its 8 code-page bytes count; the 68-pixel minimum of
-        // four characters does not widen it.
-        WidthCase{"場所名稱", 4, 70, 72},
-        WidthCase{"申請日期", 16, 134, 136},
-        WidthCase{"申請類別", 20, 166, 168},
-        // Latin labels: 8 bytes but 8 characters, so the open set widens to 8 x 16 + 4.
-        WidthCase{"FILENAME", 4, 70, 134},
-        // Two lines: the wider line sizes the column; the minimum takes the first line only.
-        WidthCase{"退件\n理由說明", 2, 70, 72},
-        WidthCase{"ABCDEFGHIJ\nX", 2, 86, 166},
-        WidthCase{"", 0, 6, 8}));
+INSTANTIATE_TEST_SUITE_P(Rules, ColumnWidth,
+                         ::testing::Values(
+                             // 10 x 8 + 6; 10 is not below twice 4 characters: only 2 more.
+                             WidthCase{"場所名稱", 10, 86, 88},
+                             // Display width below the label: its 8 code-page bytes count; the 68-pixel minimum of
+                             // four characters does not widen it.
+                             WidthCase{"場所名稱", 4, 70, 72}, WidthCase{"申請日期", 16, 134, 136},
+                             WidthCase{"申請類別", 20, 166, 168},
+                             // Latin labels: 8 bytes but 8 characters, so the open set widens to 8 x 16 + 4.
+                             WidthCase{"FILENAME", 4, 70, 134},
+                             // Two lines: the wider line sizes the column; the minimum takes the first line only.
+                             WidthCase{"退件\n理由說明", 2, 70, 72}, WidthCase{"ABCDEFGHIJ\nX", 2, 86, 166},
+                             WidthCase{"", 0, 6, 8}));
 
 TEST(ColumnWidth, ViewsApplyTheRuleAndMarkReadOnlyColumnsInEditViewsOnly)
 {
     StaffList list;
     Field *calc = list.set.addField("DOUBLED", FieldType::Integer, 0, platform::data::FieldKind::Calculated);
-    calc->setDisplayLabel("兩倍").setCompute([](const DataSet &s) {
-        return QVariant(s.fieldByName("FILESIZE").asInteger() * 2);
-    });
+    calc->setDisplayLabel("兩倍").setCompute(
+        [](const DataSet &s) { return QVariant(s.fieldByName("FILESIZE").asInteger() * 2); });
     list.set.fieldByName("UNAME").setDisplayLabel("姓\n名");
     fillSample(list);
     SetDefaultGridStyleSheet(&GridTableViewStyleSheetDevExpress());
@@ -80,8 +77,7 @@ TEST(ColumnWidth, ViewsApplyTheRuleAndMarkReadOnlyColumnsInEditViewsOnly)
     GridWindow plain(oneLine);
     probe::settle();
     const int lineSpacing = QFontMetrics(listView->TreeView()->header()->font()).lineSpacing();
-    EXPECT_GE(listView->TreeView()->header()->height(),
-              plain.view->TreeView()->header()->height() + lineSpacing - 2);
+    EXPECT_GE(listView->TreeView()->header()->height(), plain.view->TreeView()->header()->height() + lineSpacing - 2);
 
     const int calcColumn = model->columnOf("DOUBLED");
     const int nameColumn = model->columnOf("PASSID");
@@ -119,7 +115,8 @@ struct MemoCase {
     bool othersFillGrid; // the other columns are wider than the grid
 };
 
-class MemoWidth : public ::testing::TestWithParam<MemoCase> {};
+class MemoWidth : public ::testing::TestWithParam<MemoCase>
+{};
 
 TEST_P(MemoWidth, MemoColumnsShareTheRest)
 {

@@ -24,7 +24,8 @@ const QPoint kRight(50, 30);
 QString pixelFormat(QPoint p)
 {
     const QString at = QStringLiteral("p{%1,%2}").arg(p.x()).arg(p.y());
-    return QStringLiteral("%[fx:int(255*%1.r+0.5)],%[fx:int(255*%1.g+0.5)],%[fx:int(255*%1.b+0.5)],%[fx:int(255*%1.a+0.5)]")
+    return QStringLiteral(
+               "%[fx:int(255*%1.r+0.5)],%[fx:int(255*%1.g+0.5)],%[fx:int(255*%1.b+0.5)],%[fx:int(255*%1.a+0.5)]")
         .arg(at);
 }
 
@@ -51,12 +52,13 @@ QString describe(const QImage &image)
     const QStringList e = expected.split(QRegularExpression(QStringLiteral("[ ,]")));
     const QStringList a = actual.split(QRegularExpression(QStringLiteral("[ ,]")));
     if (e.size() != a.size())
-        return ::testing::AssertionFailure() << "expected " << expected.toStdString() << ", got " << actual.toStdString();
+        return ::testing::AssertionFailure()
+            << "expected " << expected.toStdString() << ", got " << actual.toStdString();
     for (qsizetype i = 0; i < e.size(); ++i) {
         const int limit = i < 2 ? 0 : tolerance;
         if (std::abs(e[i].toInt() - a[i].toInt()) > limit)
-            return ::testing::AssertionFailure() << "expected " << expected.toStdString() << ", got "
-                                                 << actual.toStdString();
+            return ::testing::AssertionFailure()
+                << "expected " << expected.toStdString() << ", got " << actual.toStdString();
     }
     return ::testing::AssertionSuccess();
 }
@@ -64,10 +66,14 @@ QString describe(const QImage &image)
 const char *suffix(Format f)
 {
     switch (f) {
-    case Format::Jpeg: return "jpg";
-    case Format::Png: return "png";
-    case Format::Tiff: return "tif";
-    case Format::Bmp: return "bmp";
+    case Format::Jpeg:
+        return "jpg";
+    case Format::Png:
+        return "png";
+    case Format::Tiff:
+        return "tif";
+    case Format::Bmp:
+        return "bmp";
     }
     return "";
 }
@@ -83,34 +89,60 @@ TEST(ImageCodecs, RoundTripFilesOfAnotherTool)
 {
     struct Case {
         const char *name;
-        QStringList args;   // convert's picture, without the output name
-        QString prefix;     // convert's output coder, e.g. "BMP3:"
+        QStringList args; // convert's picture, without the output name
+        QString prefix;   // convert's output coder, e.g. "BMP3:"
         Format format;
         bool alpha;
         bool gray;
         int tolerance;
     };
-    const QStringList halfTransparent = {QStringLiteral("-size"), QStringLiteral("64x48"),
-                                         QStringLiteral("xc:rgba(51,102,204,0.5)"), QStringLiteral("-fill"),
-                                         QStringLiteral("rgba(255,128,0,0.25)"), QStringLiteral("-draw"),
+    const QStringList halfTransparent = {QStringLiteral("-size"),
+                                         QStringLiteral("64x48"),
+                                         QStringLiteral("xc:rgba(51,102,204,0.5)"),
+                                         QStringLiteral("-fill"),
+                                         QStringLiteral("rgba(255,128,0,0.25)"),
+                                         QStringLiteral("-draw"),
                                          QStringLiteral("rectangle 0,0 31,47")};
-    const QStringList grey = blocksWith({QStringLiteral("-colorspace"), QStringLiteral("Gray"), QStringLiteral("-depth"),
-                                         QStringLiteral("8")});
+    const QStringList grey = blocksWith(
+        {QStringLiteral("-colorspace"), QStringLiteral("Gray"), QStringLiteral("-depth"), QStringLiteral("8")});
     const Case cases[] = {
-        {"jpeg colour", blocksWith({QStringLiteral("-quality"), QStringLiteral("95")}), {}, Format::Jpeg, false, false, 12},
+        {"jpeg colour",
+         blocksWith({QStringLiteral("-quality"), QStringLiteral("95")}),
+         {},
+         Format::Jpeg,
+         false,
+         false,
+         12},
         {"jpeg grey", grey, {}, Format::Jpeg, false, true, 12},
-        {"jpeg cmyk", blocksWith({QStringLiteral("-colorspace"), QStringLiteral("CMYK"), QStringLiteral("-quality"),
-                                  QStringLiteral("95")}),
-         {}, Format::Jpeg, false, false, 16},
+        {"jpeg cmyk",
+         blocksWith(
+             {QStringLiteral("-colorspace"), QStringLiteral("CMYK"), QStringLiteral("-quality"), QStringLiteral("95")}),
+         {},
+         Format::Jpeg,
+         false,
+         false,
+         16},
         {"png colour", blocksWith({}), {}, Format::Png, false, false, 0},
         {"png alpha", halfTransparent, {}, Format::Png, true, false, 2},
         {"png grey", grey, {}, Format::Png, false, true, 0},
-        {"tiff colour", blocksWith({QStringLiteral("-compress"), QStringLiteral("lzw")}), {}, Format::Tiff, false, false, 0},
+        {"tiff colour",
+         blocksWith({QStringLiteral("-compress"), QStringLiteral("lzw")}),
+         {},
+         Format::Tiff,
+         false,
+         false,
+         0},
         {"tiff alpha", halfTransparent, {}, Format::Tiff, true, false, 2},
         {"tiff grey", grey, {}, Format::Tiff, false, true, 0},
-        {"tiff 16-bit grey alpha", halfTransparent + QStringList{QStringLiteral("-colorspace"), QStringLiteral("Gray"),
-                                                                 QStringLiteral("-depth"), QStringLiteral("16")},
-         {}, Format::Tiff, true, false, 2},
+        {"tiff 16-bit grey alpha",
+         halfTransparent
+             + QStringList{QStringLiteral("-colorspace"), QStringLiteral("Gray"), QStringLiteral("-depth"),
+                           QStringLiteral("16")},
+         {},
+         Format::Tiff,
+         true,
+         false,
+         2},
         {"bmp 24-bit", blocksWith({QStringLiteral("-type"), QStringLiteral("TrueColor")}), QStringLiteral("BMP3:"),
          Format::Bmp, false, false, 0},
         {"bmp palette", blocksWith({QStringLiteral("-type"), QStringLiteral("Palette")}), QStringLiteral("BMP3:"),
@@ -140,9 +172,10 @@ TEST(ImageCodecs, RoundTripFilesOfAnotherTool)
             EXPECT_FALSE(decode(written, c.format).hasAlphaChannel());
             continue;
         }
-        EXPECT_TRUE(near(expected, files.identify(QStringLiteral("ours.") + QLatin1String(suffix(c.format)), written,
-                                                  sizeAndPixels()),
-                         c.format == Format::Jpeg ? 2 * c.tolerance : c.tolerance));
+        EXPECT_TRUE(
+            near(expected,
+                 files.identify(QStringLiteral("ours.") + QLatin1String(suffix(c.format)), written, sizeAndPixels()),
+                 c.format == Format::Jpeg ? 2 * c.tolerance : c.tolerance));
         EXPECT_EQ(decode(written, c.format).hasAlphaChannel(), c.alpha);
     }
 }
@@ -151,26 +184,38 @@ TEST(ImageCodecs, JpegIsTurnedAsTheCameraWasHeld)
 {
     PictureFiles files;
     // Four different quarters, so every turn and flip shows.
-    const QStringList quarters = {QStringLiteral("-size"), QStringLiteral("64x48"), QStringLiteral("xc:#3366CC"),
-                                  QStringLiteral("-fill"), QStringLiteral("#FF8000"), QStringLiteral("-draw"),
-                                  QStringLiteral("rectangle 0,0 31,23"), QStringLiteral("-fill"), QStringLiteral("#00A000"),
-                                  QStringLiteral("-draw"), QStringLiteral("rectangle 32,0 63,23"), QStringLiteral("-fill"),
-                                  QStringLiteral("#FFFFFF"), QStringLiteral("-draw"), QStringLiteral("rectangle 0,24 31,47"),
-                                  QStringLiteral("-quality"), QStringLiteral("98")};
+    const QStringList quarters = {QStringLiteral("-size"),
+                                  QStringLiteral("64x48"),
+                                  QStringLiteral("xc:#3366CC"),
+                                  QStringLiteral("-fill"),
+                                  QStringLiteral("#FF8000"),
+                                  QStringLiteral("-draw"),
+                                  QStringLiteral("rectangle 0,0 31,23"),
+                                  QStringLiteral("-fill"),
+                                  QStringLiteral("#00A000"),
+                                  QStringLiteral("-draw"),
+                                  QStringLiteral("rectangle 32,0 63,23"),
+                                  QStringLiteral("-fill"),
+                                  QStringLiteral("#FFFFFF"),
+                                  QStringLiteral("-draw"),
+                                  QStringLiteral("rectangle 0,24 31,47"),
+                                  QStringLiteral("-quality"),
+                                  QStringLiteral("98")};
     const QList<QPoint> points = {{6, 6}, {41, 6}, {6, 41}, {41, 41}};
     QString format = QStringLiteral("%w %h");
     for (const QPoint p : points)
         format += QLatin1Char(' ') + pixelFormat(p);
 
-    for (const char *orientation : {"TopLeft", "TopRight", "BottomRight", "BottomLeft", "LeftTop", "RightTop",
-                                    "RightBottom", "LeftBottom"}) {
+    for (const char *orientation :
+         {"TopLeft", "TopRight", "BottomRight", "BottomLeft", "LeftTop", "RightTop", "RightBottom", "LeftBottom"}) {
         SCOPED_TRACE(orientation);
-        const QByteArray photo = files.make(quarters + QStringList{QStringLiteral("-orient"), QLatin1String(orientation)},
-                                            QStringLiteral("photo.jpg"));
-        const QString expected = files.identify(
-            QStringLiteral("upright.png"),
-            files.make({files.path(QStringLiteral("photo.jpg")), QStringLiteral("-auto-orient")}, QStringLiteral("upright.png")),
-            format);
+        const QByteArray photo = files.make(
+            quarters + QStringList{QStringLiteral("-orient"), QLatin1String(orientation)}, QStringLiteral("photo.jpg"));
+        const QString expected =
+            files.identify(QStringLiteral("upright.png"),
+                           files.make({files.path(QStringLiteral("photo.jpg")), QStringLiteral("-auto-orient")},
+                                      QStringLiteral("upright.png")),
+                           format);
         const QImage decoded = decode(photo, Format::Jpeg);
         QString actual = QStringLiteral("%1 %2").arg(decoded.width()).arg(decoded.height());
         for (const QPoint p : points)
@@ -270,15 +315,15 @@ QByteArray hugeTiff()
     putLittleEndian(b, 4, 8, 4);
     putLittleEndian(b, 8, 9, 2);
     const std::array<std::array<quint32, 3>, 9> entries = {{
-        {256, 4, 20000},      // width
-        {257, 4, 20000},      // height
-        {258, 3, 8},          // bits per sample
-        {259, 3, 1},          // no compression
-        {262, 3, 1},          // black is zero
-        {273, 4, 8},          // strip offset
-        {277, 3, 1},          // samples per pixel
-        {278, 4, 20000},      // rows per strip
-        {279, 4, 400000000},  // strip byte count
+        {256, 4, 20000},     // width
+        {257, 4, 20000},     // height
+        {258, 3, 8},         // bits per sample
+        {259, 3, 1},         // no compression
+        {262, 3, 1},         // black is zero
+        {273, 4, 8},         // strip offset
+        {277, 3, 1},         // samples per pixel
+        {278, 4, 20000},     // rows per strip
+        {279, 4, 400000000}, // strip byte count
     }};
     for (size_t i = 0; i < entries.size(); ++i) {
         const qsizetype at = 10 + qsizetype(i) * 12;
@@ -321,8 +366,8 @@ TEST(ImageCodecs, RefusesPicturesOverThePixelLimitBeforeDecoding)
 TEST(ImageCodecs, MangledFilesNeverCrashOrEscapeAsOtherErrors)
 {
     PictureFiles files;
-    const QStringList photo = {QStringLiteral("-size"), QStringLiteral("96x64"), QStringLiteral("plasma:fractal"),
-                               QStringLiteral("-seed"), QStringLiteral("5"), QStringLiteral("-orient"),
+    const QStringList photo = {QStringLiteral("-size"),   QStringLiteral("96x64"), QStringLiteral("plasma:fractal"),
+                               QStringLiteral("-seed"),   QStringLiteral("5"),     QStringLiteral("-orient"),
                                QStringLiteral("RightTop")};
     QRandomGenerator random(42);
     for (const Format format : {Format::Jpeg, Format::Png, Format::Tiff, Format::Bmp}) {
@@ -355,9 +400,9 @@ TEST(ImageCodecs, MangledFilesNeverCrashOrEscapeAsOtherErrors)
 TEST(ImageCodecs, MultiPageTiffIsRefusedNotCut)
 {
     PictureFiles files;
-    const QByteArray twoPages = files.make({QStringLiteral("-size"), QStringLiteral("32x32"), QStringLiteral("xc:red"),
-                                            QStringLiteral("xc:blue")},
-                                           QStringLiteral("pages.tif"));
+    const QByteArray twoPages = files.make(
+        {QStringLiteral("-size"), QStringLiteral("32x32"), QStringLiteral("xc:red"), QStringLiteral("xc:blue")},
+        QStringLiteral("pages.tif"));
     EXPECT_EQ(probe(twoPages, Format::Tiff).pages, 2);
     try {
         decode(twoPages, Format::Tiff);
@@ -374,9 +419,9 @@ TEST(ImageCodecs, ExtensionsMapToPictureClasses)
         const char *extension;
         std::optional<Format> format;
     } cases[] = {
-        {"jpg", Format::Jpeg}, {".JPEG", Format::Jpeg}, {"png", Format::Png}, {"Tif", Format::Tiff},
-        {".tiff", Format::Tiff}, {"bmp", Format::Bmp},   {"gif", std::nullopt}, {"", std::nullopt},
-        {"jpg.pdf", std::nullopt},
+        {"jpg", Format::Jpeg}, {".JPEG", Format::Jpeg}, {"png", Format::Png},
+        {"Tif", Format::Tiff}, {".tiff", Format::Tiff}, {"bmp", Format::Bmp},
+        {"gif", std::nullopt}, {"", std::nullopt},      {"jpg.pdf", std::nullopt},
     };
     for (const auto &c : cases)
         EXPECT_EQ(formatForExtension(QString::fromLatin1(c.extension)), c.format) << c.extension;

@@ -12,8 +12,9 @@ QString run(const QString &program, const QStringList &args)
     QProcess process;
     process.start(program, args);
     if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " " << args.join(u' ').toStdString() << " failed: "
-                      << process.readAllStandardError().toStdString() << process.errorString().toStdString();
+        ADD_FAILURE() << program.toStdString() << " " << args.join(u' ').toStdString()
+                      << " failed: " << process.readAllStandardError().toStdString()
+                      << process.errorString().toStdString();
         return {};
     }
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();

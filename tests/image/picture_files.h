@@ -7,7 +7,8 @@
 #include <QTemporaryDir>
 
 // Picture files made by ImageMagick's convert, so the codecs are checked against another tool.
-class PictureFiles {
+class PictureFiles
+{
 public:
     PictureFiles();
 

@@ -24,8 +24,9 @@ QStringList gradient(QSize size)
 // A picture that compresses badly, so byte thresholds are really crossed.
 QStringList noise(QSize size)
 {
-    return {QStringLiteral("-size"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
-            QStringLiteral("xc:gray"), QStringLiteral("-seed"), QStringLiteral("11"), QStringLiteral("+noise"),
+    return {QStringLiteral("-size"),   QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
+            QStringLiteral("xc:gray"), QStringLiteral("-seed"),
+            QStringLiteral("11"),      QStringLiteral("+noise"),
             QStringLiteral("Random")};
 }
 
@@ -54,8 +55,8 @@ TEST(UploadRules, ExtensionsAreKeptLowerCaseWithShortNames)
     const struct {
         const char *in, *out;
     } cases[] = {
-        {"JPEG", "jpg"}, {"jpeg", "jpg"}, {"Jpg", "jpg"}, {"TIFF", "tif"}, {".tiff", "tif"},
-        {"PNG", "png"},  {"7Z", "7z"},    {"docx", "docx"}, {"", ""},     {"jpeg2", "jpeg2"},
+        {"JPEG", "jpg"}, {"jpeg", "jpg"}, {"Jpg", "jpg"},   {"TIFF", "tif"}, {".tiff", "tif"},
+        {"PNG", "png"},  {"7Z", "7z"},    {"docx", "docx"}, {"", ""},        {"jpeg2", "jpeg2"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(normalizedExtension(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
@@ -68,8 +69,8 @@ TEST(UploadRules, SizeLimitsAreMoreThanNotAtLeast)
         int mebibytes;
         bool over;
     } cases[] = {
-        {8'388'608, 8, false}, {8'388'609, 8, true}, {15'728'640, 15, false},
-        {15'728'641, 15, true}, {0, 8, false},       {1'048'577, 1, true},
+        {8'388'608, 8, false},  {8'388'609, 8, true}, {15'728'640, 15, false},
+        {15'728'641, 15, true}, {0, 8, false},        {1'048'577, 1, true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(exceedsMebibytes(c.bytes, c.mebibytes), c.over) << c.bytes << " / " << c.mebibytes;
@@ -89,14 +90,26 @@ TEST(UploadRules, FilingDialogsReencodeEveryPictureAndCutLargeOnes)
     };
     const Case cases[] = {
         {"4000x3000 photo", gradient({4000, 3000}), "photo.jpg", "jpg", true, "jpg", {2048, 1536}, "\xFF\xD8"},
-        {"photo kept whole without the option", gradient({4000, 3000}), "photo.jpg", "jpg", false, "jpg", {4000, 3000},
+        {"photo kept whole without the option",
+         gradient({4000, 3000}),
+         "photo.jpg",
+         "jpg",
+         false,
+         "jpg",
+         {4000, 3000},
          "\xFF\xD8"},
         {"square scan", gradient({3000, 3000}), "scan.tif", "tif", true, "tif", {2048, 2048}, "II*"},
         {"tall png", gradient({1000, 5000}), "tall.png", "png", true, "png", {409, 2048}, "\x89PNG"},
         {"small png untouched in size", gradient({300, 200}), "small.png", "png", true, "png", {300, 200}, "\x89PNG"},
         {"24-bit bitmap", gradient({300, 200}), "BMP3:pic.bmp", "bmp", true, "jpg", {300, 200}, "\xFF\xD8"},
-        {"palette bitmap", gradient({300, 200}) + QStringList{"-colors", "64", "-type", "Palette"}, "BMP3:pal.bmp",
-         "bmp", true, "jpg", {300, 200}, "\xFF\xD8"},
+        {"palette bitmap",
+         gradient({300, 200}) + QStringList{"-colors", "64", "-type", "Palette"},
+         "BMP3:pal.bmp",
+         "bmp",
+         true,
+         "jpg",
+         {300, 200},
+         "\xFF\xD8"},
         {"wide bitmap", gradient({3000, 1000}), "BMP3:wide.bmp", "bmp", true, "jpg", {2048, 682}, "\xFF\xD8"},
     };
     for (const Case &c : cases) {
@@ -117,10 +130,11 @@ TEST(UploadRules, FilingDialogsReencodeEveryPictureAndCutLargeOnes)
 TEST(UploadRules, TransparencySurvivesScalingWhereTheFormatKeepsIt)
 {
     // A busy picture: ImageMagick 6 refuses TIFFs that compress "too well", as flat colours do.
-    const QStringList clear = {QStringLiteral("-size"), QStringLiteral("3000x100"), QStringLiteral("xc:#8040C0"),
-                               QStringLiteral("+noise"), QStringLiteral("Random"), QStringLiteral("-alpha"), QStringLiteral("set"), QStringLiteral("-channel"),
-                               QStringLiteral("A"), QStringLiteral("-evaluate"), QStringLiteral("set"),
-                               QStringLiteral("25%"), QStringLiteral("+channel")};
+    const QStringList clear = {QStringLiteral("-size"),     QStringLiteral("3000x100"), QStringLiteral("xc:#8040C0"),
+                               QStringLiteral("+noise"),    QStringLiteral("Random"),   QStringLiteral("-alpha"),
+                               QStringLiteral("set"),       QStringLiteral("-channel"), QStringLiteral("A"),
+                               QStringLiteral("-evaluate"), QStringLiteral("set"),      QStringLiteral("25%"),
+                               QStringLiteral("+channel")};
     for (const char *extension : {"png", "tif"}) {
         SCOPED_TRACE(extension);
         PictureFiles files;
@@ -139,9 +153,9 @@ TEST(UploadRules, FilingDialogsStoreWhatTheyCannotReencodeUnchanged)
 {
     PictureFiles files;
     const QByteArray photo = files.make(gradient({400, 300}), QStringLiteral("photo.jpg"));
-    const QByteArray pages = files.make({QStringLiteral("-size"), QStringLiteral("32x32"), QStringLiteral("xc:red"),
-                                         QStringLiteral("xc:blue")},
-                                        QStringLiteral("pages.tif"));
+    const QByteArray pages = files.make(
+        {QStringLiteral("-size"), QStringLiteral("32x32"), QStringLiteral("xc:red"), QStringLiteral("xc:blue")},
+        QStringLiteral("pages.tif"));
     const struct {
         const char *name;
         QByteArray bytes;
@@ -190,8 +204,9 @@ TEST(UploadRules, DeclarationDialogConvertsBitmapsAndHalvesLargePictures)
         {"large JPEG without the option passes", noise({1400, 1000}) + QStringList{"-quality", "97"}, "big.jpg",
          "big.jpg", false, "big.jpg", "\xFF\xD8", true, false},
         {"large PNG is halved", noise({1000, 800}), "big.png", "big.png", true, "big.png", "\x89PNG", false, true},
-        {"large palette bitmap is halved as TIFF", noise({1600, 1200}) + QStringList{"-colors", "256", "-type", "Palette"},
-         "BMP3:big.bmp", "big.bmp", true, "big.tif", "II*", false, true},
+        {"large palette bitmap is halved as TIFF",
+         noise({1600, 1200}) + QStringList{"-colors", "256", "-type", "Palette"}, "BMP3:big.bmp", "big.bmp", true,
+         "big.tif", "II*", false, true},
         {"a document passes", {}, {}, "notes.7z", true, "notes.7z", "", true, false},
     };
     for (const Case &c : cases) {
@@ -223,9 +238,10 @@ TEST(UploadRules, DeclarationDialogHalvingEndsAndKeepsScansWhole)
 {
     PictureFiles files;
     // Two pages over the threshold: every page is kept, nothing is halved.
-    const QByteArray pages = files.make({QStringLiteral("-size"), QStringLiteral("700x700"), QStringLiteral("xc:red"),
-                                         QStringLiteral("xc:blue"), QStringLiteral("-compress"), QStringLiteral("none")},
-                                        QStringLiteral("pages.tif"));
+    const QByteArray pages =
+        files.make({QStringLiteral("-size"), QStringLiteral("700x700"), QStringLiteral("xc:red"),
+                    QStringLiteral("xc:blue"), QStringLiteral("-compress"), QStringLiteral("none")},
+                   QStringLiteral("pages.tif"));
     ASSERT_GT(pages.size(), kAutoSizeBytes);
     const ProcessedPicture kept = processForDeclaration(pages, QStringLiteral("pages.TIFF"), true);
     EXPECT_EQ(kept.bytes, pages);
@@ -245,8 +261,8 @@ TEST(UploadRules, DeclarationDialogHalvingEndsAndKeepsScansWhole)
 TEST(UploadRules, DeclarationDialogReportsPicturesItCannotRead)
 {
     PictureFiles files;
-    const QByteArray big = files.make(noise({1400, 1000}) + QStringList{QStringLiteral("-quality"), QStringLiteral("97")},
-                                      QStringLiteral("big.jpg"));
+    const QByteArray big = files.make(
+        noise({1400, 1000}) + QStringList{QStringLiteral("-quality"), QStringLiteral("97")}, QStringLiteral("big.jpg"));
     const QByteArray bitmap = files.make(gradient({64, 48}), QStringLiteral("BMP3:a.bmp"));
     const struct {
         const char *name;

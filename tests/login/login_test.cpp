@@ -74,7 +74,8 @@ struct RecordingShell : ShellOpener {
     }
 };
 
-class LoginTest : public ::testing::Test {
+class LoginTest : public ::testing::Test
+{
 protected:
     explicit LoginTest(bool withToken = true) : card({TestCertificate{}}, withToken) { server.start(); }
     ~LoginTest() override
@@ -276,7 +277,8 @@ TEST_F(LoginTest, NewerClientStartsTheUpdater)
 {
     const QByteArray updaterBytes = "#!/bin/sh\nexit 0\n";
     server.putFile("fire-client", "9.0.0.0", "a newer client");
-    server.putFile("UpdateCln", "1.0.0.0", std::string_view(updaterBytes.constData(), std::size_t(updaterBytes.size())));
+    server.putFile("UpdateCln", "1.0.0.0",
+                   std::string_view(updaterBytes.constData(), std::size_t(updaterBytes.size())));
     auto shell = std::make_unique<RecordingShell>();
     const auto started = shell->started;
     SetShellOpener(std::move(shell));
@@ -308,7 +310,8 @@ TEST_F(LoginTest, ServerDownShowsTheFourLinesAndEnds)
     EXPECT_FALSE(client.form);
     ASSERT_EQ(script.messages().size(), 1);
     EXPECT_EQ(script.messages().at(0).split(QLatin1Char('\n')),
-              (QStringList{QStringLiteral("系統無法執行,可能原因如下"), QStringLiteral("1.無法更新系統(請重試以管理者身份執行)"),
+              (QStringList{QStringLiteral("系統無法執行,可能原因如下"),
+                           QStringLiteral("1.無法更新系統(請重試以管理者身份執行)"),
                            QStringLiteral("2.無法連線網路(請檢查是否可上網)"), QStringLiteral("3.伺服器停機或維護")}));
 }
 
@@ -375,7 +378,8 @@ TEST(InsertCardDialog, BoldCaptionOnMoneyGreenInACreamGroup)
 }
 
 // No card in the reader: the prompt comes back after each "確認" until "取消".
-class EmptyReaderTest : public LoginTest {
+class EmptyReaderTest : public LoginTest
+{
 protected:
     EmptyReaderTest() : LoginTest(false) {}
 };

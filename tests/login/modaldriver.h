@@ -27,8 +27,8 @@ public:
     }
     ~ModalDriver() override
     {
-        EXPECT_TRUE(m_steps.empty()) << m_steps.size() << " dialog step(s) left; seen: "
-                                     << seen.join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(m_steps.empty()) << m_steps.size()
+                                     << " dialog step(s) left; seen: " << seen.join(QStringLiteral(", ")).toStdString();
     }
 
     ModalDriver &then(const QString &dialogName, Step step)
@@ -47,7 +47,8 @@ private:
             return;
         m_current = dialog;
         // The same dialog shown again (the PIN after a refusal) counts as a new one.
-        connect(dialog, &QDialog::finished, this, [this] { m_current = nullptr; }, Qt::SingleShotConnection);
+        connect(
+            dialog, &QDialog::finished, this, [this] { m_current = nullptr; }, Qt::SingleShotConnection);
         seen << dialog->objectName();
         if (m_steps.empty()) {
             ADD_FAILURE() << "unexpected dialog " << dialog->objectName().toStdString();
@@ -57,8 +58,7 @@ private:
         auto [name, step] = m_steps.front();
         m_steps.pop_front();
         if (dialog->objectName() != name) {
-            ADD_FAILURE() << "expected dialog " << name.toStdString() << ", got "
-                          << dialog->objectName().toStdString();
+            ADD_FAILURE() << "expected dialog " << name.toStdString() << ", got " << dialog->objectName().toStdString();
             dialog->done(QDialog::Rejected);
             return;
         }

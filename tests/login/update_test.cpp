@@ -3,17 +3,17 @@
 // whole-file replacement and a service that never ends its download.
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCloseEvent>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -59,16 +59,13 @@ TEST(UpdateVersion, VersionIsNewerComparesFourNumbers)
         bool newer;
     };
     const Case cases[] = {
-        {"1.0.2.14", "1.0.2.14", false}, // equal texts
-        {"1.0.2.14", "1.0.2.9", true},   // numbers, not text
-        {"1.0.2.9", "1.0.2.14", false},
-        {"1.0.2.14", "", true},          // no local version: fetch
-        {"7.0.7.0", "7.0.7.0", false},
-        {"7.0.7.0", "8.0.0.0", false},
-        {"7.0.10.0", "7.0.9.99", true},
-        {"01.0.2.14", "1.0.2.14", true}, // same numbers, other form
-        {"3.0.1.41495", "3.0.1.41494", true},
-        {"1.0.0.0.5", "1.0.0.0", true},  // parts beyond four only make the texts differ
+        {"1.0.2.14", "1.0.2.14", false},                              // equal texts
+        {"1.0.2.14", "1.0.2.9", true},                                // numbers, not text
+        {"1.0.2.9", "1.0.2.14", false},       {"1.0.2.14", "", true}, // no local version: fetch
+        {"7.0.7.0", "7.0.7.0", false},        {"7.0.7.0", "8.0.0.0", false},  {"7.0.10.0", "7.0.9.99", true},
+        {"01.0.2.14", "1.0.2.14", true},                                      // same numbers, other form
+        {"3.0.1.41495", "3.0.1.41494", true}, {"1.0.0.0.5", "1.0.0.0", true}, // parts beyond four only make the texts
+                                                                              // differ
     };
     for (const Case &c : cases)
         EXPECT_EQ(VersionIsNewer(QString::fromLatin1(c.wanted), QString::fromLatin1(c.local)), c.newer)
@@ -76,7 +73,8 @@ TEST(UpdateVersion, VersionIsNewerComparesFourNumbers)
 
     for (const auto &[wanted, local] : std::vector<std::pair<QString, QString>>{
              {"1.0.2", "1.0.2.14"}, {"1.0.2.14", "1.0.2"}, {"1.0.x.14", "1.0.2.14"}, {"", "1.0.0.0"}})
-        EXPECT_THROW(VersionIsNewer(wanted, local), UpdateError) << wanted.toStdString() << " / " << local.toStdString();
+        EXPECT_THROW(VersionIsNewer(wanted, local), UpdateError)
+            << wanted.toStdString() << " / " << local.toStdString();
 }
 
 TEST(UpdateVersion, GetFileVersionReadsTheEmbeddedRecord)
@@ -120,7 +118,7 @@ TEST(UpdateVersion, UpdatePathFollowsTheBaseAddress)
     const Case cases[] = {
         {"http://host", "http://host/UpdateISAPI.dll/bin"},
         {"https://host", "https://host/UpdateSSLAPI.dll/Bin"},
-        {"HTTPS://host", "HTTPS://host/UpdateISAPI.dll/bin"}, // the test is case-sensitive
+        {"HTTPS://host", "HTTPS://host/UpdateISAPI.dll/bin"},                  // the test is case-sensitive
         {"http://https.example", "http://https.example/UpdateSSLAPI.dll/Bin"}, // anywhere
     };
     for (const Case &c : cases)
@@ -130,7 +128,8 @@ TEST(UpdateVersion, UpdatePathFollowsTheBaseAddress)
     EXPECT_EQ(LocalFileName(QStringLiteral("HiCOSPKCS11.dll")), QStringLiteral("HiCOSPKCS11.dll"));
 }
 
-class UpdateServerTest : public ::testing::Test {
+class UpdateServerTest : public ::testing::Test
+{
 protected:
     UpdateServerTest() { server.start(); }
     QString base() const { return QString::fromStdString(server.baseUrl()); }
@@ -207,11 +206,12 @@ TEST_F(UpdateServerTest, TheProgressWindowPumpsEventsButNoUserInput)
         if (++pieces != 1)
             return;
         const QPointF centre = QPointF(button->rect().center());
-        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, centre, button->mapToGlobal(centre),
-                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, centre,
-                                                            button->mapToGlobal(centre), Qt::LeftButton,
-                                                            Qt::NoButton, Qt::NoModifier));
+        QCoreApplication::postEvent(button,
+                                    new QMouseEvent(QEvent::MouseButtonPress, centre, button->mapToGlobal(centre),
+                                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(button,
+                                    new QMouseEvent(QEvent::MouseButtonRelease, centre, button->mapToGlobal(centre),
+                                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
         QCoreApplication::postEvent(&window, new QCloseEvent);
         QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
     };
@@ -254,10 +254,8 @@ TEST_F(UpdateServerTest, UpdateToVersionDecidesLocally)
         bool fetched;
     };
     const Case cases[] = {
-        {"same version", record("7.0.7.0"), "7.0.7.0", false},
-        {"newer local", record("7.1.0.0"), "7.0.7.0", false},
-        {"older by number", record("1.0.2.9"), "1.0.2.14", true},
-        {"no record", pattern(100, 5), "3.0.1.41495", true},
+        {"same version", record("7.0.7.0"), "7.0.7.0", false},    {"newer local", record("7.1.0.0"), "7.0.7.0", false},
+        {"older by number", record("1.0.2.9"), "1.0.2.14", true}, {"no record", pattern(100, 5), "3.0.1.41495", true},
         {"missing", QByteArray(), "3.0.1.41495", true},
     };
     for (const Case &c : cases) {
@@ -388,7 +386,8 @@ TEST(UpdateProgressWindow, LookAndClampedPosition)
     struct Case {
         int position, maximum, next;
     };
-    const Case cases[] = {{0, 250000, 102400}, {204800, 250000, 250000}, {250000, 250000, 250000}, {0, 1, 1}, {0, 0, 0}};
+    const Case cases[] = {
+        {0, 250000, 102400}, {204800, 250000, 250000}, {250000, 250000, 250000}, {0, 1, 1}, {0, 0, 0}};
     for (const Case &c : cases)
         EXPECT_EQ(ProgressAfterPiece(c.position, c.maximum), c.next) << c.position << "/" << c.maximum;
 }

@@ -24,7 +24,8 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class UpdaterTest : public ::testing::Test {
+class UpdaterTest : public ::testing::Test
+{
 protected:
     UpdaterTest()
     {
@@ -39,7 +40,10 @@ protected:
         client.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
-    QString updateUrl() const { return QString::fromStdString(server.baseUrl()) + QStringLiteral("/UpdateISAPI.dll/bin"); }
+    QString updateUrl() const
+    {
+        return QString::fromStdString(server.baseUrl()) + QStringLiteral("/UpdateISAPI.dll/bin");
+    }
 
     void start(QProcess &process, const QString &url, const QString &clientName)
     {

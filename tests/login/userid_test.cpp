@@ -14,13 +14,13 @@ TEST(LoginUserId, DerivedFromTheCardsIdByLength)
         const char *userId;
     };
     const Case citizen[] = {
-        {"1234", "1234王小明"},                       // tail of a national ID
-        {"A123451234", "1234王小明"},                 // full national ID
-        {"12345678", "12345678"},                     // organisation number, no name
+        {"1234", "1234王小明"},       // tail of a national ID
+        {"A123451234", "1234王小明"}, // full national ID
+        {"12345678", "12345678"},     // organisation number, no name
         {"", ""},
-        {"123456789012345", "123456789012345"},       // 15: unchanged
-        {"2.16.886.1.100.3.2", "86.1.100.3.2"},       // 18: last 12
-        {"1234567890123456", "567890123456"},         // 16: last 12
+        {"123456789012345", "123456789012345"}, // 15: unchanged
+        {"2.16.886.1.100.3.2", "86.1.100.3.2"}, // 18: last 12
+        {"1234567890123456", "567890123456"},   // 16: last 12
         {"12345", "12345"},
     };
     for (const Case &c : citizen)

@@ -25,8 +25,8 @@ public:
             throw std::runtime_error("mkstemp");
         close(fd);
         path_ = name;
-        std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()),
-                                                     std::streamsize(bytes.size()));
+        std::ofstream(path_, std::ios::binary)
+            .write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
     }
     ~File() { std::remove(path_.c_str()); }
     File(const File &) = delete;

@@ -19,8 +19,7 @@ QVariant valueIn(const std::vector<std::pair<QString, QVariant>> &values, const 
     return {};
 }
 
-struct CaseTree
-{
+struct CaseTree {
     TCaseCDS *cases;
     TStaffCDS *staff;
     TAttsCDS *atts;
@@ -69,8 +68,8 @@ TEST_F(ProviderTest, MasterAndNestedChangesApplyInOneCall)
     const CaseTree t = openCase(*a, "C1");
     t.cases->Edit();
     t.cases->FieldByName("CASENAME").setValue(QStringLiteral("新名稱"));
-    t.cases->FieldByName("AREA").setValue(QStringLiteral("13.25")); // stored as "12.50", read as 12.5
-    t.cases->FieldByName("OWNER").setValue(QStringLiteral("B1")); // not writable: ignored
+    t.cases->FieldByName("AREA").setValue(QStringLiteral("13.25"));      // stored as "12.50", read as 12.5
+    t.cases->FieldByName("OWNER").setValue(QStringLiteral("B1"));        // not writable: ignored
     t.cases->FieldByName("S203NAME").setValue(QStringLiteral("假分隊")); // not sent
     t.cases->Post();
     t.staff->First();
@@ -92,7 +91,8 @@ TEST_F(ProviderTest, MasterAndNestedChangesApplyInOneCall)
     EXPECT_EQ(a->posts - before, 1);
     EXPECT_EQ(t.cases->ChangeCount(), 0);
 
-    EXPECT_EQ(value("SELECT CASENAME || '/' || OWNER || '/' || AREA FROM cases WHERE CASEID = 'C1'"), "新名稱/A1/13.25");
+    EXPECT_EQ(value("SELECT CASENAME || '/' || OWNER || '/' || AREA FROM cases WHERE CASEID = 'C1'"),
+              "新名稱/A1/13.25");
     EXPECT_EQ(value("SELECT group_concat(NAME, ',') FROM (SELECT NAME FROM staff WHERE CASEID = 'C1' ORDER BY rowid)"),
               "王一改,張三");
     EXPECT_EQ(value("SELECT CASEID FROM atts WHERE ATTSID = 'A-3'"), "C1");
@@ -111,20 +111,16 @@ TEST_F(ProviderTest, MasterAndNestedChangesApplyInOneCall)
 
 TEST_F(ProviderTest, ConcurrentChangeIsRefusedAndEachReconcileActionHasItsOutcome)
 {
-    struct Case
-    {
+    struct Case {
         ReconcileAction action;
-        const char *shown;     // CASENAME on the client afterwards
-        int pending;           // changes still pending
+        const char *shown;      // CASENAME on the client afterwards
+        int pending;            // changes still pending
         const char *afterRetry; // stored after applying again ("" = not retried)
     };
     const std::vector<Case> cases = {
-        {ReconcileAction::Skip, "客戶端", 1, ""},
-        {ReconcileAction::Abort, "客戶端", 1, ""},
-        {ReconcileAction::Cancel, "台北消防", 0, ""},
-        {ReconcileAction::Refresh, "伺服器", 0, ""},
-        {ReconcileAction::Merge, "客戶端", 1, "客戶端"},
-        {ReconcileAction::Correct, "修正後", 1, ""},
+        {ReconcileAction::Skip, "客戶端", 1, ""},        {ReconcileAction::Abort, "客戶端", 1, ""},
+        {ReconcileAction::Cancel, "台北消防", 0, ""},    {ReconcileAction::Refresh, "伺服器", 0, ""},
+        {ReconcileAction::Merge, "客戶端", 1, "客戶端"}, {ReconcileAction::Correct, "修正後", 1, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(int(c.action));
@@ -210,12 +206,15 @@ TEST_F(ProviderTest, OneUserCanNeitherReadNorWriteAnotherUsersRows)
     };
     const NamedValues c1key{{QStringLiteral("CASEID"), QStringLiteral("C1")}};
     std::vector<DeltaRow> attacks;
-    attacks.push_back({1, DeltaOp::Update, QByteArray("1"), c1key, {}, {{QStringLiteral("CASENAME"), QStringLiteral("駭")}}, {}});
-    attacks.push_back({1, DeltaOp::Update, QByteArray(), c1key, {}, {{QStringLiteral("CASENAME"), QStringLiteral("駭")}}, {}});
+    attacks.push_back(
+        {1, DeltaOp::Update, QByteArray("1"), c1key, {}, {{QStringLiteral("CASENAME"), QStringLiteral("駭")}}, {}});
+    attacks.push_back(
+        {1, DeltaOp::Update, QByteArray(), c1key, {}, {{QStringLiteral("CASENAME"), QStringLiteral("駭")}}, {}});
     attacks.push_back({1, DeltaOp::Delete, QByteArray(), c1key, {}, {}, {}});
     DeltaRow nested{1, DeltaOp::None, QByteArray(), c1key, {}, {}, {}};
-    nested.nested.push_back({QStringLiteral("qStaff"),
-                             {DeltaRow{2, DeltaOp::Insert, {}, {}, {}, {{QStringLiteral("NAME"), QStringLiteral("駭")}}, {}}}});
+    nested.nested.push_back(
+        {QStringLiteral("qStaff"),
+         {DeltaRow{2, DeltaOp::Insert, {}, {}, {}, {{QStringLiteral("NAME"), QStringLiteral("駭")}}, {}}}});
     attacks.push_back(nested);
     for (const DeltaRow &attack : attacks) {
         const ApplyResult r = apply(attack.nested.empty() ? "pCaseList" : "pCase", attack);
@@ -224,8 +223,13 @@ TEST_F(ProviderTest, OneUserCanNeitherReadNorWriteAnotherUsersRows)
     EXPECT_EQ(dumpAll(), before);
 
     // An insert takes its owner from the session, whatever it says.
-    DeltaRow insert{1, DeltaOp::Insert, {}, {}, {},
-                    {{QStringLiteral("CASEID"), QStringLiteral("N1")}, {QStringLiteral("STATUS"), QStringLiteral("編輯中")},
+    DeltaRow insert{1,
+                    DeltaOp::Insert,
+                    {},
+                    {},
+                    {},
+                    {{QStringLiteral("CASEID"), QStringLiteral("N1")},
+                     {QStringLiteral("STATUS"), QStringLiteral("編輯中")},
                      {QStringLiteral("OWNER"), QStringLiteral("A1")}},
                     {}};
     const ApplyResult r = apply("pCaseList", insert);
@@ -235,10 +239,15 @@ TEST_F(ProviderTest, OneUserCanNeitherReadNorWriteAnotherUsersRows)
 
     // A nested row goes under its master, whatever link value it carries.
     DeltaRow own{1, DeltaOp::None, QByteArray(), {{QStringLiteral("CASEID"), QStringLiteral("D1")}}, {}, {}, {}};
-    own.nested.push_back({QStringLiteral("qStaff"),
-                          {DeltaRow{2, DeltaOp::Insert, {}, {}, {},
-                                    {{QStringLiteral("CASEID"), QStringLiteral("C1")}, {QStringLiteral("NAME"), QStringLiteral("錢八")}},
-                                    {}}}});
+    own.nested.push_back(
+        {QStringLiteral("qStaff"),
+         {DeltaRow{2,
+                   DeltaOp::Insert,
+                   {},
+                   {},
+                   {},
+                   {{QStringLiteral("CASEID"), QStringLiteral("C1")}, {QStringLiteral("NAME"), QStringLiteral("錢八")}},
+                   {}}}});
     EXPECT_EQ(apply("pCase", own).errorCount, 0);
     EXPECT_EQ(value("SELECT CASEID FROM staff WHERE NAME = '錢八'"), "D1");
 }
@@ -318,8 +327,7 @@ TEST_F(ProviderTest, ValuesBeyondTheirColumnAreRefusedPerRow)
     auto a = login("A1");
     using namespace platform::data;
     platform::remote::ProviderClient client(a->message, a->channel, QStringLiteral("ITestRM"));
-    struct Bad
-    {
+    struct Bad {
         const char *name;
         NamedValues values;
     };

@@ -8,12 +8,12 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
-#include "fixture.h"
 #include "editors/evlookup.h"
+#include "fixture.h"
+#include "library/data/diagnostic.h"
 #include "library/data/writelog.h"
 #include "library/dataui/reconciledialog.h"
 #include "probe/probe.h"
-#include "library/data/diagnostic.h"
 #include "ui/evaction.h"
 
 using namespace testmodule;
@@ -37,8 +37,7 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-struct LogScope
-{
+struct LogScope {
     QTemporaryDir dir;
     LogScope()
     {
@@ -133,10 +132,12 @@ TEST_F(ProviderTest, DeleteActionsAndExDeleteAll)
     auto a = login("A1");
     auto *list = TBaseGenCDS::CreateByConnection<TCaseListCDS>(a->connection.get());
     QObject owner;
-    auto *del = new TevAction(&owner, QStringLiteral("刪除"), [list] { list->AcDeleteExecute(); },
-                              [list](TevAction &s) { list->AcNotEmpty(s); });
-    auto *deleteApply = new TevAction(&owner, QStringLiteral("刪除並上傳"), [list] { list->AcDeleteApplyExecute(); },
-                                      [list](TevAction &s) { list->AcNotEmpty(s); });
+    auto *del = new TevAction(
+        &owner, QStringLiteral("刪除"), [list] { list->AcDeleteExecute(); },
+        [list](TevAction &s) { list->AcNotEmpty(s); });
+    auto *deleteApply = new TevAction(
+        &owner, QStringLiteral("刪除並上傳"), [list] { list->AcDeleteApplyExecute(); },
+        [list](TevAction &s) { list->AcNotEmpty(s); });
     del->Update();
     EXPECT_FALSE(del->isEnabled()); // closed
     list->Open();                   // no condition: no rows
@@ -218,7 +219,7 @@ TEST(WriteLogTest, LinesAreUtf16WithOneMarkAndTimeStamps)
     WriteLog(QStringLiteral("cdserr.txt"), QStringLiteral("錯誤訊息"), true);
     WriteLog(QStringLiteral("cdserr.txt"), QStringLiteral("CASEID:C1"), false);
     const QByteArray expected = QByteArray("\xff\xfe", 2) + utf16(QStringLiteral("2024/03/05 14:07:09:錯誤訊息\r\n"))
-                                + utf16(QStringLiteral("CASEID:C1\r\n"));
+        + utf16(QStringLiteral("CASEID:C1\r\n"));
     EXPECT_EQ(readAll(log.path("cdserr.txt")), expected);
 
     WriteLog(QStringLiteral("empty.txt"), QString(), true);
@@ -260,8 +261,9 @@ TEST_F(ProviderTest, AutoCancelRevertsRefusedRowsAndLogsThemOnlyInDiagnosticMode
             continue;
         }
         const QString stamp = QStringLiteral("2024/03/05 14:07:09:");
-        EXPECT_TRUE(written.startsWith(QByteArray("\xff\xfe", 2) + utf16(stamp)
-                                       + utf16(QString::fromUtf8(fireserver::providers::kChangedByOtherUser) + "\r\n")));
+        EXPECT_TRUE(
+            written.startsWith(QByteArray("\xff\xfe", 2) + utf16(stamp)
+                               + utf16(QString::fromUtf8(fireserver::providers::kChangedByOtherUser) + "\r\n")));
         EXPECT_TRUE(written.contains(utf16(stamp + QStringLiteral("STATUS:申請中\r\n"))));
         EXPECT_TRUE(written.contains(utf16(stamp + QStringLiteral("CASEID:C1\r\n"))));
     }
@@ -325,9 +327,9 @@ TEST_F(ProviderTest, LookupPropertiesListTheSetsRowsWithTheirColumnWidths)
     // S203NAME: display width 10, label "分隊名稱" (twice its 4 characters is 8): (10 + 2) x 8.
     list->FieldByName(QStringLiteral("S203NAME")).setDisplayLabel(QStringLiteral("分隊名稱"));
     // S203: display width 3, label "S203": (max(3, 8) + 2) x 8.
-    auto *item = list->NewLookupProperties(list->FieldByName(QStringLiteral("S203")),
-                                           {&list->FieldByName(QStringLiteral("S203NAME")),
-                                            &list->FieldByName(QStringLiteral("S203"))});
+    auto *item = list->NewLookupProperties(
+        list->FieldByName(QStringLiteral("S203")),
+        {&list->FieldByName(QStringLiteral("S203NAME")), &list->FieldByName(QStringLiteral("S203"))});
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->parent(), list); // owned by the data set
     EXPECT_EQ(item->KeyFieldNames, QStringLiteral("S203"));

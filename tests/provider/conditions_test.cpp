@@ -10,8 +10,7 @@ using testmodule::TCaseListCDS;
 
 namespace {
 
-struct BuilderCase
-{
+struct BuilderCase {
     const char *name;
     std::function<void(TCaseListCDS &)> fill;
     QStringList expected;
@@ -32,21 +31,28 @@ TEST_F(ProviderTest, BuilderConditionsSelectTheRowsTheySay)
 {
     const std::vector<BuilderCase> cases = {
         {"WhereIn", [](auto &s) { gen(s, [](auto &g) { g.WhereIn("M.STATUS", "已收件,已受理"); }); }, {"C2", "C3"}},
-        {"WhereNotIn", [](auto &s) { gen(s, [](auto &g) { g.WhereNotIn("M.STATUS", "已收件 已受理"); }); },
+        {"WhereNotIn",
+         [](auto &s) { gen(s, [](auto &g) { g.WhereNotIn("M.STATUS", "已收件 已受理"); }); },
          {"C1", "C4", "C5"}},
         {"WhereLike keeps % and escapes _",
-         [](auto &s) { gen(s, [](auto &g) { g.WhereLike("M.CASENAME", "50%_off%"); }); }, {"C2"}},
-        {"WhereLike escapes brackets", [](auto &s) { gen(s, [](auto &g) { g.WhereLike("M.CASENAME", "[x]%"); }); },
+         [](auto &s) { gen(s, [](auto &g) { g.WhereLike("M.CASENAME", "50%_off%"); }); },
+         {"C2"}},
+        {"WhereLike escapes brackets",
+         [](auto &s) { gen(s, [](auto &g) { g.WhereLike("M.CASENAME", "[x]%"); }); },
          {"C3"}},
-        {"WhereLike doubles quotes", [](auto &s) { gen(s, [](auto &g) { g.WhereLike("M.CASENAME", "O'Brien%"); }); },
+        {"WhereLike doubles quotes",
+         [](auto &s) { gen(s, [](auto &g) { g.WhereLike("M.CASENAME", "O'Brien%"); }); },
          {"C5"}},
         {"WhereLike of a text holding JOIN",
-         [](auto &s) { gen(s, [](auto &g) { g.WhereLike("M.CASENAME", "%JOIN %"); }); }, {}},
-        {"WhereNotLike", [](auto &s) { gen(s, [](auto &g) { g.WhereNotLike("M.CASENAME", "%消防%"); }); },
+         [](auto &s) { gen(s, [](auto &g) { g.WhereLike("M.CASENAME", "%JOIN %"); }); },
+         {}},
+        {"WhereNotLike",
+         [](auto &s) { gen(s, [](auto &g) { g.WhereNotLike("M.CASENAME", "%消防%"); }); },
          {"C2", "C3", "C4", "C5"}},
         {"WhereBool", [](auto &s) { gen(s, [](auto &g) { g.WhereBool("M.FLAG", "True"); }); }, {"C1"}},
         {"WhereBetweenDate takes the whole last day",
-         [](auto &s) { gen(s, [](auto &g) { g.WhereBetweenDate("M.ADATE", kMarch1, kMarch31); }); }, {"C1", "C2"}},
+         [](auto &s) { gen(s, [](auto &g) { g.WhereBetweenDate("M.ADATE", kMarch1, kMarch31); }); },
+         {"C1", "C2"}},
         {"OR block",
          [](auto &s) {
              gen(s, [](auto &g) {
@@ -76,8 +82,7 @@ TEST_F(ProviderTest, BuilderConditionsSelectTheRowsTheySay)
          [](auto &s) { s.AddSqlParam("(M.STATUS <> '已受理' OR (M.ADATE >= '' AND M.ADATE < ''))"); },
          {"C1", "C2", "C4", "C5"}},
         {"bare column, numbers, decimals", [](auto &s) { s.AddSqlParam("FLOORS <= 3 AND AREA > 1"); }, {"C1", "C5"}},
-        {"lower-case keywords", [](auto &s) { s.AddSqlParam("m.status in ('申請中') or m.flag = 'N'"); },
-         {"C2", "C4"}},
+        {"lower-case keywords", [](auto &s) { s.AddSqlParam("m.status in ('申請中') or m.flag = 'N'"); }, {"C2", "C4"}},
         {"no condition: no rows", [](auto &) {}, {}},
     };
     auto a = login("A1");

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <QStringList>
 #include <deque>
 #include <functional>
@@ -18,8 +17,7 @@
 
 // The reference server in process on a loopback port with the test module and two users'
 // rows; each client session has its own message, channel and connection.
-struct ClientSession
-{
+struct ClientSession {
     platform::BinMessage message;
     platform::HttpChannel channel;
     std::unique_ptr<testmodule::TTestRMConnection> connection;
@@ -30,11 +28,11 @@ struct ClientSession
     {
         connection.reset(
             TBaseGenRODataSnapConnection::CreateByChannel<testmodule::TTestRMConnection>(nullptr, message, channel));
-        channel.setProgressHandler([this](platform::ProgressType type, platform::ProgressDirection direction, qint64,
-                                          qint64) {
-            if (type == platform::ProgressType::Start && direction == platform::ProgressDirection::Sending)
-                ++posts;
-        });
+        channel.setProgressHandler(
+            [this](platform::ProgressType type, platform::ProgressDirection direction, qint64, qint64) {
+                if (type == platform::ProgressType::Start && direction == platform::ProgressDirection::Sending)
+                    ++posts;
+            });
     }
     ~ClientSession() { connection.reset(); }
 };

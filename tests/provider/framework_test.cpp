@@ -134,22 +134,22 @@ protected:
                            col("TOP", ColumnType::Bcd)};
         notices.key = {"NID"};
         notices.orderBy = "CAST(M.TOP AS INTEGER) DESC, M.NDATE DESC";
-        module.add(Provider{"pNotices",
-                            notices,
-                            {{"BDATE", "NDATE", Match::AtLeast}, {"EDATE", "NDATE", Match::Below}},
-                            false});
+        module.add(Provider{
+            "pNotices", notices, {{"BDATE", "NDATE", Match::AtLeast}, {"EDATE", "NDATE", Match::Below}}, false});
     }
 
     platform::data::OpenResult open(const std::string &provider, const std::vector<ParamData> &params,
                                     const std::string &user = "A")
     {
-        return platform::remote::decodeOpenResult(module.open(user, provider, platform::remote::encodeOpenParams(params)));
+        return platform::remote::decodeOpenResult(
+            module.open(user, provider, platform::remote::encodeOpenParams(params)));
     }
 
     platform::data::ApplyResult apply(const std::string &provider, const std::vector<DeltaRow> &delta,
                                       const std::string &user = "A")
     {
-        return platform::remote::decodeApplyResult(module.apply(user, provider, 0, platform::remote::encodeDelta(delta)));
+        return platform::remote::decodeApplyResult(
+            module.apply(user, provider, 0, platform::remote::encodeDelta(delta)));
     }
 
     std::string value(const std::string &query) { return sqltext::value(server.database().lock().handle(), query); }
@@ -206,8 +206,7 @@ TEST_F(FrameworkTest, BoundParametersAreAHalfOpenRangeAndANullBoundIsOpen)
     const auto dt = [](const char *text) -> WireValue {
         return text ? WireValue(QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate)) : WireValue();
     };
-    const struct
-    {
+    const struct {
         const char *from, *to;
         std::vector<const char *> ids;
     } cases[] = {
@@ -219,8 +218,8 @@ TEST_F(FrameworkTest, BoundParametersAreAHalfOpenRangeAndANullBoundIsOpen)
         {"2024-04-02T00:00:00", "2024-04-01T00:00:00", {}},
     };
     for (const auto &c : cases) {
-        const auto result = open("pNotices", {{u("BDATE"), ParamType::DateTime, dt(c.from)},
-                                              {u("EDATE"), ParamType::DateTime, dt(c.to)}});
+        const auto result = open(
+            "pNotices", {{u("BDATE"), ParamType::DateTime, dt(c.from)}, {u("EDATE"), ParamType::DateTime, dt(c.to)}});
         std::vector<std::string> ids;
         for (const auto &r : result.rows)
             ids.push_back(std::get<QString>(r.values[0]).toStdString());
@@ -238,24 +237,29 @@ TEST_F(FrameworkTest, BoundParametersAreAHalfOpenRangeAndANullBoundIsOpen)
 
 TEST_F(FrameworkTest, TheGuardJudgesTheStoredRowInsideTheTransaction)
 {
-    const struct
-    {
+    const struct {
         const char *name;
         std::vector<DeltaRow> delta;
         const char *refusal; // nullptr: written
     } cases[] = {
-        {"new case editing", {change(1, DeltaOp::Insert, "", {{u("CASEID"), u("N")}, {u("STATUS"), u("編輯中")}})}, nullptr},
-        {"new case submitted", {change(1, DeltaOp::Insert, "", {{u("CASEID"), u("N")}, {u("STATUS"), u("申請中")}})},
+        {"new case editing",
+         {change(1, DeltaOp::Insert, "", {{u("CASEID"), u("N")}, {u("STATUS"), u("編輯中")}})},
+         nullptr},
+        {"new case submitted",
+         {change(1, DeltaOp::Insert, "", {{u("CASEID"), u("N")}, {u("STATUS"), u("申請中")}})},
          "新案件須為編輯中"},
         {"editing renamed", {change(1, DeltaOp::Update, "E", {{u("NAME"), u("新")}})}, nullptr},
         {"returned submitted", {change(1, DeltaOp::Update, "R", {{u("STATUS"), u("申請中")}})}, nullptr},
-        {"editing marked accepted", {change(1, DeltaOp::Update, "E", {{u("STATUS"), u("已受理")}})}, "單況只能改為申請中"},
+        {"editing marked accepted",
+         {change(1, DeltaOp::Update, "E", {{u("STATUS"), u("已受理")}})},
+         "單況只能改為申請中"},
         {"submitted renamed", {change(1, DeltaOp::Update, "S", {{u("NAME"), u("新")}})}, "案件已送出"},
         {"submitted deleted", {change(1, DeltaOp::Delete, "S")}, "案件已送出"},
         {"returned deleted", {change(1, DeltaOp::Delete, "R")}, nullptr},
         // One good row and one refused: the whole apply is rolled back.
         {"good then refused",
-         {change(1, DeltaOp::Update, "E", {{u("NAME"), u("新")}}), change(2, DeltaOp::Update, "S", {{u("NAME"), u("新")}})},
+         {change(1, DeltaOp::Update, "E", {{u("NAME"), u("新")}}),
+          change(2, DeltaOp::Update, "S", {{u("NAME"), u("新")}})},
          "案件已送出"},
     };
     for (const auto &c : cases) {
@@ -292,8 +296,10 @@ TEST_F(FrameworkTest, NestedRowsAreGuardedByTheirCasesStoredStatus)
     submit.nested = {{u("qItems"), {item(2, DeltaOp::Update, "E1", "renamed")}}};
     result = apply("pCase", {submit});
     EXPECT_TRUE(result.committed && result.errors.empty());
-    EXPECT_EQ(value("SELECT C.STATUS || I.NAME FROM cases C JOIN items I ON I.CASEID = C.CASEID WHERE ITEMID = 'E1'"), "申請中renamed");
-    EXPECT_EQ(seen, (std::vector<std::string>{"qItems:0:3:申請中>申請中", ":1:1:編輯中>申請中", "qItems:1:1:編輯中>申請中"}));
+    EXPECT_EQ(value("SELECT C.STATUS || I.NAME FROM cases C JOIN items I ON I.CASEID = C.CASEID WHERE ITEMID = 'E1'"),
+              "申請中renamed");
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"qItems:0:3:申請中>申請中", ":1:1:編輯中>申請中", "qItems:1:1:編輯中>申請中"}));
 }
 
 TEST_F(FrameworkTest, AColumnOnlyTheServerWritesRefusesAnotherValue)
@@ -303,22 +309,26 @@ TEST_F(FrameworkTest, AColumnOnlyTheServerWritesRefusesAnotherValue)
     EXPECT_TRUE(result.committed && result.errors.empty());
     EXPECT_EQ(value("SELECT NAME FROM cases WHERE CASEID = 'R'"), "x");
 
-    result = apply("pList", {change(1, DeltaOp::Update, "R",
-                                    {{u("RDATE"), QDateTime(QDate(2024, 1, 1), QTime(0, 0))}, {u("NAME"), u("y")}})});
+    result = apply("pList",
+                   {change(1, DeltaOp::Update, "R",
+                           {{u("RDATE"), QDateTime(QDate(2024, 1, 1), QTime(0, 0))}, {u("NAME"), u("y")}})});
     ASSERT_EQ(result.errors.size(), 1u);
     EXPECT_EQ(result.errors[0].message, u("欄位 RDATE 不可修改"));
     EXPECT_EQ(value("SELECT NAME || ifnull(RDATE, '-') FROM cases WHERE CASEID = 'R'"), "x-");
 
-    result = apply("pList", {change(1, DeltaOp::Insert, "",
-                                    {{u("CASEID"), u("N")}, {u("STATUS"), u("編輯中")},
-                                     {u("RDATE"), QDateTime(QDate(2024, 1, 1), QTime(0, 0))}})});
+    result = apply("pList",
+                   {change(1, DeltaOp::Insert, "",
+                           {{u("CASEID"), u("N")},
+                            {u("STATUS"), u("編輯中")},
+                            {u("RDATE"), QDateTime(QDate(2024, 1, 1), QTime(0, 0))}})});
     EXPECT_FALSE(result.committed);
     EXPECT_EQ(value("SELECT count(*) FROM cases WHERE CASEID = 'N'"), "0");
 
     // The owner is the session's, whatever the change says.
-    result = apply("pList", {change(1, DeltaOp::Insert, "",
-                                    {{u("CASEID"), u("N")}, {u("STATUS"), u("編輯中")}, {u("OWNER"), u("B")}}),
-                             change(2, DeltaOp::Update, "E", {{u("OWNER"), u("B")}})});
+    result = apply(
+        "pList",
+        {change(1, DeltaOp::Insert, "", {{u("CASEID"), u("N")}, {u("STATUS"), u("編輯中")}, {u("OWNER"), u("B")}}),
+         change(2, DeltaOp::Update, "E", {{u("OWNER"), u("B")}})});
     EXPECT_TRUE(result.committed && result.errors.empty());
     EXPECT_EQ(value("SELECT group_concat(OWNER) FROM cases WHERE CASEID IN ('N', 'E')"), "A,A");
 }
@@ -341,7 +351,8 @@ TEST_F(FrameworkTest, DeletingARowTakesItsNestedRowsAndCascadesWithIt)
     EXPECT_EQ(value("SELECT group_concat(ITEMID) FROM contents"), "X1");
 
     // A case deleted through its provider: nested rows, their cascades, then the case.
-    server.database().lock().exec("INSERT INTO items VALUES ('S2', 'S', 's2'); INSERT INTO archived VALUES ('S2', X'07')");
+    server.database().lock().exec(
+        "INSERT INTO items VALUES ('S2', 'S', 's2'); INSERT INTO archived VALUES ('S2', X'07')");
     result = apply("pCase", {change(1, DeltaOp::Delete, "S")});
     EXPECT_TRUE(result.committed && result.errors.empty());
     EXPECT_EQ(value("SELECT group_concat(ITEMID) FROM items"), "X1");
@@ -369,8 +380,8 @@ TEST_F(FrameworkTest, OwnerScopeThroughAnotherTable)
     d.op = DeltaOp::Update;
     d.key = {{u("CASEID"), u("X")}};
     d.values = {{u("NO"), qint64(9)}};
-    const auto result = platform::remote::decodeApplyResult(
-        module.apply("B", "pRecord", 0, platform::remote::encodeDelta({d})));
+    const auto result =
+        platform::remote::decodeApplyResult(module.apply("B", "pRecord", 0, platform::remote::encodeDelta({d})));
     ASSERT_EQ(result.errors.size(), 1u);
     EXPECT_EQ(result.errors[0].message, u("不允許修改此資料"));
 }
@@ -396,8 +407,8 @@ TEST_F(FrameworkTest, OrphanedContentsGoOnceADayOld)
         " ('new', X'01', 'A', '2024-03-02 09:00:00'), ('S1x', X'01', 'A', '2024-01-01 00:00:00');"
         "UPDATE contents SET STOREDAT = '2024-01-01 00:00:00' WHERE ITEMID IN ('E1', 'S1', 'X1')");
     const auto at = [](const char *iso) {
-        return std::chrono::system_clock::from_time_t(QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate)
-                                                          .toSecsSinceEpoch());
+        return std::chrono::system_clock::from_time_t(
+            QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toSecsSinceEpoch());
     };
     EXPECT_EQ(module.sweepOrphans(at("2024-03-02T10:00:01Z")), 2u); // "old" and "S1x"
     EXPECT_EQ(value("SELECT group_concat(ITEMID) FROM contents"), "E1,S1,X1,new");

@@ -10,9 +10,9 @@ TEST_F(ProviderTest, EveryCutOfAnAnswerIsADecodeErrorNeverACrash)
 {
     auto a = login("A1");
     platform::remote::ProviderClient client(a->message, a->channel, QStringLiteral("ITestRM"));
-    const auto rows = module.open("A1", "pCase",
-                                  platform::remote::encodeOpenParams({{QStringLiteral("CASEID"), ParamType::String,
-                                                                       QStringLiteral("C1")}}));
+    const auto rows = module.open(
+        "A1", "pCase",
+        platform::remote::encodeOpenParams({{QStringLiteral("CASEID"), ParamType::String, QStringLiteral("C1")}}));
     ASSERT_EQ(platform::remote::decodeOpenResult(rows).rows.size(), 1u);
     for (std::size_t n = 0; n < rows.size(); ++n) {
         SCOPED_TRACE(n);
@@ -20,8 +20,13 @@ TEST_F(ProviderTest, EveryCutOfAnAnswerIsADecodeErrorNeverACrash)
     }
 
     // A refused update answers with the row's current values: cut that too.
-    DeltaRow d{1, DeltaOp::Update, QByteArray("1"), {{QStringLiteral("CASEID"), QStringLiteral("C1")}},
-               {{QStringLiteral("FLOORS"), qint64(42)}}, {{QStringLiteral("FLOORS"), qint64(5)}}, {}};
+    DeltaRow d{1,
+               DeltaOp::Update,
+               QByteArray("1"),
+               {{QStringLiteral("CASEID"), QStringLiteral("C1")}},
+               {{QStringLiteral("FLOORS"), qint64(42)}},
+               {{QStringLiteral("FLOORS"), qint64(5)}},
+               {}};
     const auto answer = module.apply("A1", "pCaseList", 0, platform::remote::encodeDelta({d}));
     const ApplyResult decoded = platform::remote::decodeApplyResult(answer);
     ASSERT_EQ(decoded.errors.size(), 1u);
@@ -34,9 +39,11 @@ TEST_F(ProviderTest, EveryCutOfAnAnswerIsADecodeErrorNeverACrash)
 
 TEST_F(ProviderTest, MalformedChangeLogsAreRefusedAndWriteNothing)
 {
-    DeltaRow insert{1, DeltaOp::Insert, {}, {}, {},
-                    {{QStringLiteral("CASEID"), QStringLiteral("N1")}, {QStringLiteral("STATUS"), QStringLiteral("編輯中")}},
-                    {}};
+    DeltaRow insert{
+        1,  DeltaOp::Insert,
+        {}, {},
+        {}, {{QStringLiteral("CASEID"), QStringLiteral("N1")}, {QStringLiteral("STATUS"), QStringLiteral("編輯中")}},
+        {}};
     const auto good = platform::remote::encodeDelta({insert});
     const std::string before = dumpAll();
     for (std::size_t n = 0; n < good.size(); ++n) {
@@ -44,9 +51,9 @@ TEST_F(ProviderTest, MalformedChangeLogsAreRefusedAndWriteNothing)
         EXPECT_THROW(module.apply("A1", "pCaseList", 0, std::span(good.data(), n)), fireserver::ServiceFault);
     }
     const std::vector<std::vector<std::uint8_t>> shapes = {
-        {0xa0},                   // a map, not an array
-        {0x81, 0x01},             // a row that is not a map
-        {0x81, 0xa1, 0x62, 'o', 'p', 0x63, 'z', 'a', 'p'}, // an unknown change
+        {0xa0},                                                 // a map, not an array
+        {0x81, 0x01},                                           // a row that is not a map
+        {0x81, 0xa1, 0x62, 'o', 'p', 0x63, 'z', 'a', 'p'},      // an unknown change
         {0x9b, 0x7f, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}, // a count past the end
         {0x81, 0xa1, 0x66, 'n', 'e', 's', 't', 'e', 'd', 0x81, 0x82, 0x61, 'q', 0x81, 0xa0, 0x00}, // trailing
     };
@@ -115,9 +122,15 @@ TEST(PackedRows, HoldWhatTheValuesHold)
         w.text("scale");
         w.integer(2);
     };
-    for (const auto &[name, type] : std::initializer_list<std::pair<const char *, const char *>>{
-             {"CASEID", "string"}, {"NAME", "widestring"}, {"MEMO", "memo"}, {"AREA", "bcd"}, {"FLOORS", "integer"},
-             {"RATE", "float"}, {"FLAG", "boolean"}, {"ADATE", "timestamp"}, {"PIC", "blob"}})
+    for (const auto &[name, type] : std::initializer_list<std::pair<const char *, const char *>>{{"CASEID", "string"},
+                                                                                                 {"NAME", "widestring"},
+                                                                                                 {"MEMO", "memo"},
+                                                                                                 {"AREA", "bcd"},
+                                                                                                 {"FLOORS", "integer"},
+                                                                                                 {"RATE", "float"},
+                                                                                                 {"FLAG", "boolean"},
+                                                                                                 {"ADATE", "timestamp"},
+                                                                                                 {"PIC", "blob"}})
         column(name, type);
     w.map(4);
     w.text("name");
@@ -134,7 +147,14 @@ TEST(PackedRows, HoldWhatTheValuesHold)
     w.text("CASEID");
     w.text("KID");
 
-    const std::vector<std::string> names = {"王小明", "", "a\xff" "b", "\xef\xbb\xbf" "BOM", "王小明", "王小明"};
+    const std::vector<std::string> names = {"王小明",
+                                            "",
+                                            "a\xff"
+                                            "b",
+                                            "\xef\xbb\xbf"
+                                            "BOM",
+                                            "王小明",
+                                            "王小明"};
     const std::vector<std::string> areas = {"12.50", "0.5", "-0", "007", "abc", "3", "3", "3"};
     constexpr int kRows = 80; // enough for a unique column to stop being compared
     w.text("rows");

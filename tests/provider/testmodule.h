@@ -55,11 +55,16 @@ inline std::vector<Column> caseColumns()
     area.scale = 2;
     Column squadName = col("S203NAME", ColumnType::String, 10);
     squadName.expr = "S.S203NAME";
-    return {cond(col("CASEID", ColumnType::String, 38)), cond(col("CASENAME", ColumnType::String, 40)),
-            cond(col("STATUS", ColumnType::String, 10)),  cond(col("ADATE", ColumnType::TimeStamp)),
-            cond(area),                                   cond(col("FLOORS", ColumnType::Integer)),
-            col("MEMO", ColumnType::Memo),                cond(col("S203", ColumnType::String, 3)),
-            squadName,                                    cond(col("FLAG", ColumnType::String, 1)),
+    return {cond(col("CASEID", ColumnType::String, 38)),
+            cond(col("CASENAME", ColumnType::String, 40)),
+            cond(col("STATUS", ColumnType::String, 10)),
+            cond(col("ADATE", ColumnType::TimeStamp)),
+            cond(area),
+            cond(col("FLOORS", ColumnType::Integer)),
+            col("MEMO", ColumnType::Memo),
+            cond(col("S203", ColumnType::String, 3)),
+            squadName,
+            cond(col("FLAG", ColumnType::String, 1)),
             readOnly(col("OWNER", ColumnType::String, 12))};
 }
 
@@ -131,7 +136,8 @@ protected:
 using platform::data::FieldType;
 using platform::data::KeyProviderFlags;
 
-inline void caseFields(TServerGenCDS &set, const std::function<TServerGenCDS::Field *(const QString &, FieldType, int)> &add)
+inline void caseFields(TServerGenCDS &set,
+                       const std::function<TServerGenCDS::Field *(const QString &, FieldType, int)> &add)
 {
     add(QStringLiteral("CASEID"), FieldType::String, 38)->setProviderFlags(KeyProviderFlags);
     add(QStringLiteral("CASENAME"), FieldType::String, 40);

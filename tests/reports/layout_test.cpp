@@ -56,7 +56,8 @@ struct History {
         set.createDataSet();
         for (int i = 0; i < rows; ++i) {
             set.append();
-            set.fieldByName(QStringLiteral("BACKDATE")).setValue(QStringLiteral("2026/01/%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')));
+            set.fieldByName(QStringLiteral("BACKDATE"))
+                .setValue(QStringLiteral("2026/01/%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')));
             set.fieldByName(QStringLiteral("SENDDATE")).setValue(QStringLiteral("2025/12/01"));
             set.fieldByName(QStringLiteral("BACKUSER")).setValue(QStringLiteral("承辦%1").arg(i));
             set.fieldByName(QStringLiteral("BACKMEMO")).setValue(memo(i));
@@ -105,8 +106,10 @@ TEST(ReportLayout, TextObjectSizes)
     ReportBand *band = rep.NewA4PortraitPage()->NewTitleBand(1);
     const QString longText = QString(QStringLiteral("防火管理人")).repeated(8);
     NewMemoView(band, "1", longText, 0, 0, 0, 0, ReportHAlign::Left, ReportVAlign::Top, ReportStretchMode::DontStretch);
-    NewMemoView(band, "1", longText, 0, 20, 40, 10, ReportHAlign::Left, ReportVAlign::Top, ReportStretchMode::DontStretch);
-    NewMemoView(band, "1", longText, 0, 40, 40, 10, ReportHAlign::Left, ReportVAlign::Top, ReportStretchMode::ActualHeight);
+    NewMemoView(band, "1", longText, 0, 20, 40, 10, ReportHAlign::Left, ReportVAlign::Top,
+                ReportStretchMode::DontStretch);
+    NewMemoView(band, "1", longText, 0, 40, 40, 10, ReportHAlign::Left, ReportVAlign::Top,
+                ReportStretchMode::ActualHeight);
     NewMemoView(band, "1", QStringLiteral("短"), 0, 80, 40, 10, ReportHAlign::Left, ReportVAlign::Top,
                 ReportStretchMode::ActualHeight);
     const PreparedReport r = reports::prepareReport(rep);
@@ -158,13 +161,14 @@ TEST(ReportLayout, ReceiptFitsOnePageWithItsCellsWhereTheCallerPutThem)
     const auto VC = ReportVAlign::Center;
     const auto VT = ReportVAlign::Top;
     const auto N = ReportStretchMode::DontStretch;
-    NewMemoView(b, "3", QStringLiteral("霽嶺市政府消防局辦理防火管理制度申報受理單"), 0, 5, rep.PageWidth, 10, C, VT, N);
+    NewMemoView(b, "3", QStringLiteral("霽嶺市政府消防局辦理防火管理制度申報受理單"), 0, 5, rep.PageWidth, 10, C, VT,
+                N);
     NewMemoView(b, "1", QStringLiteral("編號：001234"), 0, 12, 190, 5, ReportHAlign::Right, VT, N);
     NewMemoView(b, "2", QStringLiteral("受    理\n場所名稱"), 0, 18, 20, 10, C, VC, N);
     NewMemoView(b, "2", QStringLiteral("霽嶺大樓"), 20, 18, 80, 10, L, VC, N);
     NewMemoView(b, "2", QStringLiteral("管理權人"), 0, 28, 20, 10, C, VC, N);
-    NewMemoView(b, "2", QStringLiteral("已受理「自衛消防編組演練」資料，請落實執行每半年一次之自衛消防編組演練。"), 0, 38,
-                190, 240 - 38, L, VT, N);
+    NewMemoView(b, "2", QStringLiteral("已受理「自衛消防編組演練」資料，請落實執行每半年一次之自衛消防編組演練。"), 0,
+                38, 190, 240 - 38, L, VT, N);
     const char *bottom[] = {"受理日期", "2026/12/12", "受理單位", "預防科", "受理人員", "王小明"};
     const double lefts[] = {0, 23, 58, 81, 116, 139};
     const double widths[] = {23, 35, 23, 35, 23, 51};
@@ -325,8 +329,8 @@ TEST(ReportGridDataSet, WalksTheRowsTheViewShowsInItsOrder)
     view.sort(model.columnOf(QStringLiteral("NO")), Qt::DescendingOrder);
 
     TCodeRep rep;
-    TGridDataSet *ds = rep.NewGridDataSet(
-        {&view, {{"NAME", QStringLiteral("名稱"), 80, model.columnOf(QStringLiteral("NAME"))}}});
+    TGridDataSet *ds =
+        rep.NewGridDataSet({&view, {{"NAME", QStringLiteral("名稱"), 80, model.columnOf(QStringLiteral("NAME"))}}});
 
     // The walk itself: a running row number, three rows, then the end.
     ds->First();

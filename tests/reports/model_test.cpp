@@ -100,10 +100,10 @@ TEST(ReportBands, StackAtTheNextPositionAndNameEveryObject)
     EXPECT_NEAR(page->Inc(), 35 * kUnitsPerMm, 1e-9);
     EXPECT_EQ(page->LastBand(), c);
 
-    ReportText *m1 = NewMemoView(a, "1", "one", 0, 0, 10, 0, ReportHAlign::Left, ReportVAlign::Top,
-                                   ReportStretchMode::DontStretch);
-    ReportText *m2 = NewMemoView(a, "1", "two", 0, 0, 10, 0, ReportHAlign::Left, ReportVAlign::Top,
-                                   ReportStretchMode::DontStretch);
+    ReportText *m1 =
+        NewMemoView(a, "1", "one", 0, 0, 10, 0, ReportHAlign::Left, ReportVAlign::Top, ReportStretchMode::DontStretch);
+    ReportText *m2 =
+        NewMemoView(a, "1", "two", 0, 0, 10, 0, ReportHAlign::Left, ReportVAlign::Top, ReportStretchMode::DontStretch);
     EXPECT_TRUE(isObjectName(m1->Name));
     EXPECT_TRUE(isObjectName(m2->Name));
     EXPECT_NE(m1->Name, m2->Name);
@@ -224,8 +224,8 @@ TEST(ReportMemos, PlacementInMillimetresAndWrapping)
         {20, 18, 80, 0, false, false},
     };
     for (const auto &c : cases) {
-        ReportText *m = NewMemoView(band, "1", "[PAGE#] 文字", c.left, c.top, c.width, c.height,
-                                      ReportHAlign::Center, ReportVAlign::Center, ReportStretchMode::ActualHeight);
+        ReportText *m = NewMemoView(band, "1", "[PAGE#] 文字", c.left, c.top, c.width, c.height, ReportHAlign::Center,
+                                    ReportVAlign::Center, ReportStretchMode::ActualHeight);
         EXPECT_NEAR(m->Left, c.left * kUnitsPerMm, 1e-9);
         EXPECT_NEAR(m->Top, c.top * kUnitsPerMm, 1e-9);
         EXPECT_NEAR(m->Width, c.width * kUnitsPerMm, 1e-9);
@@ -238,7 +238,7 @@ TEST(ReportMemos, PlacementInMillimetresAndWrapping)
         EXPECT_EQ(m->StretchMode, ReportStretchMode::ActualHeight);
     }
     ReportText *db = NewDBMemoView(band, "2", "BACKMEMO", 56, 0, 134, 5, ReportHAlign::Left, ReportVAlign::Top,
-                                     ReportStretchMode::MaxHeight);
+                                   ReportStretchMode::MaxHeight);
     EXPECT_EQ(db->DataField, QStringLiteral("BACKMEMO"));
     EXPECT_EQ(db->Style, QStringLiteral("2"));
     EXPECT_TRUE(db->Text.isEmpty());

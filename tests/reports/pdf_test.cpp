@@ -76,8 +76,8 @@ struct ThreePageMemo {
         rep.AddStyle(QStringLiteral("3"), 18, FontStyle::Bold, false);
         TCodeReportPage *page = rep.NewA4PortraitPage();
         ReportBand *band = page->NewTitleBand(1);
-        NewMemoView(band, QStringLiteral("3"), QStringLiteral("霽嶺市政府消防局檢修申報退件說明"), 0, 0, rep.PageWidth, 10,
-                    ReportHAlign::Center, ReportVAlign::Top, ReportStretchMode::DontStretch);
+        NewMemoView(band, QStringLiteral("3"), QStringLiteral("霽嶺市政府消防局檢修申報退件說明"), 0, 0, rep.PageWidth,
+                    10, ReportHAlign::Center, ReportVAlign::Top, ReportStretchMode::DontStretch);
         // Enough paragraphs for two and a half pages of lines.
         const QFont font = rep.FindStyle(QStringLiteral("2"))->Font;
         const double inner = rep.PageWidth - 2 * reports::mmFromUnits(reports::kGapXUnits);
@@ -117,7 +117,8 @@ TEST(ReportPdf, LongChineseMemoOverThreePages)
     // Set in the Kai face that stands for 標楷體, embedded.
     const QString fonts = run(QStringLiteral(PDFFONTS), {file});
     EXPECT_TRUE(fonts.contains(QStringLiteral("UKai"))) << fonts.toStdString();
-    EXPECT_FALSE(fonts.contains(QRegularExpression(QStringLiteral("UKai\\S*\\s+\\S+\\s+\\S+\\s+no")))) << fonts.toStdString();
+    EXPECT_FALSE(fonts.contains(QRegularExpression(QStringLiteral("UKai\\S*\\s+\\S+\\s+\\S+\\s+no"))))
+        << fonts.toStdString();
 
     // The paper is A4 portrait.
     const QString info = run(QStringLiteral(PDFINFO), {file});
@@ -125,9 +126,9 @@ TEST(ReportPdf, LongChineseMemoOverThreePages)
 
     // One page as a picture, for a person to look at (kept in the build folder).
     const QString png = QDir::current().filePath(QStringLiteral("report-memo-page1"));
-    run(QStringLiteral(PDFTOPPM), {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"), QStringLiteral("1"),
-                                   QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"),
-                                   QStringLiteral("-singlefile"), file, png});
+    run(QStringLiteral(PDFTOPPM),
+        {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+         QStringLiteral("1"), QStringLiteral("-png"), QStringLiteral("-singlefile"), file, png});
     EXPECT_TRUE(QFile::exists(png + QStringLiteral(".png")));
 }
 
@@ -161,7 +162,8 @@ TEST(ReportRender, AlignmentsPlaceTheInk)
         const char *what;
         ReportHAlign align;
         bool reachesRight; // wrapped lines end at the right edge
-    } cases[] = {{"block", ReportHAlign::Block, true}, {"right", ReportHAlign::Right, true},
+    } cases[] = {{"block", ReportHAlign::Block, true},
+                 {"right", ReportHAlign::Right, true},
                  {"left", ReportHAlign::Left, false}};
     const double dpi = 200;
     for (const Case &c : cases) {
@@ -204,11 +206,15 @@ TEST(ReportPdf, EachPageKeepsItsPaper)
         NewMemoView(page->NewTitleBand(10), "none", QStringLiteral("頁"), 0, 0, 0, 0, ReportHAlign::Left,
                     ReportVAlign::Top, ReportStretchMode::DontStretch);
     ASSERT_TRUE(ExportReportToPdf(rep, file));
-    const QString info = run(QStringLiteral(PDFINFO), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                       QStringLiteral("3"), file});
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page\\s+1 size:\\s+595 x 842 pts")))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page\\s+2 size:\\s+842 x 595 pts")))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page\\s+3 size:\\s+842 x 1191 pts")))) << info.toStdString();
+    const QString info =
+        run(QStringLiteral(PDFINFO),
+            {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("3"), file});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page\\s+1 size:\\s+595 x 842 pts"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page\\s+2 size:\\s+842 x 595 pts"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page\\s+3 size:\\s+842 x 1191 pts"))))
+        << info.toStdString();
 }
 
 TEST(ReportPdf, AnUnwritableFileIsReportedNotIgnored)

@@ -29,7 +29,8 @@ QString removeSpaces(QString s)
 
 TEST(ReportWrap, TableOfTexts)
 {
-    const QString chinese = QStringLiteral("已受理「消防防護計畫(共同消防防護計畫)」資料，請依計畫執行有關防火管理上必要之業務。");
+    const QString chinese =
+        QStringLiteral("已受理「消防防護計畫(共同消防防護計畫)」資料，請依計畫執行有關防火管理上必要之業務。");
     const QString latin = QStringLiteral("the quick brown fox jumps over the lazy dog again and again");
     const QString mixed = QStringLiteral("消防安全設備 inspection report 檢修申報 maintenance declaration 結果");
     struct Case {

@@ -105,10 +105,13 @@ public:
     static std::string post(const std::string &path, const std::string &body)
     {
         return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/cbor\r\nContent-Length: "
-               + std::to_string(body.size()) + "\r\n\r\n" + body;
+            + std::to_string(body.size()) + "\r\n\r\n" + body;
     }
 
-    bool send(const std::string &bytes) { return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size()); }
+    bool send(const std::string &bytes)
+    {
+        return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
+    }
 
     // The next answer's status and body; status 0 when the server closed the connection
     // or said nothing within the time.
@@ -263,8 +266,8 @@ TEST_F(BlackBox, TextsThatAreNotUtf8AreRefusedStoreNothingAndAreNeverEchoed)
         {"a user name", login(bad)},
         {"an operation name", message("QorLibrary", "QorService", "Log" + bad)},
         {"a library name", message(bad, "QorService", "Login")},
-        {"a parameter name", message("QorLibrary", "QorService", "LogOut",
-                                     json::array({json::array({bad, "unicode", "x"})}))},
+        {"a parameter name",
+         message("QorLibrary", "QorService", "LogOut", json::array({json::array({bad, "unicode", "x"})}))},
     };
     for (const Case &c : refused) {
         const auto res = post(body(c.request));
@@ -301,12 +304,11 @@ TEST_F(BlackBox, TextsThatAreNotUtf8AreRefusedStoreNothingAndAreNeverEchoed)
     // An ansi version that is not code page 950 comes back converted: the answer is valid CBOR
     // of the protocol (call() decodes it, UTF-8 checked) and names the text.
     server.putFile("f.bin", "1.0.0.0", "abc");
-    const Response version = call(message("UpdateLibrary", "UpdateService", "UpdateCheck",
-                                          json::array({json::array({"FileName", "ansi", json::binary({'f', '.', 'b',
-                                                                                                      'i', 'n'})}),
-                                                       json::array({"Version", "ansi",
-                                                                    json::binary({'1', '.', 0xff, 0x80, 0xfe})})})),
-                                  kUpdate);
+    const Response version =
+        call(message("UpdateLibrary", "UpdateService", "UpdateCheck",
+                     json::array({json::array({"FileName", "ansi", json::binary({'f', '.', 'b', 'i', 'n'})}),
+                                  json::array({"Version", "ansi", json::binary({'1', '.', 0xff, 0x80, 0xfe})})})),
+             kUpdate);
     ASSERT_EQ(className(version), "EUpdateError");
     EXPECT_TRUE(validUtf8(version.fault->message));
     EXPECT_NE(version.fault->message.find("版本格式不正確"), std::string::npos);

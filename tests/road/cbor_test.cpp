@@ -153,20 +153,58 @@ TEST(WireCbor, CheckRefusesBadTextsRepeatedKeysAndFloatsOutsideTheirSubset)
         Subset subset;
         const char *reason; // nullptr: accepted
     } cases[] = {
-        {"text in an array", make([](Writer &w) { w.array(1); w.text("ok\xff"); }), {}, "UTF-8"},
-        {"a key", make([](Writer &w) { w.map(1); w.text("\xc0\xaf"); w.null(); }), {}, "UTF-8"},
+        {"text in an array",
+         make([](Writer &w) {
+             w.array(1);
+             w.text("ok\xff");
+         }),
+         {},
+         "UTF-8"},
+        {"a key",
+         make([](Writer &w) {
+             w.map(1);
+             w.text("\xc0\xaf");
+             w.null();
+         }),
+         {},
+         "UTF-8"},
         {"a key twice",
-         make([](Writer &w) { w.map(3); w.text("op"); w.text("Login"); w.text("v"); w.integer(1); w.text("op");
-                              w.text("LogOut"); }),
-         {}, "twice"},
+         make([](Writer &w) {
+             w.map(3);
+             w.text("op");
+             w.text("Login");
+             w.text("v");
+             w.integer(1);
+             w.text("op");
+             w.text("LogOut");
+         }),
+         {},
+         "twice"},
         {"the same key in two maps",
-         make([](Writer &w) { w.array(2); w.map(1); w.text("k"); w.null(); w.map(1); w.text("k"); w.null(); }), {},
+         make([](Writer &w) {
+             w.array(2);
+             w.map(1);
+             w.text("k");
+             w.null();
+             w.map(1);
+             w.text("k");
+             w.null();
+         }),
+         {},
          nullptr},
         {"a float in a message", make([](Writer &w) { w.real(1.5); }), {false, 32}, "floating-point"},
         {"a float in a packet", make([](Writer &w) { w.real(1.5); }), {true, 32}, nullptr},
-        {"a byte string may hold anything", make([](Writer &w) { w.bytes(std::string_view("\xff\xfe")); }), {},
+        {"a byte string may hold anything",
+         make([](Writer &w) { w.bytes(std::string_view("\xff\xfe")); }),
+         {},
          nullptr},
-        {"deeper than the subset", make([](Writer &w) { w.array(1); w.array(1); w.array(0); }), {false, 1},
+        {"deeper than the subset",
+         make([](Writer &w) {
+             w.array(1);
+             w.array(1);
+             w.array(0);
+         }),
+         {false, 1},
          "deeply"},
     };
     for (const Case &c : cases) {

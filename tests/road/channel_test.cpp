@@ -20,7 +20,8 @@ using platform::ProgressType;
 namespace {
 
 // A misbehaving server on loopback: answers garbage, or stalls until released.
-class OddServer {
+class OddServer
+{
 public:
     OddServer()
     {
@@ -151,7 +152,9 @@ TEST_F(RoadTest, ReceivingProgressRunsFromStartToDoneWithTheAnswerSize)
     EXPECT_GT(sending.front().total, 0);
     // Sending ends before receiving starts: the status bar shows one direction at a time.
     EXPECT_LT(&*std::find_if(events.begin(), events.end(),
-                             [](const Event &e) { return e.direction == ProgressDirection::Sending && e.type == ProgressType::Done; }),
+                             [](const Event &e) {
+                                 return e.direction == ProgressDirection::Sending && e.type == ProgressType::Done;
+                             }),
               &*std::find_if(events.begin(), events.end(),
                              [](const Event &e) { return e.direction == ProgressDirection::Receiving; }));
 }
@@ -159,9 +162,8 @@ TEST_F(RoadTest, ReceivingProgressRunsFromStartToDoneWithTheAnswerSize)
 TEST_F(RoadTest, AFailingProgressHandlerEndsTheCallWithItsException)
 {
     auto c = client();
-    c->channel.setProgressHandler([](ProgressType, ProgressDirection, qint64, qint64) {
-        throw std::runtime_error("cancelled by the user");
-    });
+    c->channel.setProgressHandler(
+        [](ProgressType, ProgressDirection, qint64, qint64) { throw std::runtime_error("cancelled by the user"); });
     EXPECT_THROW(c->qor->LogOut(), std::runtime_error);
     // A handler that calls through the same channel while it transfers is refused.
     c->channel.setProgressHandler([&](ProgressType t, ProgressDirection, qint64, qint64) {

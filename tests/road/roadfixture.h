@@ -28,13 +28,13 @@ struct TestClient {
           qor(CoQorService::Create(message, channel)),
           updateChannel(QString::fromStdString(baseUrl + std::string(fireserver::kUpdatePath))),
           update(CoUpdateService::Create(updateMessage, updateChannel))
-    {
-    }
+    {}
 };
 
 // The reference server, in process on a free loopback port, with an in-memory store and the
 // declarations, whose demo cases belong to "1234王小明".
-class RoadTest : public ::testing::Test {
+class RoadTest : public ::testing::Test
+{
 protected:
     RoadTest() { server.start(); }
 

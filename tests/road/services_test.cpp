@@ -122,9 +122,9 @@ TEST_F(RoadTest, UserIdTravelsInCodePage950AndUserNameKeepsEveryCharacter)
         const char *storedId;
     } cases[] = {
         {"1234王小明", "王小明", "1234王小明"},
-        {"1234陳喆", "陳喆", "1234陳?"},     // 喆 is not in code page 950
-        {"A€碁", "A€碁", "A€碁"},             // in Windows code page 950, though not in ICU's
-        {"", "", ""},                         // the health-card test login
+        {"1234陳喆", "陳喆", "1234陳?"}, // 喆 is not in code page 950
+        {"A€碁", "A€碁", "A€碁"},        // in Windows code page 950, though not in ICU's
+        {"", "", ""},                    // the health-card test login
     };
     for (const Case &k : cases) {
         auto c = client();
@@ -159,22 +159,19 @@ TEST_F(RoadTest, UpdateCheckComparesFourNumericParts)
         const char *localVersion;
         bool newer;
     } cases[] = {
-        {"HiSecure.dll", "", true},
-        {"HiSecure.dll", "1.0.2.14", false},
-        {"HiSecure.dll", "1.0.2.9", true},   // numbers, not text
-        {"HiSecure.dll", "1.0.10.0", false},
-        {"HiSecure.dll", "2.0.0.0", false},
-        {"hisecure.DLL", "1.0.2.9", true},   // file names as on Windows: any case
-        {"Missing.dll", "", false},
-        {"Missing.dll", "1.0.0.0", false},
+        {"HiSecure.dll", "", true},          {"HiSecure.dll", "1.0.2.14", false},
+        {"HiSecure.dll", "1.0.2.9", true}, // numbers, not text
+        {"HiSecure.dll", "1.0.10.0", false}, {"HiSecure.dll", "2.0.0.0", false},
+        {"hisecure.DLL", "1.0.2.9", true}, // file names as on Windows: any case
+        {"Missing.dll", "", false},          {"Missing.dll", "1.0.0.0", false},
     };
     auto c = client();
     for (const Case &k : cases)
         EXPECT_EQ(c->update->UpdateCheck(QString::fromUtf8(k.file), QString::fromUtf8(k.localVersion)), k.newer)
             << k.file << " " << k.localVersion;
 
-    for (const char *bad : {"1.0", "1.0.2.x", "a.b.c.d", "1..2.3", "1.0.2.14.5", "1.0.2.14.", " 1.0.2.14",
-                            "+1.0.2.14", "1.0.2.4294967296"}) {
+    for (const char *bad : {"1.0", "1.0.2.x", "a.b.c.d", "1..2.3", "1.0.2.14.5", "1.0.2.14.", " 1.0.2.14", "+1.0.2.14",
+                            "1.0.2.4294967296"}) {
         try {
             c->update->UpdateCheck(QStringLiteral("HiSecure.dll"), QString::fromUtf8(bad));
             ADD_FAILURE() << bad << ": accepted";

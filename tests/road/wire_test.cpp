@@ -19,7 +19,10 @@ Bytes cbor(const json &j)
 
 TEST(WireMessage, RequestsAndAnswersRoundTripWithEveryType)
 {
-    const Request request{"UpdateLibrary", "UpdateService", "UpdateChunk", "{5A2E7C91-3D4B-4F60-8B1A-2C9D0E7F6A35}",
+    const Request request{"UpdateLibrary",
+                          "UpdateService",
+                          "UpdateChunk",
+                          "{5A2E7C91-3D4B-4F60-8B1A-2C9D0E7F6A35}",
                           {{"FileName", Value::ansi(std::string_view("\xa4\xfd.dll"))},
                            {"UserName", Value::unicode("王小明")},
                            {"StartPos", Value::integer(-2147483647 - 1)},
@@ -39,8 +42,8 @@ TEST(WireMessage, RequestsAndAnswersRoundTripWithEveryType)
 
 TEST(WireMessage, AnsiAndBinaryAreByteStringsAndParametersKeepTheirOrder)
 {
-    const Request request{"L", "S", "O", "{X}",
-                          {{"B", Value::ansi(std::string_view("b"))}, {"A", Value::unicode("a")}}};
+    const Request request{
+        "L", "S", "O", "{X}", {{"B", Value::ansi(std::string_view("b"))}, {"A", Value::unicode("a")}}};
     const json j = json::from_cbor(encode(request));
     ASSERT_EQ(j["params"].size(), 2u);
     EXPECT_EQ(j["params"][0][0], "B");
@@ -53,7 +56,11 @@ TEST(WireMessage, AnsiAndBinaryAreByteStringsAndParametersKeepTheirOrder)
 
 TEST(WireMessage, MalformedBodiesAreRefusedWithAReason)
 {
-    const json good = {{"v", 1}, {"lib", "L"}, {"svc", "S"}, {"op", "O"}, {"cid", "{5A2E7C91-3D4B-4F60-8B1A-2C9D0E7F6A35}"},
+    const json good = {{"v", 1},
+                       {"lib", "L"},
+                       {"svc", "S"},
+                       {"op", "O"},
+                       {"cid", "{5A2E7C91-3D4B-4F60-8B1A-2C9D0E7F6A35}"},
                        {"params", json::array()}};
     const auto with = [&](const char *key, json value) {
         json j = good;
@@ -88,7 +95,13 @@ TEST(WireMessage, MalformedBodiesAreRefusedWithAReason)
         {"tagged value", Bytes{0xa1, 0x61, 'v', 0xc1, 0x01}, "tags"},
         {"indefinite length", Bytes{0xbf, 0x61, 'v', 0x01, 0xff}, "indefinite"},
         {"huge announced length", Bytes{0x5b, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}, "truncated"},
-        {"trailing bytes", [&] { Bytes b = cbor(good); b.push_back(0); return b; }(), "trailing"},
+        {"trailing bytes",
+         [&] {
+             Bytes b = cbor(good);
+             b.push_back(0);
+             return b;
+         }(),
+         "trailing"},
         {"type mismatch", with("params", json::array({json::array({"A", "ansi", "text"})})), "does not hold"},
         {"integer too large", with("params", json::array({json::array({"A", "integer", 2147483648LL})})), "32-bit"},
         {"integer too small", with("params", json::array({json::array({"A", "integer", -2147483649LL})})), "32-bit"},
@@ -96,7 +109,8 @@ TEST(WireMessage, MalformedBodiesAreRefusedWithAReason)
         {"operation not UTF-8", with("op", std::string("Log\xffin")), "UTF-8"},
         {"parameter value not UTF-8",
          with("params", json::array({json::array({"UserName", "unicode", std::string("\xa4\xfd")})})), "UTF-8"},
-        {"a key given twice", [] {
+        {"a key given twice",
+         [] {
              // {"v": 1, "lib": .., "svc": .., "op": "LogOut", "cid": .., "params": [], "op": "LogOut"}
              Bytes b{0xa7};
              const auto text = [&b](std::string_view t) {
@@ -117,7 +131,8 @@ TEST(WireMessage, MalformedBodiesAreRefusedWithAReason)
              text("op");
              text("LogOut");
              return b;
-         }(), "twice"},
+         }(),
+         "twice"},
         {"cid not a GUID", with("cid", "C"), "GUID"},
         {"cid without braces", with("cid", "5A2E7C91-3D4B-4F60-8B1A-2C9D0E7F6A35"), "GUID"},
         {"cid one digit short", with("cid", "{5A2E7C91-3D4B-4F60-8B1A-2C9D0E7F6A3}"), "GUID"},

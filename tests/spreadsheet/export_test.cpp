@@ -19,20 +19,25 @@ TEST(ExportSwitches, CaptionAndFormatFollowTheirOwnOrder)
     const struct {
         ss::ExportSwitches switches;
         Format format;
-        const char* caption;
-        const char* extension;
-        const char* filter;
+        const char *caption;
+        const char *extension;
+        const char *filter;
     } cases[] = {
         {{false, false, false}, Format::Xls, "存檔(xls)", "xls", "xls files (*.xls)"},
-        {{true, false, false}, Format::Xlsx, "存檔(xls)", "xlsx", "xlsx files (*.xlsx)"},  // caption ignores the grid's switch
+        {{true, false, false},
+         Format::Xlsx,
+         "存檔(xls)",
+         "xlsx",
+         "xlsx files (*.xlsx)"}, // caption ignores the grid's switch
         {{false, true, false}, Format::Xlsx, "存檔(xlsx)", "xlsx", "xlsx files (*.xlsx)"},
         {{false, false, true}, Format::Csv, "存檔(csv)", "csv", "csv files (*.csv)"},
-        {{false, true, true}, Format::Xlsx, "存檔(csv)", "xlsx", "xlsx files (*.xlsx)"},   // caption tests CSV first
+        {{false, true, true}, Format::Xlsx, "存檔(csv)", "xlsx", "xlsx files (*.xlsx)"}, // caption tests CSV first
         {{true, false, true}, Format::Xlsx, "存檔(csv)", "xlsx", "xlsx files (*.xlsx)"},
     };
-    for (const auto& c : cases) {
-        const auto& s = c.switches;
-        const std::string label = std::to_string(s.gridIsXlsx) + std::to_string(s.exportToXlsx) + std::to_string(s.exportToCsv);
+    for (const auto &c : cases) {
+        const auto &s = c.switches;
+        const std::string label =
+            std::to_string(s.gridIsXlsx) + std::to_string(s.exportToXlsx) + std::to_string(s.exportToCsv);
         EXPECT_EQ(ss::exportFormat(s), c.format) << label;
         EXPECT_EQ(ss::saveActionCaption(s), c.caption) << label;
         EXPECT_EQ(ss::fileExtension(ss::exportFormat(s)), c.extension) << label;
@@ -95,7 +100,7 @@ TEST(CellText, IsWhatTheUserSees)
 {
     const struct {
         Cell cell;
-        const char* text;
+        const char *text;
     } cases[] = {
         {Cell{}, ""},
         {std::string("文字"), "文字"},
@@ -108,7 +113,7 @@ TEST(CellText, IsWhatTheUserSees)
         {DateTime{2024, 1, 2, 3, 4, 0, true}, "2024/01/02 03:04"},
         {DateTime{2024, 1, 2, 3, 4, 5, true}, "2024/01/02 03:04:05"},
     };
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_EQ(ss::cellText(c.cell), c.text);
 }
 

@@ -21,10 +21,10 @@ void TempDirTest::TearDown()
     std::filesystem::remove_all(dir, ignored);
 }
 
-RunResult run(const std::string& command)
+RunResult run(const std::string &command)
 {
     RunResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
+    FILE *pipe = ::popen(command.c_str(), "r");
     if (!pipe)
         return result;
     std::array<char, 65536> buffer;
@@ -37,10 +37,13 @@ RunResult run(const std::string& command)
 }
 
 namespace {
-std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+std::string quoted(const std::filesystem::path &p)
+{
+    return "'" + p.string() + "'";
+}
 } // namespace
 
-nlohmann::json readWithXlrd(const std::filesystem::path& path)
+nlohmann::json readWithXlrd(const std::filesystem::path &path)
 {
     const RunResult r = run(std::string(FIRE_PYTHON3) + " " + FIRE_XLRD_DUMP + " " + quoted(path));
     EXPECT_EQ(r.exitCode, 0) << "xlrd refused or warned about " << path;
@@ -49,13 +52,13 @@ nlohmann::json readWithXlrd(const std::filesystem::path& path)
     return nlohmann::json::parse(r.output);
 }
 
-void makeXlwtFixture(const std::string& kind, const std::filesystem::path& path)
+void makeXlwtFixture(const std::string &kind, const std::filesystem::path &path)
 {
     const RunResult r = run(std::string(FIRE_PYTHON3) + " " + FIRE_XLWT_FIXTURE + " " + kind + " " + quoted(path));
     ASSERT_EQ(r.exitCode, 0) << "xlwt could not write the fixture " << kind;
 }
 
-ss::Sheet expectedReadBack(const ss::Sheet& written)
+ss::Sheet expectedReadBack(const ss::Sheet &written)
 {
     ss::Sheet e;
     e.name = written.name;
@@ -64,13 +67,13 @@ ss::Sheet expectedReadBack(const ss::Sheet& written)
         return e;
     e.header = written.header;
     e.header.resize(columns);
-    for (const auto& row : written.rows) {
+    for (const auto &row : written.rows) {
         std::vector<ss::Cell> cells(columns);
         for (std::size_t c = 0; c < row.size(); ++c) {
-            const ss::Cell& cell = row[c];
-            if (const auto* text = std::get_if<std::string>(&cell); text && text->empty())
+            const ss::Cell &cell = row[c];
+            if (const auto *text = std::get_if<std::string>(&cell); text && text->empty())
                 continue;
-            if (const auto* number = std::get_if<ss::Number>(&cell))
+            if (const auto *number = std::get_if<ss::Number>(&cell))
                 cells[c] = ss::Number{number->value, {}};
             else
                 cells[c] = cell;
@@ -80,7 +83,7 @@ ss::Sheet expectedReadBack(const ss::Sheet& written)
     return e;
 }
 
-std::string describe(const ss::Cell& cell)
+std::string describe(const ss::Cell &cell)
 {
     if (std::holds_alternative<std::monostate>(cell))
         return "<empty>";
@@ -91,7 +94,7 @@ std::string describe(const ss::Cell& cell)
     return "date " + ss::cellText(cell);
 }
 
-void expectSameSheet(const ss::Sheet& expected, const ss::Sheet& actual)
+void expectSameSheet(const ss::Sheet &expected, const ss::Sheet &actual)
 {
     EXPECT_EQ(actual.header, expected.header);
     ASSERT_EQ(actual.rows.size(), expected.rows.size());
@@ -106,17 +109,17 @@ void expectSameSheet(const ss::Sheet& expected, const ss::Sheet& actual)
 
 namespace {
 
-void expectXlrdCell(const ss::Cell& cell, const nlohmann::json& got, std::size_t r, std::size_t c)
+void expectXlrdCell(const ss::Cell &cell, const nlohmann::json &got, std::size_t r, std::size_t c)
 {
     const std::string kind = got[0];
-    if (const auto* text = std::get_if<std::string>(&cell)) {
+    if (const auto *text = std::get_if<std::string>(&cell)) {
         ASSERT_EQ(kind, "t") << "row " << r << " column " << c;
         EXPECT_EQ(got[1].get<std::string>(), *text) << "row " << r << " column " << c;
         EXPECT_EQ(got[2].get<bool>(), text->find('\n') != std::string::npos) << "wrap at row " << r << " column " << c;
-    } else if (const auto* number = std::get_if<ss::Number>(&cell)) {
+    } else if (const auto *number = std::get_if<ss::Number>(&cell)) {
         ASSERT_EQ(kind, "n") << "row " << r << " column " << c;
         EXPECT_EQ(got[1].get<double>(), number->value) << "row " << r << " column " << c;
-    } else if (const auto* date = std::get_if<ss::DateTime>(&cell)) {
+    } else if (const auto *date = std::get_if<ss::DateTime>(&cell)) {
         ASSERT_EQ(kind, "d") << "row " << r << " column " << c;
         const std::vector<int> want{date->year, date->month, date->day, date->hour, date->minute, date->second};
         EXPECT_EQ(got[1].get<std::vector<int>>(), want) << "row " << r << " column " << c;
@@ -127,7 +130,7 @@ void expectXlrdCell(const ss::Cell& cell, const nlohmann::json& got, std::size_t
 
 } // namespace
 
-void expectXlrdSees(const ss::Sheet& expected, const nlohmann::json& xlrd)
+void expectXlrdSees(const ss::Sheet &expected, const nlohmann::json &xlrd)
 {
     ASSERT_TRUE(xlrd.contains("rows"));
     const std::size_t columns = ss::columnCount(expected);
@@ -135,7 +138,7 @@ void expectXlrdSees(const ss::Sheet& expected, const nlohmann::json& xlrd)
     ASSERT_EQ(xlrd["nrows"].get<std::size_t>(), rows);
     ASSERT_EQ(xlrd["ncols"].get<std::size_t>(), columns);
     for (std::size_t c = 0; c < columns; ++c) {
-        const std::string& text = expected.header[c];
+        const std::string &text = expected.header[c];
         expectXlrdCell(text.empty() ? ss::Cell{} : ss::Cell{text}, xlrd["rows"][0][c], 0, c);
     }
     for (std::size_t r = 0; r < expected.rows.size(); ++r)

@@ -22,7 +22,7 @@ TEST_F(TempDirTest, FreexlDimensionsAreCountsNotLastIndexes)
 {
     const auto path = dir / "3x4.xls";
     makeXlwtFixture("rows3x4", path);
-    const void* handle = nullptr;
+    const void *handle = nullptr;
     ASSERT_EQ(freexl_open(path.c_str(), &handle), FREEXL_OK);
     ASSERT_EQ(freexl_select_active_worksheet(handle, 0), FREEXL_OK);
     unsigned int rows = 0;
@@ -47,8 +47,9 @@ TEST_F(TempDirTest, ReadsAnotherWritersWorkbookCellByCell)
     const auto path = dir / "匯入 清冊.xls";
     makeXlwtFixture("staff", path);
     const Sheet sheet = ss::readXls(path);
-    EXPECT_EQ(sheet.name, "儲存場所");  // the first sheet, though the file's active one is the second
-    EXPECT_EQ(sheet.header, (std::vector<std::string>{"場所編號", "場所名稱", "地址", "辦公室", "日期", "數量", "比例"}));
+    EXPECT_EQ(sheet.name, "儲存場所"); // the first sheet, though the file's active one is the second
+    EXPECT_EQ(sheet.header,
+              (std::vector<std::string>{"場所編號", "場所名稱", "地址", "辦公室", "日期", "數量", "比例"}));
     const std::vector<std::vector<Cell>> rows = {
         {std::string("GS-001"), std::string("霽嶺市第一儲存場所"), std::string("中正路 1 號\n二樓"), std::string("1"),
          DateTime{2024, 2, 29}, Number{12, {}}, Number{0.25, {}}},
@@ -74,11 +75,12 @@ TEST_F(TempDirTest, ExportThenImportGivesBackTheSameList)
     list.header = {"證號", "發證日期", "身分證字號", "姓名", "職稱", "電話", "電子郵件", "有效日期", "辦公室", "年資"};
     for (int i = 0; i < 300; ++i) {
         const bool ticked = i % 3 == 0;
-        list.rows.push_back({std::string("P") + std::to_string(1000 + i), std::string("2024/03/0") + std::to_string(1 + i % 9),
-                             DateTime{2020 + i % 5, 1 + i % 12, 1 + i % 28}, std::string(i % 7 ? "陳大文" : "王𪚥明"),
-                             i % 4 ? Cell{std::string("消防設備士")} : Cell{}, std::string("02-2345-67") + std::to_string(i % 90 + 10),
-                             std::string(i % 5 ? "" : "a@b.tw"), DateTime{2030, 12, 31, 8, 30, 0, true},
-                             std::string(ticked ? "1" : ""), Number{i * 0.5, "0.0"}});
+        list.rows.push_back(
+            {std::string("P") + std::to_string(1000 + i), std::string("2024/03/0") + std::to_string(1 + i % 9),
+             DateTime{2020 + i % 5, 1 + i % 12, 1 + i % 28}, std::string(i % 7 ? "陳大文" : "王𪚥明"),
+             i % 4 ? Cell{std::string("消防設備士")} : Cell{}, std::string("02-2345-67") + std::to_string(i % 90 + 10),
+             std::string(i % 5 ? "" : "a@b.tw"), DateTime{2030, 12, 31, 8, 30, 0, true}, std::string(ticked ? "1" : ""),
+             Number{i * 0.5, "0.0"}});
     }
     const auto path = dir / "消防 清冊" / "技術人員.xls";
     std::filesystem::create_directories(path.parent_path());
@@ -106,21 +108,23 @@ TEST_F(TempDirTest, NonXlsInputIsRefusedWithAClearMessage)
         std::ifstream in(dir / "good.xls", std::ios::binary);
         good.assign(std::istreambuf_iterator<char>(in), {});
     }
-    auto write = [&](const char* name, const std::string& bytes) {
+    auto write = [&](const char *name, const std::string &bytes) {
         std::ofstream(dir / name, std::ios::binary) << bytes;
     };
     write("page.xls", "<html><body><table><tr><td>GS-001</td></tr></table></body></html>\n");
     write("empty.xls", "");
-    write("list.csv.xls", "\xEF\xBB\xBF" "a,b\r\n1,2\r\n");
-    write("truncated.xls", good.substr(0, 1536));  // header and part of the stream only
+    write("list.csv.xls",
+          "\xEF\xBB\xBF"
+          "a,b\r\n1,2\r\n");
+    write("truncated.xls", good.substr(0, 1536)); // header and part of the stream only
     std::string brokenFat = good;
-    std::fill(brokenFat.begin() + 512 * 10, brokenFat.begin() + 512 * 11, '\xEE');  // the FAT sector
+    std::fill(brokenFat.begin() + 512 * 10, brokenFat.begin() + 512 * 11, '\xEE'); // the FAT sector
     write("broken fat.xls", brokenFat);
 
     const struct {
-        const char* file;
+        const char *file;
         Kind kind;
-        const char* messagePart;
+        const char *messagePart;
     } cases[] = {
         {"xlsx renamed.xls", Kind::NotXls, "不是 Excel 97-2003 活頁簿"},
         {"page.xls", Kind::NotXls, "不是 Excel 97-2003 活頁簿"},
@@ -130,11 +134,11 @@ TEST_F(TempDirTest, NonXlsInputIsRefusedWithAClearMessage)
         {"broken fat.xls", Kind::Unreadable, "無法讀取"},
         {"missing.xls", Kind::Unreadable, "不存在"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         try {
             ss::readXls(dir / c.file);
             ADD_FAILURE() << c.file << " was read";
-        } catch (const ss::SpreadsheetError& e) {
+        } catch (const ss::SpreadsheetError &e) {
             EXPECT_EQ(e.kind(), c.kind) << c.file << ": " << e.what();
             const std::string message = e.what();
             EXPECT_NE(message.find(c.messagePart), std::string::npos) << c.file << ": " << message;

@@ -27,7 +27,7 @@ Sheet staffList()
          DateTime{2024, 2, 29}, Number{12, {}}, Number{1234567, "#,##0"}, DateTime{2025, 12, 31, 23, 59, 0, true}},
         {std::string("GS-002"), std::string("倉庫 A&B <x>"), Cell{}, std::string(""), DateTime{2000, 1, 1},
          Number{-0.125, "0.000"}, Number{0, "#,##0"}, DateTime{2026, 1, 2, 3, 4, 5, true}},
-        {std::string("GS-003")},  // a short row: the rest stays empty
+        {std::string("GS-003")}, // a short row: the rest stays empty
         {std::string("Ünïcödé ½ 𪚥 €"), std::string("王𪚥明"), Cell{}, Cell{}, Cell{}, Number{1e300, {}}},
     };
     return s;
@@ -40,9 +40,12 @@ Sheet headerOnly()
     return s;
 }
 
-Sheet nothing() { return Sheet{}; }
+Sheet nothing()
+{
+    return Sheet{};
+}
 
-std::string repeat(const char* piece, std::size_t times)
+std::string repeat(const char *piece, std::size_t times)
 {
     std::string s;
     for (std::size_t i = 0; i < times; ++i)
@@ -94,7 +97,7 @@ Sheet duplicates()
 {
     Sheet s;
     s.header = {"狀態", "種類"};
-    const char* statuses[] = {"編輯中", "申請中", "已受理", "已退件"};
+    const char *statuses[] = {"編輯中", "申請中", "已受理", "已退件"};
     for (int i = 0; i < 1000; ++i)
         s.rows.push_back({std::string(statuses[i % 4]), std::string(i % 2 ? "甲" : "乙")});
     return s;
@@ -138,15 +141,19 @@ Sheet fullWidth()
 }
 
 struct WriterCase {
-    const char* name;
+    const char *name;
     std::function<Sheet()> make;
-    std::size_t minBytes = 0;  // a lower bound on the file size, to show the case reaches its size
+    std::size_t minBytes = 0; // a lower bound on the file size, to show the case reaches its size
     bool freexlReads = true;
 };
 
-void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WriterCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class XlsWriterCases : public TempDirTest, public ::testing::WithParamInterface<WriterCase> {};
+class XlsWriterCases : public TempDirTest, public ::testing::WithParamInterface<WriterCase>
+{};
 
 TEST_P(XlsWriterCases, BothIndependentReadersReadBackEveryCell)
 {
@@ -175,18 +182,18 @@ TEST_P(XlsWriterCases, BothIndependentReadersReadBackEveryCell)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sheets, XlsWriterCases,
-    ::testing::Values(WriterCase{"StaffListWithChineseNumbersDatesAndGaps", staffList},
-                      WriterCase{"HeaderOnly", headerOnly}, WriterCase{"NoCellsAtAll", nothing},
-                      WriterCase{"StringsLongerThanOneRecord", longStrings, 90000},
-                      WriterCase{"LongestCells", longestCells, 160000, false},
-                      WriterCase{"ManyStringsAcrossContinueRecords", manyStrings, 100000},
-                      WriterCase{"RepeatedStrings", duplicates}, WriterCase{"StreamJustUnder4096", [] { return numbersOnly(200); }},
-                      WriterCase{"StreamJustOver4096", [] { return numbersOnly(260); }},
-                      WriterCase{"MaxRowsNeedsDifat", fullHeight, 109u * 128 * 512},
-                      WriterCase{"MaxColumns", fullWidth}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sheets, XlsWriterCases,
+                         ::testing::Values(WriterCase{"StaffListWithChineseNumbersDatesAndGaps", staffList},
+                                           WriterCase{"HeaderOnly", headerOnly}, WriterCase{"NoCellsAtAll", nothing},
+                                           WriterCase{"StringsLongerThanOneRecord", longStrings, 90000},
+                                           WriterCase{"LongestCells", longestCells, 160000, false},
+                                           WriterCase{"ManyStringsAcrossContinueRecords", manyStrings, 100000},
+                                           WriterCase{"RepeatedStrings", duplicates},
+                                           WriterCase{"StreamJustUnder4096", [] { return numbersOnly(200); }},
+                                           WriterCase{"StreamJustOver4096", [] { return numbersOnly(260); }},
+                                           WriterCase{"MaxRowsNeedsDifat", fullHeight, 109u * 128 * 512},
+                                           WriterCase{"MaxColumns", fullWidth}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The string table holds each distinct text once, and its count of cells is right: freexl
 // checks both while it reads the table.
@@ -194,11 +201,11 @@ TEST_F(TempDirTest, SharedStringTableHoldsEachTextOnce)
 {
     const auto path = dir / "dup.xls";
     ss::writeXls(duplicates(), path);
-    const void* handle = nullptr;
+    const void *handle = nullptr;
     ASSERT_EQ(freexl_open(path.c_str(), &handle), FREEXL_OK);
     unsigned int strings = 0;
     EXPECT_EQ(freexl_get_info(handle, FREEXL_BIFF_STRING_COUNT, &strings), FREEXL_OK);
-    EXPECT_EQ(strings, 2u + 4u + 2u);  // headings, statuses, kinds
+    EXPECT_EQ(strings, 2u + 4u + 2u); // headings, statuses, kinds
     freexl_close(handle);
 }
 
@@ -209,10 +216,11 @@ TEST_F(TempDirTest, InvalidSheetNamesAreMadeValid)
     } cases[] = {
         {"a[b]c:d*e?f/g\\h", "a_b_c_d_e_f_g_h"},
         {"", "Sheet1"},
-        {"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十超過", "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十超"},
+        {"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十超過",
+         "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十超"},
         {"'quoted'", "_quoted_"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         Sheet s;
         s.name = c.given;
         s.header = {"x"};
@@ -229,7 +237,7 @@ TEST_F(TempDirTest, SheetsBeyondTheFormatAreRefusedAndNothingIsWritten)
 {
     using Kind = ss::SpreadsheetError::Kind;
     const struct {
-        const char* name;
+        const char *name;
         std::function<Sheet()> make;
         Kind kind;
         std::string messagePart;
@@ -300,11 +308,11 @@ TEST_F(TempDirTest, SheetsBeyondTheFormatAreRefusedAndNothingIsWritten)
     const auto path = dir / "匯出.xls";
     ss::writeXls(headerOnly(), path);
     const auto before = ss::readXls(path);
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         try {
             ss::writeXls(c.make(), path);
             ADD_FAILURE() << c.name << " was written";
-        } catch (const ss::SpreadsheetError& e) {
+        } catch (const ss::SpreadsheetError &e) {
             EXPECT_EQ(e.kind(), c.kind) << c.name;
             EXPECT_NE(std::string(e.what()).find(c.messagePart), std::string::npos) << c.name << ": " << e.what();
         }
@@ -328,7 +336,7 @@ TEST_F(TempDirTest, UnwritableTargetGivesAClearError)
     try {
         ss::writeXls(headerOnly(), dir / "沒有這個資料夾" / "list.xls");
         FAIL() << "written into a missing folder";
-    } catch (const ss::SpreadsheetError& e) {
+    } catch (const ss::SpreadsheetError &e) {
         EXPECT_EQ(e.kind(), ss::SpreadsheetError::Kind::WriteFailed);
         EXPECT_NE(std::string(e.what()).find("無法寫入檔案"), std::string::npos) << e.what();
     }

@@ -28,10 +28,14 @@ namespace {
 const char *stepName(int kind)
 {
     switch (kind) {
-    case 0: return "an answer (AskYesNo/AskDelete)";
-    case 1: return "an acknowledged message (ShowMessageDialog)";
-    case 2: return "a file choice (SelectFileByExt/SaveFileName)";
-    default: return "a choice of files (OpenFiles)";
+    case 0:
+        return "an answer (AskYesNo/AskDelete)";
+    case 1:
+        return "an acknowledged message (ShowMessageDialog)";
+    case 2:
+        return "a file choice (SelectFileByExt/SaveFileName)";
+    default:
+        return "a choice of files (OpenFiles)";
     }
 }
 
@@ -52,7 +56,8 @@ public:
     bool ShowMessageDialog(const QString &message) override
     {
         m_state->calls.append({QStringLiteral("ShowMessageDialog"), kConfirmCaption, message, true, {}, {}});
-        if (m_state->allowMessages && (m_state->steps.isEmpty() || m_state->steps.first().kind != DialogScript::State::Step::Message))
+        if (m_state->allowMessages
+            && (m_state->steps.isEmpty() || m_state->steps.first().kind != DialogScript::State::Step::Message))
             return true;
         return take(DialogScript::State::Step::Message).yes;
     }
@@ -107,8 +112,8 @@ DialogScript::~DialogScript()
 {
     EvMessages::install(std::move(m_previous));
     if (!m_state->steps.isEmpty())
-        ADD_FAILURE() << m_state->steps.size() << " scripted answer(s) never asked for; first: "
-                      << stepName(m_state->steps.first().kind);
+        ADD_FAILURE() << m_state->steps.size()
+                      << " scripted answer(s) never asked for; first: " << stepName(m_state->steps.first().kind);
 }
 
 DialogScript &DialogScript::answer(bool yes)

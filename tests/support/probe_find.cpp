@@ -66,8 +66,10 @@ T *findOne(QWidget *root, const QString &path, const char *kind, const std::func
     if (hits.size() == 1)
         return hits.first();
     if (hits.isEmpty())
-        throw Error(QStringLiteral("no %1 \"%2\"; there are: %3").arg(QLatin1String(kind), path, seen.join(QStringLiteral(", "))));
-    throw Error(QStringLiteral("%1 %2 match \"%3\"; give a group path").arg(hits.size()).arg(QLatin1String(kind), path));
+        throw Error(QStringLiteral("no %1 \"%2\"; there are: %3")
+                        .arg(QLatin1String(kind), path, seen.join(QStringLiteral(", "))));
+    throw Error(
+        QStringLiteral("%1 %2 match \"%3\"; give a group path").arg(hits.size()).arg(QLatin1String(kind), path));
 }
 
 QString itemCaption(TevLayoutItem *item)
@@ -157,9 +159,10 @@ void dumpElement(QWidget *w, EvGroupLayout *packing, int depth, QString &out)
     const QString align = QStringLiteral("[%1,%2]").arg(QLatin1String(horzName(packing->alignHorz(w))),
                                                         QLatin1String(vertName(packing->alignVert(w))));
     if (auto *g = qobject_cast<TevLayoutGroup *>(w)) {
-        out += indent + QStringLiteral("group \"%1\" %2 %3%4%5\n")
-                            .arg(g->Caption(), g->IsHorizontal() ? QStringLiteral("horizontal") : QStringLiteral("vertical"),
-                                 align, g->HasBorder() ? QStringLiteral(" border") : QString(), state(g));
+        out += indent
+            + QStringLiteral("group \"%1\" %2 %3%4%5\n")
+                  .arg(g->Caption(), g->IsHorizontal() ? QStringLiteral("horizontal") : QStringLiteral("vertical"),
+                       align, g->HasBorder() ? QStringLiteral(" border") : QString(), state(g));
         dumpGroup(g, depth + 1, out);
     } else if (auto *item = qobject_cast<TevLayoutItem *>(w)) {
         QWidget *c = item->Control();
@@ -171,10 +174,12 @@ void dumpElement(QWidget *w, EvGroupLayout *packing, int depth, QString &out)
             what += QStringLiteral(" field=") + field;
         if (const int designed = designedWidth(c); designed >= 0)
             what += QStringLiteral(" w=%1").arg(designed);
-        out += indent + QStringLiteral("item \"%1\" %2 %3%4%5\n").arg(item->Caption(), what, align,
-                                                                    state(item), c ? state(c) : QString());
+        out += indent
+            + QStringLiteral("item \"%1\" %2 %3%4%5\n")
+                  .arg(item->Caption(), what, align, state(item), c ? state(c) : QString());
     } else {
-        out += indent + QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + align + state(w) + QLatin1Char('\n');
+        out += indent + QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + align + state(w)
+            + QLatin1Char('\n');
     }
 }
 

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "probe/probe.h"
 #include "library/dataui/reconciledialog.h"
+#include "probe/probe.h"
 #include "ui/evlook.h"
 
 int main(int argc, char **argv)

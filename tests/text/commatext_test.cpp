@@ -8,7 +8,10 @@ using platform::text::ToVerticalText;
 
 namespace {
 
-QString str(const char *utf8) { return QString::fromUtf8(utf8); }
+QString str(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 TEST(CommaText, Writes)
 {
@@ -17,9 +20,9 @@ TEST(CommaText, Writes)
         const char *text;
     } cases[] = {
         {{}, ""},
-        {{""}, "\"\""},                                   // a memo whose only line is empty
-        {{" a", "b"}, "\" a\",b"},                        // a blank makes quotes
-        {{"a", "", "c\"d"}, "a,,\"c\"\"d\""},            // inner quotes doubled
+        {{""}, "\"\""},                       // a memo whose only line is empty
+        {{" a", "b"}, "\" a\",b"},            // a blank makes quotes
+        {{"a", "", "c\"d"}, "a,,\"c\"\"d\""}, // inner quotes doubled
         {{"a,b"}, "\"a,b\""},
         {{"", ""}, ","},
         {{str("Ｘ　全形"), "\t"}, "Ｘ　全形,\"\t\""}, // U+3000 is no blank here, TAB is
@@ -41,7 +44,7 @@ TEST(CommaText, Reads)
         {"\"say \"\"hi\"\"\"", {"say \"hi\""}},
         {"a,", {"a", ""}},
         {"a,,b", {"a", "", "b"}},
-        {"a b", {"a", "b"}}, // a blank ends an unquoted item
+        {"a b", {"a", "b"}},                          // a blank ends an unquoted item
         {" ,○,Ｘ,/", {"", str("○"), str("Ｘ"), "/"}}, // the judgement items: four, the first empty
     };
     for (const auto &c : cases)
@@ -51,8 +54,17 @@ TEST(CommaText, Reads)
 TEST(CommaText, ReadsBackWhatItWrites)
 {
     const QList<QStringList> lists = {
-        {""}, {"", ""}, {"", "a"}, {"a", "", ""}, {" "}, {"\""}, {"\"\"", ","}, {str("第一行"), str(" 第二行 ")},
-        {QString(QChar(0)), "x"}, {"a\r\nb", "c"}, {str("甲,乙"), str("丙 丁")},
+        {""},
+        {"", ""},
+        {"", "a"},
+        {"a", "", ""},
+        {" "},
+        {"\""},
+        {"\"\"", ","},
+        {str("第一行"), str(" 第二行 ")},
+        {QString(QChar(0)), "x"},
+        {"a\r\nb", "c"},
+        {str("甲,乙"), str("丙 丁")},
     };
     for (const QStringList &list : lists)
         EXPECT_EQ(SplitCommaText(JoinCommaText(list)), list) << JoinCommaText(list).toStdString();

@@ -26,10 +26,12 @@ TEST(Cp950, EncodesLikeWindowsCodePage950)
     } cases[] = {
         {"ABC 123", "41424320313233"},
         {"王小明", "a4fda470a9fa"},
-        {"€", "a3e1"},          // ICU's CP950 lacks these two; Windows has them
+        {"€", "a3e1"}, // ICU's CP950 lacks these two; Windows has them
         {"碁", "f9d6"},
         {"王𪚥明", "a4fd3fa9fa"}, // a character outside the code page becomes "?"
-        {"a\xff" "b", "613f62"}, // invalid UTF-8 too
+        {"a\xff"
+         "b",
+         "613f62"}, // invalid UTF-8 too
         {"", ""},
     };
     for (const auto &c : cases)
@@ -39,8 +41,10 @@ TEST(Cp950, EncodesLikeWindowsCodePage950)
 TEST(Cp950, DecodesAndReplacesUndefinedBytes)
 {
     EXPECT_EQ(cp950::toUtf8("\xa4\xfd\xa4\x70\xa9\xfa"), "王小明");
-    EXPECT_EQ(cp950::toUtf8("A\xff" "B"), "A?B");
-    EXPECT_EQ(cp950::toUtf8("A\xa4"), "A?"); // truncated double-byte character at the end
+    EXPECT_EQ(cp950::toUtf8("A\xff"
+                            "B"),
+              "A?B");
+    EXPECT_EQ(cp950::toUtf8("A\xa4"), "A?");     // truncated double-byte character at the end
     EXPECT_EQ(cp950::toUtf8("A\xa4 B"), "A? B"); // a lead byte without its trail byte keeps what follows
     EXPECT_EQ(cp950::toUtf8(cp950::fromUtf8("申請中")), "申請中");
 }

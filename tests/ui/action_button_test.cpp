@@ -112,7 +112,8 @@ TEST(Buttons, AnExceptionIsShownAndTheButtonComesBack)
     } cases[] = {
         {"user message", [] { throw EvException(QStringLiteral("伺服器已登出,請重新登入")); },
          QStringLiteral("伺服器已登出,請重新登入")},
-        {"standard exception", [] { throw std::runtime_error("connection refused"); }, QStringLiteral("connection refused")},
+        {"standard exception", [] { throw std::runtime_error("connection refused"); },
+         QStringLiteral("connection refused")},
         {"anything else", [] { throw 42; }, QStringLiteral("發生未預期的錯誤")},
     };
     for (const auto &c : cases) {

@@ -35,8 +35,8 @@ struct WidthCase {
 TEST(AnsiWidth, CountsCodePage950BytesWithoutHotKeyMarks)
 {
     const WidthCase cases[] = {
-        {"存檔(xls)", 9}, {"檢修申報", 8},  {"abc", 3},       {"", 0},
-        {"&Save", 4},      {"儲存(&S)", 7}, {" 確 認 ", 7}, {"a&&b", 2},
+        {"存檔(xls)", 9}, {"檢修申報", 8}, {"abc", 3},     {"", 0},
+        {"&Save", 4},     {"儲存(&S)", 7}, {" 確 認 ", 7}, {"a&&b", 2},
     };
     for (const WidthCase &c : cases)
         EXPECT_EQ(evconvert::captionAnsiWidth(QString::fromUtf8(c.text)), c.bytes) << c.text;
@@ -55,7 +55,7 @@ TEST(DisplayFormats, DateTimeNotationBecomesQt)
         {"yyyy/mm/dd", "yyyy/MM/dd"},
         {"yyyy/mm/dd hh:nn", "yyyy/MM/dd hh:mm"},
         {"hh:nn:ss", "hh:mm:ss"},
-        {"hh:mm", "hh:mm"},             // minutes right after hours
+        {"hh:mm", "hh:mm"}, // minutes right after hours
         {"yyyy/mm/dd hh:mm", "yyyy/MM/dd hh:mm"},
         {"mm/dd hh:mm:ss", "MM/dd hh:mm:ss"},
         {"yy/m/d", "yy/M/d"},

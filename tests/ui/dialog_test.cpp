@@ -89,9 +89,9 @@ TEST(DialogKeys, EnterMovesOnAndEscapeClosesOnlyWithEscAsCancel)
         Target focus;
         Qt::Key key;
         bool escAsCancel;
-        bool open;     // dialog still open afterwards
-        bool moved;    // focus left the target
-        int posts;     // values posted to the field
+        bool open;  // dialog still open afterwards
+        bool moved; // focus left the target
+        int posts;  // values posted to the field
     } cases[] = {
         {"Enter in an edited field posts and moves on", Name, Qt::Key_Return, false, true, true, 1},
         {"keypad Enter likewise", Name, Qt::Key_Enter, true, true, true, 1},
@@ -109,10 +109,10 @@ TEST(DialogKeys, EnterMovesOnAndEscapeClosesOnlyWithEscAsCancel)
         d->edName->field = QStringLiteral("大樓");
         d->cbItem->setChecked(true);
         probe::settle();
-        QWidget *target = c.focus == Name    ? static_cast<QWidget *>(d->edName)
-                          : c.focus == Plain ? static_cast<QWidget *>(d->edPlain)
-                          : c.focus == Memo  ? static_cast<QWidget *>(d->edMemo)
-                                             : static_cast<QWidget *>(d->bnFinish);
+        QWidget *target = c.focus == Name ? static_cast<QWidget *>(d->edName)
+            : c.focus == Plain            ? static_cast<QWidget *>(d->edPlain)
+            : c.focus == Memo             ? static_cast<QWidget *>(d->edMemo)
+                                          : static_cast<QWidget *>(d->bnFinish);
         target->setFocus();
         probe::settle();
         ASSERT_EQ(QApplication::focusWidget(), target) << c.name;
@@ -252,7 +252,13 @@ TEST(Execute, AcceptedResults)
     const struct {
         int result;
         bool accepted;
-    } cases[] = {{DialogResult::Ok, true}, {DialogResult::Yes, true}, {DialogResult::All, true}, {DialogResult::YesToAll, true}, {DialogResult::Cancel, false}, {DialogResult::None, false}, {7, false}};
+    } cases[] = {{DialogResult::Ok, true},
+                 {DialogResult::Yes, true},
+                 {DialogResult::All, true},
+                 {DialogResult::YesToAll, true},
+                 {DialogResult::Cancel, false},
+                 {DialogResult::None, false},
+                 {7, false}};
     for (const auto &c : cases) {
         auto d = EvNew<TConfirmDialog>();
         auto modal = probe::whenModal([&](QDialog *dialog) { dialog->done(c.result); });
@@ -270,11 +276,12 @@ TEST(Execute, AskConfirmRunsItsAfterHooks)
     };
     for (bool confirm : {true, false}) {
         auto d = EvNew<Hooks>();
-        auto modal = probe::whenModal([&](QDialog *) {
-            probe::trigger(d.get(), confirm ? QStringLiteral("確認") : QStringLiteral("取消"));
-        });
+        auto modal = probe::whenModal(
+            [&](QDialog *) { probe::trigger(d.get(), confirm ? QStringLiteral("確認") : QStringLiteral("取消")); });
         EXPECT_EQ(d->Execute(), confirm);
-        EXPECT_EQ(d->calls, (QStringList{QStringLiteral("prepare"), confirm ? QStringLiteral("finish") : QStringLiteral("cancel")}));
+        EXPECT_EQ(
+            d->calls,
+            (QStringList{QStringLiteral("prepare"), confirm ? QStringLiteral("finish") : QStringLiteral("cancel")}));
     }
 }
 
@@ -333,10 +340,18 @@ TEST(MessageHelpers, RealAskYesNoDialog)
             EXPECT_EQ(QApplication::focusWidget(), c.focusOnConfirm ? d->bnFinish : d->bnCancle) << c.name;
             EXPECT_EQ(d->size(), QSize(276, 134)); // 11 characters: m = 22
             switch (c.answer) {
-            case 0: d->bnFinish->click(); break;
-            case 1: d->bnCancle->click(); break;
-            case 2: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); break;
-            default: d->close(); break;
+            case 0:
+                d->bnFinish->click();
+                break;
+            case 1:
+                d->bnCancle->click();
+                break;
+            case 2:
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                break;
+            default:
+                d->close();
+                break;
             }
         });
         EXPECT_EQ(real.AskYesNo(QStringLiteral("資料未上傳, 是否上傳"), c.focusOnConfirm, QStringLiteral("請確認"),
@@ -495,7 +510,12 @@ TEST(Probe, ScriptFailsOnUnexpectedAndUnusedAnswers)
             AskYesNo(QStringLiteral("是否上傳"));
         },
         "unexpected AskYesNo");
-    EXPECT_NONFATAL_FAILURE({ probe::DialogScript script; script.answer(true); }, "never asked for");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            probe::DialogScript script;
+            script.answer(true);
+        },
+        "never asked for");
     EXPECT_NONFATAL_FAILURE(
         {
             probe::DialogScript script;

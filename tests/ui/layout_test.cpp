@@ -122,8 +122,16 @@ TEST(Packing, LeadingClientAndTrailingItemsInCreationOrder)
         std::vector<TevLayoutItem *> items;
         for (int a : c.align) {
             const bool h = c.orientation == Qt::Horizontal;
-            const TdxLayoutAlignHorz horz = h ? (a == 0 ? ahLeft : a == 1 ? ahClient : a == 2 ? ahRight : ahCenter) : ahLeft;
-            const TdxLayoutAlignVert vert = h ? avTop : (a == 0 ? avTop : a == 1 ? avClient : a == 2 ? avBottom : avCenter);
+            const TdxLayoutAlignHorz horz = h ? (a == 0       ? ahLeft
+                                                     : a == 1 ? ahClient
+                                                     : a == 2 ? ahRight
+                                                              : ahCenter)
+                                              : ahLeft;
+            const TdxLayoutAlignVert vert = h ? avTop
+                                              : (a == 0       ? avTop
+                                                     : a == 1 ? avClient
+                                                     : a == 2 ? avBottom
+                                                              : avCenter);
             items.push_back(g.NewControl(vert, horz, block(), QString()));
         }
         g.resize(400, 400);
@@ -207,10 +215,10 @@ TEST(Buttons, WidthFollowsTheCaptionsCodePage950Bytes)
         const char *caption;
         int width;
     } cases[] = {
-        {"存檔(xls)", 82},     // 9 bytes
-        {"讀取資料", 75},      // 8 bytes -> 74, default wins
-        {" 確 認 ", 75},       // 7 bytes
-        {"新增案件(&N)", 98},  // "&" not counted: 11 bytes
+        {"存檔(xls)", 82},      // 9 bytes
+        {"讀取資料", 75},       // 8 bytes -> 74, default wins
+        {" 確 認 ", 75},        // 7 bytes
+        {"新增案件(&N)", 98},   // "&" not counted: 11 bytes
         {"匯出Excel檔案", 114}, // 13 bytes
     };
     QWidget window;

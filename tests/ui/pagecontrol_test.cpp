@@ -80,9 +80,9 @@ TEST(PageControl, ChangeHandlerRunsBeforeTheRuleAndCanCloseDecides)
         canClose = allow;
     };
     QTabBar *bar = p.pages->tabBar();
-    auto *close = qobject_cast<QAbstractButton *>(bar->tabButton(2, QTabBar::RightSide)
-                                                      ? bar->tabButton(2, QTabBar::RightSide)
-                                                      : bar->tabButton(2, QTabBar::LeftSide));
+    auto *close =
+        qobject_cast<QAbstractButton *>(bar->tabButton(2, QTabBar::RightSide) ? bar->tabButton(2, QTabBar::RightSide)
+                                                                              : bar->tabButton(2, QTabBar::LeftSide));
     ASSERT_NE(close, nullptr);
     close->click();
     EXPECT_EQ(asked, 2);

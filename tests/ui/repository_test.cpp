@@ -13,7 +13,8 @@ TEST(ComboRepository, CommaTextItems)
         QStringList items;
     } cases[] = {
         {QStringLiteral("上半年,下半年"), {QStringLiteral("上半年"), QStringLiteral("下半年")}},
-        {QStringLiteral("上半年,下半年,全年度"), {QStringLiteral("上半年"), QStringLiteral("下半年"), QStringLiteral("全年度")}},
+        {QStringLiteral("上半年,下半年,全年度"),
+         {QStringLiteral("上半年"), QStringLiteral("下半年"), QStringLiteral("全年度")}},
         {QStringLiteral(" a , b "), {"a", "b"}},
         {QStringLiteral("a b"), {"a", "b"}},                    // white space ends an unquoted item
         {QStringLiteral("\"a b\",c"), {"a b", "c"}},            // unless quoted
@@ -62,8 +63,11 @@ TEST(CheckBoxOneZero, FlagsReadAsCheckStates)
     const struct {
         QVariant value;
         Qt::CheckState state;
-    } cases[] = {{QVariant(1), Qt::Checked}, {QVariant(0), Qt::Unchecked}, {QVariant(), Qt::Unchecked},
-                 {QVariant(QMetaType::fromType<int>()), Qt::Unchecked}, {QVariant(QStringLiteral("1")), Qt::Checked}};
+    } cases[] = {{QVariant(1), Qt::Checked},
+                 {QVariant(0), Qt::Unchecked},
+                 {QVariant(), Qt::Unchecked},
+                 {QVariant(QMetaType::fromType<int>()), Qt::Unchecked},
+                 {QVariant(QStringLiteral("1")), Qt::Checked}};
     for (const auto &c : cases)
         EXPECT_EQ(item.stateOf(c.value), c.state) << c.value.toString().toStdString();
     EXPECT_EQ(item.valueOf(true), QVariant(1));

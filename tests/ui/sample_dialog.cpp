@@ -38,6 +38,6 @@ bool TSampleCaseDialog::CanFinish()
 
 int TSampleCaseDialog::Kind() const
 {
-    return (cbMan->isChecked() ? 1 : 0) | (cbPln->isChecked() ? 2 : 0) | (cbEdu->isChecked() ? 4 : 0) |
-           (cbDrl->isChecked() ? 8 : 0);
+    return (cbMan->isChecked() ? 1 : 0) | (cbPln->isChecked() ? 2 : 0) | (cbEdu->isChecked() ? 4 : 0)
+        | (cbDrl->isChecked() ? 8 : 0);
 }

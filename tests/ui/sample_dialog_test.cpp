@@ -48,23 +48,23 @@ TEST(SampleDialog, CancelLeavesNothingChosen)
 TEST(SampleDialog, LayoutTree)
 {
     auto d = EvNew<TSampleCaseDialog>();
-    EXPECT_EQ(probe::dump(d.get()), QStringLiteral(
-        "layout\n"
-        "  group \"\" horizontal [client,bottom]\n"
-        "    item \"\" TevButton \" 確 認 \" w=75 [right,top]\n"
-        "    item \"\" TevButton \" 取 消 \" w=75 [left,top]\n"
-        "    item \"\" TevLabel [client,center]\n"
-        "  group \"\" vertical [client,client]\n"
-        "    group \"申請項目\" horizontal [client,top] border\n"
-        "      item \"\" TevCheckBox \"防火管理人\" w=106 [left,top]\n"
-        "      item \"\" TevCheckBox \"消防防護計畫\" w=122 [left,top]\n"
-        "      item \"\" TevCheckBox \"訓練\" w=58 [left,top]\n"
-        "      item \"\" TevCheckBox \"演練\" w=58 [left,top]\n"
-        "    group \"場所\" vertical [client,top] border\n"
-        "      item \"場所名稱\" TevTextEdit w=246 [client,top]\n"
-        "      item \"電話\" TevTextEdit w=126 [left,top]\n"
-        "    group \"案件說明\" vertical [client,client] border\n"
-        "      item \"\" TevMemoEdit [client,client]\n"));
+    EXPECT_EQ(probe::dump(d.get()),
+              QStringLiteral("layout\n"
+                             "  group \"\" horizontal [client,bottom]\n"
+                             "    item \"\" TevButton \" 確 認 \" w=75 [right,top]\n"
+                             "    item \"\" TevButton \" 取 消 \" w=75 [left,top]\n"
+                             "    item \"\" TevLabel [client,center]\n"
+                             "  group \"\" vertical [client,client]\n"
+                             "    group \"申請項目\" horizontal [client,top] border\n"
+                             "      item \"\" TevCheckBox \"防火管理人\" w=106 [left,top]\n"
+                             "      item \"\" TevCheckBox \"消防防護計畫\" w=122 [left,top]\n"
+                             "      item \"\" TevCheckBox \"訓練\" w=58 [left,top]\n"
+                             "      item \"\" TevCheckBox \"演練\" w=58 [left,top]\n"
+                             "    group \"場所\" vertical [client,top] border\n"
+                             "      item \"場所名稱\" TevTextEdit w=246 [client,top]\n"
+                             "      item \"電話\" TevTextEdit w=126 [left,top]\n"
+                             "    group \"案件說明\" vertical [client,client] border\n"
+                             "      item \"\" TevMemoEdit [client,client]\n"));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "upload_fixture.h"
 
-#include <QFile>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QStyledItemDelegate>
 #include <QTreeView>
@@ -38,8 +38,8 @@ public:
 
     QString GetUploadHint() override
     {
-        QString hint = QStringLiteral("(1)多頁附件請掃描成pdf檔案，單檔大小限制") + QString::number(FMaxFileSize) +
-                       QStringLiteral("M，掃描解析度請調整成100dpi。\n(2)檔名可自由編輯修改。");
+        QString hint = QStringLiteral("(1)多頁附件請掃描成pdf檔案，單檔大小限制") + QString::number(FMaxFileSize)
+            + QStringLiteral("M，掃描解析度請調整成100dpi。\n(2)檔名可自由編輯修改。");
         if (!FCode.isEmpty())
             hint += QStringLiteral("\n(3)應上傳附件【") + FCode + QStringLiteral("】。");
         return hint;
@@ -76,16 +76,25 @@ TEST(FilingUpload, ForbiddenExtensionsAreRefusedByName)
         const char *message;
     };
     const Case cases[] = {
-        {"setup.exe", true, "系統禁止上傳:exe"}, {"a.com", true, "系統禁止上傳:com"},
-        {"a.bin", true, "系統禁止上傳:bin"},     {"a.dll", true, "系統禁止上傳:dll"},
-        {"a.lnk", true, "系統禁止上傳:lnk"},     {"RUN.BAT", true, "系統禁止上傳:bat"},
-        {"a.zip", true, "系統禁止上傳:zip"},     {"a.rar", true, "系統禁止上傳:rar"},
-        {"a.arj", true, "系統禁止上傳:arj"},     {"a.lha", true, "系統禁止上傳:lha"},
-        {"a.uc2", true, "系統禁止上傳:uc2"},     {"a.ace", true, "系統禁止上傳:ace"},
-        {"a.tar", true, "系統禁止上傳:tar"},     {"a.7z", true, "系統禁止上傳:7z"},
+        {"setup.exe", true, "系統禁止上傳:exe"},
+        {"a.com", true, "系統禁止上傳:com"},
+        {"a.bin", true, "系統禁止上傳:bin"},
+        {"a.dll", true, "系統禁止上傳:dll"},
+        {"a.lnk", true, "系統禁止上傳:lnk"},
+        {"RUN.BAT", true, "系統禁止上傳:bat"},
+        {"a.zip", true, "系統禁止上傳:zip"},
+        {"a.rar", true, "系統禁止上傳:rar"},
+        {"a.arj", true, "系統禁止上傳:arj"},
+        {"a.lha", true, "系統禁止上傳:lha"},
+        {"a.uc2", true, "系統禁止上傳:uc2"},
+        {"a.ace", true, "系統禁止上傳:ace"},
+        {"a.tar", true, "系統禁止上傳:tar"},
+        {"a.7z", true, "系統禁止上傳:7z"},
         // Drawings are refused only by the declaration dialog; the last extension alone counts.
-        {"plan.dwg", false, ""},                 {"backup.zip.pdf", false, ""},
-        {"notes.txt", false, ""},                {"noextension", false, ""},
+        {"plan.dwg", false, ""},
+        {"backup.zip.pdf", false, ""},
+        {"notes.txt", false, ""},
+        {"noextension", false, ""},
     };
     Scratch scratch;
     for (const Case &c : cases) {
@@ -235,7 +244,8 @@ TEST(FilingUpload, BitmapsOfAnyDepthBecomeJpegAndBrokenPicturesAreStoredUnchange
         const char *file;
         QImage::Format depth;
     };
-    for (const Case c : {Case{"true-colour.bmp", QImage::Format_RGB888}, Case{"palette.bmp", QImage::Format_Indexed8}}) {
+    for (const Case c :
+         {Case{"true-colour.bmp", QImage::Format_RGB888}, Case{"palette.bmp", QImage::Format_Indexed8}}) {
         SCOPED_TRACE(c.file);
         auto dialog = preparedDialog();
         dialog->AddFile(scratch.picture(QString::fromUtf8(c.file), {300, 200}, Format::Bmp, c.depth));

@@ -64,7 +64,7 @@ void TAddrDialog::AfterConstruction()
 
     TMainForm *main = MainForm();
     oCon = TBaseGenRODataSnapConnection::CreateByChannel<TPostRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                     *main->ROChannel);
+                                                                                    *main->ROChannel);
     cdPost1 = TBasePostRMCDS::CreateByConnection<TPost1CDS>(oCon);
     cdPost2 = TBasePostRMCDS::CreateByConnection<TPost2CDS>(oCon);
     cdPost3 = TBasePostRMCDS::CreateByConnection<TPost3CDS>(oCon);
@@ -102,9 +102,8 @@ void TAddrDialog::AfterConstruction()
 
     connect(edExtra, &QCheckBox::toggled, edAddr, &QWidget::setEnabled);
     connect(eA01, &TevComboBox::aboutToDropDown, this, [this] { everror::guard([this] { FillCounties(); }); });
-    connect(eA02, &TevComboBox::aboutToDropDown, this, [this] {
-        everror::guard([this] { FillPostCombo({eA01->currentText()}, eA02); });
-    });
+    connect(eA02, &TevComboBox::aboutToDropDown, this,
+            [this] { everror::guard([this] { FillPostCombo({eA01->currentText()}, eA02); }); });
     connect(eA05, &TevComboBox::aboutToDropDown, this, [this] {
         everror::guard([this] { FillPostCombo({eA01->currentText(), eA02->currentText()}, eA05); });
     });

@@ -262,8 +262,9 @@ void TCCMCodeCDS::DefineDataSet()
     CCMNAME = &width(str(*this, "CCMNAME", 40, "表名"), 50);
     CCMDISP = &hidden(bcd(*this, "CCMDISP", 3, 0, "序號"));
     CCMSUBDISP = &hidden(bcd(*this, "CCMSUBDISP", 1, 0, "子序號"));
-    CCMVER = &bcd(*this, "CCMVER", 3, 2, "版本").setDisplayFormat(QStringLiteral("0.00")).setEditFormat(
-        QStringLiteral("0.00"));
+    CCMVER = &bcd(*this, "CCMVER", 3, 2, "版本")
+                  .setDisplayFormat(QStringLiteral("0.00"))
+                  .setEditFormat(QStringLiteral("0.00"));
     CCMDATE = &date(*this, "CCMDATE", "更新日期");
     CCMMEMO = &memo(*this, "CCMMEMO", "備註", 30);
 }

@@ -2,13 +2,9 @@
 
 EEBookEmptyStore::EEBookEmptyStore(const QString &operation)
     : EEBookError(QStringLiteral("表單頁面程式錯誤: %1 時沒有可取回的位置").arg(operation)), m_operation(operation)
-{
-}
+{}
 
-TEBookControler::TEBookControler(const QString &aText)
-    : FDataValue(aText)
-{
-}
+TEBookControler::TEBookControler(const QString &aText) : FDataValue(aText) {}
 
 TEBookControler::~TEBookControler() = default;
 
@@ -26,11 +22,23 @@ void TEBookControler::AttachReplacementDateAction() {}
 
 // --- Do operations: numbering only ---
 
-void TEBookControler::TakeNumber() { ++FSeq; }
+void TEBookControler::TakeNumber()
+{
+    ++FSeq;
+}
 
-void TEBookControler::DoLabelText(const QString &, int, TAlignment, TTextLayout) { AfterAddControl(); }
-void TEBookControler::DoBorder(int, int, bool) { AfterAddControl(); }
-void TEBookControler::DoBorderLabel(int, int, const QString &, bool) { AfterAddControl(); }
+void TEBookControler::DoLabelText(const QString &, int, TAlignment, TTextLayout)
+{
+    AfterAddControl();
+}
+void TEBookControler::DoBorder(int, int, bool)
+{
+    AfterAddControl();
+}
+void TEBookControler::DoBorderLabel(int, int, const QString &, bool)
+{
+    AfterAddControl();
+}
 
 void TEBookControler::DoFullEditText(int, int)
 {
@@ -199,8 +207,14 @@ void TEBookControler::Memo(int nWidth, int nHeight, bool aStretchMode)
 
 // --- Scripts ---
 
-void TEBookControler::Script(int nWidth, int, const QString &aScript) { RunScript(nWidth, aScript, false); }
-void TEBookControler::Script2(int nWidth, int, const QString &aScript) { RunScript(nWidth, aScript, true); }
+void TEBookControler::Script(int nWidth, int, const QString &aScript)
+{
+    RunScript(nWidth, aScript, false);
+}
+void TEBookControler::Script2(int nWidth, int, const QString &aScript)
+{
+    RunScript(nWidth, aScript, true);
+}
 
 void TEBookControler::BorderScript(int nWidth, int nHeight, const QString &aScript)
 {
@@ -357,7 +371,10 @@ void TEBookControler::NewPos(int nX, int nY)
     Y = RowHeight(nY);
 }
 
-void TEBookControler::SetX(int nX) { X = nX; }
+void TEBookControler::SetX(int nX)
+{
+    X = nX;
+}
 
 void TEBookControler::LineFeed(int nHeight)
 {
@@ -365,7 +382,10 @@ void TEBookControler::LineFeed(int nHeight)
     X = FStartX;
 }
 
-void TEBookControler::RestoreFont() { FFont = TEBookFont(); }
+void TEBookControler::RestoreFont()
+{
+    FFont = TEBookFont();
+}
 
 // --- Page program ---
 

@@ -38,17 +38,28 @@ TEBookPlacement label(const TEBookPlaceRequest &r, int statedWidth)
 QString OpName(TEBookOp op)
 {
     switch (op) {
-    case TEBookOp::LabelText: return QStringLiteral("LabelText");
-    case TEBookOp::Border: return QStringLiteral("Border");
-    case TEBookOp::BorderLabel: return QStringLiteral("BorderLabel");
-    case TEBookOp::FullEditText: return QStringLiteral("FullEditText");
-    case TEBookOp::EditText: return QStringLiteral("EditText");
-    case TEBookOp::DateEdit: return QStringLiteral("DateEdit");
-    case TEBookOp::ButtonEdit: return QStringLiteral("ButtonEdit");
-    case TEBookOp::ComboBox: return QStringLiteral("ComboBox");
-    case TEBookOp::StringComboBox: return QStringLiteral("StringComboBox");
-    case TEBookOp::CheckBox: return QStringLiteral("CheckBox");
-    case TEBookOp::Memo: return QStringLiteral("Memo");
+    case TEBookOp::LabelText:
+        return QStringLiteral("LabelText");
+    case TEBookOp::Border:
+        return QStringLiteral("Border");
+    case TEBookOp::BorderLabel:
+        return QStringLiteral("BorderLabel");
+    case TEBookOp::FullEditText:
+        return QStringLiteral("FullEditText");
+    case TEBookOp::EditText:
+        return QStringLiteral("EditText");
+    case TEBookOp::DateEdit:
+        return QStringLiteral("DateEdit");
+    case TEBookOp::ButtonEdit:
+        return QStringLiteral("ButtonEdit");
+    case TEBookOp::ComboBox:
+        return QStringLiteral("ComboBox");
+    case TEBookOp::StringComboBox:
+        return QStringLiteral("StringComboBox");
+    case TEBookOp::CheckBox:
+        return QStringLiteral("CheckBox");
+    case TEBookOp::Memo:
+        return QStringLiteral("Memo");
     }
     return QString();
 }

@@ -5,7 +5,10 @@
 
 namespace {
 
-bool isTrimmed(QChar c) { return c.unicode() <= 0x20; }
+bool isTrimmed(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
 
 // A sort weight per UTF-16 unit that follows code point order, with "=" and the digits first.
 quint32 weight(QChar c)

@@ -24,11 +24,21 @@ void appendEscaped(QByteArray &out, const QString &text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         switch (c) {
-        case u'\\': out += "\\\\"; break;
-        case u'"': out += "\\\""; break;
-        case u'\r': out += "\\r"; break;
-        case u'\n': out += "\\n"; break;
-        case u'\t': out += "\\t"; break;
+        case u'\\':
+            out += "\\\\";
+            break;
+        case u'"':
+            out += "\\\"";
+            break;
+        case u'\r':
+            out += "\\r";
+            break;
+        case u'\n':
+            out += "\\n";
+            break;
+        case u'\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 out += "\\u{";
@@ -86,10 +96,8 @@ QByteArray FormatTrace(const std::vector<TEBookTraceLine> &aLines)
     return out;
 }
 
-TEBookRecordControler::TEBookRecordControler(const QString &aText,
-                                             std::shared_ptr<const TEBookTextMeasurer> aMeasurer)
-    : TEBookControler(aText),
-      FMeasurer(aMeasurer ? std::move(aMeasurer) : std::make_shared<TEBookFixedMeasurer>())
+TEBookRecordControler::TEBookRecordControler(const QString &aText, std::shared_ptr<const TEBookTextMeasurer> aMeasurer)
+    : TEBookControler(aText), FMeasurer(aMeasurer ? std::move(aMeasurer) : std::make_shared<TEBookFixedMeasurer>())
 {
     xOffSet = 3;
     yOffSet = 3;

@@ -83,8 +83,7 @@ private:
 
 TEBookEdtControler::TEBookEdtControler(const QString &aText, std::shared_ptr<const TEBookTextMeasurer> aMeasurer)
     : TEBookWidgetControler(aText, 3, std::move(aMeasurer))
-{
-}
+{}
 
 // --- Cells and labels ---
 

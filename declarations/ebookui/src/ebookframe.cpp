@@ -17,8 +17,7 @@ constexpr int kWheelStep = 120; // one notch of a wheel, in eighths of a degree
 
 } // namespace
 
-TEBookSheet::TEBookSheet(QWidget *AOwner)
-    : QWidget(AOwner), FScrollBox(new QScrollArea(this)), FSurface(new QWidget)
+TEBookSheet::TEBookSheet(QWidget *AOwner) : QWidget(AOwner), FScrollBox(new QScrollArea(this)), FSurface(new QWidget)
 {
     FScrollBox->setFrameShape(QFrame::NoFrame);
     FScrollBox->setWidgetResizable(false);
@@ -72,7 +71,7 @@ void TEBookSheet::WheelScroll(QWheelEvent *aEvent)
     const int steps = FWheelRest / kWheelStep;
     FWheelRest -= steps * kWheelStep;
     QScrollBar *bar = aEvent->modifiers().testFlag(Qt::ShiftModifier) ? FScrollBox->horizontalScrollBar()
-                                                                       : FScrollBox->verticalScrollBar();
+                                                                      : FScrollBox->verticalScrollBar();
     // A turn away from the user counts positive.
     const auto action = steps < 0 ? QAbstractSlider::SliderPageStepAdd : QAbstractSlider::SliderPageStepSub;
     for (int i = 0; i < std::abs(steps); ++i)
@@ -100,8 +99,7 @@ void TEBookSheet::wheelEvent(QWheelEvent *event)
 
 // ---------------------------------------------------------------------------------------
 
-TEBookFrame::TEBookFrame(TEBookControler *aControler)
-    : QTabWidget(nullptr), FControler(aControler)
+TEBookFrame::TEBookFrame(TEBookControler *aControler) : QTabWidget(nullptr), FControler(aControler)
 {
     setDocumentMode(true);
     tabBar()->hide();

@@ -10,8 +10,7 @@ using ebook::TEBookOp;
 
 TEBookVieControler::TEBookVieControler(const QString &aData, std::shared_ptr<const TEBookTextMeasurer> aMeasurer)
     : TEBookWidgetControler(aData, 0, std::move(aMeasurer))
-{
-}
+{}
 
 QString TEBookVieControler::CheckMark(bool aTicked)
 {

@@ -32,11 +32,11 @@ QFont EBookQFont(const TEBookFont &aFont)
 Qt::Alignment EBookAlignment(TAlignment aAlignment, TTextLayout aTextLayout)
 {
     const Qt::Alignment horizontal = aAlignment == taRightJustify ? Qt::AlignRight
-                                     : aAlignment == taCenter     ? Qt::AlignHCenter
+        : aAlignment == taCenter                                  ? Qt::AlignHCenter
                                                                   : Qt::AlignLeft;
-    const Qt::Alignment vertical = aTextLayout == tlTop      ? Qt::AlignTop
-                                   : aTextLayout == tlBottom ? Qt::AlignBottom
-                                                             : Qt::AlignVCenter;
+    const Qt::Alignment vertical = aTextLayout == tlTop ? Qt::AlignTop
+        : aTextLayout == tlBottom                       ? Qt::AlignBottom
+                                                        : Qt::AlignVCenter;
     return horizontal | vertical;
 }
 
@@ -78,8 +78,7 @@ const TevEditRepositoryCheckBoxItem &RepCheckItem()
 
 TEBookWidgetControler::TEBookWidgetControler(const QString &aText, int aYOffSet,
                                              std::shared_ptr<const TEBookTextMeasurer> aMeasurer)
-    : TEBookControler(aText),
-      FEBookFrame(TEBookFrame::CreateMe()),
+    : TEBookControler(aText), FEBookFrame(TEBookFrame::CreateMe()),
       FMeasurer(aMeasurer ? std::move(aMeasurer) : std::make_shared<TEBookFontMeasurer>())
 {
     evlook::builderStartup();
@@ -195,13 +194,13 @@ private:
 
 } // namespace
 
-QLabel *TEBookWidgetControler::NewLabel(const QString &aText, Qt::Alignment aAlignment, bool aWordWrap,
-                                        TCellLook aLook)
+QLabel *TEBookWidgetControler::NewLabel(const QString &aText, Qt::Alignment aAlignment, bool aWordWrap, TCellLook aLook)
 {
     static const QColor blue = evconvert::colorFromBgr(evlook::kBorderLabelColor);
     static const QColor cream = evconvert::colorFromBgr(evlook::kGroupColor);
-    TevLabel *label = aLook == TCellLook::Plain ? new TevLabel(Surface())
-                                                : new TEBookCellLabel(Surface(), aLook == TCellLook::Blue ? blue : cream);
+    TevLabel *label = aLook == TCellLook::Plain
+        ? new TevLabel(Surface())
+        : new TEBookCellLabel(Surface(), aLook == TCellLook::Blue ? blue : cream);
     label->setTextFormat(Qt::PlainText);
     label->setText(aText);
     label->setAlignment(aAlignment);

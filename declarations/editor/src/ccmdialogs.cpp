@@ -3,13 +3,13 @@
 #include "declarations/address/addrdialog.h"
 #include "declarations/address/addrtext.h"
 #include "declarations/data/ccmrm.h"
+#include "declarations/editor/ccmeditors.h"
 #include "declarations/editor/ccmframe.h"
 #include "editors/evfactories.h"
 #include "ui/evaction.h"
 #include "ui/evbutton.h"
 #include "ui/evlayoutcontrol.h"
 #include "ui/evlayoutitem.h"
-#include "declarations/editor/ccmeditors.h"
 
 namespace {
 
@@ -109,8 +109,9 @@ void TCCMEditSBMDialog::AfterConstruction()
     TevLayoutGroup *address = Row(g);
     address->NewDBTextEdit(avTop, ahClient, c->SBMADDR);
     TCCMFrame *frame = FCCMFrame;
-    address->NewButton(lcDialog->NewAction(QStringLiteral("地址工具"), [frame, c] { RunAddressTool(frame, c->SBMADDR, true); }),
-                       ahLeft, avTop);
+    address->NewButton(
+        lcDialog->NewAction(QStringLiteral("地址工具"), [frame, c] { RunAddressTool(frame, c->SBMADDR, true); }),
+        ahLeft, avTop);
     TevLayoutGroup *floors = Row(g);
     floors->NewDBSpinEdit(avTop, ahLeft, c->BUFLOOR)->LayoutItem->SetAutoAligned(false);
     floors->NewDBSpinEdit(avTop, ahLeft, c->BDFLOOR);

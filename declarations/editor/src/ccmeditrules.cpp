@@ -7,8 +7,8 @@
 
 bool CCMCanModify(const QString &aStatus)
 {
-    return aStatus != QStringLiteral("申報中") && aStatus != QStringLiteral("已受理") &&
-           aStatus != QStringLiteral("待簽章");
+    return aStatus != QStringLiteral("申報中") && aStatus != QStringLiteral("已受理")
+        && aStatus != QStringLiteral("待簽章");
 }
 
 QStringList DeclarationYears(const QDate &aToday)

@@ -69,7 +69,7 @@ void TCCMFrame::AfterConstruction()
 {
     TMainForm *main = MainForm();
     oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCCMRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                    *main->ROChannel);
+                                                                                   *main->ROChannel);
     cdS103 = TBaseCCMRMCDS::CreateByConnection<TS103CDS>(oCon);
     cdS103->Open();
     cdCCMCode = TBaseCCMRMCDS::CreateByConnection<TCCMCodeExCDS>(oCon);
@@ -80,7 +80,9 @@ void TCCMFrame::AfterConstruction()
     cdCCMAttsKind = TBaseCCMRMCDS::CreateByConnection<TCCMAttsKindCDS>(oCon);
     cdCCMAttsKind->Open();
 
-    cdCCM->SBMNAME->onChange = [this](platform::data::Field &f) { SetTabCaption(QStringLiteral("案件:") + f.asString()); };
+    cdCCM->SBMNAME->onChange = [this](platform::data::Field &f) {
+        SetTabCaption(QStringLiteral("案件:") + f.asString());
+    };
 
     cdCCMPage = TBaseGenCDS::CreateByDataSetField<TCCMPageCDSEx>(cdCCM, cdCCM->qCCMPage);
     cdCCMPage->ClientDataSet()->beforePost = [this](platform::data::DataSet &) {
@@ -159,8 +161,8 @@ void TCCMFrame::BuildHeader(TevLayOutControl *lc, TevLayoutGroup *root)
         else
             head->NewDBLabel(avTop, ahLeft, f, true);
     }
-    AcUpload = lc->NewAction(QStringLiteral("上  傳"), [this] { ApplyCase(); },
-                             [this](TevAction &a) { a.setEnabled(CheckCanApply()); });
+    AcUpload = lc->NewAction(
+        QStringLiteral("上  傳"), [this] { ApplyCase(); }, [this](TevAction &a) { a.setEnabled(CheckCanApply()); });
     head->NewButton(AcUpload, ahRight, avTop);
 }
 
@@ -185,8 +187,8 @@ void TCCMFrame::BuildInspection(TevLayoutGroup *root)
     if (!CanModify) {
         for (platform::data::Field *f : {cdCCM->IYEAR, cdCCM->ISEQ, cdCCM->BDATE, cdCCM->EDATE})
             g->NewDBLabel(avTop, ahLeft, f, true);
-        const QVariant station = cdS103->ClientDataSet()->lookup(QStringLiteral("S103"), cdCCM->S103->value(),
-                                                                 QStringLiteral("S103NAME"));
+        const QVariant station =
+            cdS103->ClientDataSet()->lookup(QStringLiteral("S103"), cdCCM->S103->value(), QStringLiteral("S103NAME"));
         if (!cdCCM->S103->isNull() && station.isValid() && !station.isNull())
             g->NewLabel(avTop, ahLeft, cdCCM->S103->displayLabel() + QStringLiteral(":") + station.toString());
         return;
@@ -212,13 +214,20 @@ void TCCMFrame::BuildPages(TevLayOutControl *lc, TevLayoutGroup *lists)
     TevLayoutGroup *buttons = g->NewSubHoriGroup(avTop, ahClient, QString());
     const auto whilePages = [this](TevAction &a) { cdCCMPage->AcNotEmpty(a); };
     if (CanModify) {
-        buttons->NewButton(lc->NewAction(QStringLiteral("刪除"), [this] { cdCCMPage->AcDeleteExecute(); }, whilePages),
+        buttons->NewButton(lc->NewAction(
+                               QStringLiteral("刪除"), [this] { cdCCMPage->AcDeleteExecute(); }, whilePages),
                            ahLeft, avTop);
         buttons->NewButton(lc->NewAction(QStringLiteral("新增"), [this] { AddPages(); }), ahRight, avTop);
-        buttons->NewButton(lc->NewAction(QStringLiteral("編輯"), [this] { EditPage(); }, whilePages), ahRight, avTop);
-        buttons->NewButton(lc->NewAction(QStringLiteral("複製"), [this] { CopyPage(); }, whilePages), ahRight, avTop);
+        buttons->NewButton(lc->NewAction(
+                               QStringLiteral("編輯"), [this] { EditPage(); }, whilePages),
+                           ahRight, avTop);
+        buttons->NewButton(lc->NewAction(
+                               QStringLiteral("複製"), [this] { CopyPage(); }, whilePages),
+                           ahRight, avTop);
     } else {
-        buttons->NewButton(lc->NewAction(QStringLiteral("查詢"), [this] { ViewPage(); }, whilePages), ahRight, avTop);
+        buttons->NewButton(lc->NewAction(
+                               QStringLiteral("查詢"), [this] { ViewPage(); }, whilePages),
+                           ahRight, avTop);
     }
     gvPages = TevGrid::NewGrid(g, avClient, ahClient)->NewRecordView(cdCCMPage->NewDataSource());
 }
@@ -228,19 +237,21 @@ void TCCMFrame::BuildAttachments(TevLayOutControl *lc, TevLayoutGroup *lists)
     TevLayoutGroup *g = lists->NewSubGroup(avClient, ahClient, QStringLiteral("附件"));
     TevLayoutGroup *buttons = g->NewSubHoriGroup(avTop, ahClient, QString());
     if (CanModify) {
-        buttons->NewButton(lc->NewAction(QStringLiteral("刪除"), [this] { cdCCMAtts->AcDeleteExecute(); },
-                                         [this](TevAction &a) { cdCCMAtts->AcNotEmpty(a); }),
+        buttons->NewButton(lc->NewAction(
+                               QStringLiteral("刪除"), [this] { cdCCMAtts->AcDeleteExecute(); },
+                               [this](TevAction &a) { cdCCMAtts->AcNotEmpty(a); }),
                            ahLeft, avTop);
         buttons->NewButton(lc->NewAction(QStringLiteral("新增"), [this] { AddAttachments(); }), ahLeft, avTop);
         buttons->NewLabelRed(avCenter, ahLeft, QStringLiteral("請使用右鍵設定附件類別"));
     }
-    buttons->NewButton(lc->NewAction(QStringLiteral("查看檔案"), [this] { ViewAttachmentFile(); },
-                                     [this](TevAction &a) {
-                                         a.setEnabled(!cdCCMAtts->IsEmpty() &&
-                                                      (cdCCMAtts->CCMSEQ->asInteger() != 0 ||
-                                                       cdCCM->IBSTATUS->asString() == kAccepted));
-                                     }),
-                       ahRight, avTop);
+    buttons->NewButton(
+        lc->NewAction(
+            QStringLiteral("查看檔案"), [this] { ViewAttachmentFile(); },
+            [this](TevAction &a) {
+                a.setEnabled(!cdCCMAtts->IsEmpty()
+                             && (cdCCMAtts->CCMSEQ->asInteger() != 0 || cdCCM->IBSTATUS->asString() == kAccepted));
+            }),
+        ahRight, avTop);
     gvAtts = TevGrid::NewGrid(g, avClient, ahClient)->NewRecordView(cdCCMAtts->NewDataSource());
     gvAtts->AutoWidth();
     gvAtts->Grid()->LayoutItem->SetAlignHorz(ahLeft); // as wide as its columns, from the left
@@ -428,7 +439,7 @@ void TCCMFrame::ViewAttachmentFile()
     Closing closing{files};
     files->Close();
     files->Open();
-    OpenBlobAsTempFile(files->CCMFILE, cdCCMAtts->CCMATTSID->asString() + QStringLiteral("-") +
-                                           cdCCMAtts->FILENAME->asString() + QStringLiteral(".") +
-                                           cdCCMAtts->EXT->asString());
+    OpenBlobAsTempFile(files->CCMFILE,
+                       cdCCMAtts->CCMATTSID->asString() + QStringLiteral("-") + cdCCMAtts->FILENAME->asString()
+                           + QStringLiteral(".") + cdCCMAtts->EXT->asString());
 }

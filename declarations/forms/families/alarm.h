@@ -31,13 +31,13 @@ public:
     void AddOverallOperationRow();           // 4
 
     // --- Gas leak alarm (form 11) ---
-    void AddGasLeakPanelHeader();            // 4: name plates of the panel and the repeater
-    void AddGasLeakPanelExteriorRows();      // 28
-    void AddGasLeakAlarmExteriorRows();      // 12
-    void AddGasLeakPanelPerformanceRows();   // 44
-    void AddGasDetectorRow();                // 4
-    void AddGasLeakAlarmPerformanceRows();   // 12
-    void AddDetectionZoneAlarmRow();         // 4
+    void AddGasLeakPanelHeader();          // 4: name plates of the panel and the repeater
+    void AddGasLeakPanelExteriorRows();    // 28
+    void AddGasLeakAlarmExteriorRows();    // 12
+    void AddGasLeakPanelPerformanceRows(); // 44
+    void AddGasDetectorRow();              // 4
+    void AddGasLeakAlarmPerformanceRows(); // 12
+    void AddDetectionZoneAlarmRow();       // 4
 
     // --- Emergency broadcast (form 12) ---
     void AddBroadcastEquipmentHeader();            // 4: name plates of the console and the amplifier
@@ -53,25 +53,25 @@ public:
     void AddSpeakerPressureRow();                  // 4
 
     // --- Radio communication aid (form 19) ---
-    void AddRadioEquipmentHeader();          // 6: name plates of cable, antenna and amplifier
-    void AddRadioProtectiveBoxRows();        // 12
-    void AddRadioConnectorExteriorRow();     // 4
-    void AddAmplifierExteriorRow();          // 4
-    void AddDistributorExteriorRow();        // 4
-    void AddAntennaExteriorRow();            // 4
-    void AddLeakyCableRows();                // 16
-    void AddRadioConnectorPerformanceRow();  // 4
+    void AddRadioEquipmentHeader();         // 6: name plates of cable, antenna and amplifier
+    void AddRadioProtectiveBoxRows();       // 12
+    void AddRadioConnectorExteriorRow();    // 4
+    void AddAmplifierExteriorRow();         // 4
+    void AddDistributorExteriorRow();       // 4
+    void AddAntennaExteriorRow();           // 4
+    void AddLeakyCableRows();               // 16
+    void AddRadioConnectorPerformanceRow(); // 4
 
     // --- Emergency power outlets (form 20) ---
-    void AddOutletProtectiveBoxRows();       // 8
-    void AddSocketConnectorRow();            // 4
-    void AddOutletSwitchExteriorRow();       // 4
-    void AddSocketPerformanceRow();          // 4
-    void AddOutletSwitchPerformanceRow();    // 4
-    void AddTerminalVoltageRows();           // 8
-    void AddPhaseRotationRow();              // 4
+    void AddOutletProtectiveBoxRows();    // 8
+    void AddSocketConnectorRow();         // 4
+    void AddOutletSwitchExteriorRow();    // 4
+    void AddSocketPerformanceRow();       // 4
+    void AddOutletSwitchPerformanceRow(); // 4
+    void AddTerminalVoltageRows();        // 8
+    void AddPhaseRotationRow();           // 4
 
     // --- Wiring (forms 45 and 58) ---
-    void AddWiringExteriorRows();            // 16
-    void AddInsulationResistanceRows();      // 16
+    void AddWiringExteriorRows();       // 16
+    void AddInsulationResistanceRows(); // 16
 };

@@ -13,22 +13,22 @@ public:
     using TCCMBook::TCCMBook;
 
     // --- Signage (forms 13 and 41) ---
-    void AddSignageResultHeader();         // 0: exit, corridor and passage columns
+    void AddSignageResultHeader(); // 0: exit, corridor and passage columns
 
     // --- Evacuation equipment (forms 14 and 46) ---
-    void AddEvacuationEquipmentHeader();   // 3: kind, floor and place of the equipment
-    void AddEvacuationSurroundingsRows();  // 20
-    void AddEvacuationSignRow();           // 4
-    void AddEvacuationDeviceBodyRow();     // 4
-    void AddEvacuationAnchorRow();         // 4
-    void AddEvacuationStorageRow();        // 4
+    void AddEvacuationEquipmentHeader();  // 3: kind, floor and place of the equipment
+    void AddEvacuationSurroundingsRows(); // 20
+    void AddEvacuationSignRow();          // 4
+    void AddEvacuationDeviceBodyRow();    // 4
+    void AddEvacuationAnchorRow();        // 4
+    void AddEvacuationStorageRow();       // 4
 
     // --- Smoke exhaust (form 18) ---
-    void AddDuctExteriorRow();             // 4
-    void AddSmokeFanExteriorRow();         // 4
-    void AddSmokeOutletRow();              // 4
-    void AddDuctPerformanceRows();         // 12
-    void AddSmokeFanPerformanceRows();     // 24
-    void AddStartStateRow();               // 4
-    void AddRotationDirectionRow();        // 4
+    void AddDuctExteriorRow();         // 4
+    void AddSmokeFanExteriorRow();     // 4
+    void AddSmokeOutletRow();          // 4
+    void AddDuctPerformanceRows();     // 12
+    void AddSmokeFanPerformanceRows(); // 24
+    void AddStartStateRow();           // 4
+    void AddRotationDirectionRow();    // 4
 };

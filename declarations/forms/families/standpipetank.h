@@ -12,19 +12,19 @@ public:
     using TCCMBook::TCCMBook;
 
     // In the order the sheets first use them, each with the number of input controls it makes.
-    void AddStandpipeInletExteriorRows();            // 8
-    void AddStandpipeHoseBoxExteriorRows();          // 20
-    void AddStandpipeStartDeviceExteriorRow();       // 4
-    void AddStandpipePrimingExteriorRows();          // 8
-    void AddRelayTankExteriorRows();                 // 12
-    void AddStandpipeHoseBoxPerformanceRows();       // 8
-    void AddStandpipeStartDevicePerformanceRow();    // 4
-    void AddStandpipePumpPerformanceRows();          // 36
-    void AddStandpipePrimingPerformanceRows();       // 12
-    void AddRelayTankPerformanceRows();              // 16
-    void AddStandpipePipingPerformanceRow();         // 4
-    void AddStandpipePumpOverallRow();               // 4
-    void AddShutOffPressureRow();                    // 4
-    void AddWaterTankPipingRows();                   // 12
-    void AddWaterTankPumpOverallRows();              // 20
+    void AddStandpipeInletExteriorRows();         // 8
+    void AddStandpipeHoseBoxExteriorRows();       // 20
+    void AddStandpipeStartDeviceExteriorRow();    // 4
+    void AddStandpipePrimingExteriorRows();       // 8
+    void AddRelayTankExteriorRows();              // 12
+    void AddStandpipeHoseBoxPerformanceRows();    // 8
+    void AddStandpipeStartDevicePerformanceRow(); // 4
+    void AddStandpipePumpPerformanceRows();       // 36
+    void AddStandpipePrimingPerformanceRows();    // 12
+    void AddRelayTankPerformanceRows();           // 16
+    void AddStandpipePipingPerformanceRow();      // 4
+    void AddStandpipePumpOverallRow();            // 4
+    void AddShutOffPressureRow();                 // 4
+    void AddWaterTankPipingRows();                // 12
+    void AddWaterTankPumpOverallRows();           // 20
 };

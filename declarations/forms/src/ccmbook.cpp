@@ -4,8 +4,7 @@
 
 TCCMBook::TCCMBook(TServerGenCDS *xdCCM, TServerGenCDS *xdCCMPage, TServerGenCDS *xdCCMAtts)
     : cdCCM(xdCCM), cdCCMPage(xdCCMPage), cdCCMAtts(xdCCMAtts)
-{
-}
+{}
 
 void TCCMBook::BorderLabel(int w, int h, QStringView aText, bool aStretchMode)
 {
@@ -17,9 +16,18 @@ void TCCMBook::LabelText(QStringView aText, int w, TAlignment aAlignment, TTextL
     Controler()->LabelText(aText.toString(), w, aAlignment, aTextLayout);
 }
 
-void TCCMBook::ComboBox(int w, int h, QStringView aValues) { Controler()->ComboBox(w, h, aValues.toString()); }
-void TCCMBook::Script(int w, int h, QStringView aScript) { Controler()->Script(w, h, aScript.toString()); }
-void TCCMBook::Script2(int w, int h, QStringView aScript) { Controler()->Script2(w, h, aScript.toString()); }
+void TCCMBook::ComboBox(int w, int h, QStringView aValues)
+{
+    Controler()->ComboBox(w, h, aValues.toString());
+}
+void TCCMBook::Script(int w, int h, QStringView aScript)
+{
+    Controler()->Script(w, h, aScript.toString());
+}
+void TCCMBook::Script2(int w, int h, QStringView aScript)
+{
+    Controler()->Script2(w, h, aScript.toString());
+}
 
 void TCCMBook::BorderScript(int w, int h, QStringView aScript)
 {
@@ -31,7 +39,10 @@ void TCCMBook::BorderScript2(int w, int h, QStringView aScript)
     Controler()->BorderScript2(w, h, aScript.toString());
 }
 
-QString TCCMBook::ToVerticalText(QStringView aText) { return platform::text::ToVerticalText(aText.toString()); }
+QString TCCMBook::ToVerticalText(QStringView aText)
+{
+    return platform::text::ToVerticalText(aText.toString());
+}
 
 void TCCMBook::Group(int w, int h, QStringView aText, const std::function<void()> &aSteps)
 {

@@ -77,7 +77,10 @@ constexpr std::array<TCCMCatalogueRow, 61> kRows{{
 
 } // namespace
 
-std::span<const TCCMCatalogueRow> CCMCatalogue() { return kRows; }
+std::span<const TCCMCatalogueRow> CCMCatalogue()
+{
+    return kRows;
+}
 
 const TCCMCatalogueRow *CCMCatalogueRow(int nCode)
 {

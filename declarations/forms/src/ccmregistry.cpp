@@ -34,12 +34,10 @@ const std::array<const TCCMBookClass *, kLastCode + 1> &table()
 } // namespace
 
 ECCMNoPageClass::ECCMNoPageClass(const QVariant &nCode)
-    : std::runtime_error("no page class"),
-      m_code(nCode),
+    : std::runtime_error("no page class"), m_code(nCode),
       m_message(QStringLiteral("表單代碼 %1 沒有對應的檢查表頁面")
                     .arg(nCode.isNull() ? QStringLiteral("(空白)") : nCode.toString()))
-{
-}
+{}
 
 const TCCMBookClass &GetCCMBookClass(int nCode)
 {

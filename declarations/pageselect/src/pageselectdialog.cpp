@@ -18,8 +18,7 @@ class TPageSelectItem : public QListWidgetItem
 public:
     TPageSelectItem(const QString &aText, std::unique_ptr<TPageSelectData> aData)
         : QListWidgetItem(aText), Data(std::move(aData))
-    {
-    }
+    {}
     std::unique_ptr<TPageSelectData> Data;
 };
 
@@ -46,7 +45,7 @@ void TBasePageSelectDialog::InitDataSets()
     if (!main || !main->ROMessage || !main->ROChannel)
         throw EvException(QStringLiteral("主視窗尚未建立"));
     oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCCMRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                  *main->ROChannel);
+                                                                                   *main->ROChannel);
 }
 
 void TBasePageSelectDialog::BeforeDestruction()
@@ -95,8 +94,8 @@ void TCCMPageSelectDialog::InitDataSets()
     cdCCMCode = TBaseCCMRMCDS::CreateByConnection<TCCMCodeCDS>(oCon);
     cdCCMCodePage = TBaseCCMRMCDS::CreateByConnection<TCCMCodePageCDS>(oCon);
     // The grid shows the form's name alone (its number the set hides itself).
-    for (platform::data::Field *field : {cdCCMCode->CCMDISP, cdCCMCode->CCMSUBDISP, cdCCMCode->CCMVER,
-                                         cdCCMCode->CCMDATE, cdCCMCode->CCMMEMO})
+    for (platform::data::Field *field :
+         {cdCCMCode->CCMDISP, cdCCMCode->CCMSUBDISP, cdCCMCode->CCMVER, cdCCMCode->CCMDATE, cdCCMCode->CCMMEMO})
         field->setVisible(false);
     cdCCMCode->Open();
 }

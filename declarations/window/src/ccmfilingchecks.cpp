@@ -37,10 +37,10 @@ QString TrimAnsiBlanks(const QString &aText)
 
 QStringList FilingFieldNames()
 {
-    return {QStringLiteral("MNAME"),   QStringLiteral("MCADDR"), QStringLiteral("MHADDR"), QStringLiteral("USELIC"),
+    return {QStringLiteral("MNAME"),   QStringLiteral("MCADDR"),  QStringLiteral("MHADDR"),  QStringLiteral("USELIC"),
             QStringLiteral("AREA"),    QStringLiteral("USENAME"), QStringLiteral("USEREAL"), QStringLiteral("SBMNAME"),
-            QStringLiteral("SBMADDR"), QStringLiteral("IYEAR"),  QStringLiteral("ISEQ"),   QStringLiteral("BDATE"),
-            QStringLiteral("EDATE"),   QStringLiteral("STATUS"), QStringLiteral("S103"),   QStringLiteral("MID")};
+            QStringLiteral("SBMADDR"), QStringLiteral("IYEAR"),   QStringLiteral("ISEQ"),    QStringLiteral("BDATE"),
+            QStringLiteral("EDATE"),   QStringLiteral("STATUS"),  QStringLiteral("S103"),    QStringLiteral("MID")};
 }
 
 QStringList FilingProblems(const FilingCase &aCase, const QString &aUserID)
@@ -80,7 +80,7 @@ QStringList FilingProblems(const FilingCase &aCase, const QString &aUserID)
         for (const FilingPage &page : aCase.pages)
             if (TrimAnsiBlanks(text(page.data)).isEmpty())
                 problems << QStringLiteral("消防設備概要表:") + page.name + TrimAnsiBlanks(text(page.note))
-                                + QStringLiteral("有內容未輸入");
+                        + QStringLiteral("有內容未輸入");
     }
 
     check(aCase.attachments.isEmpty(), "未有任何附件上傳");

@@ -19,8 +19,8 @@
 #include "platform/clock.h"
 #include "platform/files/replace.h"
 #include "ui/evdialog.h"
-#include "ui/everror.h"
 #include "ui/eveditors.h"
+#include "ui/everror.h"
 #include "ui/evlayoutcontrol.h"
 #include "ui/evlayoutgroup.h"
 #include "ui/evmessages.h"
@@ -51,10 +51,10 @@ const QString kReceiptMissing = QStringLiteral("檢修申報受理單未產生")
 const QString kNoticeCaption = QStringLiteral("案件通知");
 
 // The fields a copy takes from its source when the source holds a value, in this order.
-const char *const kCopiedFields[] = {"MID",    "MNAME",  "MBIRTHDAY", "MSEX",    "MCADDR",  "MHADDR",
-                                     "MTEL",   "MEMAIL", "MISMAIL",   "SBMNAME", "SBMADDR", "BUFLOOR",
-                                     "BDFLOOR", "CCMFLOOR", "USELIC", "AREA",    "USENAME", "USEREAL",
-                                     "IDNO",   "SKIND",  "MMOBIL",    "S103"};
+const char *const kCopiedFields[] = {"MID",     "MNAME",    "MBIRTHDAY", "MSEX",    "MCADDR",  "MHADDR",
+                                     "MTEL",    "MEMAIL",   "MISMAIL",   "SBMNAME", "SBMADDR", "BUFLOOR",
+                                     "BDFLOOR", "CCMFLOOR", "USELIC",    "AREA",    "USENAME", "USEREAL",
+                                     "IDNO",    "SKIND",    "MMOBIL",    "S103"};
 
 // Clears the status bar's hint however the work in between ends.
 class HintScope
@@ -143,15 +143,23 @@ void TCCMForm::BuildListTab()
                                          }),
                            horz, avTop);
     };
-    button(QStringLiteral("刪除案件"), ahLeft, [this] { DeleteCase(); }, &ccm::ActionStates::deleteCase);
-    button(QStringLiteral("另存新案件"), ahRight, [this] { CopyCase(); }, &ccm::ActionStates::copyCase);
+    button(
+        QStringLiteral("刪除案件"), ahLeft, [this] { DeleteCase(); }, &ccm::ActionStates::deleteCase);
+    button(
+        QStringLiteral("另存新案件"), ahRight, [this] { CopyCase(); }, &ccm::ActionStates::copyCase);
     buttons->NewButton(lc->NewAction(QStringLiteral("新案件"), [this] { NewCase(); }), ahRight, avTop);
-    button(QStringLiteral("編輯案件"), ahRight, [this] { OpenCase(); }, &ccm::ActionStates::openCase);
-    button(QStringLiteral("申報掛件"), ahRight, [this] { FileCase(); }, &ccm::ActionStates::fileCase);
-    button(QStringLiteral("受理單"), ahRight, [this] { AcceptanceReceipt(); }, &ccm::ActionStates::receipt);
-    button(QStringLiteral("申報書預覽"), ahRight, [this] { PreviewDeclaration(); }, &ccm::ActionStates::preview);
-    button(QStringLiteral("退件記錄"), ahRight, [this] { ShowHistory(); }, &ccm::ActionStates::history);
-    button(kCancelFiling, ahRight, [this] { CancelFiling(); }, &ccm::ActionStates::cancelFiling);
+    button(
+        QStringLiteral("編輯案件"), ahRight, [this] { OpenCase(); }, &ccm::ActionStates::openCase);
+    button(
+        QStringLiteral("申報掛件"), ahRight, [this] { FileCase(); }, &ccm::ActionStates::fileCase);
+    button(
+        QStringLiteral("受理單"), ahRight, [this] { AcceptanceReceipt(); }, &ccm::ActionStates::receipt);
+    button(
+        QStringLiteral("申報書預覽"), ahRight, [this] { PreviewDeclaration(); }, &ccm::ActionStates::preview);
+    button(
+        QStringLiteral("退件記錄"), ahRight, [this] { ShowHistory(); }, &ccm::ActionStates::history);
+    button(
+        kCancelFiling, ahRight, [this] { CancelFiling(); }, &ccm::ActionStates::cancelFiling);
 
     Grid = TevGrid::NewGrid(root, avClient, ahClient);
     GridView = Grid->NewRecordView(cdCCMList->NewDataSource());

@@ -19,7 +19,7 @@ TCCMRMDataSnapConnection *NewConnection(QObject *aOwner)
 {
     TMainForm &main = Main();
     return TBaseGenRODataSnapConnection::CreateByChannel<TCCMRMDataSnapConnection>(aOwner, *main.ROMessage,
-                                                                                  *main.ROChannel);
+                                                                                   *main.ROChannel);
 }
 
 TCCMForm &Window()

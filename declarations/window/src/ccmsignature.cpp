@@ -62,8 +62,8 @@ ccm::FilingCase TCCMSignature::Snapshot()
         snapshot.fields.insert(name, cdCCM->FieldByName(name).value());
     cdCCMPage->First();
     while (!cdCCMPage->Eof()) {
-        snapshot.pages.append({cdCCMPage->CCMPAGENAME->asString(), cdCCMPage->CCMPAGENOTE->value(),
-                               cdCCMPage->CCMDATA->value()});
+        snapshot.pages.append(
+            {cdCCMPage->CCMPAGENAME->asString(), cdCCMPage->CCMPAGENOTE->value(), cdCCMPage->CCMDATA->value()});
         cdCCMPage->Next();
     }
     cdCCMPage->First();

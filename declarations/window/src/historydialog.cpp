@@ -16,8 +16,7 @@ const QString kCaption = QStringLiteral("退件記錄");
 const QString kStyle = QStringLiteral("1");
 
 // The printout's columns: field, left and width in millimetres.
-struct PrintedColumn
-{
+struct PrintedColumn {
     platform::data::Field *field;
     double left, width;
 };
@@ -45,8 +44,9 @@ void THistoryDialog::AfterConstruction()
     root->SetCaption(kCaption);
     root->SetAlignment(avClient, ahClient);
     TevLayoutGroup *buttons = lcDialog->ButtonGroup();
-    AcPrint = lcDialog->NewAction(QStringLiteral("印表"), [this] { Print(); },
-                                  [this](TevAction &a) { a.setEnabled(cdCCMHistory->Active() && !cdCCMHistory->IsEmpty()); });
+    AcPrint = lcDialog->NewAction(
+        QStringLiteral("印表"), [this] { Print(); },
+        [this](TevAction &a) { a.setEnabled(cdCCMHistory->Active() && !cdCCMHistory->IsEmpty()); });
     buttons->NewButton(AcPrint, ahRight, avTop);
     TevGrid *grid = TevGrid::NewGrid(root, avClient, ahClient);
     GridView = grid->NewRecordView(cdCCMHistory->NewDataSource());

@@ -63,7 +63,7 @@ void TCGMFrame::Build()
     if (!main)
         throw EvException(QStringLiteral("主視窗尚未建立"));
     oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCGMRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                  *main->ROChannel);
+                                                                                   *main->ROChannel);
     cdA02 = TBaseCGMRMCDS::CreateByConnection<TA02CDS>(oCon);
     cdA02->Open();
     cdCGMAttsKind = TBaseCGMRMCDS::CreateByConnection<TCGMAttsKindCDS>(oCon);
@@ -206,10 +206,13 @@ void TCGMFrame::BuildAttachmentsGroup(TevLayOutControl *lc, TevLayoutGroup *root
     const auto notEmpty = [this](TevAction &a) { cdCGMAtts->AcNotEmpty(a); };
     if (CanModify)
         buttons->NewButton(lc->NewAction(text::AddAttachment, [this] { AddAttachments(); }), ahRight, avTop);
-    buttons->NewButton(lc->NewAction(text::ViewAttachment, [this] { ViewAttachment(); }, notEmpty), ahRight, avTop);
+    buttons->NewButton(lc->NewAction(
+                           text::ViewAttachment, [this] { ViewAttachment(); }, notEmpty),
+                       ahRight, avTop);
     if (CanModify)
-        buttons->NewButton(lc->NewAction(text::DeleteAttachment, [this] { DeleteAttachment(); }, notEmpty), ahRight,
-                           avTop);
+        buttons->NewButton(lc->NewAction(
+                               text::DeleteAttachment, [this] { DeleteAttachment(); }, notEmpty),
+                           ahRight, avTop);
     TevGrid *grid = TevGrid::NewGrid(g, avClient, ahClient);
     TevRecordGridView *view = grid->NewRecordView(cdCGMAtts->NewDataSource());
     if (cdCGMAtts->CGMFILESIZE->visible())
@@ -230,9 +233,10 @@ void TCGMFrame::BuildBottom(TevLayOutControl *lc, TevLayoutGroup *root)
     for (const QString &line : text::BrigadeLines)
         contact->NewLabelBlue(avTop, ahRight, line);
     TevLayoutGroup *buttons = row->NewSubGroup(avClient, ahRight, QString());
-    buttons->NewButton(lc->NewAction(text::Save, [this] { SaveCase(); },
-                                     [this](TevAction &a) { a.setEnabled(cdCGM->CheckCanApply()); }),
-                       ahClient, avTop);
+    buttons->NewButton(
+        lc->NewAction(
+            text::Save, [this] { SaveCase(); }, [this](TevAction &a) { a.setEnabled(cdCGM->CheckCanApply()); }),
+        ahClient, avTop);
     buttons->NewButton(lc->NewAction(text::Submit, [this] { SubmitCase(); }), ahClient, avBottom);
 }
 

@@ -10,8 +10,7 @@ namespace text = filings::cgm::text;
 
 TCGMNewDialog::TCGMNewDialog(QWidget *owner)
     : TFilingNewCaseDialog(filings::cgm::kinds(), filings::cgm::exclusions(), owner)
-{
-}
+{}
 
 void TCGMNewDialog::AfterConstruction()
 {

@@ -50,7 +50,7 @@ void TCGMQuery::BuildWindow()
     if (!main)
         throw EvException(QStringLiteral("主視窗尚未建立"));
     oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCGMRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                  *main->ROChannel);
+                                                                                   *main->ROChannel);
     cdCGMList = TBaseCGMRMCDS::CreateByConnection<TCGMListCDSEx>(oCon);
 
     NewPages(text::WindowCaption);
@@ -81,9 +81,12 @@ void TCGMQuery::BuildWindow()
     };
     button(text::FormsDownload, [] { OpenUrl(text::FormsDownloadUrl); });
     button(text::NewCase, [this] { NewCase(); });
-    button(text::EditCase, [this] { OpenCase(); }, [this](TevAction &a) { a.setEnabled(!ListEmpty()); });
-    button(text::DeleteCase, [this] { DeleteCase(); }, [this](TevAction &a) { a.setEnabled(CurrentEditable()); });
-    button(text::Receipt, [this] { PrintReceipt(); }, [this](TevAction &a) { a.setEnabled(CurrentHasReceipt()); });
+    button(
+        text::EditCase, [this] { OpenCase(); }, [this](TevAction &a) { a.setEnabled(!ListEmpty()); });
+    button(
+        text::DeleteCase, [this] { DeleteCase(); }, [this](TevAction &a) { a.setEnabled(CurrentEditable()); });
+    button(
+        text::Receipt, [this] { PrintReceipt(); }, [this](TevAction &a) { a.setEnabled(CurrentHasReceipt()); });
 
     gdCGM = TevGrid::NewGrid(cases, avClient, ahClient);
     gvCGM = gdCGM->NewRecordView(cdCGMList->NewDataSource());
@@ -145,5 +148,6 @@ void TCGMQuery::PrintReceipt()
     auto *fire2 = TBaseGenCDS::CreateByDataSetField<TCGMFire2CDS>(cgm.get(), cgm->qCGMFire2);
     cgm->ParamCGMID->value = key;
     cgm->Open();
-    filings::ui::ShowReceipt(this, filings::cgm::receiptCells(filings::cgm::receiptSnapshot(*record, *cgm, *man, *fire2)));
+    filings::ui::ShowReceipt(this,
+                             filings::cgm::receiptCells(filings::cgm::receiptSnapshot(*record, *cgm, *man, *fire2)));
 }

@@ -18,9 +18,7 @@
 namespace text = filings::chm::text;
 using filings::chm::TS203CDS;
 
-TCHMFrame::TCHMFrame(QWidget *owner, const QString &caseKey) : THazardFrame(owner, caseKey, filings::chm::module())
-{
-}
+TCHMFrame::TCHMFrame(QWidget *owner, const QString &caseKey) : THazardFrame(owner, caseKey, filings::chm::module()) {}
 
 TCHMFrame::~TCHMFrame() = default;
 
@@ -35,7 +33,7 @@ void TCHMFrame::Build()
     if (!main)
         throw EvException(QStringLiteral("主視窗尚未建立"));
     oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCHMRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                  *main->ROChannel);
+                                                                                   *main->ROChannel);
     cdCHMAttsKind = TBaseCHMRMCDS::CreateByConnection<TCHMAttsKindCDS>(oCon);
     cdCHMAttsKind->Open();
     auto *squads = TBaseCHMRMCDS::CreateByConnection<TS203CDS>(oCon);

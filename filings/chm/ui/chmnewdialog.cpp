@@ -11,8 +11,7 @@ namespace text = filings::chm::text;
 
 TCHMNewDialog::TCHMNewDialog(QWidget *owner)
     : TFilingNewCaseDialog(filings::chm::kinds(), filings::chm::exclusions(), owner)
-{
-}
+{}
 
 void TCHMNewDialog::AfterConstruction()
 {

@@ -21,7 +21,7 @@ TCHMQuery::TCHMQuery() : THazardQuery(filings::chm::module())
     if (!main)
         throw EvException(QStringLiteral("主視窗尚未建立"));
     oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCHMRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                  *main->ROChannel);
+                                                                                   *main->ROChannel);
     cdCHMList = TBaseCHMRMCDS::CreateByConnection<TCHMListCDSEx>(oCon);
     BuildWindow(text::ListTabCaption, true);
     gdCHM = Grid;

@@ -14,9 +14,7 @@ namespace text = filings::cim::text;
 using filings::cim::TS203CDS;
 using Column = evgrid::ImportColumn;
 
-TCIMFrame::TCIMFrame(QWidget *owner, const QString &caseKey) : THazardFrame(owner, caseKey, filings::cim::module())
-{
-}
+TCIMFrame::TCIMFrame(QWidget *owner, const QString &caseKey) : THazardFrame(owner, caseKey, filings::cim::module()) {}
 
 TCIMFrame::~TCIMFrame() = default;
 
@@ -31,7 +29,7 @@ void TCIMFrame::Build()
     if (!main)
         throw EvException(QStringLiteral("主視窗尚未建立"));
     oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCIMRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                  *main->ROChannel);
+                                                                                   *main->ROChannel);
     cdCIMAttsKind = TBaseCIMRMCDS::CreateByConnection<TCIMAttsKindCDS>(oCon);
     cdCIMAttsKind->Open();
     auto *squads = TBaseCIMRMCDS::CreateByConnection<TS203CDS>(oCon);
@@ -122,9 +120,9 @@ TevRecordGridView *TCIMFrame::BuildList(TevLayOutControl *lc, TevLayoutGroup *ro
 QList<evgrid::ImportColumn> TCIMFrame::ImportColumns(const TBaseGenCDS *list) const
 {
     if (list == cdCIMMan)
-        return {{"PASSID", Column::Text},   {"UDATE", Column::Date}, {"CIMMANID", Column::Text},
-                {"UNAME", Column::Text},    {"UJOBS", Column::Text}, {"TEL", Column::Text},
-                {"EMAIL", Column::Text},    {"PASSDATE", Column::Date}};
+        return {{"PASSID", Column::Text}, {"UDATE", Column::Date},   {"CIMMANID", Column::Text},
+                {"UNAME", Column::Text},  {"UJOBS", Column::Text},   {"TEL", Column::Text},
+                {"EMAIL", Column::Text},  {"PASSDATE", Column::Date}};
     if (list == cdCIMStore)
         return {{"GSID", Column::Text},       {"GSNAME", Column::Text}, {"GSADDR", Column::Text},
                 {"GSISOFFICE", Column::Flag}, {"GSDATE", Column::Date}, {"GSIDNO", Column::Text}};

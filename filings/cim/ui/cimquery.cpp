@@ -21,7 +21,7 @@ TCIMQuery::TCIMQuery() : THazardQuery(filings::cim::module())
     if (!main)
         throw EvException(QStringLiteral("主視窗尚未建立"));
     oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCIMRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                  *main->ROChannel);
+                                                                                   *main->ROChannel);
     cdCIMList = TBaseCIMRMCDS::CreateByConnection<TCIMListCDSEx>(oCon);
     BuildWindow(text::ListTabCaption, false);
     gdCIM = Grid;

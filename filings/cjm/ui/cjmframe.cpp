@@ -12,9 +12,7 @@
 namespace text = filings::cjm::text;
 using filings::cjm::TS203CDS;
 
-TCJMFrame::TCJMFrame(QWidget *owner, const QString &caseKey) : THazardFrame(owner, caseKey, filings::cjm::module())
-{
-}
+TCJMFrame::TCJMFrame(QWidget *owner, const QString &caseKey) : THazardFrame(owner, caseKey, filings::cjm::module()) {}
 
 TCJMFrame::~TCJMFrame() = default;
 
@@ -24,7 +22,7 @@ void TCJMFrame::Build()
     if (!main)
         throw EvException(QStringLiteral("主視窗尚未建立"));
     oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCJMRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                  *main->ROChannel);
+                                                                                   *main->ROChannel);
     cdCJMAttsKind = TBaseCJMRMCDS::CreateByConnection<TCJMAttsKindCDS>(oCon);
     cdCJMAttsKind->Open();
     auto *squads = TBaseCJMRMCDS::CreateByConnection<TS203CDS>(oCon);

@@ -21,7 +21,7 @@ TCJMQuery::TCJMQuery() : THazardQuery(filings::cjm::module())
     if (!main)
         throw EvException(QStringLiteral("主視窗尚未建立"));
     oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCJMRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                  *main->ROChannel);
+                                                                                   *main->ROChannel);
     cdCJMList = TBaseCJMRMCDS::CreateByConnection<TCJMListCDSEx>(oCon);
     BuildWindow(text::WindowCaption, false);
     gdCJM = Grid;

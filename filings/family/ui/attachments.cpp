@@ -75,8 +75,8 @@ int AddAttachments(const AttachmentSets &sets, TFileUploadDialog &dialog)
 
 void OpenAttachmentContents(TBaseGenCDS &contents, const QString &contentsField, const QString &fileName)
 {
-    const platform::data::Field *file = contents.Active() && !contents.IsEmpty() ? contents.FindField(contentsField)
-                                                                                  : nullptr;
+    const platform::data::Field *file =
+        contents.Active() && !contents.IsEmpty() ? contents.FindField(contentsField) : nullptr;
     if (!file || file->isNull()) {
         ShowMessageDialog(kNoFile);
         return;

@@ -29,8 +29,7 @@ constexpr int kSquadWidth = 108;
 
 THazardFrame::THazardFrame(QWidget *owner, QString caseKey, const filings::ModuleDescription &module)
     : TFilingFrame(owner, std::move(caseKey)), m_module(module)
-{
-}
+{}
 
 THazardFrame::~THazardFrame()
 {
@@ -78,15 +77,15 @@ void THazardFrame::BuildHeader(TevLayOutControl *lc, TevLayoutGroup *root, const
         setDesignedWidth(squad, kSquadWidth);
         squad->LayoutItem->ApplyDesignedWidth();
     } else {
-        const QVariant name = p.squads->ClientDataSet()->lookup(p.squadKey->fieldName(), p.squad->value(),
-                                                                p.squadName->fieldName());
+        const QVariant name =
+            p.squads->ClientDataSet()->lookup(p.squadKey->fieldName(), p.squad->value(), p.squadName->fieldName());
         if (!p.squad->isNull() && name.isValid())
             first->NewLabel(avCenter, ahLeft, p.squad->displayLabel() + text::SquadSeparator + name.toString());
     }
     FieldStatic(first, avTop, ahClient, p.kindName);
     if (CanModify)
-        first->NewButton(lc->NewAction(text::Save, [this] { SaveCase(); },
-                                       [this](TevAction &a) { a.setEnabled(CanSave()); }),
+        first->NewButton(lc->NewAction(
+                             text::Save, [this] { SaveCase(); }, [this](TevAction &a) { a.setEnabled(CanSave()); }),
                          ahRight, avTop);
     TevLayoutGroup *second = g->NewSubHoriGroup(avTop, ahClient, QString());
     FieldText(second, avTop, ahClient, p.name);
@@ -101,12 +100,15 @@ void THazardFrame::BuildAttachments(TevLayOutControl *lc, TevLayoutGroup *root)
     TevLayoutGroup *buttons = g->NewSubHoriGroup(avTop, ahClient, QString());
     const auto notEmpty = [this](TevAction &a) { m_parts.attachments->AcNotEmpty(a); };
     if (CanModify) {
-        buttons->NewButton(lc->NewAction(text::DeleteAttachment, [this] { DeleteAttachment(); }, notEmpty), ahLeft,
-                           avTop);
+        buttons->NewButton(lc->NewAction(
+                               text::DeleteAttachment, [this] { DeleteAttachment(); }, notEmpty),
+                           ahLeft, avTop);
         buttons->NewButton(lc->NewAction(text::AddAttachment, [this] { AddAttachments(); }), ahRight, avTop);
         buttons->NewLabelRed(avCenter, ahClient, text::KindByRightClick);
     }
-    buttons->NewButton(lc->NewAction(text::ViewAttachment, [this] { ViewAttachment(); }, notEmpty), ahRight, avTop);
+    buttons->NewButton(lc->NewAction(
+                           text::ViewAttachment, [this] { ViewAttachment(); }, notEmpty),
+                       ahRight, avTop);
     TevGrid *grid = TevGrid::NewGrid(g, avClient, ahClient);
     AttachmentView = grid->NewRecordView(p.attachments->NewDataSource());
     AttachmentView->SetColumnFooter(p.fileSize, skSum);

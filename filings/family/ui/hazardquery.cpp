@@ -52,12 +52,16 @@ void THazardQuery::BuildWindow(const QString &listCaption, bool diagnosticName)
         buttons->NewButton(lc->NewAction(caption, std::move(run), std::move(update)), h, avTop);
     };
     const auto editable = [this](TevAction &a) { a.setEnabled(CurrentEditable()); };
-    button(text::DeleteCase, ahLeft, [this] { DeleteCase(); }, editable);
+    button(
+        text::DeleteCase, ahLeft, [this] { DeleteCase(); }, editable);
     button(text::NewCase, ahRight, [this] { NewCase(); });
-    button(text::EditCase, ahRight, [this] { OpenCase(); }, [this](TevAction &a) { a.setEnabled(!ListEmpty()); });
-    button(text::SubmitCase, ahRight, [this] { SubmitCase(); }, editable);
-    button(text::Receipt, ahRight, [this] { PrintReceipt(); },
-           [this](TevAction &a) { a.setEnabled(CurrentHasReceipt()); });
+    button(
+        text::EditCase, ahRight, [this] { OpenCase(); }, [this](TevAction &a) { a.setEnabled(!ListEmpty()); });
+    button(
+        text::SubmitCase, ahRight, [this] { SubmitCase(); }, editable);
+    button(
+        text::Receipt, ahRight, [this] { PrintReceipt(); },
+        [this](TevAction &a) { a.setEnabled(CurrentHasReceipt()); });
 
     Grid = TevGrid::NewGrid(cases, avClient, ahClient);
     GridView = Grid->NewRecordView(ListSet()->NewDataSource());

@@ -3,9 +3,9 @@
 #include <QSignalBlocker>
 
 #include "frame/main/mainform.h"
+#include "ui/eveditors.h"
 #include "ui/evlayoutgroup.h"
 #include "ui/evlayoutitem.h"
-#include "ui/eveditors.h"
 
 namespace {
 
@@ -16,8 +16,7 @@ const QString kChooseOne = QStringLiteral("請最少選擇一項申請項目");
 TFilingNewCaseDialog::TFilingNewCaseDialog(const filings::KindTable &kinds, const filings::ExclusionRules &rules,
                                            QWidget *owner)
     : TAskConfirmDialog(owner), m_kinds(kinds), m_rules(rules)
-{
-}
+{}
 
 bool TFilingNewCaseDialog::CanFinish()
 {

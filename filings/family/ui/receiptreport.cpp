@@ -13,9 +13,12 @@ namespace {
 ReportHAlign hAlign(CellHAlign a)
 {
     switch (a) {
-    case CellHAlign::Center: return ReportHAlign::Center;
-    case CellHAlign::Right: return ReportHAlign::Right;
-    case CellHAlign::Left: break;
+    case CellHAlign::Center:
+        return ReportHAlign::Center;
+    case CellHAlign::Right:
+        return ReportHAlign::Right;
+    case CellHAlign::Left:
+        break;
     }
     return ReportHAlign::Left;
 }
@@ -23,9 +26,12 @@ ReportHAlign hAlign(CellHAlign a)
 ReportVAlign vAlign(CellVAlign a)
 {
     switch (a) {
-    case CellVAlign::Center: return ReportVAlign::Center;
-    case CellVAlign::Bottom: return ReportVAlign::Bottom;
-    case CellVAlign::Top: break;
+    case CellVAlign::Center:
+        return ReportVAlign::Center;
+    case CellVAlign::Bottom:
+        return ReportVAlign::Bottom;
+    case CellVAlign::Top:
+        break;
     }
     return ReportVAlign::Top;
 }

@@ -72,9 +72,9 @@ void TBaseGenCDS::ExDeleteAll()
         Delete();
 }
 
-TevEditRepositoryLookupComboBoxItem *TBaseGenCDS::NewLookupProperties(const platform::data::Field &aKey,
-                                                                      const std::vector<const platform::data::Field *> &aList,
-                                                                      int nWidth)
+TevEditRepositoryLookupComboBoxItem *
+TBaseGenCDS::NewLookupProperties(const platform::data::Field &aKey,
+                                 const std::vector<const platform::data::Field *> &aList, int nWidth)
 {
     return ::NewLookupProperties(this, NewDataSource(), aKey, aList, nWidth);
 }

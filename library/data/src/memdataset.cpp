@@ -3,8 +3,7 @@
 using platform::data::FieldKind;
 using platform::data::FieldType;
 
-TMemDataSet::TMemDataSet(QObject *AOwner)
-    : QObject(AOwner), FParams(std::make_unique<platform::data::Params>())
+TMemDataSet::TMemDataSet(QObject *AOwner) : QObject(AOwner), FParams(std::make_unique<platform::data::Params>())
 {
     setLocal(true);
     Field *recId = addField(QStringLiteral("RecId"), FieldType::Integer, 0, FieldKind::Calculated);

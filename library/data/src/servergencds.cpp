@@ -60,10 +60,7 @@ QString joinNames(const QList<platform::data::Field *> &fields)
 
 } // namespace
 
-TServerGenCDS::TServerGenCDS(QObject *aOwner)
-    : QObject(aOwner), m_cds(std::make_unique<DataSet>())
-{
-}
+TServerGenCDS::TServerGenCDS(QObject *aOwner) : QObject(aOwner), m_cds(std::make_unique<DataSet>()) {}
 
 TServerGenCDS::~TServerGenCDS()
 {
@@ -259,7 +256,7 @@ QString TServerGenCDS::UpdateLog() const
         if (sameForLog(old, now))
             continue;
         out += f->displayLabel() + u':' + valueText(*f, old) + QStringLiteral("->") + valueText(*f, now)
-               + QStringLiteral("\r\n");
+            + QStringLiteral("\r\n");
     }
     return out;
 }
@@ -410,22 +407,21 @@ TServerGenCDS::Field *TServerGenCDS::NewLookupField(TServerGenCDS *ALookDataSet,
     return NewLookup(ALookDataSet, {AKeyField}, {ALookupKeyField}, ALookupResultField, FieldType::String);
 }
 
-TServerGenCDS::Field *TServerGenCDS::NewLookup2Field(TServerGenCDS *ALookDataSet, Field *AKeyField1,
-                                                     Field *aKeyField2, Field *ALookupKeyField1,
-                                                     Field *ALookupKeyField2, Field *ALookupResultField)
+TServerGenCDS::Field *TServerGenCDS::NewLookup2Field(TServerGenCDS *ALookDataSet, Field *AKeyField1, Field *aKeyField2,
+                                                     Field *ALookupKeyField1, Field *ALookupKeyField2,
+                                                     Field *ALookupResultField)
 {
-    return NewLookup(ALookDataSet, {AKeyField1, aKeyField2}, {ALookupKeyField1, ALookupKeyField2},
-                     ALookupResultField, FieldType::String);
+    return NewLookup(ALookDataSet, {AKeyField1, aKeyField2}, {ALookupKeyField1, ALookupKeyField2}, ALookupResultField,
+                     FieldType::String);
 }
 
-TServerGenCDS::Field *TServerGenCDS::NewLookup3Field(TServerGenCDS *ALookDataSet, Field *AKeyField1,
-                                                     Field *aKeyField2, Field *aKeyField3, Field *ALookupKeyField1,
+TServerGenCDS::Field *TServerGenCDS::NewLookup3Field(TServerGenCDS *ALookDataSet, Field *AKeyField1, Field *aKeyField2,
+                                                     Field *aKeyField3, Field *ALookupKeyField1,
                                                      Field *ALookupKeyField2, Field *ALookupKeyField3,
                                                      Field *ALookupResultField)
 {
     Field *f = NewLookup(ALookDataSet, {AKeyField1, aKeyField2, aKeyField3},
-                         {ALookupKeyField1, ALookupKeyField2, ALookupKeyField3}, ALookupResultField,
-                         FieldType::String);
+                         {ALookupKeyField1, ALookupKeyField2, ALookupKeyField3}, ALookupResultField, FieldType::String);
     if (ALookupResultField->dataType() == FieldType::Memo)
         f->setSize(ALookupResultField->displayWidth());
     return f;
@@ -459,8 +455,8 @@ TServerGenCDS::Field *TServerGenCDS::NewLookupFmtBCDField(TServerGenCDS *ALookDa
     return f;
 }
 
-TServerGenCDS::Field *TServerGenCDS::GenLookupField(Field *aKeyField, Field *aLookupKeyField,
-                                                    Field *aLookupResultField, const QString &aNewName)
+TServerGenCDS::Field *TServerGenCDS::GenLookupField(Field *aKeyField, Field *aLookupKeyField, Field *aLookupResultField,
+                                                    const QString &aNewName)
 {
     DataSet &target = aKeyField->dataSet();
     const QString name = aNewName.isEmpty() ? aLookupResultField->fieldName() : aNewName;

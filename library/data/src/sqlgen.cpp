@@ -79,8 +79,8 @@ bool IsRegexMatch(const QString &aText, const QString &aPattern)
     if (!code)
         return false;
     pcre2_match_data *match = pcre2_match_data_create_from_pattern(code, nullptr);
-    const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(aText.utf16()), PCRE2_SIZE(aText.size()), 0, 0,
-                               match, nullptr);
+    const int rc =
+        pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(aText.utf16()), PCRE2_SIZE(aText.size()), 0, 0, match, nullptr);
     pcre2_match_data_free(match);
     pcre2_code_free(code);
     return rc >= 0;

@@ -23,7 +23,8 @@ namespace {
 constexpr int kLongestTempName = 160;
 
 // The copies handed to programs, deleted when the client ends.
-class TempFiles {
+class TempFiles
+{
 public:
     ~TempFiles() { deleteAll(); }
 
@@ -94,7 +95,7 @@ private:
     static bool desktopOpener(const QString &path)
     {
         return qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-               && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+            && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     }
 
     TempFileOpener m_opener = desktopOpener;

@@ -7,8 +7,8 @@ using reports::unitsFromMm;
 
 bool ReportBand::IsDataBand() const
 {
-    return m_kind == ReportBandKind::Data || m_kind == ReportBandKind::MasterData || m_kind == ReportBandKind::DetailData
-        || m_kind == ReportBandKind::SubDetailData;
+    return m_kind == ReportBandKind::Data || m_kind == ReportBandKind::MasterData
+        || m_kind == ReportBandKind::DetailData || m_kind == ReportBandKind::SubDetailData;
 }
 
 ReportText &ReportBand::AddMemo()
@@ -19,8 +19,8 @@ ReportText &ReportBand::AddMemo()
 
 namespace {
 
-ReportText *placeMemo(ReportBand *aBand, double aLeft, double aTop, double aWidth, double aHeight,
-                        ReportHAlign aHAlign, ReportVAlign aVAlign, ReportStretchMode aStretchMode)
+ReportText *placeMemo(ReportBand *aBand, double aLeft, double aTop, double aWidth, double aHeight, ReportHAlign aHAlign,
+                      ReportVAlign aVAlign, ReportStretchMode aStretchMode)
 {
     if (!aBand)
         return nullptr;
@@ -43,9 +43,9 @@ ReportText *placeMemo(ReportBand *aBand, double aLeft, double aTop, double aWidt
 
 } // namespace
 
-ReportText *NewMemoView(ReportBand *aBand, const QString &aStyleName, const QString &aText, double aLeft,
-                          double aTop, double aWidth, double aHeight, ReportHAlign aHAlign, ReportVAlign aVAlign,
-                          ReportStretchMode aStretchMode)
+ReportText *NewMemoView(ReportBand *aBand, const QString &aStyleName, const QString &aText, double aLeft, double aTop,
+                        double aWidth, double aHeight, ReportHAlign aHAlign, ReportVAlign aVAlign,
+                        ReportStretchMode aStretchMode)
 {
     ReportText *m = placeMemo(aBand, aLeft, aTop, aWidth, aHeight, aHAlign, aVAlign, aStretchMode);
     if (m) {
@@ -56,8 +56,8 @@ ReportText *NewMemoView(ReportBand *aBand, const QString &aStyleName, const QStr
 }
 
 ReportText *NewDBMemoView(ReportBand *aBand, const QString &aStyleName, const QString &aField, double aLeft,
-                            double aTop, double aWidth, double aHeight, ReportHAlign aHAlign, ReportVAlign aVAlign,
-                            ReportStretchMode aStretchMode)
+                          double aTop, double aWidth, double aHeight, ReportHAlign aHAlign, ReportVAlign aVAlign,
+                          ReportStretchMode aStretchMode)
 {
     ReportText *m = placeMemo(aBand, aLeft, aTop, aWidth, aHeight, aHAlign, aVAlign, aStretchMode);
     if (m) {

@@ -44,16 +44,46 @@ ReportBand *TCodeReportPage::addGroupBand(ReportBandKind kind, double heightMm)
     return band;
 }
 
-ReportBand *TCodeReportPage::NewTitleBand(double nHeight) { return addBand(ReportBandKind::ReportTitle, nHeight, true); }
-ReportBand *TCodeReportPage::NewPageHeaderBand(double nHeight) { return addBand(ReportBandKind::PageHeader, nHeight, true); }
-ReportBand *TCodeReportPage::NewColumnHeaderBand(double nHeight) { return addBand(ReportBandKind::ColumnHeader, nHeight, true); }
-ReportBand *TCodeReportPage::NewHeaderBand(double nHeight) { return addBand(ReportBandKind::Header, nHeight, true); }
-ReportBand *TCodeReportPage::NewFooterBand(double nHeight) { return addBand(ReportBandKind::Footer, nHeight, true); }
-ReportBand *TCodeReportPage::NewColumnFooterBand(double nHeight) { return addBand(ReportBandKind::ColumnFooter, nHeight, true); }
-ReportBand *TCodeReportPage::NewReportSummaryBand(double nHeight) { return addBand(ReportBandKind::ReportSummary, nHeight, true); }
-ReportBand *TCodeReportPage::NewPageFooterBand(double nHeight) { return addBand(ReportBandKind::PageFooter, nHeight, false); }
-ReportBand *TCodeReportPage::NewGroupHeaderBand(double nHeight) { return addGroupBand(ReportBandKind::GroupHeader, nHeight); }
-ReportBand *TCodeReportPage::NewGroupFooterBand(double nHeight) { return addGroupBand(ReportBandKind::GroupFooter, nHeight); }
+ReportBand *TCodeReportPage::NewTitleBand(double nHeight)
+{
+    return addBand(ReportBandKind::ReportTitle, nHeight, true);
+}
+ReportBand *TCodeReportPage::NewPageHeaderBand(double nHeight)
+{
+    return addBand(ReportBandKind::PageHeader, nHeight, true);
+}
+ReportBand *TCodeReportPage::NewColumnHeaderBand(double nHeight)
+{
+    return addBand(ReportBandKind::ColumnHeader, nHeight, true);
+}
+ReportBand *TCodeReportPage::NewHeaderBand(double nHeight)
+{
+    return addBand(ReportBandKind::Header, nHeight, true);
+}
+ReportBand *TCodeReportPage::NewFooterBand(double nHeight)
+{
+    return addBand(ReportBandKind::Footer, nHeight, true);
+}
+ReportBand *TCodeReportPage::NewColumnFooterBand(double nHeight)
+{
+    return addBand(ReportBandKind::ColumnFooter, nHeight, true);
+}
+ReportBand *TCodeReportPage::NewReportSummaryBand(double nHeight)
+{
+    return addBand(ReportBandKind::ReportSummary, nHeight, true);
+}
+ReportBand *TCodeReportPage::NewPageFooterBand(double nHeight)
+{
+    return addBand(ReportBandKind::PageFooter, nHeight, false);
+}
+ReportBand *TCodeReportPage::NewGroupHeaderBand(double nHeight)
+{
+    return addGroupBand(ReportBandKind::GroupHeader, nHeight);
+}
+ReportBand *TCodeReportPage::NewGroupFooterBand(double nHeight)
+{
+    return addGroupBand(ReportBandKind::GroupFooter, nHeight);
+}
 
 ReportBand *TCodeReportPage::NewDataBand(double nHeight)
 {
@@ -187,15 +217,24 @@ namespace {
 QSizeF paperOf(int code)
 {
     switch (code) {
-    case 1: return {215.9, 279.4};  // letter
-    case 3: return {279.4, 431.8};  // tabloid
-    case 5: return {215.9, 355.6};  // legal
-    case 8: return {297, 420};      // A3
-    case 9: return {210, 297};      // A4
-    case 11: return {148, 210};     // A5
-    case 12: return {257, 364};     // B4 (JIS)
-    case 13: return {182, 257};     // B5 (JIS)
-    default: return {210, 297};
+    case 1:
+        return {215.9, 279.4}; // letter
+    case 3:
+        return {279.4, 431.8}; // tabloid
+    case 5:
+        return {215.9, 355.6}; // legal
+    case 8:
+        return {297, 420}; // A3
+    case 9:
+        return {210, 297}; // A4
+    case 11:
+        return {148, 210}; // A5
+    case 12:
+        return {257, 364}; // B4 (JIS)
+    case 13:
+        return {182, 257}; // B5 (JIS)
+    default:
+        return {210, 297};
     }
 }
 

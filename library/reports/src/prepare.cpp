@@ -14,8 +14,14 @@ constexpr double kEps = 1e-6;
 // A report longer than this is a runaway layout, not a document.
 constexpr std::size_t kMaxPages = 20000;
 
-double gapX() { return mmFromUnits(kGapXUnits); }
-double gapY() { return mmFromUnits(kGapYUnits); }
+double gapX()
+{
+    return mmFromUnits(kGapXUnits);
+}
+double gapY()
+{
+    return mmFromUnits(kGapYUnits);
+}
 
 // One printing of a band: its height and its texts, relative to the band's top left corner.
 struct BandLayout {
@@ -58,7 +64,8 @@ private:
         for (const auto &b : m_page->Bands())
             if (b->Kind() == kind)
                 out.push_back(b.get());
-        std::stable_sort(out.begin(), out.end(), [](const ReportBand *a, const ReportBand *b) { return a->Top < b->Top; });
+        std::stable_sort(out.begin(), out.end(),
+                         [](const ReportBand *a, const ReportBand *b) { return a->Top < b->Top; });
         return out;
     }
 
@@ -95,7 +102,7 @@ private:
         }
 
         for (ReportBandKind k : {ReportBandKind::GroupFooter, ReportBandKind::Footer, ReportBandKind::ColumnFooter,
-                               ReportBandKind::ReportSummary})
+                                 ReportBandKind::ReportSummary})
             for (const ReportBand *b : bandsOf(k))
                 printChain(*b, nullptr);
 
@@ -109,7 +116,7 @@ private:
             ? bandsOf(detailKind)
             : std::vector<const ReportBand *>{};
         const ReportBandKind next = detailKind == ReportBandKind::DetailData ? ReportBandKind::SubDetailData
-                                                                         : ReportBandKind::PageFooter; // none
+                                                                             : ReportBandKind::PageFooter; // none
         auto printDetails = [&] {
             for (const ReportBand *d : details)
                 walk(*d, next);
@@ -148,7 +155,8 @@ private:
             t.hAlign = memo.HAlign;
             t.vAlign = memo.VAlign;
             t.source = &memo;
-            const QString text = memo.DataField.isEmpty() ? memo.Text : (ds ? ds->FieldText(memo.DataField) : QString());
+            const QString text =
+                memo.DataField.isEmpty() ? memo.Text : (ds ? ds->FieldText(memo.DataField) : QString());
             double width = mmFromUnits(memo.Width);
             const bool wrap = memo.WordWrap && !memo.AutoWidth;
             const WrappedText w = wrapText(text, t.font, wrap ? std::max(width - 2 * gapX(), 0.1) : 0);

@@ -17,8 +17,14 @@ namespace reports {
 
 namespace {
 
-double gapX() { return mmFromUnits(kGapXUnits); }
-double gapY() { return mmFromUnits(kGapYUnits); }
+double gapX()
+{
+    return mmFromUnits(kGapXUnits);
+}
+double gapY()
+{
+    return mmFromUnits(kGapYUnits);
+}
 
 } // namespace
 
@@ -26,9 +32,15 @@ QPageLayout pageLayoutOf(const PreparedPage &page)
 {
     QPageSize size;
     switch (page.paperSize) {
-    case DMPAPER_A4: size = QPageSize(QPageSize::A4); break;
-    case DMPAPER_A3: size = QPageSize(QPageSize::A3); break;
-    case DMPAPER_LETTER: size = QPageSize(QPageSize::Letter); break;
+    case DMPAPER_A4:
+        size = QPageSize(QPageSize::A4);
+        break;
+    case DMPAPER_A3:
+        size = QPageSize(QPageSize::A3);
+        break;
+    case DMPAPER_LETTER:
+        size = QPageSize(QPageSize::Letter);
+        break;
     default: {
         QSizeF portrait = page.paper;
         if (page.orientation == QPageLayout::Landscape)
@@ -127,27 +139,28 @@ bool writePdf(const PreparedReport &report, const QString &fileName, const QStri
     // Written beside and renamed over: a failed write leaves any earlier file whole.
     bool written = false;
     try {
-        platform::files::replaceFile(QFile::encodeName(fileName).toStdString(), [&](const std::filesystem::path &fresh) {
-            QPdfWriter writer(QFile::decodeName(fresh.c_str()));
-            writer.setResolution(int(kLayoutDpi));
-            writer.setTitle(title);
-            writer.setCreator(QStringLiteral("fire-client"));
-            if (!report.pages.empty())
-                writer.setPageLayout(pageLayoutOf(report.pages.front()));
-            QPainter painter;
-            if (!painter.begin(&writer))
-                throw std::runtime_error("the PDF cannot be started");
-            for (std::size_t i = 0; i < report.pages.size(); ++i) {
-                if (i > 0) {
-                    writer.setPageLayout(pageLayoutOf(report.pages[i]));
-                    writer.newPage();
-                }
-                renderPage(report.pages[i], painter, writer.resolution());
-            }
-            if (!painter.end())
-                throw std::runtime_error("the PDF cannot be finished");
-            written = true;
-        });
+        platform::files::replaceFile(QFile::encodeName(fileName).toStdString(),
+                                     [&](const std::filesystem::path &fresh) {
+                                         QPdfWriter writer(QFile::decodeName(fresh.c_str()));
+                                         writer.setResolution(int(kLayoutDpi));
+                                         writer.setTitle(title);
+                                         writer.setCreator(QStringLiteral("fire-client"));
+                                         if (!report.pages.empty())
+                                             writer.setPageLayout(pageLayoutOf(report.pages.front()));
+                                         QPainter painter;
+                                         if (!painter.begin(&writer))
+                                             throw std::runtime_error("the PDF cannot be started");
+                                         for (std::size_t i = 0; i < report.pages.size(); ++i) {
+                                             if (i > 0) {
+                                                 writer.setPageLayout(pageLayoutOf(report.pages[i]));
+                                                 writer.newPage();
+                                             }
+                                             renderPage(report.pages[i], painter, writer.resolution());
+                                         }
+                                         if (!painter.end())
+                                             throw std::runtime_error("the PDF cannot be finished");
+                                         written = true;
+                                     });
     } catch (const std::exception &) {
         return false;
     }

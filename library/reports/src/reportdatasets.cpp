@@ -7,11 +7,26 @@
 
 // ---- data sets of the table engine ---------------------------------------------------------
 
-void TfrxDBDataset::First() { m_set->first(); }
-void TfrxDBDataset::Next() { m_set->next(); }
-void TfrxDBDataset::Prior() { m_set->prior(); }
-bool TfrxDBDataset::Eof() const { return !m_set->active() || m_set->isEmpty() || m_set->eof(); }
-int TfrxDBDataset::RecordCount() const { return m_set->active() ? m_set->recordCount() : 0; }
+void TfrxDBDataset::First()
+{
+    m_set->first();
+}
+void TfrxDBDataset::Next()
+{
+    m_set->next();
+}
+void TfrxDBDataset::Prior()
+{
+    m_set->prior();
+}
+bool TfrxDBDataset::Eof() const
+{
+    return !m_set->active() || m_set->isEmpty() || m_set->eof();
+}
+int TfrxDBDataset::RecordCount() const
+{
+    return m_set->active() ? m_set->recordCount() : 0;
+}
 
 QString TfrxDBDataset::FieldText(const QString &field) const
 {
@@ -43,7 +58,10 @@ void TGridDataSet::First()
     FCnt = 1;
 }
 
-void TGridDataSet::Next() { ++FCnt; }
+void TGridDataSet::Next()
+{
+    ++FCnt;
+}
 
 void TGridDataSet::Prior()
 {
@@ -51,7 +69,10 @@ void TGridDataSet::Prior()
         --FCnt;
 }
 
-bool TGridDataSet::Eof() const { return FCnt > FRows || !FGridView.Model; }
+bool TGridDataSet::Eof() const
+{
+    return FCnt > FRows || !FGridView.Model;
+}
 
 QString TGridDataSet::FieldText(const QString &field) const
 {

@@ -9,8 +9,7 @@ TevEditRepositoryCheckBoxItem::TevEditRepositoryCheckBoxItem(QVariant checked, Q
                                                              bool readOnly, int clearKey)
     : m_checked(std::move(checked)), m_unchecked(std::move(unchecked)), m_displayChecked(std::move(displayChecked)),
       m_displayUnchecked(std::move(displayUnchecked)), m_readOnly(readOnly), m_clearKey(clearKey)
-{
-}
+{}
 
 bool TevEditRepositoryCheckBoxItem::isChecked(const platform::data::Field &field, const QVariant &value) const
 {

@@ -27,14 +27,14 @@ TevDateEdit::TevDateEdit(QWidget *parent, Kind kind, TcxTimeEditTimeFormat timeF
 QString TevDateEdit::textFormat() const
 {
     const QString time = m_timeFormat == tfHourMinSec ? QStringLiteral("HH:mm:ss")
-                         : m_timeFormat == tfHourMin  ? QStringLiteral("HH:mm")
+        : m_timeFormat == tfHourMin                   ? QStringLiteral("HH:mm")
                                                       : QStringLiteral("HH");
     switch (m_kind) {
     case DateOnly:
         return QStringLiteral("yyyy/MM/dd");
     case DateTime:
-        return QStringLiteral("yyyy/MM/dd ") +
-               (m_timeFormat == tfHourMin ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
+        return QStringLiteral("yyyy/MM/dd ")
+            + (m_timeFormat == tfHourMin ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
     case TimeOnly:
         return time;
     }
@@ -138,7 +138,7 @@ void TevDateEdit::DropDown()
     const std::optional<QDateTime> typed = parse(text());
     // A shown text the edit cannot read back (a display format with a time) leaves the value.
     const QDate start = typed && typed->isValid() ? typed->date()
-                        : m_value.isValid()       ? m_value.date()
+        : m_value.isValid()                       ? m_value.date()
                                                   : QDate::currentDate();
     calendar->setSelectedDate(start);
     connect(calendar, &QCalendarWidget::clicked, this, [this, calendar](const QDate &date) {

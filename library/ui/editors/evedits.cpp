@@ -320,8 +320,8 @@ void TevLookupComboBox::SetProperties(const TevEditRepositoryLookupComboBoxItem 
         for (int c = 0; c < int(item->ListColumns.size()); ++c)
             view->setColumnWidth(c, item->ListColumns[std::size_t(c)].Width);
         view->horizontalHeader()->setStretchLastSection(false);
-        view->setMinimumWidth(item->dropDownWidth() + 2 * view->frameWidth() +
-                              view->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        view->setMinimumWidth(item->dropDownWidth() + 2 * view->frameWidth()
+                              + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
         m_view = view;
         setMaxVisibleItems(item->DropDownRows);
         // A reset of the list keeps showing the held key; the combo's own reaction comes first.

@@ -40,7 +40,8 @@ int widthOf(const Field *f)
     return f ? f->displayWidth() : 0;
 }
 
-template <class W> W *lineSized(W *edit, int width)
+template <class W>
+W *lineSized(W *edit, int width)
 {
     setDesignedWidth(edit, width);
     edit->setFixedHeight(evlook::StandardItemHeight);

@@ -50,7 +50,8 @@ void makeUpperCase(QLineEdit *edit)
 
 namespace {
 
-template <class W> W *lineSized(W *edit, int width)
+template <class W>
+W *lineSized(W *edit, int width)
 {
     if (width > 0)
         setDesignedWidth(edit, width);

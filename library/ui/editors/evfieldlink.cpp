@@ -28,8 +28,8 @@ private:
 // the code-page-950 bytes that fit, and store what the user did not type.
 void requireFits(const Field &field, const QVariant &value)
 {
-    if (field.dataType() != platform::data::FieldType::String || field.size() <= 0 ||
-        value.typeId() != QMetaType::QString)
+    if (field.dataType() != platform::data::FieldType::String || field.size() <= 0
+        || value.typeId() != QMetaType::QString)
         return;
     if (platform::cp950::encode(value.toString()).size() > field.size())
         throw EvException(QStringLiteral("「%1」最多 %2 個位元組（中文字每字佔 2 個），輸入的內容過長，未存入")

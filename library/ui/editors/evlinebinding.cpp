@@ -95,9 +95,9 @@ void EvLineBinding::show()
         return;
     m_modified = false;
     m_showing = true;
-    const QString text = !f || f->isNull()                                 ? QString()
-                         : m_editor->hasFocus() && !m_editor->isReadOnly() ? m_converter.editText(*f)
-                                                                           : m_converter.displayText(*f);
+    const QString text = !f || f->isNull()                ? QString()
+        : m_editor->hasFocus() && !m_editor->isReadOnly() ? m_converter.editText(*f)
+                                                          : m_converter.displayText(*f);
     if (m_editor->text() != text)
         m_editor->setText(text);
     m_showing = false;

@@ -107,7 +107,8 @@ void EvGridTree::drawRow(QPainter *painter, const QStyleOptionViewItem &option, 
     if (font.isValid())
         painter->setFont(qvariant_cast<QFont>(font));
     const QRect text = option.rect.adjusted(kCellMargin + 8, kCellMargin, -kCellMargin, -kCellMargin);
-    painter->drawText(text, int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere), cell.data(Qt::DisplayRole).toString());
+    painter->drawText(text, int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere),
+                      cell.data(Qt::DisplayRole).toString());
     painter->restore();
 }
 

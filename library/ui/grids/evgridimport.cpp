@@ -30,8 +30,7 @@ QVariant cellValue(const ss::Cell &cell, ImportColumn::Kind kind)
 {
     if (const auto *date = std::get_if<ss::DateTime>(&cell)) {
         if (kind == ImportColumn::Date)
-            return QDateTime(QDate(date->year, date->month, date->day),
-                             QTime(date->hour, date->minute, date->second));
+            return QDateTime(QDate(date->year, date->month, date->day), QTime(date->hour, date->minute, date->second));
     }
     const QString text = QString::fromStdString(ss::cellText(cell));
     if (kind == ImportColumn::Flag)
@@ -43,14 +42,15 @@ QVariant cellValue(const ss::Cell &cell, ImportColumn::Kind kind)
 // the row is refused instead, never stored cut.
 void requireFits(const Field &field, const QVariant &value)
 {
-    if (field.dataType() != platform::data::FieldType::String || field.size() <= 0 ||
-        value.typeId() != QMetaType::QString)
+    if (field.dataType() != platform::data::FieldType::String || field.size() <= 0
+        || value.typeId() != QMetaType::QString)
         return;
     if (platform::cp950::encode(value.toString()).size() > field.size())
-        throw platform::data::DataError(QStringLiteral("「%1」最多 %2 個位元組（中文字每字佔 2 個），「%3」過長，本列未匯入")
-                                            .arg(field.displayLabel())
-                                            .arg(field.size())
-                                            .arg(value.toString()));
+        throw platform::data::DataError(
+            QStringLiteral("「%1」最多 %2 個位元組（中文字每字佔 2 個），「%3」過長，本列未匯入")
+                .arg(field.displayLabel())
+                .arg(field.size())
+                .arg(value.toString()));
 }
 
 } // namespace

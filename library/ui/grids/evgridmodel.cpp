@@ -169,7 +169,8 @@ QStringList EvGridModel::distinctTexts(int column) const
     for (int record = 0; record < m_source->rowCount(); ++record)
         texts << filterText(record, column);
     texts.removeDuplicates();
-    std::sort(texts.begin(), texts.end(), [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
+    std::sort(texts.begin(), texts.end(),
+              [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
     return texts;
 }
 

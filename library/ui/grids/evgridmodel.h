@@ -83,6 +83,6 @@ private:
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     std::map<int, QString> m_filters;
-    std::vector<int> m_order;   // row -> record while sorted or filtered
-    bool m_resetting = false;   // a source change is being taken in as a reset
+    std::vector<int> m_order; // row -> record while sorted or filtered
+    bool m_resetting = false; // a source change is being taken in as a reset
 };

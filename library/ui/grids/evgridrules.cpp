@@ -4,8 +4,8 @@
 
 #include "platform/data/decimal.h"
 #include "platform/dataqt/tablemodel.h"
-#include "ui/evrepository.h"
 #include "ui/evconvert.h"
+#include "ui/evrepository.h"
 
 namespace evgrid {
 

@@ -169,7 +169,7 @@ void TevBaseGridView::setEditing(bool on)
     m_tree->setTabKeyNavigation(on);
     m_model->setEditable(on && m_cellSelect);
     m_tree->setEditTriggers(on && m_cellSelect ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                                     | QAbstractItemView::AnyKeyPressed
+                                    | QAbstractItemView::AnyKeyPressed
                                                : QAbstractItemView::NoEditTriggers);
 }
 
@@ -468,9 +468,9 @@ void TevBaseGridView::SetDblClickAction(QAction *aAction)
 TevAction *TevBaseGridView::NewSaveXlsAction()
 {
     const ss::ExportSwitches switches{false, evgrid::ExportToXlsx, evgrid::ExportToCsv};
-    auto *action = new TevAction(this, QString::fromStdString(ss::saveActionCaption(switches)),
-                                 [this] { SaveXlsExecute(); },
-                                 [this](TevAction &a) { a.setEnabled(RecordCount() > 0); });
+    auto *action = new TevAction(
+        this, QString::fromStdString(ss::saveActionCaption(switches)), [this] { SaveXlsExecute(); },
+        [this](TevAction &a) { a.setEnabled(RecordCount() > 0); });
     action->Update();
     return action;
 }
@@ -628,10 +628,10 @@ QString TevBaseGridView::FooterText(const QString &fieldName) const
             return {};
         auto cached = m_footerTexts.find(c.modelColumn);
         if (cached == m_footerTexts.end())
-            cached = m_footerTexts
-                         .emplace(c.modelColumn, evgrid::footerText(*c.field, c.footerKind, c.footerFormat,
-                                                                    shownRecords()))
-                         .first;
+            cached =
+                m_footerTexts
+                    .emplace(c.modelColumn, evgrid::footerText(*c.field, c.footerKind, c.footerFormat, shownRecords()))
+                    .first;
         return cached->second;
     }
     return {};
@@ -718,8 +718,8 @@ void TevBaseGridView::syncToDataSet(const QModelIndex &current)
 {
     if (EvGridModel::isPreview(current)) {
         // A click on the preview selects its record.
-        QMetaObject::invokeMethod(this, [this, record = m_model->recordOf(current)] { FocusRecord(record); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, record = m_model->recordOf(current)] { FocusRecord(record); }, Qt::QueuedConnection);
         return;
     }
     if (m_syncing || !current.isValid())
@@ -733,11 +733,13 @@ void TevBaseGridView::syncToDataSet(const QModelIndex &current)
     m_syncing = false;
     if (!moved) {
         // The row being left could not be posted: it stays current, in the view too.
-        QMetaObject::invokeMethod(this, [this] { syncFromDataSet(DataSet().currentIndex()); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { syncFromDataSet(DataSet().currentIndex()); }, Qt::QueuedConnection);
     }
 }
 
-QMenu *NewGridPopupMenu(TevBaseGridView *aView, const QList<QAction *> &aActions, const QList<TcxGridViewHitType> &aHitTypes)
+QMenu *NewGridPopupMenu(TevBaseGridView *aView, const QList<QAction *> &aActions,
+                        const QList<TcxGridViewHitType> &aHitTypes)
 {
     auto *menu = new QMenu(aView);
     for (QAction *action : aActions) {

@@ -21,10 +21,9 @@ namespace {
 
 // Executables and archives: an archive hides what it holds from the department's reviewers.
 const QStringList kForbiddenExtensions{
-    QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bin"), QStringLiteral("dll"),
-    QStringLiteral("lnk"), QStringLiteral("bat"), QStringLiteral("zip"), QStringLiteral("rar"),
-    QStringLiteral("arj"), QStringLiteral("lha"), QStringLiteral("uc2"), QStringLiteral("ace"),
-    QStringLiteral("tar"), QStringLiteral("7z"),
+    QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bin"), QStringLiteral("dll"), QStringLiteral("lnk"),
+    QStringLiteral("bat"), QStringLiteral("zip"), QStringLiteral("rar"), QStringLiteral("arj"), QStringLiteral("lha"),
+    QStringLiteral("uc2"), QStringLiteral("ace"), QStringLiteral("tar"), QStringLiteral("7z"),
 };
 
 // String fields hold what code page 950 can carry; stored names are kept in that form.
@@ -179,8 +178,8 @@ void TFileUploadDialog::AddFile(const QString &aPath)
         throw EvException(QStringLiteral("系統禁止上傳:") + ext);
 
     const auto tooLarge = [&] {
-        ShowMessageDialog(QStringLiteral("檔案:") + aPath + QStringLiteral("大於上傳限制") +
-                          QString::number(FMaxFileSize) + QStringLiteral("M,取消上傳"));
+        ShowMessageDialog(QStringLiteral("檔案:") + aPath + QStringLiteral("大於上傳限制")
+                          + QString::number(FMaxFileSize) + QStringLiteral("M,取消上傳"));
     };
     // A file too large to become an attachment however it is reduced is not read at all.
     if (QFileInfo(aPath).size() > platform::image::largestFileToRead(ext, FMaxFileSize)) {

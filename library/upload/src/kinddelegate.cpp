@@ -4,8 +4,7 @@
 
 TKindColumnDelegate::TKindColumnDelegate(const TevEditRepositoryImageComboBoxItem *kinds, QObject *parent)
     : QStyledItemDelegate(parent), m_kinds(kinds)
-{
-}
+{}
 
 QString TKindColumnDelegate::displayText(const QVariant &value, const QLocale &locale) const
 {

@@ -152,12 +152,12 @@ void TUploadFileDialog::DeleteSelected()
 QByteArray TUploadFileDialog::ProcessFile(QString &cFile)
 {
     const auto tooLarge = [&] {
-        ShowMessageDialog(QStringLiteral("檔案:") + cFile + QStringLiteral("大於上傳限制(") +
-                          QString::number(AllowMaxSizeM) + QStringLiteral("MB),取消上傳"));
+        ShowMessageDialog(QStringLiteral("檔案:") + cFile + QStringLiteral("大於上傳限制(")
+                          + QString::number(AllowMaxSizeM) + QStringLiteral("MB),取消上傳"));
     };
     // A file too large to become an attachment however it is reduced is not read at all.
-    if (QFileInfo(cFile).size() >
-        platform::image::largestFileToRead(QFileInfo(cFile).suffix(), AllowAnySize ? 0 : AllowMaxSizeM)) {
+    if (QFileInfo(cFile).size()
+        > platform::image::largestFileToRead(QFileInfo(cFile).suffix(), AllowAnySize ? 0 : AllowMaxSizeM)) {
         tooLarge();
         return {};
     }

@@ -14,8 +14,7 @@ using detail::RowList;
 using detail::RowPtr;
 using detail::RowStatus;
 
-struct DataSet::ApplyEntry
-{
+struct DataSet::ApplyEntry {
     RowPtr row; // kept alive: merging or reverting one row may free the list of another
     RowList *list = nullptr;
     const Layout *layout = nullptr;
@@ -26,7 +25,10 @@ struct DataSet::ApplyEntry
 
 namespace {
 
-bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
+bool isNull(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
 
 bool differs(const QVariant &a, const QVariant &b, FieldType type)
 {
@@ -53,7 +55,7 @@ bool differs(const QVariant &a, const QVariant &b, FieldType type)
 bool comparableInWhere(FieldType type)
 {
     return type != FieldType::Memo && type != FieldType::Blob && type != FieldType::Graphic
-           && type != FieldType::DataSet;
+        && type != FieldType::DataSet;
 }
 
 bool subtreeChanged(const Row &row)
@@ -113,7 +115,7 @@ int DataSet::applyUpdates(int maxErrors)
     if (!m_provider || m_providerName.isEmpty())
         throw DataError(QString::fromLatin1(text::NoProvider));
 
-    std::vector<ApplyEntry> entries(1); // ids start at 1
+    std::vector<ApplyEntry> entries(1);           // ids start at 1
     std::vector<std::unique_ptr<DataSet>> spares; // field sets for nested rows no set shows
 
     std::function<DeltaRow(const RowPtr &, RowList &, const Layout &, DataSet *)> build =
@@ -123,10 +125,18 @@ int DataSet::applyUpdates(int maxErrors)
             DeltaRow d;
             d.id = int(entries.size());
             switch (row.status) {
-            case RowStatus::Inserted: d.op = DeltaOp::Insert; break;
-            case RowStatus::Modified: d.op = DeltaOp::Update; break;
-            case RowStatus::Deleted: d.op = DeltaOp::Delete; break;
-            case RowStatus::Unchanged: d.op = DeltaOp::None; break;
+            case RowStatus::Inserted:
+                d.op = DeltaOp::Insert;
+                break;
+            case RowStatus::Modified:
+                d.op = DeltaOp::Update;
+                break;
+            case RowStatus::Deleted:
+                d.op = DeltaOp::Delete;
+                break;
+            case RowStatus::Unchanged:
+                d.op = DeltaOp::None;
+                break;
             }
             entries.push_back({rowPtr, &list, &layout, fields, owner, d.op});
             d.token = row.token;
@@ -226,9 +236,9 @@ int DataSet::applyUpdates(int maxErrors)
         ReconcileError info;
         info.dataSet = entry.owner;
         info.message = e.message;
-        info.kind = entry.op == DeltaOp::Insert   ? UpdateKind::Insert
-                    : entry.op == DeltaOp::Delete ? UpdateKind::Delete
-                                                  : UpdateKind::Modify;
+        info.kind = entry.op == DeltaOp::Insert ? UpdateKind::Insert
+            : entry.op == DeltaOp::Delete       ? UpdateKind::Delete
+                                                : UpdateKind::Modify;
         for (std::size_t i = 0; i < entry.fields.size(); ++i) {
             const Field *f = entry.fields[i];
             if (!f || f->m_type == FieldType::DataSet)
@@ -236,14 +246,15 @@ int DataSet::applyUpdates(int maxErrors)
             const QVariant now = detail::unpackOne(*entry.layout, entry.row->values, int(i));
             info.newValues.emplace_back(f->m_name, now);
             info.oldValues.emplace_back(
-                f->m_name, entry.row->original.isEmpty() ? now
-                                                         : detail::unpackOne(*entry.layout, entry.row->original, int(i)));
+                f->m_name,
+                entry.row->original.isEmpty() ? now : detail::unpackOne(*entry.layout, entry.row->original, int(i)));
         }
         info.hasCurrent = e.hasCurrent;
         for (const auto &[name, value] : e.current) {
             const int column = entry.layout->indexOf(name);
             if (column >= 0)
-                info.current.emplace_back(name, detail::fromWire(value, entry.layout->columns[std::size_t(column)].type));
+                info.current.emplace_back(name,
+                                          detail::fromWire(value, entry.layout->columns[std::size_t(column)].type));
         }
         const ReconcileAction action = m_resolver ? m_resolver(info) : ReconcileAction::Skip;
         actions[e.id] = action;
@@ -303,8 +314,8 @@ int DataSet::applyUpdates(int maxErrors)
                 break;
             }
             const Layout &layout = *entry.layout;
-            detail::Values current = detail::unpack(layout, entry.row->original.isEmpty() ? entry.row->values
-                                                                                           : entry.row->original);
+            detail::Values current =
+                detail::unpack(layout, entry.row->original.isEmpty() ? entry.row->values : entry.row->original);
             for (const auto &[name, value] : error.current) {
                 const int column = layout.indexOf(name);
                 if (column >= 0)

@@ -16,7 +16,10 @@ using detail::Values;
 
 namespace {
 
-QString notFound(const QString &name) { return QString::fromLatin1(text::FieldNotFound).arg(name); }
+QString notFound(const QString &name)
+{
+    return QString::fromLatin1(text::FieldNotFound).arg(name);
+}
 
 bool sameValue(const QVariant &a, const QVariant &b, FieldType type)
 {
@@ -45,8 +48,7 @@ bool sameValue(const QVariant &a, const QVariant &b, FieldType type)
 
 void eraseRow(RowList &list, const Row *row)
 {
-    list.erase(std::remove_if(list.begin(), list.end(), [row](const RowPtr &r) { return r.get() == row; }),
-               list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [row](const RowPtr &r) { return r.get() == row; }), list.end());
 }
 
 } // namespace
@@ -571,9 +573,10 @@ bool DataSet::locate(const QString &keyFields, const QVariant &values, LocateOpt
             for (std::size_t k = 0; k < keys.size() && match; ++k) {
                 const Field *key = keys[k];
                 const bool text = key->m_type == FieldType::String || key->m_type == FieldType::WideString
-                                  || key->m_type == FieldType::Memo;
+                    || key->m_type == FieldType::Memo;
                 if (text && options != 0 && !wanted[qsizetype(k)].isNull()) {
-                    const Qt::CaseSensitivity cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+                    const Qt::CaseSensitivity cs =
+                        (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
                     const QString have = key->asString(), want = wanted[qsizetype(k)].toString();
                     match = (options & loPartialKey) ? have.startsWith(want, cs) : have.compare(want, cs) == 0;
                 } else {
@@ -622,8 +625,7 @@ bool DataSet::gotoBookmark(const Bookmark &bookmark)
     return true;
 }
 
-DataSet::RowReader::RowReader(const DataSet &set, int index)
-    : m_set(set), m_previous(set.m_readRow)
+DataSet::RowReader::RowReader(const DataSet &set, int index) : m_set(set), m_previous(set.m_readRow)
 {
     set.m_readRow = (index >= 0 && index < int(set.m_view.size())) ? set.m_view[std::size_t(index)] : nullptr;
 }

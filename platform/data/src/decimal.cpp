@@ -8,8 +8,7 @@ namespace platform::data::decimal {
 
 namespace {
 
-struct Parts
-{
+struct Parts {
     bool negative = false;
     QString whole; // no leading zeros, may be empty
     QString frac;  // no trailing zeros, may be empty

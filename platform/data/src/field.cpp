@@ -11,15 +11,26 @@ namespace platform::data {
 
 namespace {
 
-QString invalidValue() { return QString::fromLatin1(text::InvalidEditValue); }
+QString invalidValue()
+{
+    return QString::fromLatin1(text::InvalidEditValue);
+}
 
 // Cuts code-page-950 bytes to at most `size` bytes without splitting a double-byte character.
 QDateTime parseDateTime(const QString &text)
 {
-    static const char *formats[] = {"yyyy/MM/dd HH:mm:ss.zzz", "yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd HH:mm",
-                                    "yyyy/MM/dd", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss",
-                                    "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd",
-                                    "yyyy/M/d H:m:s", "yyyy/M/d H:m", "yyyy/M/d"};
+    static const char *formats[] = {"yyyy/MM/dd HH:mm:ss.zzz",
+                                    "yyyy/MM/dd HH:mm:ss",
+                                    "yyyy/MM/dd HH:mm",
+                                    "yyyy/MM/dd",
+                                    "yyyy-MM-dd HH:mm:ss.zzz",
+                                    "yyyy-MM-dd HH:mm:ss",
+                                    "yyyy-MM-ddTHH:mm:ss.zzz",
+                                    "yyyy-MM-ddTHH:mm:ss",
+                                    "yyyy-MM-dd",
+                                    "yyyy/M/d H:m:s",
+                                    "yyyy/M/d H:m",
+                                    "yyyy/M/d"};
     const QString t = text.trimmed();
     for (const char *f : formats) {
         const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
@@ -80,8 +91,7 @@ QString toQtDateTimeFormat(const QString &format)
 
 Field::Field(DataSet &owner, QString name, FieldType type, int size, FieldKind kind)
     : m_owner(&owner), m_name(std::move(name)), m_type(type), m_kind(kind), m_size(size)
-{
-}
+{}
 
 int Field::index() const
 {
@@ -92,9 +102,21 @@ int Field::index() const
     return -1;
 }
 
-Field &Field::setSize(int size) { m_size = size; return *this; }
-Field &Field::setPrecision(int precision) { m_precision = precision; return *this; }
-Field &Field::setScale(int scale) { m_scale = scale; return *this; }
+Field &Field::setSize(int size)
+{
+    m_size = size;
+    return *this;
+}
+Field &Field::setPrecision(int precision)
+{
+    m_precision = precision;
+    return *this;
+}
+Field &Field::setScale(int scale)
+{
+    m_scale = scale;
+    return *this;
+}
 Field &Field::setMinValue(const QVariant &value)
 {
     m_minValue = converted(value);
@@ -105,19 +127,47 @@ Field &Field::setMaxValue(const QVariant &value)
     m_maxValue = converted(value);
     return *this;
 }
-Field &Field::setDisplayLabel(const QString &label) { m_label = label; return *this; }
-Field &Field::setDisplayWidth(int width) { m_displayWidth = width; return *this; }
+Field &Field::setDisplayLabel(const QString &label)
+{
+    m_label = label;
+    return *this;
+}
+Field &Field::setDisplayWidth(int width)
+{
+    m_displayWidth = width;
+    return *this;
+}
 Field &Field::setDisplayFormat(const QString &format)
 {
     m_displayFormat = format;
     m_qtDateFormat = toQtDateTimeFormat(format);
     return *this;
 }
-Field &Field::setEditFormat(const QString &format) { m_editFormat = format; return *this; }
-Field &Field::setVisible(bool visible) { m_visible = visible; return *this; }
-Field &Field::setRequired(bool required) { m_required = required; return *this; }
-Field &Field::setReadOnly(bool readOnly) { m_readOnly = readOnly; return *this; }
-Field &Field::setProviderFlags(ProviderFlags flags) { m_flags = flags; return *this; }
+Field &Field::setEditFormat(const QString &format)
+{
+    m_editFormat = format;
+    return *this;
+}
+Field &Field::setVisible(bool visible)
+{
+    m_visible = visible;
+    return *this;
+}
+Field &Field::setRequired(bool required)
+{
+    m_required = required;
+    return *this;
+}
+Field &Field::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    return *this;
+}
+Field &Field::setProviderFlags(ProviderFlags flags)
+{
+    m_flags = flags;
+    return *this;
+}
 
 Field &Field::setLookup(DataSet *lookupSet, const QString &keyFields, const QString &lookupKeyFields,
                         const QString &resultField)

@@ -339,8 +339,7 @@ QByteArray packWire(const Layout &layout, const std::vector<WireValue> &values)
 
 namespace platform::data {
 
-struct PackedRowBuilder::Scratch
-{
+struct PackedRowBuilder::Scratch {
     std::vector<quint32> offsets;
     std::string data;
     std::optional<detail::Packer> packer;

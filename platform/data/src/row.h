@@ -21,10 +21,9 @@ struct Row;
 using RowPtr = std::shared_ptr<Row>;
 using RowList = std::vector<RowPtr>;
 
-struct Row
-{
+struct Row {
     QByteArray values;
-    QByteArray original; // valid while the row is modified or deleted
+    QByteArray original;         // valid while the row is modified or deleted
     std::vector<RowList> nested; // one list per nested column of the layout
     QByteArray token;
     RowStatus status = RowStatus::Unchanged;
@@ -32,12 +31,11 @@ struct Row
     qint64 recId = 0;
 };
 
-struct Layout
-{
+struct Layout {
     std::vector<ColumnDef> columns;
-    std::vector<int> nestedOrdinal; // column -> index into Row::nested, or -1
+    std::vector<int> nestedOrdinal;                     // column -> index into Row::nested, or -1
     std::vector<std::shared_ptr<Layout>> nestedLayouts; // per nested ordinal
-    std::vector<int> nestedColumn; // nested ordinal -> column
+    std::vector<int> nestedColumn;                      // nested ordinal -> column
 
     static std::shared_ptr<Layout> make(std::vector<ColumnDef> columns);
     int indexOf(const QString &name) const;

@@ -6,8 +6,7 @@ namespace platform::dataqt {
 
 using platform::data::DataEvent;
 
-DataSource::DataSource(platform::data::DataSet &dataSet, QObject *parent)
-    : QObject(parent), m_set(&dataSet)
+DataSource::DataSource(platform::data::DataSet &dataSet, QObject *parent) : QObject(parent), m_set(&dataSet)
 {
     m_subscription = m_set->subscribe([this](const DataEvent &e) { onEvent(e); });
 }

@@ -11,8 +11,7 @@ using platform::data::Field;
 using platform::data::FieldKind;
 using platform::data::FieldType;
 
-DataSetTableModel::DataSetTableModel(DataSet &dataSet, QObject *parent)
-    : QAbstractTableModel(parent), m_set(&dataSet)
+DataSetTableModel::DataSetTableModel(DataSet &dataSet, QObject *parent) : QAbstractTableModel(parent), m_set(&dataSet)
 {
     refreshColumns();
     m_rows = m_set->active() ? m_set->recordCount() : 0;

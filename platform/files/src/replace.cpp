@@ -97,7 +97,8 @@ void replaceFile(const path &target, const std::function<void(const path &fresh)
 
 void writeFileReplacing(const path &target, std::string_view bytes, perms mode)
 {
-    replaceFile(target, [bytes](const path &fresh) { writeBytes(fresh, bytes); }, mode);
+    replaceFile(
+        target, [bytes](const path &fresh) { writeBytes(fresh, bytes); }, mode);
 }
 
 void copyFileReplacing(const path &source, const path &target, perms mode)

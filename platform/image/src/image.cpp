@@ -5,11 +5,8 @@
 namespace platform::image {
 
 ImageError::ImageError(Reason reason, const QString &message)
-    : std::runtime_error(message.toStdString())
-    , m_reason(reason)
-    , m_message(message)
-{
-}
+    : std::runtime_error(message.toStdString()), m_reason(reason), m_message(message)
+{}
 
 namespace detail {
 
@@ -84,10 +81,14 @@ std::optional<Format> formatForExtension(QString extension)
 PictureInfo probe(const QByteArray &bytes, Format format)
 {
     switch (format) {
-    case Format::Jpeg: return detail::probeJpeg(bytes);
-    case Format::Png: return detail::probePng(bytes);
-    case Format::Tiff: return detail::probeTiff(bytes);
-    case Format::Bmp: return detail::probeBmp(bytes);
+    case Format::Jpeg:
+        return detail::probeJpeg(bytes);
+    case Format::Png:
+        return detail::probePng(bytes);
+    case Format::Tiff:
+        return detail::probeTiff(bytes);
+    case Format::Bmp:
+        return detail::probeBmp(bytes);
     }
     Q_UNREACHABLE();
 }
@@ -95,10 +96,14 @@ PictureInfo probe(const QByteArray &bytes, Format format)
 QImage decode(const QByteArray &bytes, Format format)
 {
     switch (format) {
-    case Format::Jpeg: return detail::decodeJpeg(bytes);
-    case Format::Png: return detail::decodePng(bytes);
-    case Format::Tiff: return detail::decodeTiff(bytes);
-    case Format::Bmp: return detail::decodeBmp(bytes);
+    case Format::Jpeg:
+        return detail::decodeJpeg(bytes);
+    case Format::Png:
+        return detail::decodePng(bytes);
+    case Format::Tiff:
+        return detail::decodeTiff(bytes);
+    case Format::Bmp:
+        return detail::decodeBmp(bytes);
     }
     Q_UNREACHABLE();
 }
@@ -108,10 +113,14 @@ QByteArray encode(const QImage &image, Format format)
     if (image.isNull())
         detail::fail(ImageError::Reason::WriteFailed, QStringLiteral("沒有圖像可以寫入"));
     switch (format) {
-    case Format::Jpeg: return detail::encodeJpeg(image, kJpegQuality);
-    case Format::Png: return detail::encodePng(image);
-    case Format::Tiff: return detail::encodeTiff(image);
-    case Format::Bmp: return detail::encodeBmp(image);
+    case Format::Jpeg:
+        return detail::encodeJpeg(image, kJpegQuality);
+    case Format::Png:
+        return detail::encodePng(image);
+    case Format::Tiff:
+        return detail::encodeTiff(image);
+    case Format::Bmp:
+        return detail::encodeBmp(image);
     }
     Q_UNREACHABLE();
 }

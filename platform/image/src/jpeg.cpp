@@ -100,7 +100,10 @@ bool readPixels(jpeg_decompress_struct *info, ErrorManager *err, QImage *image, 
             for (JDIMENSION x = 0; x < info->output_width; ++x) {
                 int c = px[4 * x], m = px[4 * x + 1], y = px[4 * x + 2], k = px[4 * x + 3];
                 if (!inverted) {
-                    c = 255 - c; m = 255 - m; y = 255 - y; k = 255 - k;
+                    c = 255 - c;
+                    m = 255 - m;
+                    y = 255 - y;
+                    k = 255 - k;
                 }
                 out[x] = qRgb(c * k / 255, m * k / 255, y * k / 255);
             }

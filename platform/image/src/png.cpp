@@ -94,7 +94,8 @@ QByteArray encodePng(const QImage &source)
     png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     QByteArray out(qsizetype(size), Qt::Uninitialized);
     if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.constBits(), stride, nullptr))
-        fail(ImageError::Reason::WriteFailed, QStringLiteral("無法寫入 PNG 圖檔：%1").arg(QString::fromLatin1(image.message)));
+        fail(ImageError::Reason::WriteFailed,
+             QStringLiteral("無法寫入 PNG 圖檔：%1").arg(QString::fromLatin1(image.message)));
     out.truncate(qsizetype(size));
     return out;
 }

@@ -10,18 +10,22 @@ namespace {
 qsizetype extensionDot(const QString &path)
 {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    const qsizetype folder = std::max({path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')),
-                                       path.lastIndexOf(QLatin1Char(':'))});
+    const qsizetype folder = std::max(
+        {path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char(':'))});
     return dot > folder ? dot : -1;
 }
 
 QString extensionOf(Format format)
 {
     switch (format) {
-    case Format::Jpeg: return QStringLiteral("jpg");
-    case Format::Png: return QStringLiteral("png");
-    case Format::Tiff: return QStringLiteral("tif");
-    case Format::Bmp: return QStringLiteral("bmp");
+    case Format::Jpeg:
+        return QStringLiteral("jpg");
+    case Format::Png:
+        return QStringLiteral("png");
+    case Format::Tiff:
+        return QStringLiteral("tif");
+    case Format::Bmp:
+        return QStringLiteral("bmp");
     }
     Q_UNREACHABLE();
 }
@@ -97,8 +101,7 @@ ReencodedPicture reencodeForFiling(const QByteArray &file, const QString &extens
 ProcessedPicture processForDeclaration(const QByteArray &file, const QString &fileName, bool autoSize)
 {
     const qsizetype dot = extensionDot(fileName);
-    const std::optional<Format> format =
-        dot < 0 ? std::nullopt : formatForExtension(fileName.mid(dot).toLower());
+    const std::optional<Format> format = dot < 0 ? std::nullopt : formatForExtension(fileName.mid(dot).toLower());
     if (!format)
         return {file, fileName};
 

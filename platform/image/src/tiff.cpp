@@ -27,7 +27,10 @@ struct Stream {
     QString error;
 };
 
-Stream *stream(thandle_t handle) { return static_cast<Stream *>(handle); }
+Stream *stream(thandle_t handle)
+{
+    return static_cast<Stream *>(handle);
+}
 
 tmsize_t readProc(thandle_t handle, void *buffer, tmsize_t size)
 {
@@ -64,11 +67,20 @@ toff_t seekProc(thandle_t handle, toff_t offset, int whence)
     return toff_t(target);
 }
 
-int closeProc(thandle_t) { return 0; }
+int closeProc(thandle_t)
+{
+    return 0;
+}
 
-toff_t sizeProc(thandle_t handle) { return toff_t(stream(handle)->data.size()); }
+toff_t sizeProc(thandle_t handle)
+{
+    return toff_t(stream(handle)->data.size());
+}
 
-int mapProc(thandle_t, void **, toff_t *) { return 0; }
+int mapProc(thandle_t, void **, toff_t *)
+{
+    return 0;
+}
 
 void unmapProc(thandle_t, void *, toff_t) {}
 
@@ -84,7 +96,10 @@ int onError(TIFF *, void *user, const char *module, const char *format, va_list 
     return 1; // handled: keep libtiff from printing
 }
 
-int onWarning(TIFF *, void *, const char *, const char *, va_list) { return 1; }
+int onWarning(TIFF *, void *, const char *, const char *, va_list)
+{
+    return 1;
+}
 
 struct TiffCloser {
     void operator()(TIFF *tif) const { TIFFL(TIFFClose)(tif); }
@@ -98,7 +113,7 @@ TiffPtr open(Stream &s, const char *mode)
     TIFFL(TIFFOpenOptionsSetWarningHandlerExtR)(options, onWarning, &s);
     TIFFL(TIFFOpenOptionsSetMaxSingleMemAlloc)(options, kMaxSingleAllocation);
     TIFF *tif = TIFFL(TIFFClientOpenExt)("memory", mode, &s, readProc, writeProc, seekProc, closeProc, sizeProc,
-                                  mapProc, unmapProc, options);
+                                         mapProc, unmapProc, options);
     TIFFL(TIFFOpenOptionsFree)(options);
     return TiffPtr(tif);
 }
@@ -117,15 +132,15 @@ PictureInfo readInfo(TIFF *tif, Stream &s)
     uint32_t width = 0, height = 0;
     uint16_t bits = 8, samples = 1, extraCount = 0;
     uint16_t *extra = nullptr;
-    if (!TIFFL(TIFFGetField)(tif, TIFFTAG_IMAGEWIDTH, &width) || !TIFFL(TIFFGetField)(tif, TIFFTAG_IMAGELENGTH, &height))
+    if (!TIFFL(TIFFGetField)(tif, TIFFTAG_IMAGEWIDTH, &width)
+        || !TIFFL(TIFFGetField)(tif, TIFFTAG_IMAGELENGTH, &height))
         failCorrupt("TIFF", s.error.isEmpty() ? QStringLiteral("missing image size") : s.error);
     TIFFL(TIFFGetFieldDefaulted)(tif, TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFL(TIFFGetFieldDefaulted)(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFL(TIFFGetFieldDefaulted)(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
     info.size = QSize(int(std::min<uint32_t>(width, INT_MAX)), int(std::min<uint32_t>(height, INT_MAX)));
     info.bitsPerPixel = int(bits) * int(samples);
-    info.alpha = extraCount > 0 && extra
-        && (extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA);
+    info.alpha = extraCount > 0 && extra && (extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA);
     info.pages = int(TIFFL(TIFFNumberOfDirectories)(tif));
     if (!s.error.isEmpty())
         failCorrupt("TIFF", s.error);
@@ -212,7 +227,7 @@ QImage decodeTiff(const QByteArray &bytes)
     Q_ASSERT(image.bytesPerLine() == qsizetype(info.size.width()) * 4);
     auto *raster = reinterpret_cast<uint32_t *>(image.bits());
     if (!TIFFL(TIFFReadRGBAImageOriented)(tif.get(), uint32_t(info.size.width()), uint32_t(info.size.height()), raster,
-                                   ORIENTATION_TOPLEFT, 1)
+                                          ORIENTATION_TOPLEFT, 1)
         || !s.error.isEmpty())
         failCorrupt("TIFF", s.error);
 

@@ -21,23 +21,26 @@ constexpr std::uint32_t kDifSect = 0xFFFFFFFC;
 constexpr std::uint32_t kNoStream = 0xFFFFFFFF;
 constexpr std::size_t kMaxStreamSize = 0x80000000;
 
-void put16(std::string& out, std::size_t at, std::uint16_t v)
+void put16(std::string &out, std::size_t at, std::uint16_t v)
 {
     out[at] = static_cast<char>(v & 0xFF);
     out[at + 1] = static_cast<char>(v >> 8);
 }
 
-void put32(std::string& out, std::size_t at, std::uint32_t v)
+void put32(std::string &out, std::size_t at, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
         out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-std::size_t sectorsFor(std::size_t bytes) { return (bytes + kSector - 1) / kSector; }
+std::size_t sectorsFor(std::size_t bytes)
+{
+    return (bytes + kSector - 1) / kSector;
+}
 
 // One 128-byte directory entry.
-void putEntry(std::string& out, std::size_t at, const char16_t* name, std::uint8_t type,
-              std::uint32_t child, std::uint32_t start, std::uint32_t size)
+void putEntry(std::string &out, std::size_t at, const char16_t *name, std::uint8_t type, std::uint32_t child,
+              std::uint32_t start, std::uint32_t size)
 {
     std::size_t len = 0;
     for (; name[len]; ++len)
@@ -89,15 +92,15 @@ std::string compoundFile(std::string workbook)
     // Header.
     static constexpr std::array<unsigned char, 8> kSignature = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     std::memcpy(out.data(), kSignature.data(), kSignature.size());
-    put16(out, 24, 0x003E);  // minor version
-    put16(out, 26, 0x0003);  // major version 3: 512-byte sectors
-    put16(out, 28, 0xFFFE);  // little-endian
-    put16(out, 30, 9);       // sector size 2^9
-    put16(out, 32, 6);       // mini sector size 2^6
+    put16(out, 24, 0x003E); // minor version
+    put16(out, 26, 0x0003); // major version 3: 512-byte sectors
+    put16(out, 28, 0xFFFE); // little-endian
+    put16(out, 30, 9);      // sector size 2^9
+    put16(out, 32, 6);      // mini sector size 2^6
     put32(out, 44, static_cast<std::uint32_t>(fatSectors));
     put32(out, 48, static_cast<std::uint32_t>(dirStart));
     put32(out, 56, kMiniStreamCutoff);
-    put32(out, 60, kEndOfChain);  // no mini FAT
+    put32(out, 60, kEndOfChain); // no mini FAT
     put32(out, 64, 0);
     put32(out, 68, difatSectors ? static_cast<std::uint32_t>(difatStart) : kEndOfChain);
     put32(out, 72, static_cast<std::uint32_t>(difatSectors));
@@ -139,8 +142,7 @@ std::string compoundFile(std::string workbook)
             const std::size_t fatIndex = kHeaderDifatSlots + d * (kIdsPerSector - 1) + k;
             put32(sector, 4 * k, fatIndex < fatSectors ? static_cast<std::uint32_t>(fatStart + fatIndex) : kFreeSect);
         }
-        put32(sector, kSector - 4,
-              d + 1 < difatSectors ? static_cast<std::uint32_t>(difatStart + d + 1) : kEndOfChain);
+        put32(sector, kSector - 4, d + 1 < difatSectors ? static_cast<std::uint32_t>(difatStart + d + 1) : kEndOfChain);
         out += sector;
     }
     return out;

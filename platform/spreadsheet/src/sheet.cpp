@@ -35,11 +35,11 @@ std::string twoDigits(int v)
 
 } // namespace
 
-std::string cellText(const Cell& cell)
+std::string cellText(const Cell &cell)
 {
-    if (const auto* text = std::get_if<std::string>(&cell))
+    if (const auto *text = std::get_if<std::string>(&cell))
         return *text;
-    if (const auto* number = std::get_if<Number>(&cell)) {
+    if (const auto *number = std::get_if<Number>(&cell)) {
         char buf[64];
         const double v = number->value;
         if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15)
@@ -49,7 +49,7 @@ std::string cellText(const Cell& cell)
         std::string s = buf;
         return s == "-0" ? "0" : s;
     }
-    if (const auto* date = std::get_if<DateTime>(&cell)) {
+    if (const auto *date = std::get_if<DateTime>(&cell)) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", date->year, date->month, date->day);
         std::string s = buf;
@@ -63,38 +63,39 @@ std::string cellText(const Cell& cell)
     return {};
 }
 
-std::size_t columnCount(const Sheet& sheet)
+std::size_t columnCount(const Sheet &sheet)
 {
     std::size_t columns = sheet.header.size();
-    for (const auto& row : sheet.rows)
+    for (const auto &row : sheet.rows)
         columns = std::max(columns, row.size());
     return columns;
 }
 
-double toSerial(const DateTime& d)
+double toSerial(const DateTime &d)
 {
     const bool valid = d.year >= 1900 && d.year <= 9999 && d.month >= 1 && d.month <= 12 && d.day >= 1
-        && d.day <= daysInMonth(d.year, d.month) && d.hour >= 0 && d.hour < 24 && d.minute >= 0
-        && d.minute < 60 && d.second >= 0 && d.second < 60
+        && d.day <= daysInMonth(d.year, d.month) && d.hour >= 0 && d.hour < 24 && d.minute >= 0 && d.minute < 60
+        && d.second >= 0
+        && d.second < 60
         // Spreadsheets count a 29 February 1900 that never was; dates before March 1900 would
         // come back one day off, so they are refused rather than shifted.
         && (d.year > 1900 || d.month >= 3);
     if (!valid) {
         char buf[96];
-        std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour,
-                      d.minute, d.second);
+        std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute,
+                      d.second);
         throw SpreadsheetError(SpreadsheetError::Kind::InvalidDate,
                                std::string("日期「") + buf + "」不在試算表可存放的範圍內 (1900/03/01 至 9999/12/31)");
     }
-    const double days = static_cast<double>(daysFromCivil(d.year, static_cast<unsigned>(d.month),
-                                                          static_cast<unsigned>(d.day))
-                                            - daysFromCivil(1899, 12, 30));
+    const double days =
+        static_cast<double>(daysFromCivil(d.year, static_cast<unsigned>(d.month), static_cast<unsigned>(d.day))
+                            - daysFromCivil(1899, 12, 30));
     if (!d.hasTime)
         return days;
     return days + (d.hour * 3600 + d.minute * 60 + d.second) / 86400.0;
 }
 
-void checkXlsLimits(const Sheet& sheet)
+void checkXlsLimits(const Sheet &sheet)
 {
     using Kind = SpreadsheetError::Kind;
     const std::size_t rows = sheet.rows.size() + 1; // the heading row always takes row 1
@@ -107,24 +108,25 @@ void checkXlsLimits(const Sheet& sheet)
         throw SpreadsheetError(Kind::TooManyColumns,
                                "共 " + std::to_string(columns) + " 欄, 超過 XLS 檔的上限 "
                                    + std::to_string(kMaxXlsColumns) + " 欄, 未存檔");
-    auto checkText = [](const std::string& text, std::size_t row, std::size_t column) {
+    auto checkText = [](const std::string &text, std::size_t row, std::size_t column) {
         // Cheap test first: UTF-16 never has more code units than UTF-8 has bytes.
         if (text.size() <= kMaxCellChars || detail::toUtf16(text).size() <= kMaxCellChars)
             return;
         throw SpreadsheetError(Kind::CellTooLong,
-                               "第 " + std::to_string(row) + " 列第 " + std::to_string(column) + " 欄的文字超過 XLS 檔的上限 "
-                                   + std::to_string(kMaxCellChars) + " 字, 未存檔");
+                               "第 " + std::to_string(row) + " 列第 " + std::to_string(column)
+                                   + " 欄的文字超過 XLS 檔的上限 " + std::to_string(kMaxCellChars) + " 字, 未存檔");
     };
     for (std::size_t c = 0; c < sheet.header.size(); ++c)
         checkText(sheet.header[c], 1, c + 1);
     for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
         for (std::size_t c = 0; c < sheet.rows[r].size(); ++c) {
-            const Cell& cell = sheet.rows[r][c];
-            if (const auto* text = std::get_if<std::string>(&cell)) {
+            const Cell &cell = sheet.rows[r][c];
+            if (const auto *text = std::get_if<std::string>(&cell)) {
                 checkText(*text, r + 2, c + 1);
-            } else if (const auto* number = std::get_if<Number>(&cell); number && !std::isfinite(number->value)) {
-                throw SpreadsheetError(Kind::InvalidNumber, "第 " + std::to_string(r + 2) + " 列第 "
-                                                                + std::to_string(c + 1) + " 欄不是有效的數值, 未存檔");
+            } else if (const auto *number = std::get_if<Number>(&cell); number && !std::isfinite(number->value)) {
+                throw SpreadsheetError(Kind::InvalidNumber,
+                                       "第 " + std::to_string(r + 2) + " 列第 " + std::to_string(c + 1)
+                                           + " 欄不是有效的數值, 未存檔");
             }
         }
     }

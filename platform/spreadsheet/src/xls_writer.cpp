@@ -19,10 +19,25 @@ namespace {
 
 // Record types of the workbook stream.
 enum Record : std::uint16_t {
-    kBof = 0x0809, kEof = 0x000A, kCodePage = 0x0042, kWindow1 = 0x003D, kDateMode = 0x0022,
-    kFont = 0x0031, kFormat = 0x041E, kXf = 0x00E0, kStyle = 0x0293, kBoundSheet = 0x0085,
-    kSst = 0x00FC, kContinue = 0x003C, kExtSst = 0x00FF, kDimensions = 0x0200, kColInfo = 0x007D,
-    kLabelSst = 0x00FD, kNumber = 0x0203, kBlank = 0x0201, kWindow2 = 0x023E,
+    kBof = 0x0809,
+    kEof = 0x000A,
+    kCodePage = 0x0042,
+    kWindow1 = 0x003D,
+    kDateMode = 0x0022,
+    kFont = 0x0031,
+    kFormat = 0x041E,
+    kXf = 0x00E0,
+    kStyle = 0x0293,
+    kBoundSheet = 0x0085,
+    kSst = 0x00FC,
+    kContinue = 0x003C,
+    kExtSst = 0x00FF,
+    kDimensions = 0x0200,
+    kColInfo = 0x007D,
+    kLabelSst = 0x00FD,
+    kNumber = 0x0203,
+    kBlank = 0x0201,
+    kWindow2 = 0x023E,
 };
 
 constexpr std::size_t kMaxPayload = 8224;
@@ -34,14 +49,15 @@ constexpr std::uint16_t kFirstCustomFormat = 164;
 constexpr std::size_t kMaxFormatChars = 255;
 constexpr int kMaxColumnWidth = 0xFF00; // 255 characters, in 1/256 of a character
 
-class Bytes {
+class Bytes
+{
 public:
     std::string data;
     void u8(std::uint8_t v) { data.push_back(static_cast<char>(v)); }
     void u16(std::uint16_t v) { append(&v, 2); }
     void u32(std::uint32_t v) { append(&v, 4); }
     void f64(double v) { append(&v, 8); }
-    void append(const void* p, std::size_t n) { data.append(static_cast<const char*>(p), n); }
+    void append(const void *p, std::size_t n) { data.append(static_cast<const char *>(p), n); }
     std::size_t size() const { return data.size(); }
 
     void record(std::uint16_t type, std::string_view payload)
@@ -51,10 +67,14 @@ public:
         data.append(payload);
     }
     // Small fixed records are built in place, without a payload buffer.
-    void header(std::uint16_t type, std::uint16_t length) { u16(type); u16(length); }
+    void header(std::uint16_t type, std::uint16_t length)
+    {
+        u16(type);
+        u16(length);
+    }
 };
 
-bool needsWide(const std::u16string& s)
+bool needsWide(const std::u16string &s)
 {
     for (char16_t c : s)
         if (c >= 0x100)
@@ -62,9 +82,12 @@ bool needsWide(const std::u16string& s)
     return false;
 }
 
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
 
-void putChars(Bytes& out, const std::u16string& s, std::size_t from, std::size_t count, bool wide)
+void putChars(Bytes &out, const std::u16string &s, std::size_t from, std::size_t count, bool wide)
 {
     if (wide)
         out.append(s.data() + from, 2 * count);
@@ -74,7 +97,7 @@ void putChars(Bytes& out, const std::u16string& s, std::size_t from, std::size_t
 }
 
 // A string with a 16-bit length (FORMAT) or an 8-bit length (FONT, BOUNDSHEET).
-void putString(Bytes& out, const std::u16string& s, bool shortLength)
+void putString(Bytes &out, const std::u16string &s, bool shortLength)
 {
     const bool wide = needsWide(s);
     if (shortLength)
@@ -88,11 +111,17 @@ void putString(Bytes& out, const std::u16string& s, bool shortLength)
 // The shared string table, split over CONTINUE records as it grows. A string's length and
 // flags never straddle two records; when its characters do, the next record starts with a
 // fresh flags byte.
-class SharedStrings {
+class SharedStrings
+{
 public:
-    SharedStrings() { open(); current().u32(0); current().u32(0); }
+    SharedStrings()
+    {
+        open();
+        current().u32(0);
+        current().u32(0);
+    }
 
-    std::uint32_t indexOf(std::u16string&& text)
+    std::uint32_t indexOf(std::u16string &&text)
     {
         ++total_;
         auto [it, inserted] = index_.try_emplace(std::move(text), static_cast<std::uint32_t>(index_.size()));
@@ -102,7 +131,7 @@ public:
     }
 
     // Appends SST, its CONTINUE records and EXTSST to the stream.
-    void writeTo(Bytes& stream)
+    void writeTo(Bytes &stream)
     {
         std::memcpy(records_[0].data.data(), &total_, 4);
         const auto unique = static_cast<std::uint32_t>(index_.size());
@@ -115,7 +144,7 @@ public:
         Bytes ext;
         ext.u16(static_cast<std::uint16_t>(bucketSize()));
         for (std::size_t i = 0; i < stringStarts_.size(); i += bucketSize()) {
-            const auto& [record, offset] = stringStarts_[i];
+            const auto &[record, offset] = stringStarts_[i];
             ext.u32(static_cast<std::uint32_t>(recordStart[record] + 4 + offset));
             ext.u16(static_cast<std::uint16_t>(4 + offset));
             ext.u16(0);
@@ -124,7 +153,7 @@ public:
     }
 
 private:
-    Bytes& current() { return records_.back(); }
+    Bytes &current() { return records_.back(); }
     void open() { records_.emplace_back(); }
 
     // libfreexl follows a string across one record boundary only, so a string that would run
@@ -134,19 +163,19 @@ private:
     static bool fitsInTwoRecords(std::size_t chars, std::size_t unit, std::size_t used)
     {
         const std::size_t first = used + 3 < kMaxPayload ? (kMaxPayload - used - 3) / unit : 0;
-        const std::size_t pairMargin = unit == 2 ? 1 : 0;  // a surrogate pair kept whole
+        const std::size_t pairMargin = unit == 2 ? 1 : 0; // a surrogate pair kept whole
         return chars + pairMargin <= first + (kMaxPayload - 1) / unit;
     }
 
     // EXTSST indexes every n-th string, in at most 128 buckets.
     std::size_t bucketSize() const { return std::max<std::size_t>(8, (index_.size() + 127) / 128); }
 
-    void add(const std::u16string& s)
+    void add(const std::u16string &s)
     {
         const bool wide = needsWide(s);
         const std::size_t unit = wide ? 2 : 1;
-        if (current().size() + 3 + unit > kMaxPayload || (!fitsInTwoRecords(s.size(), unit, current().size())
-                                                         && fitsInTwoRecords(s.size(), unit, 0)))
+        if (current().size() + 3 + unit > kMaxPayload
+            || (!fitsInTwoRecords(s.size(), unit, current().size()) && fitsInTwoRecords(s.size(), unit, 0)))
             open();
         stringStarts_.emplace_back(records_.size() - 1, current().size());
         current().u16(static_cast<std::uint16_t>(s.size()));
@@ -176,13 +205,13 @@ private:
     std::vector<Bytes> records_;
     std::unordered_map<std::u16string, std::uint32_t> index_;
     std::uint32_t total_ = 0;
-    std::vector<std::pair<std::size_t, std::size_t>> stringStarts_;  // record, offset in payload
+    std::vector<std::pair<std::size_t, std::size_t>> stringStarts_; // record, offset in payload
 };
 
-std::u16string sheetName(const std::string& name)
+std::u16string sheetName(const std::string &name)
 {
     std::u16string s = detail::toUtf16(name);
-    for (char16_t& c : s)
+    for (char16_t &c : s)
         if (c == u'[' || c == u']' || c == u':' || c == u'*' || c == u'?' || c == u'/' || c == u'\\' || c < 0x20)
             c = u'_';
     if (s.size() > kMaxSheetNameChars)
@@ -194,16 +223,17 @@ std::u16string sheetName(const std::string& name)
     return s.empty() ? u"Sheet1" : s;
 }
 
-std::string dateFormat(const DateTime& d)
+std::string dateFormat(const DateTime &d)
 {
     if (!d.hasTime)
         return "yyyy/mm/dd";
     return d.second ? "yyyy/mm/dd hh:mm:ss" : "yyyy/mm/dd hh:mm";
 }
 
-class WorkbookWriter {
+class WorkbookWriter
+{
 public:
-    explicit WorkbookWriter(const Sheet& sheet) : sheet_(sheet) {}
+    explicit WorkbookWriter(const Sheet &sheet) : sheet_(sheet) {}
 
     std::string build()
     {
@@ -218,7 +248,7 @@ public:
     }
 
 private:
-    std::uint16_t formatXf(const std::string& format)
+    std::uint16_t formatXf(const std::string &format)
     {
         if (format.empty() || format.size() > 4 * kMaxFormatChars)
             return kDefaultXf;
@@ -234,7 +264,7 @@ private:
         return xf;
     }
 
-    void textCell(Bytes& out, std::uint16_t row, std::uint16_t col, const std::string& text)
+    void textCell(Bytes &out, std::uint16_t row, std::uint16_t col, const std::string &text)
     {
         if (text.empty()) {
             blankCell(out, row, col);
@@ -243,19 +273,27 @@ private:
         const std::uint16_t xf = text.find('\n') != std::string::npos ? kWrapXf : kDefaultXf;
         const std::uint32_t index = strings_.indexOf(detail::toUtf16(text));
         out.header(kLabelSst, 10);
-        out.u16(row); out.u16(col); out.u16(xf); out.u32(index);
+        out.u16(row);
+        out.u16(col);
+        out.u16(xf);
+        out.u32(index);
     }
 
-    void numberCell(Bytes& out, std::uint16_t row, std::uint16_t col, double value, std::uint16_t xf)
+    void numberCell(Bytes &out, std::uint16_t row, std::uint16_t col, double value, std::uint16_t xf)
     {
         out.header(kNumber, 14);
-        out.u16(row); out.u16(col); out.u16(xf); out.f64(value);
+        out.u16(row);
+        out.u16(col);
+        out.u16(xf);
+        out.f64(value);
     }
 
-    void blankCell(Bytes& out, std::uint16_t row, std::uint16_t col)
+    void blankCell(Bytes &out, std::uint16_t row, std::uint16_t col)
     {
         out.header(kBlank, 6);
-        out.u16(row); out.u16(col); out.u16(kDefaultXf);
+        out.u16(row);
+        out.u16(col);
+        out.u16(kDefaultXf);
     }
 
     Bytes sheetBody()
@@ -266,7 +304,12 @@ private:
         out.data.reserve(64 + rows * columns * 16);
 
         out.header(kBof, 16);
-        out.u16(0x0600); out.u16(0x0010); out.u16(0x0DBB); out.u16(0x07CC); out.u32(0); out.u32(6);
+        out.u16(0x0600);
+        out.u16(0x0010);
+        out.u16(0x0DBB);
+        out.u16(0x07CC);
+        out.u32(0);
+        out.u32(6);
 
         for (std::size_t c = 0; c < sheet_.columnWidths.size() && c < columns; ++c) {
             const int px = sheet_.columnWidths[c];
@@ -275,28 +318,35 @@ private:
             // Excel's default font is about 7 pixels per character.
             const auto width = static_cast<int>(std::min<long long>(kMaxColumnWidth, (px * 256LL + 3) / 7));
             out.header(kColInfo, 12);
-            out.u16(static_cast<std::uint16_t>(c)); out.u16(static_cast<std::uint16_t>(c));
-            out.u16(static_cast<std::uint16_t>(width)); out.u16(kDefaultXf); out.u16(0); out.u16(0);
+            out.u16(static_cast<std::uint16_t>(c));
+            out.u16(static_cast<std::uint16_t>(c));
+            out.u16(static_cast<std::uint16_t>(width));
+            out.u16(kDefaultXf);
+            out.u16(0);
+            out.u16(0);
         }
 
         // Column widths come before the dimensions, in the order spreadsheet programs write them.
         out.header(kDimensions, 14);
-        out.u32(0); out.u32(static_cast<std::uint32_t>(rows));
-        out.u16(0); out.u16(static_cast<std::uint16_t>(columns)); out.u16(0);
+        out.u32(0);
+        out.u32(static_cast<std::uint32_t>(rows));
+        out.u16(0);
+        out.u16(static_cast<std::uint16_t>(columns));
+        out.u16(0);
 
         for (std::size_t c = 0; c < sheet_.header.size(); ++c)
             textCell(out, 0, static_cast<std::uint16_t>(c), sheet_.header[c]);
         for (std::size_t r = 0; r < sheet_.rows.size(); ++r) {
             const auto row = static_cast<std::uint16_t>(r + 1);
-            const auto& cells = sheet_.rows[r];
+            const auto &cells = sheet_.rows[r];
             for (std::size_t c = 0; c < cells.size(); ++c) {
                 const auto col = static_cast<std::uint16_t>(c);
-                const Cell& cell = cells[c];
-                if (const auto* text = std::get_if<std::string>(&cell))
+                const Cell &cell = cells[c];
+                if (const auto *text = std::get_if<std::string>(&cell))
                     textCell(out, row, col, *text);
-                else if (const auto* number = std::get_if<Number>(&cell))
+                else if (const auto *number = std::get_if<Number>(&cell))
                     numberCell(out, row, col, number->value, formatXf(number->format));
-                else if (const auto* date = std::get_if<DateTime>(&cell))
+                else if (const auto *date = std::get_if<DateTime>(&cell))
                     numberCell(out, row, col, toSerial(*date), formatXf(dateFormat(*date)));
                 else
                     blankCell(out, row, col);
@@ -304,47 +354,72 @@ private:
         }
 
         out.header(kWindow2, 18);
-        out.u16(0x06B6); out.u16(0); out.u16(0); out.u16(64); out.u16(0); out.u16(0); out.u16(0);
-        out.u16(0); out.u16(0);
+        out.u16(0x06B6);
+        out.u16(0);
+        out.u16(0);
+        out.u16(64);
+        out.u16(0);
+        out.u16(0);
+        out.u16(0);
+        out.u16(0);
+        out.u16(0);
         out.header(kEof, 0);
         return out;
     }
 
-    static void xf(Bytes& out, std::uint16_t format, std::uint16_t flags, std::uint8_t align,
-                   std::uint8_t used)
+    static void xf(Bytes &out, std::uint16_t format, std::uint16_t flags, std::uint8_t align, std::uint8_t used)
     {
         out.header(kXf, 20);
-        out.u16(0);       // font
+        out.u16(0); // font
         out.u16(format);
-        out.u16(flags);   // locked; style XFs: style bit and no parent
-        out.u8(align);    // bottom-aligned, bit 3 wraps
-        out.u8(0);        // rotation
-        out.u8(0);        // indent, shrink, reading order
-        out.u8(used);     // which attributes differ from the parent style
-        out.u32(0);       // no borders
+        out.u16(flags); // locked; style XFs: style bit and no parent
+        out.u8(align);  // bottom-aligned, bit 3 wraps
+        out.u8(0);      // rotation
+        out.u8(0);      // indent, shrink, reading order
+        out.u8(used);   // which attributes differ from the parent style
+        out.u32(0);     // no borders
         out.u32(0);
-        out.u16(0x20C0);  // pattern colours: automatic foreground and background
+        out.u16(0x20C0); // pattern colours: automatic foreground and background
     }
 
-    void writeGlobals(Bytes& out)
+    void writeGlobals(Bytes &out)
     {
         out.header(kBof, 16);
-        out.u16(0x0600); out.u16(0x0005); out.u16(0x0DBB); out.u16(0x07CC); out.u32(0); out.u32(6);
+        out.u16(0x0600);
+        out.u16(0x0005);
+        out.u16(0x0DBB);
+        out.u16(0x07CC);
+        out.u32(0);
+        out.u32(6);
 
         out.header(kCodePage, 2);
-        out.u16(1200);  // strings are UTF-16
+        out.u16(1200); // strings are UTF-16
 
         out.header(kWindow1, 18);
-        out.u16(0); out.u16(0); out.u16(0x3000); out.u16(0x1E00); out.u16(0x0038);
-        out.u16(0); out.u16(0); out.u16(1); out.u16(0x0258);
+        out.u16(0);
+        out.u16(0);
+        out.u16(0x3000);
+        out.u16(0x1E00);
+        out.u16(0x0038);
+        out.u16(0);
+        out.u16(0);
+        out.u16(1);
+        out.u16(0x0258);
 
         out.header(kDateMode, 2);
-        out.u16(0);  // dates count from 1900
+        out.u16(0); // dates count from 1900
 
         // Four fonts, as readers expect; XFs use the first. 新細明體 12 pt, Big5 character set.
         Bytes font;
-        font.u16(240); font.u16(0); font.u16(0x7FFF); font.u16(400); font.u16(0);
-        font.u8(0); font.u8(0); font.u8(136); font.u8(0);
+        font.u16(240);
+        font.u16(0);
+        font.u16(0x7FFF);
+        font.u16(400);
+        font.u16(0);
+        font.u8(0);
+        font.u8(0);
+        font.u8(136);
+        font.u8(0);
         putString(font, u"新細明體", true);
         for (int i = 0; i < 4; ++i)
             out.record(kFont, font.data);
@@ -359,17 +434,20 @@ private:
         xf(out, 0, 0xFFF5, 0x20, 0x00);
         for (int i = 1; i < kStyleXfCount; ++i)
             xf(out, 0, 0xFFF5, 0x20, 0xF4);
-        xf(out, 0, 0x0001, 0x20, 0x00);            // 15: ordinary cells
-        xf(out, 0, 0x0001, 0x28, 0x10);            // 16: text with line breaks
+        xf(out, 0, 0x0001, 0x20, 0x00); // 15: ordinary cells
+        xf(out, 0, 0x0001, 0x28, 0x10); // 16: text with line breaks
         for (std::size_t i = 0; i < formats_.size(); ++i)
             xf(out, static_cast<std::uint16_t>(kFirstCustomFormat + i), 0x0001, 0x20, 0x04);
 
         out.header(kStyle, 4);
-        out.u16(0x8000); out.u8(0); out.u8(0xFF);  // built-in "Normal" on XF 0
+        out.u16(0x8000);
+        out.u8(0);
+        out.u8(0xFF); // built-in "Normal" on XF 0
 
         Bytes bound;
-        bound.u32(0);  // the sheet's BOF offset, filled in once known
-        bound.u8(0); bound.u8(0);
+        bound.u32(0); // the sheet's BOF offset, filled in once known
+        bound.u8(0);
+        bound.u8(0);
         putString(bound, sheetName(sheet_.name), true);
         boundSheetOffsetAt_ = out.size() + 4;
         out.record(kBoundSheet, bound.data);
@@ -378,7 +456,7 @@ private:
         out.header(kEof, 0);
     }
 
-    const Sheet& sheet_;
+    const Sheet &sheet_;
     SharedStrings strings_;
     std::vector<std::u16string> formats_;
     std::map<std::string, std::uint16_t> formatXfs_;
@@ -387,16 +465,16 @@ private:
 
 } // namespace
 
-std::string buildXls(const Sheet& sheet)
+std::string buildXls(const Sheet &sheet)
 {
     checkXlsLimits(sheet);
     return detail::compoundFile(WorkbookWriter(sheet).build());
 }
 
-void writeXls(const Sheet& sheet, const std::filesystem::path& path)
+void writeXls(const Sheet &sheet, const std::filesystem::path &path)
 {
     const std::string bytes = buildXls(sheet);
-    detail::replaceFile(path, [&](const std::filesystem::path& temporary) { detail::writeBytes(temporary, bytes); });
+    detail::replaceFile(path, [&](const std::filesystem::path &temporary) { detail::writeBytes(temporary, bytes); });
 }
 
 } // namespace platform::spreadsheet

@@ -4,7 +4,10 @@ namespace platform::text {
 
 namespace {
 
-bool isBlank(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
+bool isBlank(QChar c)
+{
+    return c.unicode() >= 1 && c.unicode() <= 32;
+}
 
 bool needsQuotes(const QString &item)
 {

@@ -12,7 +12,6 @@ const CaseTables &CgmModule::tables()
 
 CgmModule::CgmModule(Server &server)
     : FilingModule(server, {tables(), cgm::kSchema, cgm::caseProviders(), cgm::lookups(), cgm::seedDemoCases})
-{
-}
+{}
 
 } // namespace fireserver::filings

@@ -11,44 +11,47 @@ namespace {
 void addManager(const DemoSeeder &s, int caseNo, bool full, const char *name, const char *idNo)
 {
     const auto ifFull = [full](DbValue v) { return full ? v : DbValue{}; };
-    s.insert("CGMMAN", {{"CGMID", s.id(caseNo)},
-                        {"UDATE", ifFull(s.daysAgo(30))},
-                        {"CGMMANID", std::string(idNo)},
-                        {"UNAME", std::string(name)},
-                        {"UJOBS", ifFull(std::string("總務主任"))},
-                        {"TEL", ifFull(std::string("0227150001"))},
-                        {"PASSID", ifFull(std::string("霽消防字第1130001號"))},
-                        {"PASSDATE", ifFull(s.daysAgo(400))},
-                        {"TDATE", ifFull(s.daysAgo(410))},
-                        {"TOFFICE", ifFull(std::string("霽嶺市消防安全協會"))}});
+    s.insert("CGMMAN",
+             {{"CGMID", s.id(caseNo)},
+              {"UDATE", ifFull(s.daysAgo(30))},
+              {"CGMMANID", std::string(idNo)},
+              {"UNAME", std::string(name)},
+              {"UJOBS", ifFull(std::string("總務主任"))},
+              {"TEL", ifFull(std::string("0227150001"))},
+              {"PASSID", ifFull(std::string("霽消防字第1130001號"))},
+              {"PASSDATE", ifFull(s.daysAgo(400))},
+              {"TDATE", ifFull(s.daysAgo(410))},
+              {"TOFFICE", ifFull(std::string("霽嶺市消防安全協會"))}});
 }
 
 void addTraining(const DemoSeeder &s, int caseNo, bool support)
 {
     const std::string date = s.daysAgo(20);
     const int month = std::stoi(date.substr(5, 2));
-    s.insert("CGMFIRE2", {{"CGMID", s.id(caseNo)},
-                          {"FIREMAN", std::string("林志強")},
-                          {"TYEAR", date.substr(0, 4)},
-                          {"TSEQ", std::string(month <= 6 ? "上半年" : "下半年")},
-                          {"TDATE", date},
-                          {"TKIND", std::string("綜合演練")},
-                          {"MKIND", std::string("全體人員之訓練")},
-                          {"MANS", std::string("35")},
-                          {"MANSUP", std::string(support ? "1" : "0")},
-                          {"CARSUP", std::string(support ? "1" : "0")}});
+    s.insert("CGMFIRE2",
+             {{"CGMID", s.id(caseNo)},
+              {"FIREMAN", std::string("林志強")},
+              {"TYEAR", date.substr(0, 4)},
+              {"TSEQ", std::string(month <= 6 ? "上半年" : "下半年")},
+              {"TDATE", date},
+              {"TKIND", std::string("綜合演練")},
+              {"MKIND", std::string("全體人員之訓練")},
+              {"MANS", std::string("35")},
+              {"MANSUP", std::string(support ? "1" : "0")},
+              {"CARSUP", std::string(support ? "1" : "0")}});
 }
 
 void addNotice(const DemoSeeder &s, int id, int daysAgo, bool pinned, const char *subject, const char *fileName,
                const char *contents)
 {
-    s.insert("PCBORAD", {{"PCBGUID", s.id(id)},
-                         {"PCBDATE", s.daysAgo(daysAgo, 9)},
-                         {"PCBSUBJECT", std::string(subject)},
-                         {"PCBTOP", std::string(pinned ? "1" : "0")},
-                         {"PCBNAME", optionalText(fileName)},
-                         {"PCBBLOB", contents ? DbValue{std::vector<std::uint8_t>(contents, contents + std::strlen(contents))}
-                                              : DbValue{}}});
+    s.insert("PCBORAD",
+             {{"PCBGUID", s.id(id)},
+              {"PCBDATE", s.daysAgo(daysAgo, 9)},
+              {"PCBSUBJECT", std::string(subject)},
+              {"PCBTOP", std::string(pinned ? "1" : "0")},
+              {"PCBNAME", optionalText(fileName)},
+              {"PCBBLOB",
+               contents ? DbValue{std::vector<std::uint8_t>(contents, contents + std::strlen(contents))} : DbValue{}}});
 }
 
 // A case of fire prevention: its district, plan date (with a plan among its items) and e-mail.
@@ -68,20 +71,24 @@ void seedDemoCases(Server &server)
         const DemoSeeder s(db, CgmModule::tables(), now, 0);
         const int threeYears = 3 * 365 + 1;
         const std::pair<DemoCase, const char *> cases[] = {
-            {{1, kDemoUser, "編輯中", 1 | 2 | 4, {}, {}, "霽嶺商業大樓", "霽嶺市中正區府前路100號", "王小明"}, "中正區"},
+            {{1, kDemoUser, "編輯中", 1 | 2 | 4, {}, {}, "霽嶺商業大樓", "霽嶺市中正區府前路100號", "王小明"},
+             "中正區"},
             {{2, kDemoUser, "申請中", 8 | 16, 3, {}, "港灣購物中心", "霽嶺市港灣區海濱路20號", "王小明"}, "港灣區"},
-            {{3, kDemoUser, "已收件", 128 | 32, 10, 8, "北嶺醫院", "霽嶺市北嶺區嶺頂街15號", "王小明", "104"}, "北嶺區"},
+            {{3, kDemoUser, "已收件", 128 | 32, 10, 8, "北嶺醫院", "霽嶺市北嶺區嶺頂街15號", "王小明", "104"},
+             "北嶺區"},
             {{4, kDemoUser, "已受理", 1 | 4, 40, 35, "松濤飯店", "霽嶺市松濤區松濤路8號", "王小明", "102"}, "松濤區"},
-            {{5, kDemoUser, "已受理", 2, threeYears + 10, threeYears, "東湖戲院", "霽嶺市東湖區湖濱路2號", "王小明", "105"},
+            {{5, kDemoUser, "已受理", 2, threeYears + 10, threeYears, "東湖戲院", "霽嶺市東湖區湖濱路2號", "王小明",
+              "105"},
              "東湖區"},
             {{6, kDemoUser, "已退件", 2, 15, 12, "南屏補習班", "霽嶺市南屏區學府路66號", "王小明", "101",
               "消防防護計畫書未附平面圖，請補正後重新申請。"},
              "南屏區"},
-            {{7, kDemoUser, "已受理", 2 | 16, 200, 190, "港灣倉儲中心", "霽嶺市港灣區碼頭路3號", "王小明", "103", nullptr,
-              true},
+            {{7, kDemoUser, "已受理", 2 | 16, 200, 190, "港灣倉儲中心", "霽嶺市港灣區碼頭路3號", "王小明", "103",
+              nullptr, true},
              "港灣區"},
             {{11, kOtherDemoUser, "編輯中", 1, {}, {}, "東湖旅館", "霽嶺市東湖區湖濱路90號", "李大華"}, "東湖區"},
-            {{12, kOtherDemoUser, "已受理", 2, 25, 22, "中正百貨", "霽嶺市中正區府前路50號", "李大華", "101"}, "中正區"},
+            {{12, kOtherDemoUser, "已受理", 2, 25, 22, "中正百貨", "霽嶺市中正區府前路50號", "李大華", "101"},
+             "中正區"},
         };
         for (const auto &[c, district] : cases)
             s.addCase(fireCase(s, c, district));

@@ -13,12 +13,11 @@ using providers::TableSet;
 std::vector<Column> listColumns()
 {
     const CaseTables &t = CgmModule::tables();
-    std::vector<Column> columns = {
-        text(t.key, 38),          text(t.status, 6),         bcd(t.kind, 3),     stamp(t.applyDate),
-        text(t.name, 60),         text("A02", 6),            text(t.address, 60), text(t.manager, 8),
-        serverOnly(stamp(t.receiptDate)), memo(t.memo),      text(t.owner, 12),
-        // The department's reason of a return, which a resubmission leaves as it is.
-        serverOnly(memo(t.result))};
+    std::vector<Column> columns = {text(t.key, 38), text(t.status, 6), bcd(t.kind, 3), stamp(t.applyDate),
+                                   text(t.name, 60), text("A02", 6), text(t.address, 60), text(t.manager, 8),
+                                   serverOnly(stamp(t.receiptDate)), memo(t.memo), text(t.owner, 12),
+                                   // The department's reason of a return, which a resubmission leaves as it is.
+                                   serverOnly(memo(t.result))};
     // The window's conditions may name every plain column but the owner.
     for (Column &c : columns)
         c.condition = c.name != t.owner;
@@ -28,24 +27,12 @@ std::vector<Column> listColumns()
 std::vector<Column> caseColumns()
 {
     const CaseTables &t = CgmModule::tables();
-    return {text(t.key, 38),
-            text(t.status, 6),
-            bcd(t.kind, 3),
-            stamp(t.applyDate),
-            text(t.name, 60),
-            text("A02", 6),
-            text(t.address, 60),
-            text(t.manager, 8),
+    return {text(t.key, 38), text(t.status, 6), bcd(t.kind, 3), stamp(t.applyDate), text(t.name, 60), text("A02", 6),
+            text(t.address, 60), text(t.manager, 8),
             // The squads are the department's to set here.
-            serverOnly(text(t.squad, 3)),
-            computed(text("S203NAME", 10), "S.S203NAME"),
-            serverOnly(text("S204", 3)),
-            serverOnly(stamp(t.receiptDate)),
-            memo(t.memo),
-            text(t.owner, 12),
-            stamp("FDATE"),
-            serverOnly(bcd(t.archived, 1)),
-            text("NOTEEMAIL", 60)};
+            serverOnly(text(t.squad, 3)), computed(text("S203NAME", 10), "S.S203NAME"), serverOnly(text("S204", 3)),
+            serverOnly(stamp(t.receiptDate)), memo(t.memo), text(t.owner, 12), stamp("FDATE"),
+            serverOnly(bcd(t.archived, 1)), text("NOTEEMAIL", 60)};
 }
 
 NestedSet managers()
@@ -76,15 +63,13 @@ Provider notices()
 {
     TableSet t;
     t.table = "PCBORAD";
-    t.columns = {text("PCBGUID", 38), stamp("PCBDATE"), memo("PCBSUBJECT"), bcd("PCBTOP", 1), text("PCBNAME", 80),
-                 blob("PCBBLOB")};
+    t.columns = {text("PCBGUID", 38), stamp("PCBDATE"),    memo("PCBSUBJECT"),
+                 bcd("PCBTOP", 1),    text("PCBNAME", 80), blob("PCBBLOB")};
     t.key = {"PCBGUID"};
     // Pinned notices first, then the newest.
     t.orderBy = "CAST(M.PCBTOP AS INTEGER) DESC, M.PCBDATE DESC";
-    return Provider{"pPCBorad",
-                    readOnly(t),
-                    {{"BDATE", "PCBDATE", Match::AtLeast}, {"EDATE", "PCBDATE", Match::Below}},
-                    false};
+    return Provider{
+        "pPCBorad", readOnly(t), {{"BDATE", "PCBDATE", Match::AtLeast}, {"EDATE", "PCBDATE", Match::Below}}, false};
 }
 
 } // namespace

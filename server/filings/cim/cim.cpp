@@ -49,8 +49,8 @@ FilingDefinition definition()
                           text("UJOBS", 10), text("TEL", 14), text("EMAIL", 60), stamp("PASSDATE")}),
                 attachmentRows(t),
                 caseRows(t, "qCIMStore", "CIMSTORE",
-                         {text("CIMID", 38), text("GSID", 30), text("GSNAME", 60), text("GSADDR", 60), bcd("GSISOFFICE", 1),
-                          stamp("GSDATE"), text("GSIDNO", 30)}),
+                         {text("CIMID", 38), text("GSID", 30), text("GSNAME", 60), text("GSADDR", 60),
+                          bcd("GSISOFFICE", 1), stamp("GSDATE"), text("GSIDNO", 30)}),
                 caseRows(t, "qCIMIns", "CIMINS",
                          {text("CIMID", 38), text("GINO", 30), text("GINAME", 8), stamp("GIADATE"), stamp("GIUDATE"),
                           stamp("GITDATE"), memo("GIMEMO")})};

@@ -7,37 +7,40 @@ namespace {
 
 void addTechnician(const DemoSeeder &s, int caseNo, const char *name, const char *idNo, const char *certificate)
 {
-    s.insert("CIMMAN", {{"CIMID", s.id(caseNo)},
-                        {"PASSID", std::string(certificate)},
-                        {"UDATE", s.daysAgo(90)},
-                        {"CIMMANID", std::string(idNo)},
-                        {"UNAME", std::string(name)},
-                        {"UJOBS", std::string("技術員")},
-                        {"TEL", std::string("0227150202")},
-                        {"EMAIL", std::string("gas@jiling-gas.example")},
-                        {"PASSDATE", s.daysAgo(700)}});
+    s.insert("CIMMAN",
+             {{"CIMID", s.id(caseNo)},
+              {"PASSID", std::string(certificate)},
+              {"UDATE", s.daysAgo(90)},
+              {"CIMMANID", std::string(idNo)},
+              {"UNAME", std::string(name)},
+              {"UJOBS", std::string("技術員")},
+              {"TEL", std::string("0227150202")},
+              {"EMAIL", std::string("gas@jiling-gas.example")},
+              {"PASSDATE", s.daysAgo(700)}});
 }
 
 void addStore(const DemoSeeder &s, int caseNo, const char *id, const char *name, const char *address, bool office)
 {
-    s.insert("CIMSTORE", {{"CIMID", s.id(caseNo)},
-                          {"GSID", std::string(id)},
-                          {"GSNAME", std::string(name)},
-                          {"GSADDR", std::string(address)},
-                          {"GSISOFFICE", office ? DbValue{std::string("1")} : DbValue{}},
-                          {"GSDATE", s.daysAgo(365)},
-                          {"GSIDNO", std::string("霽消危字第1120310號")}});
+    s.insert("CIMSTORE",
+             {{"CIMID", s.id(caseNo)},
+              {"GSID", std::string(id)},
+              {"GSNAME", std::string(name)},
+              {"GSADDR", std::string(address)},
+              {"GSISOFFICE", office ? DbValue{std::string("1")} : DbValue{}},
+              {"GSDATE", s.daysAgo(365)},
+              {"GSIDNO", std::string("霽消危字第1120310號")}});
 }
 
 void addInstaller(const DemoSeeder &s, int caseNo, const char *licence, const char *name, const char *memo)
 {
-    s.insert("CIMINS", {{"CIMID", s.id(caseNo)},
-                        {"GINO", std::string(licence)},
-                        {"GINAME", std::string(name)},
-                        {"GIADATE", s.daysAgo(1000)},
-                        {"GIUDATE", s.daysAgo(200)},
-                        {"GITDATE", s.daysAgo(60)},
-                        {"GIMEMO", optionalText(memo)}});
+    s.insert("CIMINS",
+             {{"CIMID", s.id(caseNo)},
+              {"GINO", std::string(licence)},
+              {"GINAME", std::string(name)},
+              {"GIADATE", s.daysAgo(1000)},
+              {"GIUDATE", s.daysAgo(200)},
+              {"GITDATE", s.daysAgo(60)},
+              {"GIMEMO", optionalText(memo)}});
 }
 
 } // namespace
@@ -48,13 +51,35 @@ void seedDemoCases(Server &server)
         const DemoSeeder s(db, CimModule::tables(), now, 2);
         const DemoCase cases[] = {
             {1, kDemoUser, "編輯中", 1 | 4 | 8, {}, {}, "霽嶺瓦斯行", "霽嶺市中正區府前路200號", "王小明", "101"},
-            {2, kDemoUser, "申請中", 2, 5, {}, "港灣液化氣分裝場", "霽嶺市港灣區碼頭路18號", "王小明", "103", nullptr,
-             false, {{"PDATE", s.daysAgo(7)}}},
+            {2,
+             kDemoUser,
+             "申請中",
+             2,
+             5,
+             {},
+             "港灣液化氣分裝場",
+             "霽嶺市港灣區碼頭路18號",
+             "王小明",
+             "103",
+             nullptr,
+             false,
+             {{"PDATE", s.daysAgo(7)}}},
             {3, kDemoUser, "已收件", 1, 14, 11, "北嶺燃氣公司", "霽嶺市北嶺區嶺頂街30號", "王小明", "104"},
             {4, kDemoUser, "已受理", 4 | 8, 50, 44, "東湖瓦斯行", "霽嶺市東湖區湖濱路61號", "王小明", "105"},
             {5, kDemoUser, "已退件", 1, 18, 15, "松濤能源行", "霽嶺市松濤區松濤路99號", "王小明", "102",
              "安全技術人員證書已逾期，請檢附新證書。"},
-            {6, kDemoUser, "已受理", 2, 420, 400, "南屏燃料行", "霽嶺市南屏區學府路8號", "王小明", "101", nullptr, true,
+            {6,
+             kDemoUser,
+             "已受理",
+             2,
+             420,
+             400,
+             "南屏燃料行",
+             "霽嶺市南屏區學府路8號",
+             "王小明",
+             "101",
+             nullptr,
+             true,
              {{"PDATE", s.daysAgo(430)}}},
             {11, kOtherDemoUser, "編輯中", 8, {}, {}, "中正熱水器行", "霽嶺市中正區府前路66號", "李大華"},
             {12, kOtherDemoUser, "已受理", 4, 33, 28, "港灣瓦斯行", "霽嶺市港灣區海濱路5號", "李大華", "103"},

@@ -79,7 +79,7 @@ Provider archivedContents(const CaseTables &t)
 {
     TableSet set = contents(t, t.archivedFiles);
     set.ownerScope = "M." + t.attachmentKey + " IN (SELECT A." + t.attachmentKey + " FROM " + t.attachments + " A JOIN "
-                     + t.cases + " C ON C." + t.key + " = A." + t.key + " WHERE C." + t.owner + " = ?)";
+        + t.cases + " C ON C." + t.key + " = A." + t.key + " WHERE C." + t.owner + " = ?)";
     return Provider{"pH_" + t.cases + "Files", readOnly(set), {{t.attachmentKey, t.attachmentKey}}, false};
 }
 
@@ -125,19 +125,22 @@ NestedSet attachmentRows(const CaseTables &t)
     n.link = {{t.key, t.key}};
     n.set.table = t.attachments;
     // The sizes are those of the contents stored under the row's key by the case's owner.
-    const std::string owner = "(SELECT C." + t.owner + " FROM " + t.cases + " C WHERE C." + t.key + " = N." + t.key + ")";
+    const std::string owner =
+        "(SELECT C." + t.owner + " FROM " + t.cases + " C WHERE C." + t.key + " = N." + t.key + ")";
     n.set.columns = {
         text(t.attachmentKey, 38),
         text(t.key, 38),
         text(t.attachmentKind, 2),
-        computed(text(t.attachmentKindName, 14), "(SELECT K." + t.attachmentKindName + " FROM " + t.kinds + " K WHERE K."
-                                                     + t.attachmentKind + " = N." + t.attachmentKind + ")"),
+        computed(text(t.attachmentKindName, 14),
+                 "(SELECT K." + t.attachmentKindName + " FROM " + t.kinds + " K WHERE K." + t.attachmentKind + " = N."
+                     + t.attachmentKind + ")"),
         text(t.attachmentName, 60),
-        computed(bcd("XSIZE", 32, 8), "ifnull((SELECT length(F." + t.fileColumn + ") FROM " + t.files + " F WHERE F."
-                                          + t.attachmentKey + " = N." + t.attachmentKey + " AND F." + t.owner + " = "
-                                          + owner + "), 0)"),
-        computed(bcd("YSIZE", 32, 8), "ifnull((SELECT length(H." + t.fileColumn + ") FROM " + t.archivedFiles
-                                          + " H WHERE H." + t.attachmentKey + " = N." + t.attachmentKey + "), 0)"),
+        computed(bcd("XSIZE", 32, 8),
+                 "ifnull((SELECT length(F." + t.fileColumn + ") FROM " + t.files + " F WHERE F." + t.attachmentKey
+                     + " = N." + t.attachmentKey + " AND F." + t.owner + " = " + owner + "), 0)"),
+        computed(bcd("YSIZE", 32, 8),
+                 "ifnull((SELECT length(H." + t.fileColumn + ") FROM " + t.archivedFiles + " H WHERE H."
+                     + t.attachmentKey + " = N." + t.attachmentKey + "), 0)"),
     };
     n.set.key = {t.attachmentKey};
     n.set.cascades = attachmentContents(t);
@@ -159,22 +162,30 @@ void createSharedTables(Server &server, const CaseTables &t)
 {
     server.database().lock().exec(
         "CREATE TABLE IF NOT EXISTS " + t.attachments + " (" + t.attachmentKey + " TEXT PRIMARY KEY, " + t.key
-        + " TEXT NOT NULL, " + t.attachmentKind + " TEXT, " + t.attachmentName + " TEXT);\n"
-        "CREATE INDEX IF NOT EXISTS " + t.attachments + "_CASE ON " + t.attachments + " (" + t.key + ");\n"
-        // Contents arrive before the attachment row that names them: kept by owner, with the
-        // time they came, so that those whose row never came can be swept.
-        "CREATE TABLE IF NOT EXISTS " + t.files + " (" + t.attachmentKey + " TEXT PRIMARY KEY, " + t.fileColumn
-        + " BLOB, " + t.owner + " TEXT NOT NULL, STOREDAT TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP);\n"
-        "CREATE TABLE IF NOT EXISTS " + t.archivedFiles + " (" + t.attachmentKey + " TEXT PRIMARY KEY, " + t.fileColumn
+        + " TEXT NOT NULL, " + t.attachmentKind + " TEXT, " + t.attachmentName
+        + " TEXT);\n"
+          "CREATE INDEX IF NOT EXISTS "
+        + t.attachments + "_CASE ON " + t.attachments + " (" + t.key
+        + ");\n"
+          // Contents arrive before the attachment row that names them: kept by owner, with the
+          // time they came, so that those whose row never came can be swept.
+          "CREATE TABLE IF NOT EXISTS "
+        + t.files + " (" + t.attachmentKey + " TEXT PRIMARY KEY, " + t.fileColumn + " BLOB, " + t.owner
+        + " TEXT NOT NULL, STOREDAT TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP);\n"
+          "CREATE TABLE IF NOT EXISTS "
+        + t.archivedFiles + " (" + t.attachmentKey + " TEXT PRIMARY KEY, " + t.fileColumn
         + " BLOB);\n"
-        "CREATE TABLE IF NOT EXISTS " + t.records + " (" + t.key + " TEXT PRIMARY KEY, " + t.recordNo
-        + " TEXT NOT NULL, " + t.recordOfficer + " TEXT, " + t.recordApplyDate + " TEXT, " + t.recordDate + " TEXT, "
-        + t.recordSquad + " TEXT);\n"
-        // Attachment kinds: the requested items a kind is for, whether it is required, and the
-        // order they are listed in.
-        "CREATE TABLE IF NOT EXISTS " + t.kinds + " (" + t.attachmentKind + " TEXT PRIMARY KEY, "
-        + t.attachmentKindName + " TEXT, " + t.kind + " TEXT, " + t.kindMust + " TEXT NOT NULL DEFAULT '0', "
-        "SEQ INTEGER NOT NULL);\n");
+          "CREATE TABLE IF NOT EXISTS "
+        + t.records + " (" + t.key + " TEXT PRIMARY KEY, " + t.recordNo + " TEXT NOT NULL, " + t.recordOfficer
+        + " TEXT, " + t.recordApplyDate + " TEXT, " + t.recordDate + " TEXT, " + t.recordSquad
+        + " TEXT);\n"
+          // Attachment kinds: the requested items a kind is for, whether it is required, and the
+          // order they are listed in.
+          "CREATE TABLE IF NOT EXISTS "
+        + t.kinds + " (" + t.attachmentKind + " TEXT PRIMARY KEY, " + t.attachmentKindName + " TEXT, " + t.kind
+        + " TEXT, " + t.kindMust
+        + " TEXT NOT NULL DEFAULT '0', "
+          "SEQ INTEGER NOT NULL);\n");
 }
 
 std::vector<Column> hazardousList(const CaseTables &t, int kindPrecision)

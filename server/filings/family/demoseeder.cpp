@@ -9,8 +9,7 @@ namespace fireserver::filings {
 DemoSeeder::DemoSeeder(const Database::Locked &db, const CaseTables &tables, std::chrono::system_clock::time_point now,
                        int group)
     : db_(db), t_(tables), now_(now), group_(group)
-{
-}
+{}
 
 std::string DemoSeeder::id(int group, int n)
 {
@@ -76,29 +75,32 @@ void DemoSeeder::addCase(const DemoCase &c) const
 void DemoSeeder::addAttachment(int caseNo, int attachmentNo, const char *name, std::string_view contents, bool archived,
                                const char *kind) const
 {
-    insert(t_.attachments, {{t_.attachmentKey, id(attachmentNo)},
-                            {t_.key, id(caseNo)},
-                            {t_.attachmentKind, optionalText(kind)},
-                            {t_.attachmentName, std::string(name)}});
+    insert(t_.attachments,
+           {{t_.attachmentKey, id(attachmentNo)},
+            {t_.key, id(caseNo)},
+            {t_.attachmentKind, optionalText(kind)},
+            {t_.attachmentName, std::string(name)}});
     const std::vector<std::uint8_t> bytes(contents.begin(), contents.end());
     if (archived) {
         insert(t_.archivedFiles, {{t_.attachmentKey, id(attachmentNo)}, {t_.fileColumn, bytes}});
         return;
     }
-    Statement(db_, "INSERT INTO " + t_.files + " (" + t_.attachmentKey + ", " + t_.fileColumn + ", " + t_.owner
-                       + ") SELECT ?, ?, " + t_.owner + " FROM " + t_.cases + " WHERE " + t_.key + " = ?")
+    Statement(db_,
+              "INSERT INTO " + t_.files + " (" + t_.attachmentKey + ", " + t_.fileColumn + ", " + t_.owner
+                  + ") SELECT ?, ?, " + t_.owner + " FROM " + t_.cases + " WHERE " + t_.key + " = ?")
         .bindAll({id(attachmentNo), bytes, id(caseNo)})
         .run();
 }
 
 void DemoSeeder::addRecord(int caseNo, int number, int appliedDaysAgo, int recordDaysAgo, const char *squad) const
 {
-    insert(t_.records, {{t_.key, id(caseNo)},
-                        {t_.recordNo, std::to_string(number)},
-                        {t_.recordOfficer, std::string("陳志明")},
-                        {t_.recordApplyDate, daysAgo(appliedDaysAgo)},
-                        {t_.recordDate, daysAgo(recordDaysAgo, 15)},
-                        {t_.recordSquad, std::string(squad)}});
+    insert(t_.records,
+           {{t_.key, id(caseNo)},
+            {t_.recordNo, std::to_string(number)},
+            {t_.recordOfficer, std::string("陳志明")},
+            {t_.recordApplyDate, daysAgo(appliedDaysAgo)},
+            {t_.recordDate, daysAgo(recordDaysAgo, 15)},
+            {t_.recordSquad, std::string(squad)}});
 }
 
 std::string demoPdf(std::string_view line)
@@ -113,7 +115,8 @@ std::string demoPdf(std::string_view line)
     const std::string objects[] = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> "
+        ">>",
         "<< /Length " + std::to_string(stream.size()) + " >>\nstream\n" + stream + "endstream",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
     };

@@ -27,15 +27,15 @@ Department::Department(Server &server, CaseTables tables) : server_(server), tab
 
 namespace {
 
-struct CaseRow
-{
+struct CaseRow {
     std::string status, applyDate, archived, squad;
 };
 
 CaseRow stored(const Database::Locked &db, const CaseTables &t, const std::string &caseId)
 {
-    Statement s(db, "SELECT " + t.status + ", " + t.applyDate + ", " + t.archived + ", " + t.squad + " FROM " + t.cases
-                        + " WHERE " + t.key + " = ?");
+    Statement s(db,
+                "SELECT " + t.status + ", " + t.applyDate + ", " + t.archived + ", " + t.squad + " FROM " + t.cases
+                    + " WHERE " + t.key + " = ?");
     s.bind(1, caseId);
     if (!s.step())
         throw DepartmentRefusal("查無此案件: " + caseId);
@@ -76,14 +76,16 @@ void Department::receive(const std::string &caseId, const Receipt &receipt)
             number = next.integer(0);
         }
         setStatus(db, t, caseId, kReceived);
-        Statement(db, "UPDATE " + t.cases + " SET " + t.receiptDate + " = ?, " + t.squad + " = ? WHERE " + t.key + " = ?")
+        Statement(db,
+                  "UPDATE " + t.cases + " SET " + t.receiptDate + " = ?, " + t.squad + " = ? WHERE " + t.key + " = ?")
             .bind(1, at)
             .bind(2, squad)
             .bind(3, caseId)
             .run();
-        Statement(db, "INSERT OR REPLACE INTO " + t.records + " (" + t.key + ", " + t.recordNo + ", " + t.recordOfficer
-                          + ", " + t.recordApplyDate + ", " + t.recordDate + ", " + t.recordSquad
-                          + ") VALUES (?, ?, ?, ?, ?, ?)")
+        Statement(db,
+                  "INSERT OR REPLACE INTO " + t.records + " (" + t.key + ", " + t.recordNo + ", " + t.recordOfficer
+                      + ", " + t.recordApplyDate + ", " + t.recordDate + ", " + t.recordSquad
+                      + ") VALUES (?, ?, ?, ?, ?, ?)")
             .bind(1, caseId)
             .bind(2, std::to_string(number))
             .bind(3, receipt.officer)
@@ -117,8 +119,8 @@ void Department::returnCase(const std::string &caseId, const std::string &reason
     inTransaction(server_, [&](const Database::Locked &db) {
         const CaseRow c = stored(db, t, caseId);
         if (c.status != kApplying && c.status != kReceived)
-            throw DepartmentRefusal("案件單況為" + quoted(c.status) + "，只有" + quoted(kApplying) + "或" + quoted(kReceived)
-                                    + "的案件可以退件");
+            throw DepartmentRefusal("案件單況為" + quoted(c.status) + "，只有" + quoted(kApplying) + "或"
+                                    + quoted(kReceived) + "的案件可以退件");
         setStatus(db, t, caseId, kReturned);
         Statement(db, "UPDATE " + t.cases + " SET " + t.result + " = ? WHERE " + t.key + " = ?")
             .bind(1, reason)
@@ -134,12 +136,15 @@ void Department::archive(const std::string &caseId)
         const CaseRow c = stored(db, t, caseId);
         if (c.archived == "1")
             throw DepartmentRefusal("案件已歸檔");
-        Statement(db, "UPDATE " + t.cases + " SET " + t.archived + " = '1' WHERE " + t.key + " = ?").bind(1, caseId).run();
+        Statement(db, "UPDATE " + t.cases + " SET " + t.archived + " = '1' WHERE " + t.key + " = ?")
+            .bind(1, caseId)
+            .run();
         const std::string ofCase =
             " IN (SELECT " + t.attachmentKey + " FROM " + t.attachments + " WHERE " + t.key + " = ?)";
-        Statement(db, "INSERT OR REPLACE INTO " + t.archivedFiles + " (" + t.attachmentKey + ", " + t.fileColumn
-                          + ") SELECT " + t.attachmentKey + ", " + t.fileColumn + " FROM " + t.files + " WHERE "
-                          + t.attachmentKey + ofCase)
+        Statement(db,
+                  "INSERT OR REPLACE INTO " + t.archivedFiles + " (" + t.attachmentKey + ", " + t.fileColumn
+                      + ") SELECT " + t.attachmentKey + ", " + t.fileColumn + " FROM " + t.files + " WHERE "
+                      + t.attachmentKey + ofCase)
             .bind(1, caseId)
             .run();
         Statement(db, "DELETE FROM " + t.files + " WHERE " + t.attachmentKey + ofCase).bind(1, caseId).run();

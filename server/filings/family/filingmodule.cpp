@@ -4,12 +4,10 @@
 
 namespace fireserver::filings {
 
-struct FilingModule::State
-{
+struct FilingModule::State {
     State(Server &s, FilingDefinition d)
         : server(s), definition(std::move(d)), data(s, definition.tables.module), department(s, definition.tables)
-    {
-    }
+    {}
 
     Server &server;
     FilingDefinition definition;

@@ -14,7 +14,8 @@ inline constexpr const char *kPkcs11ModuleName = "HiCOSPKCS11.dll";
 // Binds the card signing library: loads it by full path from the program folder (the
 // system does not search the program's folder for a bare name), checks that every entry
 // point the client calls is there, and initialises it with the PKCS#11 module.
-class TBaseCDC {
+class TBaseCDC
+{
 public:
     // Raises CardError: "未安裝憑證管理工具:HiSecure.dll" when the library cannot be loaded,
     // "無法正常使用憑證管理工具" when it lacks an entry point the client calls,

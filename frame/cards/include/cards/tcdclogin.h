@@ -10,7 +10,8 @@
 // The citizen certificate card for the login: finds the card, reads its holder and
 // validity, and has the card check the PIN. Every check opens the token, reads and closes
 // it again, so a card pulled between two PIN rounds is noticed at the next check.
-class TCDCLogin : public TBaseCDC {
+class TCDCLogin : public TBaseCDC
+{
 public:
     explicit TCDCLogin(CardEnvironment environment = {});
 

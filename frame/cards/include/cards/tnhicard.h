@@ -9,7 +9,8 @@
 
 // The health-insurance card over the smart-card service: lists the readers once when made,
 // and reads one card's basic data on request.
-class TNHIcard {
+class TNHIcard
+{
 public:
     // Raises CardError "SCardEstablishContext Error" without a service, "SCardListReadersW 1
     // Error" without a reader, "SCardListReadersW 2 Error" when the list cannot be read.

@@ -48,7 +48,6 @@ public:
                               const std::function<void(const QByteArray &)> &afterPiece = {});
 
 protected:
-
     std::unique_ptr<platform::BinMessage> FMessage;
     std::unique_ptr<platform::HttpChannel> FChannel;
     std::shared_ptr<IUpdateService> FSvr;

@@ -18,8 +18,7 @@ void UpdateCardLibraries(const QString &aHttp, const QString &programFolder);
 // OpenSSL, which the system keeps current. Kept as the step the start runs for "https".
 void UpdateSSLLibraries(const QString &aHttp, const QString &programFolder);
 
-inline const QString kUpdateFailedMessage = QStringLiteral(
-    "系統無法執行,可能原因如下\n"
-    "1.無法更新系統(請重試以管理者身份執行)\n"
-    "2.無法連線網路(請檢查是否可上網)\n"
-    "3.伺服器停機或維護");
+inline const QString kUpdateFailedMessage = QStringLiteral("系統無法執行,可能原因如下\n"
+                                                           "1.無法更新系統(請重試以管理者身份執行)\n"
+                                                           "2.無法連線網路(請檢查是否可上網)\n"
+                                                           "3.伺服器停機或維護");

@@ -62,10 +62,10 @@ public:
     double Top = 0;
     double Width = 0;
     double Height = 0;
-    bool AutoWidth = false;    // as wide as its text
-    bool WordWrap = false;     // wraps within Width (Chinese anywhere, Latin at spaces)
+    bool AutoWidth = false;        // as wide as its text
+    bool WordWrap = false;         // wraps within Width (Chinese anywhere, Latin at spaces)
     bool AllowExpressions = false; // only [PAGE#] and [TotalPages#] are known
-    bool CentreInBand = false; // placed in the middle of its band, whatever Left says
+    bool CentreInBand = false;     // placed in the middle of its band, whatever Left says
     ReportHAlign HAlign = ReportHAlign::Left;
     ReportVAlign VAlign = ReportVAlign::Top;
     ReportStretchMode StretchMode = ReportStretchMode::DontStretch;
@@ -90,8 +90,8 @@ public:
     double Top = 0;    // report units, for the order of bands of one kind
     double Height = 0; // report units
     bool Stretched = false;
-    ReportBand *Child = nullptr;       // printed right after this band
-    ReportDataSet *DataSet = nullptr;  // data bands: the rows walked; none: RowCount rows
+    ReportBand *Child = nullptr;      // printed right after this band
+    ReportDataSet *DataSet = nullptr; // data bands: the rows walked; none: RowCount rows
     int RowCount = 1;
 
     ReportText &AddMemo();
@@ -105,11 +105,11 @@ private:
 // Places a fixed text on a band; positions and sizes in millimetres. Width 0: as wide as its
 // text. Height 0: one unwrapped text of its natural height; otherwise it wraps within its width.
 // Brackets print as they are.
-ReportText *NewMemoView(ReportBand *aBand, const QString &aStyleName, const QString &aText, double aLeft,
-                          double aTop, double aWidth, double aHeight, ReportHAlign aHAlign, ReportVAlign aVAlign,
-                          ReportStretchMode aStretchMode);
+ReportText *NewMemoView(ReportBand *aBand, const QString &aStyleName, const QString &aText, double aLeft, double aTop,
+                        double aWidth, double aHeight, ReportHAlign aHAlign, ReportVAlign aVAlign,
+                        ReportStretchMode aStretchMode);
 
 // As NewMemoView, printing the field aField of the band's data set.
 ReportText *NewDBMemoView(ReportBand *aBand, const QString &aStyleName, const QString &aField, double aLeft,
-                            double aTop, double aWidth, double aHeight, ReportHAlign aHAlign, ReportVAlign aVAlign,
-                            ReportStretchMode aStretchMode);
+                          double aTop, double aWidth, double aHeight, ReportHAlign aHAlign, ReportVAlign aVAlign,
+                          ReportStretchMode aStretchMode);

@@ -100,8 +100,8 @@ public:
     const std::vector<std::unique_ptr<TCodeReportPage>> &Pages() const { return m_pages; }
 
 private:
-    TCodeReportPage *addPage(int paper, QPageLayout::Orientation orientation, double paperWidth,
-                             double paperHeight, double top, double left, double right, double bottom);
+    TCodeReportPage *addPage(int paper, QPageLayout::Orientation orientation, double paperWidth, double paperHeight,
+                             double top, double left, double right, double bottom);
 
     std::vector<std::unique_ptr<TCodeReportPage>> m_pages;
     std::vector<std::unique_ptr<ReportStyle>> m_styles;

@@ -34,7 +34,7 @@ struct PreparedText {
     bool frame = false;
     ReportHAlign hAlign = ReportHAlign::Left;
     ReportVAlign vAlign = ReportVAlign::Top;
-    QString name; // the text object's name: parts of one object split over pages share it
+    QString name;                       // the text object's name: parts of one object split over pages share it
     const ReportText *source = nullptr; // while laying out only
 };
 

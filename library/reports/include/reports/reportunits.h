@@ -18,7 +18,13 @@ constexpr double kDotsPerMm = kLayoutDpi / 25.4;
 constexpr double kGapXUnits = 2.0;
 constexpr double kGapYUnits = 1.0;
 
-constexpr double unitsFromMm(double mm) { return mm * kUnitsPerMm; }
-constexpr double mmFromUnits(double units) { return units / kUnitsPerMm; }
+constexpr double unitsFromMm(double mm)
+{
+    return mm * kUnitsPerMm;
+}
+constexpr double mmFromUnits(double units)
+{
+    return units / kUnitsPerMm;
+}
 
 } // namespace reports

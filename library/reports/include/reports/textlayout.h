@@ -16,7 +16,7 @@ struct WrappedText {
     QStringList lines;
     std::vector<double> lineWidths;
     std::vector<bool> paragraphEnds; // the line ends at a line feed or at the end of the text
-    double width = 0; // the widest line
+    double width = 0;                // the widest line
     double lineHeight = 0;
     double ascent = 0;
     double height() const { return lineHeight * double(lines.size()); }

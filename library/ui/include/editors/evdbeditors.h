@@ -84,8 +84,7 @@ public:
     TevDBDateTimeEdit(QWidget *parent, platform::dataqt::DataSource *source, const QString &fieldName,
                       TcxTimeEditTimeFormat timeFormat)
         : TevDBDateEdit(parent, source, fieldName, DateTime, timeFormat)
-    {
-    }
+    {}
 };
 
 class TevDBTimeEdit : public TevDBDateEdit
@@ -95,8 +94,7 @@ public:
     TevDBTimeEdit(QWidget *parent, platform::dataqt::DataSource *source, const QString &fieldName,
                   TcxTimeEditTimeFormat timeFormat)
         : TevDBDateEdit(parent, source, fieldName, TimeOnly, timeFormat)
-    {
-    }
+    {}
 };
 
 // A combo over a text field. With a fixed list, choosing an item stores it at once and the clear

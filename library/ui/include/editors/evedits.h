@@ -97,8 +97,7 @@ class TevTimeEdit : public TevDateEdit
 public:
     explicit TevTimeEdit(QWidget *parent = nullptr, TcxTimeEditTimeFormat format = tfHourMinSec)
         : TevDateEdit(parent, TimeOnly, format)
-    {
-    }
+    {}
 };
 
 // A number that may be left empty, unlike QSpinBox: digits (and a decimal point when decimals are
@@ -277,8 +276,7 @@ class TevEditRepositoryCheckComboBoxItem : public QObject
 public:
     TevEditRepositoryCheckComboBoxItem(QObject *owner, const QStringList &descriptions)
         : QObject(owner), Descriptions(descriptions)
-    {
-    }
+    {}
     QStringList Descriptions;
 };
 

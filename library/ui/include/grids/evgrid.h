@@ -18,8 +18,8 @@ public:
     explicit TevGrid(QWidget *parent = nullptr);
 
     // Grids are placed by their group's factory, TevLayoutGroup::NewGrid; this is the same.
-    static TevGrid *NewGrid(TevLayoutGroup *group, TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
-                            int nWidth = 0, int nHeight = 0);
+    static TevGrid *NewGrid(TevLayoutGroup *group, TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, int nWidth = 0,
+                            int nHeight = 0);
 
     // When set, SaveXls writes .xlsx; no window sets it.
     bool IsXLSX = false;

@@ -22,8 +22,8 @@ struct ImportColumn {
 // Reads the .xls file first (a file that is not one throws and leaves the list as it was),
 // then deletes every row of `list` and appends one row per sheet row below the headings.
 // A row whose values or post fail is cancelled and reported through the error display; the
-// next rows still come in. A text longer than its field holds fails its row (it is never cut). Rows whose cells are all empty are skipped. Nothing is applied.
-// Returns the number of rows added.
+// next rows still come in. A text longer than its field holds fails its row (it is never cut). Rows whose cells are all
+// empty are skipped. Nothing is applied. Returns the number of rows added.
 int ImportXlsRows(platform::data::DataSet &list, const QString &fileName, const QList<ImportColumn> &columns);
 
 // The "匯入" of a staff list: asks for an .xls file and for "刪除現有資料並匯入?", then

@@ -14,8 +14,8 @@ struct TevGridStyle {
 
 struct TevGridStyleSheet {
     QFont font;
-    TevGridStyle Background, Content, ContentEven, ContentOdd, FilterBox, IncSearch, Footer, Group,
-        GroupByBox, Header, Inactive, Indicator, Preview, Selection;
+    TevGridStyle Background, Content, ContentEven, ContentOdd, FilterBox, IncSearch, Footer, Group, GroupByBox, Header,
+        Inactive, Indicator, Preview, Selection;
 
     QFont fontOf(const TevGridStyle &style) const;
 };

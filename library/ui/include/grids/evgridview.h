@@ -41,7 +41,7 @@ struct TevGridColumn {
     bool readOnlyStyle = false;
     int width = 64;
     int minWidth = 0;
-    int tag = 0;                            // 1: a memo column fitted by AutoMemoWidth
+    int tag = 0; // 1: a memo column fitted by AutoMemoWidth
     TcxSummaryKind footerKind = skNone;
     QString footerFormat;
 };
@@ -49,8 +49,8 @@ struct TevGridColumn {
 // What a report or an export reads of a view: a visible column in the order the user sees it.
 struct TevVisibleColumn {
     QString fieldName;
-    QString caption; // the display label
-    int width = 0;   // pixels
+    QString caption;      // the display label
+    int width = 0;        // pixels
     int modelColumn = -1; // column of RecordModel()
 };
 

@@ -107,10 +107,10 @@ public:
     TevMemoEdit *NewMemoEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption);
     TevLabel *NewLabel(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption, int nWidth = 0,
                        int nHeight = 0);
-    TevLabel *NewLabelBlue(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
-                           int nWidth = 0, int nHeight = 0);
-    TevLabel *NewLabelRed(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
-                          int nWidth = 0, int nHeight = 0);
+    TevLabel *NewLabelBlue(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption, int nWidth = 0,
+                           int nHeight = 0);
+    TevLabel *NewLabelRed(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption, int nWidth = 0,
+                          int nHeight = 0);
     TevCheckBox *NewCheckBox(const QString &aCaption, TdxLayoutAlignHorz aHorz, TdxLayoutAlignVert aVert);
 
     // ---- editor factories, defined in ui/editors ----
@@ -131,8 +131,8 @@ public:
                              const QStringList &aArr, bool AllowClear);
     TevImageComboBox *NewImageComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
                                        int nWidth = 0);
-    TevLookupComboBox *NewLookupComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
-                                         const QString &aCaption, int nWidth = 0);
+    TevLookupComboBox *NewLookupComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
+                                         int nWidth = 0);
     TevCheckComboBox *NewCheckComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
                                        TevEditRepositoryCheckComboBoxItem *aRepository = nullptr);
     TevCheckListBox *NewCheckListBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz);
@@ -147,8 +147,7 @@ public:
                                  int nWidth = 0);
     TevHyperLink *NewHyperLink(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
                                int nWidth = 0);
-    TevImageEdit *NewImage(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
-                           int nWidth = 0);
+    TevImageEdit *NewImage(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption, int nWidth = 0);
     TevProgressBar *NewProgressBar(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz);
     TevLabel *NewBorderLabel(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
                              int nWidth = 0, int nHeight = 0);
@@ -158,16 +157,14 @@ public:
                                    int aIndex);
 
     // Data-aware editors, bound to the layout control's DataSource as it is at this call.
-    TevDBTextEdit *NewDBTextEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
-                                 const platform::data::Field *oCol);
+    TevDBTextEdit *NewDBTextEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const platform::data::Field *oCol);
     TevDBTextEdit *NewDBUpperCaseTextEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
                                           const platform::data::Field *oCol);
     TevDBMaskEdit *NewDBMasktEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
                                   const platform::data::Field *oCol);
     TevDBButtonEdit *NewDBButtonEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
                                      const platform::data::Field *oCol);
-    TevDBSpinEdit *NewDBSpinEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
-                                 const platform::data::Field *oCol);
+    TevDBSpinEdit *NewDBSpinEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const platform::data::Field *oCol);
     TevDBImageComboBox *NewDBImageComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
                                            const platform::data::Field *oCol);
     TevDBCheckListBox *NewDBCheckListBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
@@ -175,44 +172,34 @@ public:
     TevDBCheckComboBox *NewDBCheckComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
                                            const platform::data::Field *oCol);
     TevDBImage *NewDBImage(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const platform::data::Field *oCol);
-    TevDBComboBox *NewDBComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
-                                 const platform::data::Field *oCol);
-    TevDBComboBox *NewDBComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
-                                 const platform::data::Field *oCol,
+    TevDBComboBox *NewDBComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const platform::data::Field *oCol);
+    TevDBComboBox *NewDBComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const platform::data::Field *oCol,
                                  const QString &cItem);
-    TevDBComboBox *NewDBComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
-                                 const platform::data::Field *oCol,
+    TevDBComboBox *NewDBComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const platform::data::Field *oCol,
                                  const QStringList &aArr, bool AllowClear);
     TevDBLookupComboBox *NewDBLookupComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
                                              const platform::data::Field *oCol,
                                              const platform::data::Field *oColName = nullptr);
     TevDBLookupComboBox *NewDBLookups(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
-                                      const platform::data::Field *oCol1,
-                                      const platform::data::Field *oCol2,
+                                      const platform::data::Field *oCol1, const platform::data::Field *oCol2,
                                       const TevEditRepositoryLookupComboBoxItem *erLookup);
-    TevDBCheckBox *NewDBCheckBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
-                                 const platform::data::Field *oCol);
-    TevDBDateEdit *NewDBDateEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
-                                 const platform::data::Field *oCol);
+    TevDBCheckBox *NewDBCheckBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const platform::data::Field *oCol);
+    TevDBDateEdit *NewDBDateEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const platform::data::Field *oCol);
     TevDBDateTimeEdit *NewDBDateTimeEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
-                                         const platform::data::Field *oCol,
-                                         TcxTimeEditTimeFormat aTimeFormat);
+                                         const platform::data::Field *oCol, TcxTimeEditTimeFormat aTimeFormat);
     TevDBTimeEdit *NewDBTimeEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, platform::data::Field *oCol,
                                  TcxTimeEditTimeFormat aTimeFormat, bool ShowCaption);
-    TevDBMemoEdit *NewDBMemoEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
-                                 const platform::data::Field *oCol,
+    TevDBMemoEdit *NewDBMemoEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const platform::data::Field *oCol,
                                  bool aShowCaption);
     TevDBMemoEdit *NewDBStaticMemo(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
-                                   const platform::data::Field *oCol,
-                                   bool aIsAutoExpand, bool aIsExpanded);
+                                   const platform::data::Field *oCol, bool aIsAutoExpand, bool aIsExpanded);
     TevDBTextEdit *NewDBStaticText(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
-                                   const platform::data::Field *oCol,
-                                   bool aShowCaption);
-    TevDBLabel *NewDBLabel(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
-                           const platform::data::Field *oCol, bool ShowCaption);
+                                   const platform::data::Field *oCol, bool aShowCaption);
+    TevDBLabel *NewDBLabel(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const platform::data::Field *oCol,
+                           bool ShowCaption);
     // Snapshots of the field's current value (not bound).
-    TevLabel *NewDBToLabel(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
-                           const platform::data::Field *oCol, quint32 aColor);
+    TevLabel *NewDBToLabel(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const platform::data::Field *oCol,
+                           quint32 aColor);
     TevMemoEdit *NewDBToMemo(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const platform::data::Field *oCol);
 
     // Expand button: shown by AllowExpand or Show32ExpandButton; collapsing hides the content.

@@ -14,8 +14,8 @@ inline const QString kMingFont = QStringLiteral("細明體");
 inline const QString kJhengHeiFont = QStringLiteral("Microsoft JhengHei UI");
 
 // Colours in blue-green-red order (see evconvert::colorFromBgr).
-constexpr quint32 kGroupCaptionColor = 0xC0DCC0; // pale green caption band
-constexpr quint32 kGroupColor = 0xF0FBFF;        // cream group area
+constexpr quint32 kGroupCaptionColor = 0xC0DCC0;  // pale green caption band
+constexpr quint32 kGroupColor = 0xF0FBFF;         // cream group area
 constexpr quint32 kControlBorderColor = 0xFF0000; // blue control borders
 constexpr quint32 kBlueText = 0xFF0000;
 constexpr quint32 kRedText = 0x0000FF;
@@ -30,7 +30,10 @@ constexpr int kRootItemsAreaOffsetHorz = 2;
 constexpr int kRootItemsAreaOffsetVert = 1;
 
 constexpr int StandardItemHeight = 21;
-constexpr int WidthForChars(int n) { return n * 8 + 26; }
+constexpr int WidthForChars(int n)
+{
+    return n * 8 + 26;
+}
 
 // Default size of a push button; a button grows beyond it to fit its caption.
 constexpr int kDefaultButtonWidth = 75;

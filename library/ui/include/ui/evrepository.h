@@ -13,7 +13,10 @@ namespace evrepository {
 QStringList commaText(const QString &text);
 
 // Drop-down rows for a list of n items: all of them, but never more than 30.
-constexpr int dropDownRows(int n) { return n < 30 ? n : 30; }
+constexpr int dropDownRows(int n)
+{
+    return n < 30 ? n : 30;
+}
 
 } // namespace evrepository
 

@@ -13,8 +13,8 @@ public:
     explicit OpenFilesDialog(QObject *owner = nullptr) : QObject(owner) {}
 
     QString Title;
-    QString Filter;           // "description|pattern" notation ("圖檔|*.jpg;*.png"); empty: every file
-    bool MultiSelect = true;  // several files at once
+    QString Filter;          // "description|pattern" notation ("圖檔|*.jpg;*.png"); empty: every file
+    bool MultiSelect = true; // several files at once
     // Qt's file dialog offers no "open read-only" box, so there is nothing to hide; kept for callers.
     bool HideReadOnly = false;
 

@@ -64,4 +64,4 @@ QString TabSheetID(QWidget *aTab);
 // and activates it. Returns the active page, which is a TxxTabSheet unless an empty aID
 // matched a page without a key. A frame that fails to build leaves no tab behind; its exception passes on.
 QWidget *OpenTabSheet(TevPageControl *aPC, const QString &aCaption, const QString &aID,
-                          const TBaseFrameClass &aFrameClass = {});
+                      const TBaseFrameClass &aFrameClass = {});

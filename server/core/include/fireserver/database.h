@@ -15,14 +15,16 @@
 
 namespace fireserver {
 
-class DatabaseError : public std::runtime_error {
+class DatabaseError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
 
 // A statement that failed while it ran (a constraint, a busy database), as opposed to one
 // that could not be prepared or bound: SQLite's message and extended result code.
-class StepError : public DatabaseError {
+class StepError : public DatabaseError
+{
 public:
     StepError(const std::string &reason, int code) : DatabaseError("SQL step failed: " + reason), code_(code) {}
     int code() const { return code_; }
@@ -37,14 +39,16 @@ using DbValue = std::variant<std::monostate, std::string, std::int64_t, double, 
 
 // The server's SQLite store. Requests are served from a thread pool, so every use of the
 // handle goes through lock(), which serialises them.
-class Database {
+class Database
+{
 public:
     explicit Database(const std::string &path); // ":memory:" or a file, created when missing
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    class Locked {
+    class Locked
+    {
     public:
         sqlite3 *handle() const { return db_->db_; }
         void exec(std::string_view sql) const;
@@ -81,7 +85,8 @@ private:
 // is prepared for this use only: for texts built per request, which must not fill the
 // cache. Use it only while the lock it was made with is held. Bind indexes count from 1,
 // columns from 0.
-class Statement {
+class Statement
+{
 public:
     enum Reuse { Cached, Once };
     Statement(const Database::Locked &db, std::string_view sql, Reuse reuse = Cached);
@@ -98,13 +103,17 @@ public:
     Statement &bind(int index, sqlite3_value *value);
 
     bool step(); // true while a row is available; StepError when it fails
-    void run() { while (step()) {} }
+    void run()
+    {
+        while (step()) {
+        }
+    }
     void reset(); // to run again with new bindings
 
     std::string text(int column) const;
     std::int64_t integer(int column) const;
     std::vector<std::uint8_t> blob(int column) const;
-    DbValue value(int column) const; // as stored
+    DbValue value(int column) const;              // as stored
     int columnIndex(std::string_view name) const; // of the result, or -1
     sqlite3_stmt *handle() const { return stmt_; }
 

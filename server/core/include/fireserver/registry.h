@@ -27,7 +27,8 @@ struct Session {
 
 // An error answer raised by an operation; the client sees
 // "An exception was raised on the server: " + message.
-class ServiceFault : public std::runtime_error {
+class ServiceFault : public std::runtime_error
+{
 public:
     ServiceFault(std::string className, std::string library, std::string message);
     const platform::wire::Fault &fault() const { return fault_; }
@@ -58,7 +59,8 @@ struct Operation {
 
 // Where modules register their operations, keyed by endpoint, library, service and
 // operation name. Register everything before the server starts; lookups are unlocked.
-class Registry {
+class Registry
+{
 public:
     void add(Endpoint endpoint, std::string library, std::string service, std::string operation, Access access,
              Handler handler);

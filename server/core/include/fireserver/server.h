@@ -3,8 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -46,7 +46,8 @@ struct Options {
 
 // Knobs that tests turn to make the server behave as a real one may: lose its sessions,
 // refuse a user, answer an exactly fitting last piece with one more empty piece.
-class TestControls {
+class TestControls
+{
 public:
     void refuseLogin(const std::string &userId);
     bool isRefused(const std::string &userId) const;
@@ -61,7 +62,8 @@ private:
 
 // The reference server: the services over HTTP, with their store. Construct, let later
 // modules add to registry(), then start().
-class Server {
+class Server
+{
 public:
     explicit Server(Options options = {});
     ~Server();

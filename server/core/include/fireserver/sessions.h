@@ -11,7 +11,8 @@ namespace fireserver {
 
 // Logins bound to client identifiers, kept in the "sessions" table. Identifiers are
 // compared without regard to case.
-class SessionStore {
+class SessionStore
+{
 public:
     explicit SessionStore(Database &db);
 

@@ -13,21 +13,19 @@
 // it draws with cairo and Pango, so the server can make documents on any of its threads.
 namespace fireserver::pdf {
 
-struct PageSetup
-{
-    double width = 595.28;  // points; A4 portrait by default
+struct PageSetup {
+    double width = 595.28; // points; A4 portrait by default
     double height = 841.89;
-    double margin = 48;     // on every side; the page number sits in the bottom margin
+    double margin = 48; // on every side; the page number sits in the bottom margin
     std::string face = "AR PL UKai TW";
-    double fontSize = 11;   // points, for everything but titles and headings
-    std::string mark;       // when set: drawn large and light across every page
-    std::string title;      // the document's title in its metadata
+    double fontSize = 11; // points, for everything but titles and headings
+    std::string mark;     // when set: drawn large and light across every page
+    std::string title;    // the document's title in its metadata
 };
 
 enum class Align { Left, Centre, Right };
 
-struct Cell
-{
+struct Cell {
     std::string text;
     double width = 0; // share of the text width, 0..1; 0: the rest of the row
     Align align = Align::Left;

@@ -53,8 +53,8 @@ W *editor(QWidget *root, const QString &path)
     QWidget *control = controlOf(item(root, path));
     W *typed = qobject_cast<W *>(control);
     if (!typed)
-        throw Error(QStringLiteral("item \"%1\" holds a %2").arg(path, control ? control->metaObject()->className()
-                                                                             : QStringLiteral("nothing")));
+        throw Error(QStringLiteral("item \"%1\" holds a %2")
+                        .arg(path, control ? control->metaObject()->className() : QStringLiteral("nothing")));
     return typed;
 }
 
@@ -65,7 +65,8 @@ W *inGroup(QWidget *root, const QString &groupPath, int index = 0)
     QWidget *scope = groupPath.isEmpty() ? root : static_cast<QWidget *>(group(root, groupPath));
     const QList<W *> found = scope->findChildren<W *>();
     if (index < 0 || index >= found.size())
-        throw Error(QStringLiteral("no %1 number %2 in \"%3\"").arg(W::staticMetaObject.className()).arg(index).arg(groupPath));
+        throw Error(
+            QStringLiteral("no %1 number %2 in \"%3\"").arg(W::staticMetaObject.className()).arg(index).arg(groupPath));
     return found.at(index);
 }
 
@@ -88,7 +89,7 @@ void trigger(QWidget *root, const QString &path);
 
 // One call of the message helpers, as recorded by DialogScript.
 struct Call {
-    QString kind; // AskYesNo, AskDelete, ShowMessageDialog, SelectFileByExt, SaveFileName, OpenFiles
+    QString kind;    // AskYesNo, AskDelete, ShowMessageDialog, SelectFileByExt, SaveFileName, OpenFiles
     QString caption; // OpenFiles: the title; SaveFileName: the filter
     QString message; // OpenFiles: the filter; SaveFileName, SelectFileByExt: the extension
     bool focusOnConfirm = false;
@@ -109,11 +110,11 @@ public:
     DialogScript(const DialogScript &) = delete;
     DialogScript &operator=(const DialogScript &) = delete;
 
-    DialogScript &answer(bool yes);          // next AskYesNo or AskDelete
+    DialogScript &answer(bool yes); // next AskYesNo or AskDelete
     // The same, running `meanwhile` while the question is open, before it is answered.
     DialogScript &answer(bool yes, std::function<void()> meanwhile);
-    DialogScript &acknowledge(bool ok = true); // next ShowMessageDialog
-    DialogScript &file(const QString &path); // next SelectFileByExt or SaveFileName ("" = cancel)
+    DialogScript &acknowledge(bool ok = true);     // next ShowMessageDialog
+    DialogScript &file(const QString &path);       // next SelectFileByExt or SaveFileName ("" = cancel)
     DialogScript &files(const QStringList &paths); // next OpenFiles (empty = cancel)
     // Accept every ShowMessageDialog without scripting it (still recorded).
     DialogScript &allowMessages();

@@ -34,8 +34,7 @@ private:
 };
 
 // A document handed to the user's program: its path and its contents at that moment.
-struct OpenedDocument
-{
+struct OpenedDocument {
     QString path;
     QByteArray contents;
 };
@@ -47,8 +46,7 @@ class ShellRecorder : public ShellOpener
 public:
     explicit ShellRecorder(QList<OpenedDocument> *documents = nullptr, QStringList *urls = nullptr)
         : m_documents(documents), m_urls(urls)
-    {
-    }
+    {}
     bool openDocument(const QString &path) override
     {
         if (m_documents) {

@@ -13,8 +13,7 @@
 bool CheckIDNo(const QString &aText);
 
 // The parts of an address as the address dialog holds them, each as typed.
-struct TAddrParts
-{
+struct TAddrParts {
     QString A01; // county or city
     QString A02; // district
     QString A03; // village

@@ -23,12 +23,11 @@ public:
           *MBORN = nullptr, *MCADDR = nullptr, *MHADDR = nullptr, *MTEL = nullptr, *MEMAIL = nullptr,
           *MISMAIL = nullptr, *MMOBIL = nullptr, *SBMNAME = nullptr, *SBMADDR = nullptr, *BUFLOOR = nullptr,
           *BDFLOOR = nullptr, *CCMFLOOR = nullptr, *USELIC = nullptr, *AREA = nullptr, *USENAME = nullptr,
-          *USEREAL = nullptr, *IDNO = nullptr, *SKIND = nullptr, *IYEAR = nullptr, *ISEQ = nullptr,
-          *BDATE = nullptr, *EDATE = nullptr, *STATUS = nullptr, *FMETHOD = nullptr, *S103 = nullptr,
-          *IBSTATUS = nullptr, *IBUSERID = nullptr, *IBRESULT = nullptr, *USERID = nullptr, *USERNAME = nullptr,
-          *CDATE = nullptr, *ADATE = nullptr, *USERMAN = nullptr, *USERTEL = nullptr, *ISHISTORY = nullptr,
-          *MCIDKIND = nullptr, *MSEX = nullptr, *USERMEMO = nullptr, *ISSIM3 = nullptr, *qCCMPage = nullptr,
-          *qCCMATTS = nullptr;
+          *USEREAL = nullptr, *IDNO = nullptr, *SKIND = nullptr, *IYEAR = nullptr, *ISEQ = nullptr, *BDATE = nullptr,
+          *EDATE = nullptr, *STATUS = nullptr, *FMETHOD = nullptr, *S103 = nullptr, *IBSTATUS = nullptr,
+          *IBUSERID = nullptr, *IBRESULT = nullptr, *USERID = nullptr, *USERNAME = nullptr, *CDATE = nullptr,
+          *ADATE = nullptr, *USERMAN = nullptr, *USERTEL = nullptr, *ISHISTORY = nullptr, *MCIDKIND = nullptr,
+          *MSEX = nullptr, *USERMEMO = nullptr, *ISSIM3 = nullptr, *qCCMPage = nullptr, *qCCMATTS = nullptr;
 
 protected:
     void DefineDataSet() override;
@@ -86,9 +85,8 @@ public:
     Field *USERCCMID = nullptr, *CCMID = nullptr, *IBSTATUS = nullptr, *IYEAR = nullptr, *ISEQ = nullptr,
           *MNAME = nullptr, *SBMNAME = nullptr, *SBMADDR = nullptr, *S103NAME = nullptr, *STATUS = nullptr,
           *FMETHOD = nullptr, *BUFLOOR = nullptr, *BDFLOOR = nullptr, *CCMFLOOR = nullptr, *CDATE = nullptr,
-          *ADATE = nullptr, *IBRESULT = nullptr, *IBSUBUSERID = nullptr, *IBSUBUSERNAME = nullptr,
-          *IBUSERID = nullptr, *IBUSERNAME = nullptr, *IBCOMPID = nullptr, *IBCOMPNAME = nullptr,
-          *USERNAME = nullptr, *USERID = nullptr;
+          *ADATE = nullptr, *IBRESULT = nullptr, *IBSUBUSERID = nullptr, *IBSUBUSERNAME = nullptr, *IBUSERID = nullptr,
+          *IBUSERNAME = nullptr, *IBCOMPID = nullptr, *IBCOMPNAME = nullptr, *USERNAME = nullptr, *USERID = nullptr;
 
 protected:
     void DefineDataSet() override;

@@ -28,10 +28,7 @@ enum TTextLayout { tlTop, tlCenter, tlBottom };
 class EEBookError : public std::runtime_error
 {
 public:
-    explicit EEBookError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
+    explicit EEBookError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString &message() const { return m_message; }
 
 private:
@@ -114,17 +111,17 @@ public:
     void BorderScript2(int nWidth, int nHeight, const QString &aScript);
 
     // --- Cursor ---
-    void Push();        // a new column starts at X
-    void Pop();         // back to the outer column's left edge, same line
-    void PushXY();      // X, Y to the back of the queue
-    void PopXY();       // X, Y from the front of the queue (first in, first out)
-    void StackPushXY(); // X, Y on the position stack
-    void StackPopXY();  // X, Y from the position stack (last in, first out)
-    void OffSet(int nX, int nY);   // nX px, nY rows
-    void NewPos(int nX, int nY);   // X := nX, Y := nY rows (0 counts as 1)
+    void Push();                 // a new column starts at X
+    void Pop();                  // back to the outer column's left edge, same line
+    void PushXY();               // X, Y to the back of the queue
+    void PopXY();                // X, Y from the front of the queue (first in, first out)
+    void StackPushXY();          // X, Y on the position stack
+    void StackPopXY();           // X, Y from the position stack (last in, first out)
+    void OffSet(int nX, int nY); // nX px, nY rows
+    void NewPos(int nX, int nY); // X := nX, Y := nY rows (0 counts as 1)
     void SetX(int nX);
-    void LineFeed(int nHeight);    // nHeight rows down (0: none), X back to the column's edge
-    void RestoreFont();            // "標楷體", 12 points, plain
+    void LineFeed(int nHeight); // nHeight rows down (0: none), X back to the column's edge
+    void RestoreFont();         // "標楷體", 12 points, plain
 
     // --- Page program and data ---
     // Runs the page program between BeginLoad and EndLoad. The page is freed in every case;

@@ -28,8 +28,7 @@ QString OpName(TEBookOp op);
 // True for the operations that take a sequence number.
 bool IsInput(TEBookOp op);
 
-struct TEBookRect
-{
+struct TEBookRect {
     int Left = 0;
     int Top = 0;
     int Width = 0;
@@ -37,10 +36,9 @@ struct TEBookRect
     bool operator==(const TEBookRect &) const = default;
 };
 
-struct TEBookPlaceRequest
-{
+struct TEBookPlaceRequest {
     TEBookOp Op = TEBookOp::BorderLabel;
-    int X = 0;          // the cursor
+    int X = 0; // the cursor
     int Y = 0;
     int Width = 0;      // the width passed to the Do operation
     int Height = 0;     // the pixel height passed to the Do operation
@@ -50,12 +48,11 @@ struct TEBookPlaceRequest
     int nCellHeight = 25;
 };
 
-struct TEBookPlacement
-{
-    bool Made = true;    // false: no control (the viewer's DateEdit)
-    TEBookRect Control;  // the control; for the viewer's check box its mark
-    TEBookRect Caption;  // the viewer's check box caption label; empty otherwise
-    int Advance = 0;     // how far X moves
+struct TEBookPlacement {
+    bool Made = true;   // false: no control (the viewer's DateEdit)
+    TEBookRect Control; // the control; for the viewer's check box its mark
+    TEBookRect Caption; // the viewer's check box caption label; empty otherwise
+    int Advance = 0;    // how far X moves
 };
 
 // The editing controller (rows of nCellHeight - 3 px). A control whose left edge lies right

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
-#include <QHash>
 #include <QStringView>
 
 // The data of one form page as the declaration stores it: one line per input control that

@@ -30,18 +30,17 @@ public:
 };
 
 // One Do call.
-struct TEBookTraceLine
-{
+struct TEBookTraceLine {
     bool PageBreak = false; // "- NewPage"; nothing else is set
     int Seq = 0;            // the number, 0 for controls without one
     ebook::TEBookOp Op = ebook::TEBookOp::BorderLabel;
-    int X = 0;              // the cursor at the call
+    int X = 0; // the cursor at the call
     int Y = 0;
-    int Width = 0;          // the width argument; a check box: caption width + 22
-    int Height = 0;         // the pixel height argument; LabelText: nCellHeight
+    int Width = 0;  // the width argument; a check box: caption width + 22
+    int Height = 0; // the pixel height argument; LabelText: nCellHeight
     TEBookFont Font;
-    QString Text;           // caption, items as passed, or the ButtonEdit's action name
-    QString Value;          // the stored value shown by an input control (not written)
+    QString Text;  // caption, items as passed, or the ButtonEdit's action name
+    QString Value; // the stored value shown by an input control (not written)
 };
 
 // The trace text of the lines: one line each, UTF-8, LF after every line:

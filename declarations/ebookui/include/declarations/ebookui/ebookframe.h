@@ -40,7 +40,7 @@ protected:
 private:
     QScrollArea *FScrollBox;
     QWidget *FSurface;
-    QPoint FExtent;    // right and bottom edges of the controls placed
+    QPoint FExtent;     // right and bottom edges of the controls placed
     int FWheelRest = 0; // a part of a wheel step not yet scrolled (fine-grained wheels)
 };
 

@@ -35,7 +35,7 @@ struct TEBookTextItem {
     void ApplyTo(QLineEdit *aEdit) const;
 };
 struct TEBookLabelItem {
-    bool WordWrap;           // labels and cells: word wrap, centred both ways
+    bool WordWrap; // labels and cells: word wrap, centred both ways
     Qt::Alignment Alignment;
     void ApplyTo(QLabel *aLabel) const;
 };

@@ -29,33 +29,26 @@
 class TServerGenCDS;
 
 // A font size written after a caption: 10_pt.
-struct TPoints
-{
+struct TPoints {
     int Size = 0;
 };
-constexpr TPoints operator""_pt(unsigned long long n) { return TPoints{int(n)}; }
+constexpr TPoints operator""_pt(unsigned long long n)
+{
+    return TPoints{int(n)};
+}
 
 // One item of Rows: "text" (one row), {"text", k} (k rows), {"text", 8_pt}, {"text", 2, 8_pt}.
-struct TRowItem
-{
+struct TRowItem {
     template <std::size_t N>
     TRowItem(const char16_t (&aText)[N], int nRows = 1, TPoints aPoints = {})
         : Text(QStringView(aText).toString()), Rows(nRows), Points(aPoints.Size)
-    {
-    }
+    {}
     template <std::size_t N>
-    TRowItem(const char16_t (&aText)[N], TPoints aPoints)
-        : TRowItem(aText, 1, aPoints)
-    {
-    }
-    TRowItem(const QString &aText, int nRows = 1, TPoints aPoints = {})
-        : Text(aText), Rows(nRows), Points(aPoints.Size)
-    {
-    }
-    TRowItem(const QString &aText, TPoints aPoints)
-        : TRowItem(aText, 1, aPoints)
-    {
-    }
+    TRowItem(const char16_t (&aText)[N], TPoints aPoints) : TRowItem(aText, 1, aPoints)
+    {}
+    TRowItem(const QString &aText, int nRows = 1, TPoints aPoints = {}) : Text(aText), Rows(nRows), Points(aPoints.Size)
+    {}
+    TRowItem(const QString &aText, TPoints aPoints) : TRowItem(aText, 1, aPoints) {}
 
     QString Text;
     int Rows = 1;
@@ -112,35 +105,35 @@ public:
     void Rows(int w, Builder aBuilder, std::initializer_list<TRowItem> aItems);
 
     // --- Result cell groups right of an item label (h rows high). ---
-    void AddResultCells(int h);          // 4: kind and content, judgement, fault, action
-    void AddSixJudgeCells(int h);        // 8
-    void AddEightJudgeCells(int h);      // 10
-    void Add6Editors();                  // 6 (signage forms 13 and 41)
+    void AddResultCells(int h);            // 4: kind and content, judgement, fault, action
+    void AddSixJudgeCells(int h);          // 8
+    void AddEightJudgeCells(int h);        // 10
+    void Add6Editors();                    // 6 (signage forms 13 and 41)
     void AddExtinguisherCheckCells(int h); // 10, the last a replacement-date cell
-    void AddSignageCheckCells();         // 6, the last a replacement-date cell
-    void AddLightingCheckCells(int h);   // 4, the last a replacement-date cell
+    void AddSignageCheckCells();           // 6, the last a replacement-date cell
+    void AddLightingCheckCells(int h);     // 4, the last a replacement-date cell
     // 1: a button edit whose button sets "yyyy/mm/dd更換新品" (the editing controller's dialog).
     void AddReplacementDateEdit(int w, int h);
 
     // --- Headings, section titles and end blocks. ---
-    void AddResultHeader();       // 0
-    void AddPumpMotorHeader();    // 4: pump and motor name plates
-    void AddExteriorTitle();      // 0
-    void AddPerformanceTitle();   // 0
-    void AddOverallTitle();       // 0
-    void AddRemarkMemo(int h);    // 1: the memo is nMaxWidth - 25 wide
-    void AddInstrumentTable();    // 24: six instruments
+    void AddResultHeader();     // 0
+    void AddPumpMotorHeader();  // 4: pump and motor name plates
+    void AddExteriorTitle();    // 0
+    void AddPerformanceTitle(); // 0
+    void AddOverallTitle();     // 0
+    void AddRemarkMemo(int h);  // 1: the memo is nMaxWidth - 25 wide
+    void AddInstrumentTable();  // 24: six instruments
 
     // --- Section rows shared by several form families. ---
-    void AddPumpUnitExteriorRow();            // 4
-    void AddPipingExteriorRow();              // 4
-    void AddMotorControlPerformanceRows();    // 24
-    void AddPrimingUnitPerformanceRows();     // 16
-    void AddSeismicMeasuresRow();             // 4
-    void AddInletPerformanceRow();            // 4
-    void AddMotorControlUnitExteriorRows();   // 24
-    void AddRunningCurrentRow();              // 4
-    void AddRunningStateRow();                // 4
+    void AddPumpUnitExteriorRow();          // 4
+    void AddPipingExteriorRow();            // 4
+    void AddMotorControlPerformanceRows();  // 24
+    void AddPrimingUnitPerformanceRows();   // 16
+    void AddSeismicMeasuresRow();           // 4
+    void AddInletPerformanceRow();          // 4
+    void AddMotorControlUnitExteriorRows(); // 24
+    void AddRunningCurrentRow();            // 4
+    void AddRunningStateRow();              // 4
 
 private:
     void RowLabel(int w, const TRowItem &aItem);

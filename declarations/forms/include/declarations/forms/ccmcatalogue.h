@@ -11,21 +11,19 @@
 
 // An input control as a sheet names it: its kind, and its anchor, which is a check box's own
 // caption, or else the caption of the last label or bordered label made before it.
-struct TCCMInputMark
-{
+struct TCCMInputMark {
     ebook::TEBookOp Kind;
     QStringView Anchor;
 };
 
-struct TCCMCatalogueRow
-{
-    int Code;                // CCMCODEID
-    const char *ClassName;   // TCCMnnFrame
-    QStringView Title;       // the title row as laid out; TitleIsScript: the title's BorderScript2
+struct TCCMCatalogueRow {
+    int Code;              // CCMCODEID
+    const char *ClassName; // TCCMnnFrame
+    QStringView Title;     // the title row as laid out; TitleIsScript: the title's BorderScript2
     bool TitleIsScript;
-    int InputCount;          // the highest sequence number the page uses
-    TCCMInputMark First;     // number 1
-    TCCMInputMark Last;      // number InputCount
+    int InputCount;      // the highest sequence number the page uses
+    TCCMInputMark First; // number 1
+    TCCMInputMark Last;  // number InputCount
 };
 
 // Rows 1 to 61 in code order.

@@ -13,11 +13,10 @@
 // the files it finds, so adding a form edits no shared file.
 
 using TCCMBookFactory = std::unique_ptr<TCCMBook> (*)(TServerGenCDS *xdCCM, TServerGenCDS *xdCCMPage,
-                                                     TServerGenCDS *xdCCMAtts);
+                                                      TServerGenCDS *xdCCMAtts);
 
 // A page class: its CCMCODEID, its name and how to make a page of it.
-struct TCCMBookClass
-{
+struct TCCMBookClass {
     int Code = 0;
     const char *ClassName = "";
     TCCMBookFactory Create = nullptr;
@@ -45,10 +44,13 @@ const TCCMBookClass &GetCCMBookClass(const QVariant &nCode);
 std::vector<int> RegisteredCCMForms();
 
 // Registers TCCMnnFrame as the page class of CCMCODEID code; once, in the form's source file.
-#define FIRE_CCM_FORM(code, Class)                                                                 \
-    extern const TCCMBookClass Class##_Class;                                                      \
-    const TCCMBookClass Class##_Class{                                                             \
-        code, #Class,                                                                              \
-        [](TServerGenCDS *xdCCM, TServerGenCDS *xdCCMPage, TServerGenCDS *xdCCMAtts) -> std::unique_ptr<TCCMBook> { \
-            return std::make_unique<Class>(xdCCM, xdCCMPage, xdCCMAtts);                           \
-        }}
+#define FIRE_CCM_FORM(code, Class)                                                                                     \
+    extern const TCCMBookClass Class##_Class;                                                                          \
+    const TCCMBookClass Class##_Class                                                                                  \
+    {                                                                                                                  \
+        code, #Class,                                                                                                  \
+            [](TServerGenCDS *xdCCM, TServerGenCDS *xdCCMPage,                                                         \
+               TServerGenCDS *xdCCMAtts) -> std::unique_ptr<TCCMBook> {                                                \
+                return std::make_unique<Class>(xdCCM, xdCCMPage, xdCCMAtts);                                           \
+            }                                                                                                          \
+    }

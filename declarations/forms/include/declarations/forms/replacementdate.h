@@ -7,8 +7,7 @@
 // The replacement-date cell of the extinguisher, signage and lighting forms: its button asks
 // for the date of replacement ("處置措施", one date edit "更新日期") and writes the action taken.
 
-struct TReplacementDateAnswer
-{
+struct TReplacementDateAnswer {
     bool Accepted = false; // OK rather than cancel
     QDate Date;            // invalid when the date edit was left empty
 };

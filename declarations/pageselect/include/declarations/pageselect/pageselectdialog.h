@@ -11,8 +11,7 @@ class TCCMCodePageCDS;
 class TevListBox;
 
 // One form chosen for a declaration: the page row the editor adds for it.
-struct TPageSelectData
-{
+struct TPageSelectData {
     int ID = 0;       // the form's CCMCODEID
     int MainSeq = 0;  // display order; the selection leaves it 0
     int SubSeq = 0;   // display sub-order; the selection leaves it 0

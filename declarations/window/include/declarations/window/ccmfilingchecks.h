@@ -11,21 +11,18 @@
 
 namespace ccm {
 
-struct FilingPage
-{
+struct FilingPage {
     QString name; // the form's name from the catalogue
     QVariant note;
     QVariant data;
 };
 
-struct FilingAttachment
-{
+struct FilingAttachment {
     QVariant kind;
     QVariant fileName;
 };
 
-struct FilingCase
-{
+struct FilingCase {
     // The case's fields by name (MNAME, MCADDR, MHADDR, USELIC, AREA, USENAME, USEREAL,
     // SBMNAME, SBMADDR, IYEAR, ISEQ, BDATE, EDATE, STATUS, S103, MID); a missing one is null.
     QVariantMap fields;

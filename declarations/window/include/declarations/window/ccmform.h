@@ -45,9 +45,9 @@ public:
     void AcReloadExecute(QObject *Sender = nullptr);
 
     TCCMRMDataSnapConnection *oCon = nullptr;
-    TevCheckBox *ed6 = nullptr;      // "已受理"
-    TevDateEdit *ed61 = nullptr;     // the acceptance period's first day
-    TevDateEdit *ed62 = nullptr;     // and its last
+    TevCheckBox *ed6 = nullptr;  // "已受理"
+    TevDateEdit *ed61 = nullptr; // the acceptance period's first day
+    TevDateEdit *ed62 = nullptr; // and its last
     TevTextEdit *edSBMName = nullptr;
     TevTextEdit *edSBMAddr = nullptr;
     TevPageControl *pcCCM = nullptr;

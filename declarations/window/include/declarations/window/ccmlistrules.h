@@ -17,8 +17,7 @@ inline const QString kAccepted = QStringLiteral("已受理");
 inline const QString kReturned = QStringLiteral("已退件");
 
 // What the query group holds.
-struct ListQuery
-{
+struct ListQuery {
     QString acceptedCaption = kAccepted; // the check box's caption, which is also the status it asks for
     bool accepted = false;
     QDate from, to; // the acceptance period, both days included
@@ -39,23 +38,21 @@ QDate PeriodStart(const QDate &today);
 bool SameAnsiText(const QString &a, const QString &b);
 
 // The list's current case as the actions see it; an empty list has empty texts.
-struct ListRow
-{
+struct ListRow {
     bool empty = true;
     QString status;
     QString managerName;
 };
 
 // Which actions the list's current case allows.
-struct ActionStates
-{
-    bool deleteCase = false; // "刪除案件"
-    bool copyCase = false;   // "另存新案件"
-    bool openCase = false;   // "編輯案件"
-    bool fileCase = false;   // "申報掛件"
-    bool receipt = false;    // "受理單"
-    bool preview = false;    // "申報書預覽"
-    bool history = false;    // "退件記錄"
+struct ActionStates {
+    bool deleteCase = false;   // "刪除案件"
+    bool copyCase = false;     // "另存新案件"
+    bool openCase = false;     // "編輯案件"
+    bool fileCase = false;     // "申報掛件"
+    bool receipt = false;      // "受理單"
+    bool preview = false;      // "申報書預覽"
+    bool history = false;      // "退件記錄"
     bool cancelFiling = false; // "取消掛件"
 
     bool operator==(const ActionStates &) const = default;

@@ -10,19 +10,18 @@ namespace filings::cgm {
 
 // What the check reads of a case. Values of a nested row that does not exist are null; labels
 // are the display labels of the fields they come from.
-struct CaseSnapshot
-{
+struct CaseSnapshot {
     qint64 kind = 0; // CGMKIND
     // the case
     CheckedValue name, district, address, email, owner; // CGMNAME, A02, CGMADDR, NOTEEMAIL, CGMMAN
     CheckedValue planDate;                              // FDATE
     // the manager row
-    CheckedValue managerId, managerName, appointed, jobs, phone;     // CGMMANID, UNAME, UDATE, UJOBS, TEL
+    CheckedValue managerId, managerName, appointed, jobs, phone;    // CGMMANID, UNAME, UDATE, UJOBS, TEL
     CheckedValue certificate, certificateDate, lectureDate, office; // PASSID, PASSDATE, TDATE, TOFFICE
     // the training row
     CheckedValue fireman, year, term, trainingDate; // FIREMAN, TYEAR, TSEQ, TDATE
-    std::vector<AttachmentRow> attachments;          // in the set's order
-    std::vector<AttachmentKindRow> kinds;            // in the provider's order
+    std::vector<AttachmentRow> attachments;         // in the set's order
+    std::vector<AttachmentKindRow> kinds;           // in the provider's order
 };
 
 // Every problem of the case in the check's order; empty when the case may be submitted.

@@ -102,11 +102,13 @@ inline const QString ReceiptManager = QStringLiteral("防火管理人");
 inline const QString ReceiptPlan = QStringLiteral("防護計畫書");
 inline const QString ReceiptPlanDate = QStringLiteral("核備日期");
 inline const QString ReceiptTraining = QStringLiteral("組訓");
-inline const QString NoteManager = QStringLiteral(
-    "已受理「防火管理人(共同防火管理人)」資料，請訂定消防防護計畫(共同消防防護計畫)，並依計畫執行有關防火管理上必要之業務。");
+inline const QString NoteManager = QStringLiteral("已受理「防火管理人(共同防火管理人)」資料，請訂定消防防護計畫("
+                                                  "共同消防防護計畫)，並依計畫執行有關防火管理上必要之業務。");
 inline const QString NotePlan =
     QStringLiteral("已受理「消防防護計畫(共同消防防護計畫)」資料，請依計畫執行有關防火管理上必要之業務。");
-inline const QString NoteConstruction = QStringLiteral("已受理「施工中消防防護計畫」資料，請依計畫執行有關防火管理上必要之業務。");
-inline const QString NoteTraining = QStringLiteral("已受理「自衛消防編組演練」資料，請落實執行每半年一次之自衛消防編組演練。");
+inline const QString NoteConstruction =
+    QStringLiteral("已受理「施工中消防防護計畫」資料，請依計畫執行有關防火管理上必要之業務。");
+inline const QString NoteTraining =
+    QStringLiteral("已受理「自衛消防編組演練」資料，請落實執行每半年一次之自衛消防編組演練。");
 
 } // namespace filings::cgm::text

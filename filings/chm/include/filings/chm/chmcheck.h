@@ -11,8 +11,7 @@
 namespace filings::chm {
 
 // A staff row (the security supervisor or inspector). Values of a missing row are null.
-struct StaffValues
-{
+struct StaffValues {
     CheckedValue appointed;       // UDATE
     CheckedValue id;              // CHMMANID or CID
     CheckedValue name;            // UNAME
@@ -21,15 +20,14 @@ struct StaffValues
 };
 
 // What the check reads of a case; labels are the display labels of the fields.
-struct CaseSnapshot
-{
-    qint64 kind = 0;                   // CHMKIND
-    CheckedValue squadName, name, address; // S203NAME, CHMNAME, CHMADDR
-    StaffValues supervisor;            // qCHMMan
-    StaffValues inspector;             // qCHMMa2
-    CheckedValue planDate;             // FDATE
-    CheckedValue year, term, trainingDate; // LYEAR, LSEQ, TDATE
-    CheckedValue month, selfCheckDate;     // LMONTH, SDATE
+struct CaseSnapshot {
+    qint64 kind = 0;                                 // CHMKIND
+    CheckedValue squadName, name, address;           // S203NAME, CHMNAME, CHMADDR
+    StaffValues supervisor;                          // qCHMMan
+    StaffValues inspector;                           // qCHMMa2
+    CheckedValue planDate;                           // FDATE
+    CheckedValue year, term, trainingDate;           // LYEAR, LSEQ, TDATE
+    CheckedValue month, selfCheckDate;               // LMONTH, SDATE
     CheckedValue floorYear, floorTerm, floorUpdated; // XPYEAR, XPSEQ, XPDATE
     CheckedValue boardReported, boardUpdated;        // BDATE, LDATE
     std::vector<AttachmentRow> attachments;          // in the set's order

@@ -6,13 +6,11 @@
 namespace filings::chm {
 
 // A staff row as the receipt prints it (labels even without a row).
-struct StaffTexts
-{
+struct StaffTexts {
     LabelledText appointed, name, jobs, certificateDate, certificate; // UDATE, UNAME, UJOBS, PASSDATE, PASSID
 };
 
-struct ReceiptSnapshot
-{
+struct ReceiptSnapshot {
     hazard::ReceiptHead head; // its title is the module's
     qint64 kind = 0;          // CHMKIND
     StaffTexts supervisor;    // the first row of qCHMMan

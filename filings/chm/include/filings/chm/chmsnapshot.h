@@ -9,8 +9,8 @@
 // moving any set's current row.
 namespace filings::chm {
 
-CaseSnapshot caseSnapshot(const TCHMCDSEx &chm, const TCHMManCDS &man, const TCHMMa2CDS &ma2,
-                          const TCHMAttsCDSEx &atts, const TCHMAttsKindCDS &kinds);
+CaseSnapshot caseSnapshot(const TCHMCDSEx &chm, const TCHMManCDS &man, const TCHMMa2CDS &ma2, const TCHMAttsCDSEx &atts,
+                          const TCHMAttsKindCDS &kinds);
 
 // The kind rows of an open kind set, in its order.
 std::vector<AttachmentKindRow> kindRows(const TCHMAttsKindCDS &kinds);

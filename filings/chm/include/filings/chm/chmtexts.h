@@ -18,26 +18,35 @@ inline const QString SecurityTab = QStringLiteral("保安業務");
 inline const QString OtherTab = QStringLiteral("其他業務");
 inline const QString SupervisorGroup = QStringLiteral("保安監督人之遴用（異動）");
 inline const QStringList SupervisorLines = {
-    QStringLiteral("管理辦法第47條規定，製造、儲存或處理公共危險物品達管制量30倍以上之場所，應由管理權人選任管理或監督層次以上之幹部為保安監督人"),
-    QStringLiteral("保安監督人，擬訂消防防災計畫，並依該計畫執行公共危險物品保安監督相關業務，有效預防公共危險物品各類場所災害之發生"),
+    QStringLiteral("管理辦法第47條規定，製造、儲存或處理公共危險物品達管制量30倍以上之場所，應由管理權人選任管理或監督"
+                   "層次以上之幹部為保安監督人"),
+    QStringLiteral("保安監督人，擬訂消防防災計畫，並依該計畫執行公共危險物品保安監督相關業務，有效預防公共危險物品各類"
+                   "場所災害之發生"),
 };
 inline const QString InspectorGroup = QStringLiteral("保安檢查員之遴用（異動）");
 inline const QStringList InspectorLines = {
-    QStringLiteral("消防法第15條之6規定：製造、儲存及處理公共危險物品合計達管制量30倍以上場所之管理權人，應遴用保安監督人及保安檢查員辦理下列事項："),
-    QStringLiteral("A.責由保安監督人訂定消防防災計畫後，由管理權人報請場所所在地主管機關備查，並依該計畫執行有關危險物品管理必要之業務"),
+    QStringLiteral("消防法第15條之6規定：製造、儲存及處理公共危險物品合計達管制量30倍以上場所之管理權人，應遴用保安監督"
+                   "人及保安檢查員辦理下列事項："),
+    QStringLiteral("A."
+                   "責由保安監督人訂定消防防災計畫後，由管理權人報請場所所在地主管機關備查，並依該計畫執行有關危險物品"
+                   "管理必要之業務"),
     QStringLiteral("B.責由保安檢查員執行構造、設備之維護及自主檢查等事項"),
 };
 inline const QString PlanGroup = QStringLiteral("防災計畫");
 inline const QStringList PlanLines = {
-    QStringLiteral("保安監督人，擬訂消防防災計畫，並依該計畫執行公共危險物品保安監督相關業務，有效預防公共危險物品各類場所災害之發生"),
+    QStringLiteral("保安監督人，擬訂消防防災計畫，並依該計畫執行公共危險物品保安監督相關業務，有效預防公共危險物品各類"
+                   "場所災害之發生"),
 };
 inline const QString TrainingGroup = QStringLiteral("編組訓練");
 inline const QStringList TrainingLines = {
-    QStringLiteral("應定期辦理自衛消防編組訓練，針對場所安全管理對策、廠區消防安全設備及其他設施檢查與維修等預防措施防災演練"),
+    QStringLiteral(
+        "應定期辦理自衛消防編組訓練，針對場所安全管理對策、廠區消防安全設備及其他設施檢查與維修等預防措施防災演練"),
 };
 inline const QString SelfCheckGroup = QStringLiteral("自主檢查");
 inline const QStringList SelfCheckLines = {
-    QStringLiteral("A.製造、儲存及處理公共危險物品合計達管制量30倍以上場所之管理權人，應遴用保安監督人並責由保安監督人訂定消防防災計畫"),
+    QStringLiteral("A."
+                   "製造、儲存及處理公共危險物品合計達管制量30倍以上場所之管理權人，應遴用保安監督人並責由保安監督人訂"
+                   "定消防防災計畫"),
     QStringLiteral("B.管理權人平時即應準備廠區化學品種類、數量、位置平面圖及搶救必要資訊"),
 };
 inline const QString FloorPlanGroup = QStringLiteral("平面圖申請");
@@ -52,13 +61,20 @@ inline const QStringList TankLines = {
 inline const QString BoardGroup = QStringLiteral("危害風險標示板");
 inline const QStringList BoardLines = {
     QStringLiteral("一、消防法第21條之2條規定："),
-    QStringLiteral("1.工廠、儲存化學品之倉庫及儲存場所之管理權人對於具有危害性之化學品，應於該場所明顯位置，設置危害風險標示板；危害風險有變動時，"),
+    QStringLiteral("1."
+                   "工廠、儲存化學品之倉庫及儲存場所之管理權人對於具有危害性之化學品，應於該場所明顯位置，設置危害風險"
+                   "標示板；危害風險有變動時，"),
     QStringLiteral("  並應即時更新"),
-    QStringLiteral("2.前項具有危害性之化學品範圍、項目與危害風險標示板之等級、內容、顏色、大小及設置位置，由中央主管機關公告之"),
+    QStringLiteral(
+        "2.前項具有危害性之化學品範圍、項目與危害風險標示板之等級、內容、顏色、大小及設置位置，由中央主管機關公告之"),
     QStringLiteral("二、應檢附文件"),
-    QStringLiteral("1.需設置危害風險標示板者，需檢附危害風險標示板設置照片、危害風險標示板設置平面圖、危害性化學品存放物質檢討表及霽嶺市"),
+    QStringLiteral("1."
+                   "需設置危害風險標示板者，需檢附危害風險標示板設置照片、危害風險標示板設置平面圖、危害性化學品存放物"
+                   "質檢討表及霽嶺市"),
     QStringLiteral("  政府消防局確認轄內事業單位存放具有危害性化學品調查表"),
-    QStringLiteral("2.不需設置危害風險標示板者，需檢附危害性化學品存放物質檢討表及霽嶺市政府消防局確認轄內事業單位存放具有危害性化學品調查表"),
+    QStringLiteral("2."
+                   "不需設置危害風險標示板者，需檢附危害性化學品存放物質檢討表及霽嶺市政府消防局確認轄內事業單位存放具"
+                   "有危害性化學品調查表"),
 };
 
 // ---- the case editor

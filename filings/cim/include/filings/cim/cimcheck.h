@@ -10,11 +10,10 @@
 namespace filings::cim {
 
 // What the check reads of a case; labels are the display labels of the fields.
-struct CaseSnapshot
-{
-    qint64 kind = 0;                       // CIMKIND
-    CheckedValue squadName, name, address; // S203NAME, CIMNAME, CIMADDR
-    CheckedValue reportDate;               // PDATE "提報日期"
+struct CaseSnapshot {
+    qint64 kind = 0;                        // CIMKIND
+    CheckedValue squadName, name, address;  // S203NAME, CIMNAME, CIMADDR
+    CheckedValue reportDate;                // PDATE "提報日期"
     std::vector<AttachmentRow> attachments; // in the set's order
     std::vector<AttachmentKindRow> kinds;   // in the provider's order
 };

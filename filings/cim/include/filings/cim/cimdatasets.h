@@ -57,8 +57,8 @@ class TCIMManCDS : public TCIMFilingCDS
 {
 public:
     using TCIMFilingCDS::TCIMFilingCDS;
-    Field *CIMID = nullptr, *PASSID = nullptr, *UDATE = nullptr, *CIMMANID = nullptr, *UNAME = nullptr, *UJOBS = nullptr,
-          *TEL = nullptr, *EMAIL = nullptr, *PASSDATE = nullptr;
+    Field *CIMID = nullptr, *PASSID = nullptr, *UDATE = nullptr, *CIMMANID = nullptr, *UNAME = nullptr,
+          *UJOBS = nullptr, *TEL = nullptr, *EMAIL = nullptr, *PASSDATE = nullptr;
 
 protected:
     void DefineDataSet() override;

@@ -5,8 +5,7 @@
 // The acceptance receipt of a flammable high-pressure gas case as cells.
 namespace filings::cim {
 
-struct ReceiptSnapshot
-{
+struct ReceiptSnapshot {
     hazard::ReceiptHead head; // its title is the module's
     qint64 kind = 0;          // CIMKIND
     QString reportDate;       // PDATE as displayed

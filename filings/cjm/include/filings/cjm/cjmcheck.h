@@ -10,8 +10,7 @@
 namespace filings::cjm {
 
 // What the check reads of a case; labels are the display labels of the fields.
-struct CaseSnapshot
-{
+struct CaseSnapshot {
     qint64 kind = 0;                                   // CJMKIND
     CheckedValue squadName, name, address, reportDate; // S203NAME, CJMNAME, CJMADDR, PDATE
     std::vector<AttachmentRow> attachments;            // in the set's order

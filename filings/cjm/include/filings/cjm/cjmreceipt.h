@@ -5,8 +5,7 @@
 // The acceptance receipt of an existing-legal case as cells.
 namespace filings::cjm {
 
-struct ReceiptSnapshot
-{
+struct ReceiptSnapshot {
     hazard::ReceiptHead head; // its title is the module's
     qint64 kind = 0;          // CJMKIND
     QString reportDate;       // PDATE as displayed

@@ -13,15 +13,13 @@
 namespace filings {
 
 // A value the check looks at, with the display label its message names.
-struct CheckedValue
-{
+struct CheckedValue {
     QVariant value;
     QString label;
 };
 
 // One attachment row: its name, kind code and stored size (0 or less: never arrived).
-struct AttachmentRow
-{
+struct AttachmentRow {
     QString name;
     QString kind;
     qint64 size = 0;
@@ -29,8 +27,7 @@ struct AttachmentRow
 };
 
 // One attachment kind row of the module's kind provider.
-struct AttachmentKindRow
-{
+struct AttachmentKindRow {
     QString code;
     QString name;
     QVariant kinds; // the requested items the kind is for (null or 0: see EveryCaseKind)

@@ -8,16 +8,14 @@
 namespace filings {
 
 // Ticking `box` clears the boxes `clears`, then ticks the boxes `ticks`.
-struct TickRule
-{
+struct TickRule {
     QString box;
     QStringList clears;
     QStringList ticks = {};
 };
 
 // Unticking `box` clears the boxes `clears`.
-struct UntickRule
-{
+struct UntickRule {
     QString box;
     QStringList clears;
 };

@@ -7,8 +7,8 @@
 
 #include "filings/family/checks.h"
 #include "filings/family/fielddefs.h"
-#include "filings/family/receiptcells.h"
 #include "filings/family/kinds.h"
+#include "filings/family/receiptcells.h"
 #include "library/data/basegencds.h"
 
 // The data sets every filing module declares the same way, with the module's names: the field
@@ -19,8 +19,7 @@
 namespace filings {
 
 // One persistent field as a module's field table gives it.
-struct FieldRow
-{
+struct FieldRow {
     QString name;
     platform::data::FieldType type = platform::data::FieldType::String;
     int size = 0;                 // String: code-page-950 bytes
@@ -85,9 +84,9 @@ protected:
     Field *AddRow(const FieldRow &r)
     {
         using platform::data::FieldType;
-        Field *f = r.type == FieldType::Bcd       ? this->AddBCDField(r.name, r.precision, r.scale)
-                   : r.type == FieldType::DataSet ? this->AddDataSetField(r.name)
-                                                  : this->AddField(r.name, r.type, r.size);
+        Field *f = r.type == FieldType::Bcd ? this->AddBCDField(r.name, r.precision, r.scale)
+            : r.type == FieldType::DataSet  ? this->AddDataSetField(r.name)
+                                            : this->AddField(r.name, r.type, r.size);
         return describe(f, r.attributes);
     }
 };

@@ -14,8 +14,7 @@ inline constexpr double kBlocksTop = 28;
 inline constexpr double kLine = 7;
 
 // What every hazardous receipt prints besides the module's blocks, as the fields display.
-struct ReceiptHead
-{
+struct ReceiptHead {
     QString title;
     // the department's record
     qint64 number = 0;

@@ -8,12 +8,11 @@ namespace filings {
 
 // One requested item of an application: its bit in the case's kind field, the new-case
 // dialog's check box (object name and caption) and the name the list shows for it.
-struct KindItem
-{
+struct KindItem {
     unsigned bit = 0;
-    QString box;      // "cbMan"
-    QString caption;  // "防火管理人"
-    QString kindName; // "防火管理人"
+    QString box;         // "cbMan"
+    QString caption;     // "防火管理人"
+    QString kindName;    // "防火管理人"
     bool hidden = false; // the box exists but its item is not shown
 };
 
@@ -41,8 +40,7 @@ private:
 // Requested items that only some users may ask for. Unless `allows` holds for the logged-in
 // user's ID, the new-case dialog shows `reason` in red after each of the boxes `boxes` and the
 // box cannot be ticked.
-struct KindGate
-{
+struct KindGate {
     QStringList boxes;
     bool (*allows)(const QString &userId) = nullptr;
     QString reason;

@@ -11,8 +11,7 @@ namespace filings {
 
 // The receipt period of a case list: every case not yet accepted, whatever its dates, and
 // the accepted cases received from the first day to the end of the last day.
-struct ReceiptPeriod
-{
+struct ReceiptPeriod {
     QDate first; // invalid: cleared
     QDate last;  // invalid: cleared
 };
@@ -31,8 +30,7 @@ QStringList periodConditions(const ModuleDescription &module, const ReceiptPerio
 
 // The list filter of the hazardous-materials modules: the box "已收件" with its receipt period,
 // and parts of the premises' name and address as typed (not trimmed).
-struct ReceivedFilter
-{
+struct ReceivedFilter {
     bool received = false;
     QDate first; // invalid: empty
     QDate last;  // invalid: empty

@@ -17,13 +17,11 @@ enum class EveryCaseKind {
 // What one filing module is, as plain values: its remote data module, providers and field
 // names, the statuses in which a case may be changed or has a receipt, and its requested
 // items. Every difference between the modules that the shared code needs is a value here.
-struct ModuleDescription
-{
+struct ModuleDescription {
     QString code;         // "CGM"
     QString remoteModule; // "ICGMRM"
 
-    struct Providers
-    {
+    struct Providers {
         QString list;          // "pCGMList"
         QString caseSet;       // "pCGM"
         QString files;         // "pCGMFiles"
@@ -32,8 +30,7 @@ struct ModuleDescription
         QString record;        // "pCGR"
     } providers;
 
-    struct Fields
-    {
+    struct Fields {
         QString key;         // "CGMID"
         QString status;      // "CGMSTATUS"
         QString kind;        // "CGMKIND"
@@ -47,8 +44,7 @@ struct ModuleDescription
     } fields;
 
     // The nested attachment rows and the contents stored under their keys.
-    struct AttachmentFields
-    {
+    struct AttachmentFields {
         QString key;      // "CGMATTSGUID"
         QString caseKey;  // "CGMID"
         QString kind;     // "CGMATTSKIND"

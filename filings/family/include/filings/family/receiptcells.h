@@ -18,8 +18,7 @@ inline const QString Framed = QStringLiteral("2");
 inline const QString Title = QStringLiteral("3");
 } // namespace receiptstyle
 
-struct ReceiptCell
-{
+struct ReceiptCell {
     double top = 0;
     double left = 0;
     double width = 0;
@@ -35,8 +34,7 @@ struct ReceiptCell
 using ReceiptCells = std::vector<ReceiptCell>;
 
 // A field as a receipt prints it: its display label and its display text.
-struct LabelledText
-{
+struct LabelledText {
     QString label;
     QString text;
 };

@@ -19,14 +19,16 @@ inline constexpr std::string_view QorLibrary_LibraryName = "QorLibrary";
 inline constexpr std::string_view QorService_ServiceName = "QorService";
 
 // The server's "not logged in" error: the session's login is gone.
-class ENotLogin : public platform::ServerException {
+class ENotLogin : public platform::ServerException
+{
 public:
     static constexpr std::string_view kClassName = "ENotLogin";
     using ServerException::ServerException;
     [[noreturn]] void raise() const override { throw *this; }
 };
 
-class IQorService {
+class IQorService
+{
 public:
     virtual ~IQorService() = default;
     // UserID travels in code page 950: characters it lacks arrive as "?". UserName keeps them.
@@ -38,7 +40,8 @@ public:
     virtual QByteArray PrintAcceptCCM(const QString &CCMID) = 0;
 };
 
-class TQorService_Proxy : public platform::RemoteProxy, public IQorService {
+class TQorService_Proxy : public platform::RemoteProxy, public IQorService
+{
 public:
     TQorService_Proxy(platform::BinMessage &aMessage, platform::HttpChannel &aTransportChannel);
 
@@ -52,7 +55,8 @@ private:
     QByteArray document(const char *operation, const QString &CCMID);
 };
 
-class CoQorService {
+class CoQorService
+{
 public:
     // The proxy uses the message and channel the caller owns; both must outlive it.
     static std::shared_ptr<IQorService> Create(platform::BinMessage &aMessage,

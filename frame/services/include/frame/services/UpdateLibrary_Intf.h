@@ -17,7 +17,8 @@ inline constexpr std::string_view IID_IUpdateService = "{F716D777-44FC-4FE1-8846
 inline constexpr std::string_view UpdateLibrary_LibraryName = "UpdateLibrary";
 inline constexpr std::string_view UpdateService_ServiceName = "UpdateService";
 
-class IUpdateService {
+class IUpdateService
+{
 public:
     virtual ~IUpdateService() = default;
     // True when the server holds FileName in a version newer than Version ("a.b.c.d", or ""
@@ -31,7 +32,8 @@ public:
     virtual QByteArray UpdateChunk(const QString &FileName, int &StartPos, int Count) = 0;
 };
 
-class TUpdateService_Proxy : public platform::RemoteProxy, public IUpdateService {
+class TUpdateService_Proxy : public platform::RemoteProxy, public IUpdateService
+{
 public:
     TUpdateService_Proxy(platform::BinMessage &aMessage, platform::HttpChannel &aTransportChannel);
 
@@ -41,7 +43,8 @@ public:
     QByteArray UpdateChunk(const QString &FileName, int &StartPos, int Count) override;
 };
 
-class CoUpdateService {
+class CoUpdateService
+{
 public:
     // The proxy uses the message and channel the caller owns; both must outlive it.
     static std::shared_ptr<IUpdateService> Create(platform::BinMessage &aMessage,

@@ -164,8 +164,8 @@ public:
     // Lookup field factories: read-only fields named like the result field.
     Field *NewLookupField(TServerGenCDS *ALookDataSet, Field *AKeyField, Field *ALookupKeyField,
                           Field *ALookupResultField);
-    Field *NewLookup2Field(TServerGenCDS *ALookDataSet, Field *AKeyField1, Field *aKeyField2,
-                           Field *ALookupKeyField1, Field *ALookupKeyField2, Field *ALookupResultField);
+    Field *NewLookup2Field(TServerGenCDS *ALookDataSet, Field *AKeyField1, Field *aKeyField2, Field *ALookupKeyField1,
+                           Field *ALookupKeyField2, Field *ALookupResultField);
     Field *NewLookup3Field(TServerGenCDS *ALookDataSet, Field *AKeyField1, Field *aKeyField2, Field *aKeyField3,
                            Field *ALookupKeyField1, Field *ALookupKeyField2, Field *ALookupKeyField3,
                            Field *ALookupResultField);

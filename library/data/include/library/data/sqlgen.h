@@ -34,8 +34,7 @@ bool IsValidEmail(const QString &aText);
 // The fixed pattern IsValidEmail matches against.
 QString EmailCheckPattern();
 
-struct TLocalDateTimeRec
-{
+struct TLocalDateTimeRec {
     quint16 Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0, MilliSecond = 0;
 };
 void LocalDateTimeRec(bool WithMs, TLocalDateTimeRec &aRec);

@@ -16,7 +16,7 @@ namespace platform::data {
 namespace detail {
 struct Row;
 struct Layout;
-}
+} // namespace detail
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 
@@ -32,22 +32,20 @@ enum class UpdateKind { Modify, Insert, Delete };
 //           server sent none).
 enum class ReconcileAction { Skip, Abort, Merge, Correct, Cancel, Refresh };
 
-struct ReconcileError
-{
+struct ReconcileError {
     DataSet *dataSet = nullptr; // the set whose fields describe the row (nested rows: the child)
     QString message;
     UpdateKind kind = UpdateKind::Modify;
     std::vector<std::pair<QString, QVariant>> oldValues; // by field name, data fields
     std::vector<std::pair<QString, QVariant>> newValues;
     bool hasCurrent = false;
-    std::vector<std::pair<QString, QVariant>> current; // the server's row
+    std::vector<std::pair<QString, QVariant>> current;   // the server's row
     std::vector<std::pair<QString, QVariant>> corrected; // filled by the resolver for Correct
 };
 
 using Resolver = std::function<ReconcileAction(ReconcileError &)>;
 
-struct DataEvent
-{
+struct DataEvent {
     enum Kind { Reset, RowInserted, RowRemoved, RowChanged, CurrentChanged, StateChanged, FieldChanged };
     Kind kind = Reset;
     int row = -1;
@@ -57,8 +55,7 @@ struct DataEvent
 enum LocateOption : unsigned { loCaseInsensitive = 1, loPartialKey = 2 };
 using LocateOptions = unsigned;
 
-struct Bookmark
-{
+struct Bookmark {
     std::weak_ptr<detail::Row> row;
     bool isValid() const { return !row.expired(); }
 };
@@ -113,8 +110,8 @@ public:
     void setPacketRecords(int n) { m_packetRecords = n; }
 
     // --- life cycle ---
-    void open();  // nothing when already open (pending changes are kept)
-    void close(); // drops rows and change log
+    void open();          // nothing when already open (pending changes are kept)
+    void close();         // drops rows and change log
     void createDataSet(); // an empty local table from the defined fields, no provider
     bool active() const { return m_state != DataSetState::Inactive; }
     DataSetState state() const { return m_state; }
@@ -211,7 +208,7 @@ private:
     void loadRows(const OpenResult &result);
     void rebuildView(bool keepCurrent);
     void openLookupSets(); // the lookup fields' sets, when closed
-    void rebind(); // nested: follow the master's current row
+    void rebind();         // nested: follow the master's current row
     void masterScrolled();
     void afterMove();
     void checkBrowseMode();

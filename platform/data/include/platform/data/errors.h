@@ -30,10 +30,7 @@ inline constexpr const char *MissingParameter = "Parameter '%1' not found";
 class DataError : public std::runtime_error
 {
 public:
-    explicit DataError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
+    explicit DataError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString &message() const { return m_message; }
 
 private:

@@ -131,7 +131,7 @@ private:
     DataSet *m_lookupSet = nullptr;
     QString m_keyFields, m_lookupKeyFields, m_lookupResult;
     std::function<QVariant(const DataSet &)> m_compute;
-    int m_slot = -1;     // storage column, data fields of an open set
+    int m_slot = -1;        // storage column, data fields of an open set
     bool m_dynamic = false; // made from the provider's columns, dropped on close
 };
 

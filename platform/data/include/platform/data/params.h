@@ -10,8 +10,7 @@
 namespace platform::data {
 
 // One input parameter sent with an open. An empty name marks an SQL condition text.
-struct Param
-{
+struct Param {
     QString name;
     ParamType type = ParamType::String;
     QVariant value;
@@ -26,7 +25,7 @@ class Params
 {
 public:
     Param *add(const QString &name, ParamType type, const QVariant &value = {});
-    Param *find(const QString &name) const; // case-insensitive; nullptr when absent
+    Param *find(const QString &name) const;   // case-insensitive; nullptr when absent
     Param &byName(const QString &name) const; // throws DataError when absent
     void clear() { m_items.clear(); }
     int count() const { return int(m_items.size()); }

@@ -41,8 +41,7 @@
 // committed = false; the client then keeps every change pending.
 namespace platform::data {
 
-struct Decimal
-{
+struct Decimal {
     QString text;
     friend bool operator==(const Decimal &, const Decimal &) = default;
 };
@@ -64,8 +63,7 @@ enum class FieldType {
     DataSet
 };
 
-struct ColumnDef
-{
+struct ColumnDef {
     QString name;
     FieldType type = FieldType::String;
     int size = 0;
@@ -77,10 +75,9 @@ struct ColumnDef
     std::vector<std::pair<QString, QString>> link;
 };
 
-struct RowData
-{
+struct RowData {
     QByteArray token;
-    std::vector<WireValue> values; // one per column; nested columns hold null
+    std::vector<WireValue> values;                            // one per column; nested columns hold null
     std::vector<std::pair<int, std::vector<RowData>>> nested; // column index -> rows
     // Or, from a provider that packs as it reads (PackedRowBuilder), the values in the table
     // engine's stored form; `values` is then empty.
@@ -89,21 +86,18 @@ struct RowData
 
 enum class ParamType { String, Integer, DateTime, FixedChar };
 
-struct ParamData
-{
+struct ParamData {
     QString name; // empty: a condition text
     ParamType type = ParamType::String;
     WireValue value;
 };
 
-struct OpenRequest
-{
+struct OpenRequest {
     QString provider;
     std::vector<ParamData> params;
 };
 
-struct OpenResult
-{
+struct OpenResult {
     std::vector<ColumnDef> columns;
     std::vector<RowData> rows;
 };
@@ -112,8 +106,7 @@ using NamedValues = std::vector<std::pair<QString, WireValue>>;
 
 enum class DeltaOp { None, Insert, Update, Delete };
 
-struct DeltaRow
-{
+struct DeltaRow {
     int id = 0; // unique within one apply request
     DeltaOp op = DeltaOp::None;
     QByteArray token;
@@ -123,23 +116,20 @@ struct DeltaRow
     std::vector<std::pair<QString, std::vector<DeltaRow>>> nested; // nested column name -> rows
 };
 
-struct ApplyRequest
-{
+struct ApplyRequest {
     QString provider;
     int maxErrors = 0;
     std::vector<DeltaRow> delta;
 };
 
-struct RowError
-{
+struct RowError {
     int id = 0;
     QString message;
     bool hasCurrent = false;
     NamedValues current; // the server's row as it stands, when it exists
 };
 
-struct ApplyResult
-{
+struct ApplyResult {
     bool committed = false;
     int errorCount = 0;
     std::vector<RowError> errors;

@@ -16,8 +16,7 @@ using std::filesystem::path;
 using std::filesystem::perms;
 
 // Ordinary files the user keeps (exports, saved documents).
-inline constexpr perms kUserFile =
-    perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;
+inline constexpr perms kUserFile = perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;
 // Programs and libraries the client runs or loads.
 inline constexpr perms kProgramFile = kUserFile | perms::owner_exec | perms::group_exec | perms::others_exec;
 // Copies only this user may read.

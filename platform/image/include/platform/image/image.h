@@ -22,7 +22,8 @@ inline constexpr qint64 kMaxPixels = 100'000'000;
 // JPEG quality of re-encoded pictures.
 inline constexpr int kJpegQuality = 90;
 
-class ImageError : public std::runtime_error {
+class ImageError : public std::runtime_error
+{
 public:
     enum class Reason { Corrupt, TooLarge, MultiPage, Unsupported, WriteFailed };
 

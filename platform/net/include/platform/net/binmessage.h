@@ -15,7 +15,8 @@ class HttpChannel;
 // The message of a session: it stamps every request with the session's client identifier,
 // sends it over a channel, decodes the answer and turns an error answer into an exception.
 // All calls of one session go through the same message, so the server sees one session.
-class BinMessage {
+class BinMessage
+{
 public:
     // Offered every server error before it is raised, after the transfer has finished.
     // Setting raiseException to false swallows it; the call then ends with CallAborted.

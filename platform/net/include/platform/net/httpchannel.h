@@ -15,7 +15,8 @@ enum class ProgressDirection { Sending, Receiving };
 
 // The HTTP transport of remote calls: one POST per call to the target address, on the
 // calling thread. Keeps its connection open between calls. Not for use from two threads.
-class HttpChannel {
+class HttpChannel
+{
 public:
     // Called during a call, on the calling thread: for each direction one Start (with the
     // total when known), InProgress as bytes move, one Done. May throw: the transfer is

@@ -12,7 +12,8 @@ namespace platform {
 
 // Base of the typed service proxies: one call per method, on a message and a channel
 // that the caller owns and keeps alive for as long as the proxy.
-class RemoteProxy {
+class RemoteProxy
+{
 public:
     RemoteProxy(BinMessage &message, HttpChannel &channel, std::string library, std::string service);
     virtual ~RemoteProxy() = default;

@@ -31,7 +31,8 @@ inline constexpr Result kCommError = 0x80100013;
 inline constexpr std::uint32_t kProtocolT0 = 1;
 inline constexpr std::uint32_t kProtocolT1 = 2;
 
-class Service {
+class Service
+{
 public:
     virtual ~Service() = default;
 
@@ -55,7 +56,8 @@ std::unique_ptr<Service> systemService();
 
 // In-memory readers. A card is a function from command to reply (status word included);
 // a reader without a card refuses connections with kNoSmartcard.
-class StubService final : public Service {
+class StubService final : public Service
+{
 public:
     using CardFunction = std::function<Bytes(const Bytes &command)>;
 

@@ -23,9 +23,9 @@ inline constexpr std::string_view kTimeStampFormat = "yyyy-MM-dd HH:mm:ss.zzz";
 inline constexpr std::size_t kTimeStampLength = 23;
 
 // Column types on the wire, in the order of platform::data::FieldType.
-inline constexpr std::string_view kColumnTypes[] = {"string",  "widestring", "memo",     "blob",
-                                                    "graphic", "integer",    "float",    "boolean",
-                                                    "datetime", "timestamp", "bcd",      "dataset"};
+inline constexpr std::string_view kColumnTypes[] = {"string",   "widestring", "memo",  "blob",
+                                                    "graphic",  "integer",    "float", "boolean",
+                                                    "datetime", "timestamp",  "bcd",   "dataset"};
 inline constexpr std::string_view kParamTypes[] = {"string", "integer", "datetime", "fixedchar"};
 inline constexpr std::string_view kDeltaOps[] = {"none", "insert", "update", "delete"};
 

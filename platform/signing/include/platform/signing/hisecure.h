@@ -130,8 +130,8 @@ HISECURE_API uint32_t GetSubjectDN(HiSecureCert cert, int32_t format, char *buff
 HISECURE_API uint32_t DER2Cert(const unsigned char *der, uint32_t length, HiSecureCert *cert);
 HISECURE_API uint32_t Cert2DER(HiSecureCert cert, unsigned char *buffer, uint32_t *length);
 HISECURE_API uint32_t GetCert(PKCS11 *p11, int32_t kind, HiSecureCert *cert);
-HISECURE_API uint32_t BasicSign(PKCS11 *p11, const unsigned char *data, uint32_t dataLength,
-                                unsigned char *signature, uint32_t *signatureLength);
+HISECURE_API uint32_t BasicSign(PKCS11 *p11, const unsigned char *data, uint32_t dataLength, unsigned char *signature,
+                                uint32_t *signatureLength);
 HISECURE_API uint32_t BasicVerify(HiSecureCert cert, const unsigned char *data, uint32_t dataLength,
                                   const unsigned char *signature, uint32_t signatureLength);
 HISECURE_API uint32_t GetCertPublicKey(HiSecureCert cert, HiSecureKey *key);

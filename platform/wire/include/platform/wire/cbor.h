@@ -142,8 +142,7 @@ public:
     // the reader.
     Reader(std::span<const std::uint8_t> data, std::string_view context)
         : begin_(data.data()), p_(data.data()), end_(data.data() + data.size()), context_(context)
-    {
-    }
+    {}
 
     // The kind of the next item; tags, and simple values other than false, true, null and
     // 64-bit floats, are refused here.
@@ -234,8 +233,7 @@ private:
 };
 
 // What check() accepts of a document beyond what every read accepts.
-struct Subset
-{
+struct Subset {
     bool floats = false; // 64-bit floats (data packets); the messages have none
     int maxDepth = 32;   // levels of arrays and maps
 };

@@ -12,14 +12,16 @@
 namespace platform {
 
 // Base of every failure of a remote call.
-class RemoteError : public std::runtime_error {
+class RemoteError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
 
 // The server answered with an error. what() is the text the user sees:
 // "An exception was raised on the server: " + the server's message.
-class ServerException : public RemoteError {
+class ServerException : public RemoteError
+{
 public:
     static constexpr std::string_view kPrefix = "An exception was raised on the server: ";
 
@@ -39,7 +41,8 @@ private:
 
 // The call did not get a decodable answer: no connection, a timeout, an HTTP error or a
 // body that is not a message. what() names the address and the cause.
-class TransportError : public RemoteError {
+class TransportError : public RemoteError
+{
 public:
     TransportError(std::string url, std::string cause);
     const std::string &url() const { return url_; }
@@ -54,7 +57,8 @@ private:
 // not to raise it (the session was restored by a new login). The call has no result, so
 // it ends with this exception instead of returning made-up values; callers treat it like
 // a cancelled action and show nothing.
-class CallAborted : public RemoteError {
+class CallAborted : public RemoteError
+{
 public:
     CallAborted() : RemoteError("The remote call was abandoned") {}
 };

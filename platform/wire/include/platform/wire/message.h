@@ -24,20 +24,23 @@ enum class Type { Ansi, Unicode, Integer, Boolean, Binary };
 std::string_view typeName(Type type);
 
 // A body that is not a well-formed message of this protocol.
-class DecodeError : public std::runtime_error {
+class DecodeError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
 
 // A parameter read as the wrong type or missing: a caller's or peer's mistake.
-class ParameterError : public std::runtime_error {
+class ParameterError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
 
 // One typed value. Ansi holds code-page-950 bytes, Unicode holds UTF-8 text,
 // Integer is a 32-bit signed number.
-class Value {
+class Value
+{
 public:
     static Value ansi(Bytes bytes) { return Value(Type::Ansi, std::move(bytes)); }
     static Value ansi(std::string_view bytes) { return ansi(Bytes(bytes.begin(), bytes.end())); }

@@ -5,8 +5,8 @@
 #include <string>
 
 // The department's side of a declaration, as tests and `fire-server --test-controls
-// department ICCMRM ...` play it: receiving, accepting, returning and archiving filed cases, with the notice each status
-// change leaves for the case's owner, and switches that make the next document or apply fail.
+// department ICCMRM ...` play it: receiving, accepting, returning and archiving filed cases, with the notice each
+// status change leaves for the case's owner, and switches that make the next document or apply fail.
 namespace fireserver::declarations {
 
 class DepartmentError : public std::runtime_error

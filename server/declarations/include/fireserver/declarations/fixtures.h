@@ -9,8 +9,7 @@ namespace fireserver::declarations {
 
 // One form of the inspection form catalogue. Forms sharing a title carry their version in
 // the name, so every name is unique; `disp` orders the families, `subDisp` the versions.
-struct CatalogueForm
-{
+struct CatalogueForm {
     int id;
     std::string_view name;
     int disp, subDisp;
@@ -18,36 +17,30 @@ struct CatalogueForm
     std::string_view memo;    // "舊版" for a superseded version
 };
 
-struct AttachmentKind
-{
+struct AttachmentKind {
     std::string_view code, name;
 };
 
-struct Station
-{
+struct Station {
     std::string_view code, name, tel, addr;
 };
 
 // Department staff: the officers who accept and return declarations.
-struct Officer
-{
+struct Officer {
     std::string_view id, name;
 };
 
-struct Company
-{
+struct Company {
     std::string_view id, name;
 };
 
-struct District
-{
+struct District {
     std::string_view name;
     std::span<const std::string_view> streets;
     std::span<const std::string_view> villages;
 };
 
-struct County
-{
+struct County {
     std::string_view name;
     std::span<const District> districts;
 };

@@ -35,8 +35,7 @@ public:
 
 using SqlValue = std::variant<std::monostate, std::string, std::int64_t, double>;
 
-struct CompiledCondition
-{
+struct CompiledCondition {
     std::string sql; // with '?' placeholders
     std::vector<SqlValue> binds;
 };

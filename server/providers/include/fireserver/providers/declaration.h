@@ -20,11 +20,10 @@ namespace fireserver::providers {
 // INTEGER, floats as REAL, blobs as BLOB.
 enum class ColumnType { String, WideString, Memo, Blob, Graphic, Integer, Float, Boolean, DateTime, TimeStamp, Bcd };
 
-struct Column
-{
+struct Column {
     std::string name;
     ColumnType type = ColumnType::String;
-    int size = 0; // String: code-page-950 bytes; WideString: characters; 0: unlimited
+    int size = 0;                 // String: code-page-950 bytes; WideString: characters; 0: unlimited
     int precision = 0, scale = 0; // Bcd
     // A column the server computes: an SQL expression over the set's row (alias "M" or "N")
     // and its joins ("S.S203NAME", or a sub-select such as the length of stored contents);
@@ -39,8 +38,7 @@ struct Column
 
 // Rows of another table that go when a row is deleted: those whose `link` columns equal the
 // deleted row's, each with its own cascades first.
-struct Cascade
-{
+struct Cascade {
     std::string table;
     std::vector<std::pair<std::string, std::string>> link; // deleted row's column -> this table's column
     std::vector<Cascade> cascades;
@@ -50,8 +48,7 @@ struct NestedSet;
 
 // One table behind a provider or behind one of its nested sets. Its rows are read as
 // alias "M" (the provider's table) or "N" (a nested table).
-struct TableSet
-{
+struct TableSet {
     std::string table;
     std::vector<Column> columns; // in the provider's column order
     // Further columns of the table that named parameters and condition fragments may name
@@ -68,15 +65,14 @@ struct TableSet
     // "M" with one '?' for the user ID, that limits its rows to the user through another
     // table: "M.CGMID IN (SELECT C.CGMID FROM CGM C WHERE C.CDCUSERID = ?)".
     std::string ownerScope;
-    std::string joins;   // "LEFT JOIN S203 S ON S.S203 = M.S203", for expr columns
-    std::string orderBy; // "M.CCMSEQ"
+    std::string joins;                                // "LEFT JOIN S203 S ON S.S203 = M.S203", for expr columns
+    std::string orderBy;                              // "M.CCMSEQ"
     bool insert = true, update = true, remove = true; // what clients may do to its rows
-    std::vector<NestedSet> nested; // their rows go with a deleted row
-    std::vector<Cascade> cascades; // further rows that go with a deleted row
+    std::vector<NestedSet> nested;                    // their rows go with a deleted row
+    std::vector<Cascade> cascades;                    // further rows that go with a deleted row
 };
 
-struct NestedSet
-{
+struct NestedSet {
     std::string name;                                      // the data-set field: "qCGMAtts"
     std::vector<std::pair<std::string, std::string>> link; // master column -> nested column
     TableSet set;
@@ -89,9 +85,8 @@ enum class Match {
     Below    // an upper bound: column < value; a null value sets no bound
 };
 
-struct NamedParam
-{
-    std::string name;   // "CGMID"
+struct NamedParam {
+    std::string name; // "CGMID"
     // A column of the provider's table: one of its columns, or for Match::Equal also one it
     // does not show (a record found by its case's key).
     std::string column;
@@ -103,8 +98,7 @@ struct NamedParam
 enum class Change { Insert, Update, Delete };
 
 // A row as stored, or as a change would leave it: the table's columns by name.
-struct RowImage
-{
+struct RowImage {
     std::map<std::string, DbValue> values;
 
     bool has(const std::string &column) const { return values.count(column) > 0; }
@@ -114,13 +108,12 @@ struct RowImage
 };
 
 // One change as a guard sees it, inside the apply's transaction, before it is written.
-struct GuardCheck
-{
+struct GuardCheck {
     const std::string &provider; // "pCGM"
     const std::string &set;      // "" for the provider's own rows, else the nested set ("qCGMAtts")
     Change change;
-    const RowImage *before;              // the stored row; nullptr for an insert
-    const RowImage &after;               // as the change leaves it (a delete: as stored)
+    const RowImage *before;                  // the stored row; nullptr for an insert
+    const RowImage &after;                   // as the change leaves it (a delete: as stored)
     const std::vector<std::string> &written; // the columns the change writes, as declared
     // The provider's row this change belongs to (for the provider's own rows, the row
     // itself): as stored when the apply reached it (nullptr when the apply inserts it), and
@@ -139,8 +132,7 @@ struct GuardCheck
 // any other, and with it its nested changes.
 using Guard = std::function<std::optional<std::string>(const GuardCheck &)>;
 
-struct Provider
-{
+struct Provider {
     std::string name; // "pCGMList"
     TableSet root;
     std::vector<NamedParam> params;
@@ -154,14 +146,12 @@ struct Provider
 // by DataModule::sweepOrphans once they are older than its age. `storedAt` is a column of
 // the table holding when the row was stored, UTC "yyyy-MM-dd HH:mm:ss", as SQLite's
 // CURRENT_TIMESTAMP default writes it.
-struct OrphanRule
-{
+struct OrphanRule {
     std::string table, column, parentTable, parentColumn, storedAt;
 };
 
 // Limits of what one request may ask for.
-struct Limits
-{
+struct Limits {
     std::size_t fragmentLength = 4000; // characters of one condition fragment
     int fragments = 32;                // condition fragments per open
     int depth = 16;                    // parentheses

@@ -14,8 +14,7 @@ namespace filings::ui {
 
 inline const QString kNoFile = QStringLiteral("未有檔案上傳");
 
-struct AttachmentSets
-{
+struct AttachmentSets {
     const ModuleDescription &module;
     TBaseGenCDS *caseSet;     // the case: its apply carries the attachment rows
     TBaseGenCDS *attachments; // the case's nested attachment rows

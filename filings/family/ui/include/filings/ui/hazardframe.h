@@ -26,8 +26,7 @@ public:
     using Field = platform::data::Field;
 
     // The sets and fields the family's parts of the editor work on, as the module made them.
-    struct Parts
-    {
+    struct Parts {
         TBaseGenCDS *caseSet = nullptr; // the case with its kind text
         Field *squad = nullptr, *kindName = nullptr, *name = nullptr, *address = nullptr, *manager = nullptr,
               *memo = nullptr, *archived = nullptr;

@@ -42,15 +42,14 @@ providers::NestedSet attachmentRows(const CaseTables &t);
 // What a module declares beyond the family's: its list and case columns in the client's
 // order, the case's nested sets in order (attachmentRows among them), and its kinds' column
 // sizes.
-struct CaseProviders
-{
-    std::vector<providers::Column> list;      // "p<code>List"; the conditions' columns marked
-    std::string listOrder;                    // "M.CGADATE DESC"
+struct CaseProviders {
+    std::vector<providers::Column> list;        // "p<code>List"; the conditions' columns marked
+    std::string listOrder;                      // "M.CGADATE DESC"
     std::vector<providers::Column> caseColumns; // "p<code>"
     std::vector<providers::NestedSet> nested;
     StatusRules rules;
-    int kindPrecision = 3;     // the kinds' "<code>KIND"
-    int kindNameSize = 14;     // the kinds' "<code>ATTSKINDNAME"
+    int kindPrecision = 3; // the kinds' "<code>KIND"
+    int kindNameSize = 14; // the kinds' "<code>ATTSKINDNAME"
 };
 
 // Declares "p<code>List", "p<code>", "p<code>Files", "pH_<code>Files", "p<code>AttsKind" and

@@ -8,8 +8,7 @@
 // same way (casetables.cpp), so a module is described by its code and its own row tables.
 namespace fireserver::filings {
 
-struct CaseTables
-{
+struct CaseTables {
     std::string module; // "ICGMRM"
 
     // The cases.

@@ -23,8 +23,7 @@ inline constexpr const char *kOtherDemoUser = "5678李大華";
 using DemoRow = std::vector<std::pair<std::string, DbValue>>;
 
 // A demo case: the columns every module's case has; `more` adds the module's own.
-struct DemoCase
-{
+struct DemoCase {
     int no;
     const char *owner, *status;
     int kind;

@@ -27,10 +27,9 @@ class Department
 public:
     Department(Server &server, CaseTables tables);
 
-    struct Receipt
-    {
-        std::string at;                    // "yyyy-MM-dd HH:mm:ss.zzz"; empty: now
-        std::string squad;                 // the receiving squad; empty: the case's, else "101"
+    struct Receipt {
+        std::string at;                     // "yyyy-MM-dd HH:mm:ss.zzz"; empty: now
+        std::string squad;                  // the receiving squad; empty: the case's, else "101"
         std::string officer = "陳志明";     // the receiving officer
         std::optional<std::int64_t> number; // the receipt number; none: the next free one
     };
@@ -50,8 +49,7 @@ public:
 
     // A stored row: its columns by name, values as text ("" for null; contents by length).
     using Row = std::map<std::string, std::string>;
-    struct CaseReading
-    {
+    struct CaseReading {
         Row caseRow;
         std::map<std::string, std::vector<Row>> rows; // the case's row tables, by table
         std::vector<Row> attachments;                 // with "XSIZE" and "YSIZE", the contents' lengths

@@ -15,8 +15,7 @@
 // and its own, its tables, the department's steps on its cases and its demo cases.
 namespace fireserver::filings {
 
-struct FilingDefinition
-{
+struct FilingDefinition {
     CaseTables tables;
     // SQL run at every start: the module's own tables (cases, rows, lookups) when missing and
     // the seeded rows of its lookups and attachment kinds (INSERT OR IGNORE).

@@ -14,12 +14,11 @@ inline constexpr const char *kAccepted = "已受理";
 inline constexpr const char *kReturned = "已退件";
 
 // What clients may do with a filing case's status.
-struct StatusRules
-{
-    std::string column;                                     // "CGMSTATUS"
-    std::string initial = kEditing;                         // a new case's status
+struct StatusRules {
+    std::string column;                                        // "CGMSTATUS"
+    std::string initial = kEditing;                            // a new case's status
     std::vector<std::string> editable = {kEditing, kReturned}; // the case and its rows may change
-    std::vector<std::string> clientMoves = {kApplying};     // what a client may set it to
+    std::vector<std::string> clientMoves = {kApplying};        // what a client may set it to
     // Columns of the case a client may only clear (the department's reason of a return,
     // cleared when the case is filed again); a new case leaves them empty.
     std::vector<std::string> clearOnly = {};

@@ -52,7 +52,6 @@ public:
 private:
     void BuildLayout();
     // A list's group: "匯入" and "匯出" when modifiable, then the list's grid; its view.
-    TevRecordGridView *BuildList(TevLayOutControl *lc, TevLayoutGroup *root, const QString &caption,
-                                 TBaseGenCDS *list);
+    TevRecordGridView *BuildList(TevLayOutControl *lc, TevLayoutGroup *root, const QString &caption, TBaseGenCDS *list);
     bool Requests(unsigned bits) const;
 };

@@ -1,106 +1,206 @@
 #include "platform/net/httpchannel.h"
 
-#include <curl/curl.h>
+#include <httplib.h>
+#include <openssl/x509.h>
 
+#include <QUrl>
+
+#include <algorithm>
+#include <charconv>
+#include <csignal>
 #include <exception>
-#include <mutex>
+
+#include <pthread.h>
 
 #include "platform/wire/errors.h"
 
 namespace platform {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// The request body goes out in pieces of this size, each reported as sending progress.
+constexpr std::size_t kSendPiece = 32 * 1024;
+// The answer's buffer is sized from Content-Length up to this much; a larger answer grows
+// it as it arrives, so that a wrong length cannot make us reserve gigabytes.
+constexpr std::uint64_t kMaxReserve = 64u << 20;
+
 // State of one post(): the answer being received and the progress reported so far.
 struct Transfer {
-    explicit Transfer(wire::Bytes &buffer) : answer(buffer) {}
+    Transfer(wire::Bytes &buffer, const HttpChannel::ProgressHandler &handler, qint64 size)
+        : answer(buffer), progress(handler), bodySize(size)
+    {}
 
     wire::Bytes &answer;
-    CURL *curl = nullptr;
-    const HttpChannel::ProgressHandler *progress = nullptr;
+    const HttpChannel::ProgressHandler &progress;
     std::exception_ptr handlerError;
-    qint64 bodySize = 0;
-    qint64 lastSent = -1;
-    qint64 lastReceived = -1;
+    qint64 bodySize;
     bool sendingDone = false;
     bool receiving = false;
-    bool sized = false;
+    Clock::time_point lastMoved = Clock::now(); // when a byte last went either way
 
-    void report(ProgressType type, ProgressDirection direction, qint64 transferred, qint64 total)
+    // False once the handler has thrown: the transfer is then stopped.
+    bool report(ProgressType type, ProgressDirection direction, qint64 transferred, qint64 total)
     {
-        if (!*progress || handlerError)
-            return;
-        try {
-            (*progress)(type, direction, transferred, total);
-        } catch (...) {
-            handlerError = std::current_exception();
+        if (progress && !handlerError) {
+            try {
+                progress(type, direction, transferred, total);
+            } catch (...) {
+                handlerError = std::current_exception();
+            }
         }
+        return !handlerError;
     }
 
-    // libcurl reports both directions at once and calls this before it knows the upload
-    // size; the body's size is known here, so sending is measured against it.
-    void onProgress(qint64 dlTotal, qint64 dlNow, qint64 ulNow)
+    bool endSending()
     {
-        if (!sendingDone && ulNow > 0 && ulNow != lastSent) {
-            lastSent = ulNow;
-            report(ProgressType::InProgress, ProgressDirection::Sending, ulNow, bodySize);
-        }
-        if (!sendingDone && (ulNow >= bodySize || dlNow > 0 || dlTotal > 0)) {
-            sendingDone = true;
-            report(ProgressType::Done, ProgressDirection::Sending, bodySize, bodySize);
-        }
-        if (!receiving && (dlTotal > 0 || dlNow > 0)) {
-            receiving = true;
-            report(ProgressType::Start, ProgressDirection::Receiving, 0, dlTotal);
-        }
-        if (receiving && dlNow != lastReceived) {
-            lastReceived = dlNow;
-            report(ProgressType::InProgress, ProgressDirection::Receiving, dlNow, dlTotal);
-        }
+        if (sendingDone)
+            return !handlerError;
+        sendingDone = true;
+        return report(ProgressType::Done, ProgressDirection::Sending, bodySize, bodySize);
+    }
+
+    bool startReceiving(qint64 total)
+    {
+        if (receiving)
+            return !handlerError;
+        receiving = true;
+        return report(ProgressType::Start, ProgressDirection::Receiving, 0, total);
     }
 };
 
-std::size_t writeAnswer(char *data, std::size_t size, std::size_t count, void *user)
+// Writing to a connection the server has closed raises SIGPIPE, whose default ends the
+// program; OpenSSL writes to its socket without asking the kernel to hold that back. The
+// signal is blocked on the calling thread for the call and any that was raised is dropped.
+class SigpipeHeld
 {
-    auto *transfer = static_cast<Transfer *>(user);
-    const std::size_t n = size * count;
-    wire::Bytes &answer = transfer->answer;
-    if (answer.empty() && !transfer->sized) {
-        transfer->sized = true;
-        // Size the buffer once from Content-Length instead of growing it piece by piece.
-        curl_off_t expected = -1;
-        curl_easy_getinfo(transfer->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
-        if (expected > 0 && expected < (curl_off_t(1) << 31))
-            answer.reserve(std::size_t(expected));
+public:
+    SigpipeHeld()
+    {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
     }
-    const auto *bytes = reinterpret_cast<const std::uint8_t *>(data);
-    answer.insert(answer.end(), bytes, bytes + n);
-    return n;
+    ~SigpipeHeld()
+    {
+        if (sigismember(&previous_, SIGPIPE))
+            return;
+        const timespec now{};
+        while (sigtimedwait(&pipe_, nullptr, &now) == SIGPIPE) {
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    SigpipeHeld(const SigpipeHeld &) = delete;
+    SigpipeHeld &operator=(const SigpipeHeld &) = delete;
+
+private:
+    sigset_t pipe_;
+    sigset_t previous_;
+};
+
+std::string durationText(std::chrono::milliseconds duration)
+{
+    if (duration.count() % 1000 == 0)
+        return std::to_string(duration.count() / 1000) + " s";
+    return std::to_string(duration.count()) + " ms";
 }
 
-int onTransferInfo(void *user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t ulNow)
+std::uint64_t contentLength(const httplib::Response &response)
 {
-    auto *transfer = static_cast<Transfer *>(user);
-    transfer->onProgress(dlTotal, dlNow, ulNow);
-    return transfer->handlerError ? 1 : 0; // non-zero stops the transfer
+    const std::string text = response.get_header_value("Content-Length");
+    std::uint64_t length = 0;
+    std::from_chars(text.data(), text.data() + text.size(), length);
+    return length;
 }
 
-void initCurlOnce()
+// What went wrong, in words for the error the user sees.
+std::string failureCause(httplib::Error error, bool stalled, std::chrono::milliseconds connectTimeout,
+                         std::chrono::seconds stallTimeout, long certificateCheck)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    switch (error) {
+    case httplib::Error::Connection:
+        return "could not connect to the server (unknown host, connection refused or no route to it)";
+    case httplib::Error::ConnectionTimeout:
+        return "could not connect to the server: no answer to the connection within " + durationText(connectTimeout);
+    case httplib::Error::Read:
+        if (stalled)
+            return "the transfer stalled: the server stopped answering, nothing arrived for "
+                + durationText(stallTimeout);
+        return "the connection closed before the answer was complete";
+    case httplib::Error::Write:
+        if (stalled)
+            return "the transfer stalled: the server stopped taking the request, nothing went out for "
+                + durationText(stallTimeout);
+        return "the connection was lost while the request was sent";
+    case httplib::Error::SSLConnection:
+        return "the encrypted connection could not be set up";
+    case httplib::Error::SSLLoadingCerts:
+        return "the system's trusted certificates could not be loaded";
+    case httplib::Error::SSLServerVerification:
+        return std::string("the server's certificate is not trusted: ")
+            + X509_verify_cert_error_string(certificateCheck);
+    case httplib::Error::Compression:
+        return "the answer could not be decompressed";
+    default:
+        return "the transfer failed (" + httplib::to_string(error) + ")";
+    }
 }
 
 } // namespace
 
-HttpChannel::HttpChannel(QString targetUrl) : url_(std::move(targetUrl))
-{
-    initCurlOnce();
-}
+struct HttpChannel::Connection {
+    Connection(QString targetUrl, const std::string &schemeHostPort, std::string targetPath)
+        : url(std::move(targetUrl)), client(schemeHostPort), path(std::move(targetPath))
+    {}
+
+    QString url; // the target address this client was made for
+    httplib::Client client;
+    std::string path; // with the query, as sent in the request line
+};
+
+HttpChannel::HttpChannel(QString targetUrl) : url_(std::move(targetUrl)) {}
 
 HttpChannel::~HttpChannel()
 {
-    if (curl_)
-        curl_easy_cleanup(static_cast<CURL *>(curl_));
+    SigpipeHeld held; // closing an encrypted connection writes its close notice
+    connection_.reset();
+}
+
+HttpChannel::Connection &HttpChannel::connection(const std::string &url)
+{
+    if (connection_ && connection_->url == url_)
+        return *connection_;
+    connection_.reset();
+
+    // An address without a scheme is taken as http, as browsers take it.
+    QUrl parsed(url_.contains(QLatin1String("://")) ? url_ : QStringLiteral("http://") + url_);
+    const QString scheme = parsed.scheme().toLower();
+    const bool encrypted = scheme == QLatin1String("https");
+    if (!parsed.isValid() || (!encrypted && scheme != QLatin1String("http")) || parsed.host().isEmpty())
+        throw TransportError(url, "not an http or https address");
+
+    std::string host = parsed.host(QUrl::FullyEncoded).toStdString();
+    if (host.find(':') != std::string::npos)
+        host = '[' + host + ']'; // IPv6
+    const int port = parsed.port(encrypted ? 443 : 80);
+    std::string path = parsed.path(QUrl::FullyEncoded).toStdString();
+    if (path.empty())
+        path = "/";
+    if (parsed.hasQuery())
+        path += '?' + parsed.query(QUrl::FullyEncoded).toStdString();
+
+    connection_ = std::make_unique<Connection>(url_, scheme.toStdString() + "://" + host + ':' + std::to_string(port),
+                                               std::move(path));
+    httplib::Client &client = connection_->client;
+    client.set_keep_alive(true);
+    // Headers and body are written separately: without this the body of a small call
+    // could wait for the server's delayed acknowledgement of the headers.
+    client.set_tcp_nodelay(true);
+    client.set_url_encode(false); // the path is encoded already
+    client.set_follow_location(false);
+    if (encrypted)
+        client.enable_server_certificate_verification(true); // against the system's trusted certificates
+    return *connection_;
 }
 
 const wire::Bytes &HttpChannel::post(const wire::Bytes &body)
@@ -114,65 +214,69 @@ const wire::Bytes &HttpChannel::post(const wire::Bytes &body)
         bool &flag;
         ~Release() { flag = false; }
     } release{busy_};
+    SigpipeHeld held;
 
-    if (!curl_)
-        curl_ = curl_easy_init();
-    if (!curl_)
-        throw TransportError(url, "libcurl could not be initialised");
-    CURL *curl = static_cast<CURL *>(curl_);
+    Connection &target = connection(url);
+    httplib::Client &client = target.client;
+    client.set_connection_timeout(connectTimeout_);
+    client.set_read_timeout(stallTimeout_);
+    client.set_write_timeout(stallTimeout_);
 
     answer_.clear();
-    Transfer transfer(answer_);
-    transfer.curl = curl;
-    transfer.bodySize = qint64(body.size());
-    transfer.progress = &progress_;
-    char errorText[CURL_ERROR_SIZE] = {};
+    Transfer transfer(answer_, progress_, qint64(body.size()));
 
-    curl_slist *headers = nullptr;
-    headers = curl_slist_append(headers, "Content-Type: application/cbor");
-    headers = curl_slist_append(headers, "Expect:"); // no 100-continue round trip
-    struct FreeHeaders {
-        curl_slist *list;
-        ~FreeHeaders() { curl_slist_free_all(list); }
-    } freeHeaders{headers};
+    httplib::Request request;
+    request.method = "POST";
+    request.path = target.path;
+    request.headers = {{"Content-Type", "application/cbor"}};
+    // The body is streamed from the caller's buffer in pieces instead of being copied into
+    // the request; httplib's own POST overloads fill these two fields the same way.
+    request.content_length_ = body.size();
+    request.content_provider_ = [&](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
+        const std::size_t n = std::min(length, kSendPiece);
+        if (!sink.write(reinterpret_cast<const char *>(body.data()) + offset, n))
+            return true; // httplib then reports the failed write
+        transfer.lastMoved = Clock::now();
+        return transfer.report(ProgressType::InProgress, ProgressDirection::Sending, qint64(offset + n),
+                               transfer.bodySize);
+    };
+    // Called once the status line and headers are in.
+    request.response_handler = [&](const httplib::Response &response) {
+        transfer.lastMoved = Clock::now();
+        if (!transfer.endSending())
+            return false;
+        const std::uint64_t expected = contentLength(response);
+        if (expected > 0)
+            answer_.reserve(std::size_t(std::min(expected, kMaxReserve)));
+        return transfer.startReceiving(qint64(expected));
+    };
+    request.content_receiver = [&](const char *data, std::size_t size, std::uint64_t offset, std::uint64_t total) {
+        transfer.lastMoved = Clock::now();
+        const auto *bytes = reinterpret_cast<const std::uint8_t *>(data);
+        answer_.insert(answer_.end(), bytes, bytes + size);
+        return transfer.report(ProgressType::InProgress, ProgressDirection::Receiving, qint64(offset + size),
+                               qint64(total));
+    };
 
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeAnswer);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onTransferInfo);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    // Answers of a long list run to megabytes: take them in large reads.
-    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(connectTimeout_.count()));
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(stallTimeout_.count()));
-
-    transfer.report(ProgressType::Start, ProgressDirection::Sending, 0, qint64(body.size()));
-    const CURLcode rc = curl_easy_perform(curl);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    if (!transfer.report(ProgressType::Start, ProgressDirection::Sending, 0, transfer.bodySize))
+        std::rethrow_exception(transfer.handlerError);
+    httplib::Response response;
+    httplib::Error error = httplib::Error::Success;
+    const bool sent = client.send(request, response, error);
 
     if (transfer.handlerError)
         std::rethrow_exception(transfer.handlerError);
-    if (rc != CURLE_OK)
-        throw TransportError(url, errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(rc)));
+    if (!sent) {
+        const bool stalled = Clock::now() - transfer.lastMoved >= std::chrono::milliseconds(stallTimeout_) * 9 / 10;
+        throw TransportError(
+            url, failureCause(error, stalled, connectTimeout_, stallTimeout_, client.get_openssl_verify_result()));
+    }
+    if (response.status != 200)
+        throw TransportError(url, "HTTP status " + std::to_string(response.status));
 
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    if (status != 200)
-        throw TransportError(url, "HTTP status " + std::to_string(status));
-
-    const auto size = qint64(transfer.answer.size());
-    if (!transfer.sendingDone)
-        transfer.report(ProgressType::Done, ProgressDirection::Sending, qint64(body.size()), qint64(body.size()));
-    if (!transfer.receiving)
-        transfer.report(ProgressType::Start, ProgressDirection::Receiving, 0, size);
+    const auto size = qint64(answer_.size());
+    transfer.endSending();
+    transfer.startReceiving(size);
     transfer.report(ProgressType::Done, ProgressDirection::Receiving, size, size);
     if (transfer.handlerError)
         std::rethrow_exception(transfer.handlerError);

@@ -1,10 +1,19 @@
 #include "roadfixture.h"
 
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -59,6 +68,74 @@ private:
     bool release_ = false;
 };
 
+// A certificate for 127.0.0.1 signed by its own key.
+X509 *selfSignedCertificate(EVP_PKEY *key)
+{
+    X509 *cert = X509_new();
+    X509_set_version(cert, X509_VERSION_3);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_NAME *name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("127.0.0.1"), -1, -1,
+                               0);
+    X509_set_issuer_name(cert, name);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -60);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
+    X509_set_pubkey(cert, key);
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, cert, cert, nullptr, nullptr, 0);
+    X509_EXTENSION *altName = X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "IP:127.0.0.1");
+    X509_add_ext(cert, altName, -1);
+    X509_EXTENSION_free(altName);
+    X509_sign(cert, key, EVP_sha256());
+    return cert;
+}
+
+// An https server on loopback that answers "/echo" and counts the connections it was
+// called on. Its certificate is written to a file a client can be told to trust.
+class EncryptedServer
+{
+public:
+    explicit EncryptedServer(const std::string &certificateFile)
+        : key_(EVP_EC_gen("P-256")), certificate_(selfSignedCertificate(key_)), https_(certificate_, key_)
+    {
+        FILE *out = std::fopen(certificateFile.c_str(), "w");
+        PEM_write_X509(out, certificate_);
+        std::fclose(out);
+        https_.Post("/echo", [this](const httplib::Request &req, httplib::Response &res) {
+            {
+                std::lock_guard lock(mutex_);
+                ports_.insert(req.remote_port);
+            }
+            res.set_content("answer to " + req.body, "application/cbor");
+        });
+        port_ = https_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { https_.listen_after_bind(); });
+    }
+    ~EncryptedServer()
+    {
+        https_.stop();
+        thread_.join();
+        X509_free(certificate_);
+        EVP_PKEY_free(key_);
+    }
+    std::string url(const char *path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
+    std::size_t connections()
+    {
+        std::lock_guard lock(mutex_);
+        return ports_.size();
+    }
+
+private:
+    EVP_PKEY *key_;
+    X509 *certificate_;
+    httplib::SSLServer https_;
+    std::thread thread_;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::set<int> ports_;
+};
+
 // A port nobody listens on: bound without listening, then closed again.
 int closedPort()
 {
@@ -101,6 +178,49 @@ TEST_F(RoadTest, TransportFailuresNameTheAddressAndTheCause)
     }
 }
 
+TEST_F(RoadTest, AnEncryptedServerIsReachedOnlyWhenItsCertificateIsTrusted)
+{
+    QTemporaryDir dir;
+    const std::string certificate = dir.filePath(QStringLiteral("server.pem")).toStdString();
+    EncryptedServer https(certificate);
+    const platform::wire::Bytes body{'h', 'i'};
+    {
+        platform::HttpChannel channel(QString::fromStdString(https.url("/echo")));
+        try {
+            channel.post(body);
+            ADD_FAILURE() << "a certificate the system does not trust was accepted";
+        } catch (const platform::TransportError &e) {
+            EXPECT_NE(e.cause().find("certificate"), std::string::npos) << e.cause();
+        }
+    }
+
+    // OpenSSL takes the trusted certificates from this file instead of the system's.
+    ::setenv("SSL_CERT_FILE", certificate.c_str(), 1);
+    struct Restore {
+        ~Restore() { ::unsetenv("SSL_CERT_FILE"); }
+    } restore;
+    platform::HttpChannel channel(QString::fromStdString(https.url("/echo")));
+    for (int call = 0; call < 2; ++call) {
+        const platform::wire::Bytes &answer = channel.post(body);
+        EXPECT_EQ(std::string(answer.begin(), answer.end()), "answer to hi") << call;
+    }
+    EXPECT_EQ(https.connections(), 1u) << "both calls went over one connection";
+}
+
+TEST_F(RoadTest, TheChannelConnectsAgainWhenTheServerClosedOrTheAddressChanged)
+{
+    OddServer odd; // closes a connection left idle for a second
+    platform::HttpChannel channel(QString::fromStdString(odd.url("/garbage")));
+    const platform::wire::Bytes body{'x'};
+    EXPECT_FALSE(channel.post(body).empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_FALSE(channel.post(body).empty()) << "after the server closed the kept connection";
+
+    channel.setTargetUrl(QString::fromStdString(base() + std::string(fireserver::kBusinessPath)));
+    platform::BinMessage message;
+    EXPECT_NO_THROW(CoQorService::Create(message, channel)->LogOut());
+}
+
 TEST_F(RoadTest, AStalledServerIsGivenUp)
 {
     OddServer odd;
@@ -111,7 +231,7 @@ TEST_F(RoadTest, AStalledServerIsGivenUp)
         CoQorService::Create(message, channel)->LogOut();
         FAIL() << "no exception";
     } catch (const platform::TransportError &e) {
-        EXPECT_NE(e.cause().find("slow"), std::string::npos) << e.cause();
+        EXPECT_NE(e.cause().find("stalled"), std::string::npos) << e.cause();
     }
 }
 

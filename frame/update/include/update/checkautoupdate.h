@@ -14,8 +14,9 @@ bool ExecAutoUpdate(const QString &aHttp, const QString &programPath);
 // Brings the card libraries of the program folder up to the versions the login needs. Errors
 // pass to the caller.
 void UpdateCardLibraries(const QString &aHttp, const QString &programFolder);
-// The encrypted connection's libraries need no update here: libcurl uses the system's
-// OpenSSL, which the system keeps current. Kept as the step the start runs for "https".
+// The encrypted connection's libraries need no update here: the HTTP channel (cpp-httplib)
+// uses the system's OpenSSL and its trusted certificates, which the system keeps current.
+// Kept as the step the start runs for "https".
 void UpdateSSLLibraries(const QString &aHttp, const QString &programFolder);
 
 inline const QString kUpdateFailedMessage = QStringLiteral("系統無法執行,可能原因如下\n"

@@ -13,8 +13,9 @@ namespace platform {
 enum class ProgressType { Unknown, Start, InProgress, Done };
 enum class ProgressDirection { Sending, Receiving };
 
-// The HTTP transport of remote calls: one POST per call to the target address, on the
-// calling thread. Keeps its connection open between calls. Not for use from two threads.
+// The HTTP transport of remote calls: one POST per call to the target address ("http" or
+// "https"), on the calling thread. Keeps its connection open between calls. Not for use
+// from two threads.
 class HttpChannel
 {
 public:
@@ -25,8 +26,7 @@ public:
         std::function<void(ProgressType type, ProgressDirection direction, qint64 transferred, qint64 total)>;
 
     static constexpr std::chrono::seconds kDefaultConnectTimeout{15};
-    // A transfer slower than 1 byte per second for this long is given up. libcurl averages
-    // the speed over a few seconds, so bytes just sent can delay that by up to about 5 s.
+    // A transfer in which no byte moves either way for this long is given up.
     static constexpr std::chrono::seconds kDefaultStallTimeout{60};
 
     explicit HttpChannel(QString targetUrl = {});
@@ -43,17 +43,21 @@ public:
     void setStallTimeout(std::chrono::seconds timeout) { stallTimeout_ = timeout; }
 
     // Sends the body and returns the answer's body, which stays valid until the next post().
-    // Throws TransportError when the server cannot be reached, the transfer stalls or the
-    // status is not 200.
+    // Throws TransportError when the address is not an http or https address, the server
+    // cannot be reached, the transfer stalls or the status is not 200.
     const wire::Bytes &post(const wire::Bytes &body);
 
 private:
+    struct Connection; // the HTTP client for one target address and its open connection
+
+    Connection &connection(const std::string &url);
+
     QString url_;
     ProgressHandler progress_;
     std::chrono::milliseconds connectTimeout_ = kDefaultConnectTimeout;
     std::chrono::seconds stallTimeout_ = kDefaultStallTimeout;
-    void *curl_ = nullptr; // CURL*, reused so that calls share one connection
-    wire::Bytes answer_;   // reused: answers of file pieces are large
+    std::unique_ptr<Connection> connection_; // made again when the target address changes
+    wire::Bytes answer_;                     // reused: answers of file pieces are large
     bool busy_ = false;
 };
 

@@ -75,7 +75,7 @@ std::size_t collect(char *data, std::size_t size, std::size_t n, void *user)
     return size * n;
 }
 
-// A reused libcurl handle, as the channel keeps one.
+// A reused libcurl handle: one kept-alive connection, as the channel keeps.
 struct PlainClient {
     CURL *curl = curl_easy_init();
     std::string answer;

@@ -8,11 +8,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
+
+#include <filesystem>
 
 #include "../../tests/cards/softhsm_rig.h"
 #include "fireserver/server.h"
 #include "ratio.h"
+#include "update/filenames.h"
 
 namespace {
 
@@ -34,11 +38,32 @@ void EmptyMainWindowProgram(benchmark::State &state)
 }
 BENCHMARK(EmptyMainWindowProgram)->Unit(benchmark::kMillisecond)->MinTime(2);
 
+// The card vendor's module as an installed client holds it: its file carries the version the
+// login needs, so the start finds it current and downloads nothing. The rig links SoftHSM2,
+// whose file carries no version; a copy with the version record appended stands in.
+bool installVersionedModule(const QString &programFolder)
+{
+    const QString path = programFolder + QLatin1Char('/') + kPkcs11ModuleFile;
+    std::error_code error;
+    std::filesystem::remove(path.toStdString(), error);
+    if (!std::filesystem::copy_file(softHsmModulePath(), path.toStdString(), error))
+        return false;
+    QFile module(path);
+    if (!module.open(QIODevice::Append))
+        return false;
+    const QByteArray record = QByteArray("\0FireFile", 9) + "Version=" + kPkcs11ModuleVersion.toLatin1() + '\0';
+    return module.write(record) == record.size();
+}
+
 void ClientProgramToFirstWindow(benchmark::State &state)
 {
     fireserver::Server server;
     server.start();
     SoftHsmCard card({TestCertificate{}}); // the program folder with the card libraries
+    if (!installVersionedModule(card.programFolder())) {
+        state.SkipWithError("cannot install the card module in the program folder");
+        return;
+    }
     runProgram(state, QStringLiteral(FIRE_STARTUP_CLIENT),
                {QString::fromStdString(server.baseUrl()), card.programFolder()});
 }

@@ -13,10 +13,12 @@
 #include <array>
 
 #include "ui/everror.h"
+#include "window/programstyle.h"
 
 TFireApplication::TFireApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     InstallQtTranslations();
+    InstallProgramStyle();
     setWindowIcon(ApplicationIcon());
 }
 

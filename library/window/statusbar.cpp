@@ -8,34 +8,11 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
-#include <QProxyStyle>
 #include <QStatusTipEvent>
 #include <QToolTip>
 
 #include "ui/evlook.h"
-
-namespace {
-
-constexpr int kHintDelayMs = 250;
-constexpr int kHintHideMs = 10000;
-
-// Tool-tip timing is a style hint in Qt; a proxy style over the application's style sets it.
-class HintTimingStyle : public QProxyStyle
-{
-public:
-    using QProxyStyle::QProxyStyle;
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returnData) const override
-    {
-        if (hint == SH_ToolTip_WakeUpDelay)
-            return kHintDelayMs;
-        if (hint == SH_ToolTip_FallAsleepDelay)
-            return kHintHideMs;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-} // namespace
+#include "window/programstyle.h"
 
 TStatusBar::TStatusBar(QWidget *owner)
     : QStatusBar(owner), m_info(new QLabel(this)), m_hint(new QLabel(this)), m_progressPanel(new QWidget(this)),
@@ -150,8 +127,7 @@ TStatusBar *NewMainStatusBar(QMainWindow *aForm)
     bar->setPalette(palette);
     aForm->setStatusBar(bar);
     aForm->installEventFilter(bar);
-    if (qApp && !dynamic_cast<HintTimingStyle *>(QApplication::style()))
-        QApplication::setStyle(new HintTimingStyle(QApplication::style()->name()));
+    InstallProgramStyle();
     QToolTip::setFont(QFont(evlook::kKaiFont, 12));
     return bar;
 }

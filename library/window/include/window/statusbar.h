@@ -58,5 +58,5 @@ private:
 };
 
 // The main window's status bar: blue text, at the window's bottom, taking its status tips.
-// Also sets the program's tool-tip timing (shown after 250 ms, hidden after 10 s).
+// Also installs the program's style with its tool-tip timing (window/programstyle.h).
 TStatusBar *NewMainStatusBar(class QMainWindow *aForm);

@@ -120,7 +120,12 @@ Params updateChunk(Call &call)
         throw ServiceFault(kErrorClass, kLibrary, "StartPos 不可小於 0: " + std::to_string(start));
 
     const auto answer = [](Bytes piece, std::int32_t next) {
-        return Params{Param{"Result", Value::binary(std::move(piece))}, Param{"StartPos", Value::integer(next)}};
+        // Moved in: a braced list would copy the piece.
+        Params params;
+        params.reserve(2);
+        params.emplace_back("Result", Value::binary(std::move(piece)));
+        params.emplace_back("StartPos", Value::integer(next));
+        return params;
     };
     auto db = call.server.database().lock();
     const auto file = lookup(db, name);

@@ -9,9 +9,12 @@
 #include <charconv>
 #include <csignal>
 #include <exception>
+#include <optional>
+#include <vector>
 
 #include <pthread.h>
 
+#include "platform/socketstream/socketstream.h"
 #include "platform/wire/errors.h"
 
 namespace platform {
@@ -21,17 +24,16 @@ using Clock = std::chrono::steady_clock;
 
 // The request body goes out in pieces of this size, each reported as sending progress.
 constexpr std::size_t kSendPiece = 32 * 1024;
+// One read from the socket takes up to this much of what has arrived.
+constexpr std::size_t kReadAhead = 256 * 1024;
 // The answer's buffer is sized from Content-Length up to this much; a larger answer grows
 // it as it arrives, so that a wrong length cannot make us reserve gigabytes.
 constexpr std::uint64_t kMaxReserve = 64u << 20;
 
-// State of one post(): the answer being received and the progress reported so far.
+// State of one post(): the progress reported so far.
 struct Transfer {
-    Transfer(wire::Bytes &buffer, const HttpChannel::ProgressHandler &handler, qint64 size)
-        : answer(buffer), progress(handler), bodySize(size)
-    {}
+    Transfer(const HttpChannel::ProgressHandler &handler, qint64 size) : progress(handler), bodySize(size) {}
 
-    wire::Bytes &answer;
     const HttpChannel::ProgressHandler &progress;
     std::exception_ptr handlerError;
     qint64 bodySize;
@@ -70,8 +72,9 @@ struct Transfer {
 };
 
 // Writing to a connection the server has closed raises SIGPIPE, whose default ends the
-// program; OpenSSL writes to its socket without asking the kernel to hold that back. The
-// signal is blocked on the calling thread for the call and any that was raised is dropped.
+// program. SocketStream asks the kernel not to raise it; OpenSSL's writes do not, so over
+// an encrypted connection the signal is blocked on the calling thread while the connection is
+// used or closed, and any that was raised is dropped.
 class SigpipeHeld
 {
 public:
@@ -96,6 +99,29 @@ public:
 private:
     sigset_t pipe_;
     sigset_t previous_;
+};
+
+// httplib's plain-HTTP client with its requests run over our SocketStream, which takes an
+// answer in reads of up to kReadAhead instead of httplib's 4 KB, each after its own wait, and
+// never raises SIGPIPE. Encrypted connections keep httplib's own stream over OpenSSL.
+class ReadAheadClient final : public httplib::ClientImpl
+{
+public:
+    ReadAheadClient(const std::string &host, int port) : ClientImpl(host, port) {}
+
+private:
+    // The one place where httplib hands a connected socket to a request. Should a later
+    // httplib change this hook, `override` stops the build instead of leaving it unused.
+    bool process_socket(const Socket &socket, std::function<bool(httplib::Stream &)> callback) override
+    {
+        SocketStream stream(socket.sock, buffer_, milliseconds(read_timeout_sec_, read_timeout_usec_),
+                            milliseconds(write_timeout_sec_, write_timeout_usec_));
+        return callback(stream);
+    }
+
+    static int milliseconds(time_t sec, time_t usec) { return int(sec * 1000 + usec / 1000); }
+
+    std::vector<char> buffer_ = std::vector<char>(kReadAhead);
 };
 
 std::string durationText(std::chrono::milliseconds duration)
@@ -149,22 +175,38 @@ std::string failureCause(httplib::Error error, bool stalled, std::chrono::millis
 } // namespace
 
 struct HttpChannel::Connection {
-    Connection(QString targetUrl, const std::string &schemeHostPort, std::string targetPath)
-        : url(std::move(targetUrl)), client(schemeHostPort), path(std::move(targetPath))
-    {}
+    Connection(QString targetUrl, const std::string &host, int port, std::string targetPath, bool encrypted)
+        : url(std::move(targetUrl)), path(std::move(targetPath))
+    {
+        if (encrypted) {
+            auto secure = std::make_unique<httplib::SSLClient>(host, port);
+            // Checked against the system's trusted certificates.
+            secure->enable_server_certificate_verification(true);
+            encryptedClient = secure.get();
+            client = std::move(secure);
+        } else {
+            client = std::make_unique<ReadAheadClient>(host, port);
+        }
+    }
+    ~Connection()
+    {
+        std::optional<SigpipeHeld> held;
+        if (encryptedClient)
+            held.emplace(); // closing an encrypted connection writes its close notice
+        client.reset();
+    }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
 
-    QString url; // the target address this client was made for
-    httplib::Client client;
+    QString url;      // the target address this client was made for
     std::string path; // with the query, as sent in the request line
+    std::unique_ptr<httplib::ClientImpl> client;
+    httplib::SSLClient *encryptedClient = nullptr; // the same client when the address is https
 };
 
 HttpChannel::HttpChannel(QString targetUrl) : url_(std::move(targetUrl)) {}
 
-HttpChannel::~HttpChannel()
-{
-    SigpipeHeld held; // closing an encrypted connection writes its close notice
-    connection_.reset();
-}
+HttpChannel::~HttpChannel() = default;
 
 HttpChannel::Connection &HttpChannel::connection(const std::string &url)
 {
@@ -179,9 +221,7 @@ HttpChannel::Connection &HttpChannel::connection(const std::string &url)
     if (!parsed.isValid() || (!encrypted && scheme != QLatin1String("http")) || parsed.host().isEmpty())
         throw TransportError(url, "not an http or https address");
 
-    std::string host = parsed.host(QUrl::FullyEncoded).toStdString();
-    if (host.find(':') != std::string::npos)
-        host = '[' + host + ']'; // IPv6
+    const std::string host = parsed.host(QUrl::FullyEncoded).toStdString();
     const int port = parsed.port(encrypted ? 443 : 80);
     std::string path = parsed.path(QUrl::FullyEncoded).toStdString();
     if (path.empty())
@@ -189,17 +229,14 @@ HttpChannel::Connection &HttpChannel::connection(const std::string &url)
     if (parsed.hasQuery())
         path += '?' + parsed.query(QUrl::FullyEncoded).toStdString();
 
-    connection_ = std::make_unique<Connection>(url_, scheme.toStdString() + "://" + host + ':' + std::to_string(port),
-                                               std::move(path));
-    httplib::Client &client = connection_->client;
+    connection_ = std::make_unique<Connection>(url_, host, port, std::move(path), encrypted);
+    httplib::ClientImpl &client = *connection_->client;
     client.set_keep_alive(true);
     // Headers and body are written separately: without this the body of a small call
     // could wait for the server's delayed acknowledgement of the headers.
     client.set_tcp_nodelay(true);
     client.set_url_encode(false); // the path is encoded already
     client.set_follow_location(false);
-    if (encrypted)
-        client.enable_server_certificate_verification(true); // against the system's trusted certificates
     return *connection_;
 }
 
@@ -214,16 +251,18 @@ const wire::Bytes &HttpChannel::post(const wire::Bytes &body)
         bool &flag;
         ~Release() { flag = false; }
     } release{busy_};
-    SigpipeHeld held;
 
     Connection &target = connection(url);
-    httplib::Client &client = target.client;
+    std::optional<SigpipeHeld> held;
+    if (target.encryptedClient)
+        held.emplace();
+    httplib::ClientImpl &client = *target.client;
     client.set_connection_timeout(connectTimeout_);
     client.set_read_timeout(stallTimeout_);
     client.set_write_timeout(stallTimeout_);
 
     answer_.clear();
-    Transfer transfer(answer_, progress_, qint64(body.size()));
+    Transfer transfer(progress_, qint64(body.size()));
 
     httplib::Request request;
     request.method = "POST";
@@ -269,7 +308,9 @@ const wire::Bytes &HttpChannel::post(const wire::Bytes &body)
     if (!sent) {
         const bool stalled = Clock::now() - transfer.lastMoved >= std::chrono::milliseconds(stallTimeout_) * 9 / 10;
         throw TransportError(
-            url, failureCause(error, stalled, connectTimeout_, stallTimeout_, client.get_openssl_verify_result()));
+            url,
+            failureCause(error, stalled, connectTimeout_, stallTimeout_,
+                         target.encryptedClient ? target.encryptedClient->get_openssl_verify_result() : 0));
     }
     if (response.status != 200)
         throw TransportError(url, "HTTP status " + std::to_string(response.status));

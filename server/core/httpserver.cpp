@@ -22,6 +22,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/socketstream/socketstream.h"
+
 namespace fireserver {
 namespace {
 
@@ -37,17 +39,6 @@ void closeSocket(int fd)
 {
     ::shutdown(fd, SHUT_RDWR);
     ::close(fd);
-}
-
-// 1: readable, 0: not within the time, -1: failed.
-int waitFor(int fd, short events, int milliseconds)
-{
-    pollfd p{fd, events, 0};
-    int n;
-    do
-        n = ::poll(&p, 1, milliseconds);
-    while (n < 0 && errno == EINTR);
-    return n < 0 ? -1 : n > 0 ? 1 : 0;
 }
 
 // Answers are built in the workers, each on its own malloc arena, and nearly all of a large
@@ -70,92 +61,6 @@ int milliseconds(time_t sec, time_t usec)
 {
     return int(sec * 1000 + usec / 1000);
 }
-
-// A connection's socket as cpp-httplib reads and writes it, with a read buffer: the request
-// line and headers are read a byte at a time. Bytes left in the buffer are a request the
-// client sent before it had the answer to the last one.
-class SocketStream : public httplib::Stream
-{
-public:
-    SocketStream(int fd, int readTimeoutMs, int writeTimeoutMs)
-        : fd_(fd), readTimeout_(readTimeoutMs), writeTimeout_(writeTimeoutMs)
-    {}
-
-    bool buffered() const { return begin_ < end_; }
-
-    bool is_readable() const override { return buffered() || waitFor(fd_, POLLIN, readTimeout_) > 0; }
-    bool is_writable() const override { return waitFor(fd_, POLLOUT, writeTimeout_) > 0; }
-
-    ssize_t read(char *ptr, size_t size) override
-    {
-        if (!buffered()) {
-            if (size >= buffer_.size())
-                return receive(ptr, size);
-            const ssize_t n = receive(buffer_.data(), buffer_.size());
-            if (n <= 0)
-                return n;
-            begin_ = 0;
-            end_ = std::size_t(n);
-        }
-        const std::size_t n = std::min(size, end_ - begin_);
-        std::memcpy(ptr, buffer_.data() + begin_, n);
-        begin_ += n;
-        return ssize_t(n);
-    }
-
-    // Tries at once and waits, up to the timeout, only when the socket's buffer is full.
-    ssize_t write(const char *ptr, size_t size) override
-    {
-        for (;;) {
-            const ssize_t n = ::send(fd_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n >= 0 || errno == EINTR)
-                return n >= 0 ? n : 0;
-            if ((errno != EAGAIN && errno != EWOULDBLOCK) || waitFor(fd_, POLLOUT, writeTimeout_) <= 0)
-                return -1;
-        }
-    }
-
-    void get_remote_ip_and_port(std::string &ip, int &port) const override { address(::getpeername, ip, port); }
-    void get_local_ip_and_port(std::string &ip, int &port) const override { address(::getsockname, ip, port); }
-    socket_t socket() const override { return fd_; }
-
-private:
-    // Reads what has arrived, waiting up to the timeout only when nothing has.
-    ssize_t receive(char *ptr, std::size_t size)
-    {
-        for (;;) {
-            const ssize_t n = ::recv(fd_, ptr, size, MSG_DONTWAIT);
-            if (n >= 0)
-                return n;
-            if (errno == EINTR)
-                continue;
-            if ((errno != EAGAIN && errno != EWOULDBLOCK) || waitFor(fd_, POLLIN, readTimeout_) <= 0)
-                return -1;
-        }
-    }
-
-    template <class Query>
-    void address(Query query, std::string &ip, int &port) const
-    {
-        sockaddr_storage addr{};
-        socklen_t length = sizeof addr;
-        if (query(fd_, reinterpret_cast<sockaddr *>(&addr), &length) != 0)
-            return;
-        char host[NI_MAXHOST];
-        char service[NI_MAXSERV];
-        if (::getnameinfo(reinterpret_cast<sockaddr *>(&addr), length, host, sizeof host, service, sizeof service,
-                          NI_NUMERICHOST | NI_NUMERICSERV)
-            == 0) {
-            ip = host;
-            port = std::atoi(service);
-        }
-    }
-
-    int fd_;
-    int readTimeout_, writeTimeout_;
-    std::array<char, 4096> buffer_; // only [begin_, end_) is ever read
-    std::size_t begin_ = 0, end_ = 0;
-};
 
 } // namespace
 
@@ -412,8 +317,11 @@ bool HttpServer::process_and_close_socket(socket_t sock)
 {
     const int yes = 1;
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    SocketStream stream(sock, milliseconds(read_timeout_sec_, read_timeout_usec_),
-                        milliseconds(write_timeout_sec_, write_timeout_usec_));
+    // The request line and headers are read a byte at a time. Bytes left in the buffer are a
+    // request the client sent before it had the answer to the last one.
+    std::array<char, 4096> buffer;
+    platform::SocketStream stream(sock, buffer, milliseconds(read_timeout_sec_, read_timeout_usec_),
+                                  milliseconds(write_timeout_sec_, write_timeout_usec_));
     Workers *workers = workers_;
     while (svr_sock_ != INVALID_SOCKET && workers) {
         if (!stream.buffered()) {

@@ -1,0 +1,108 @@
+#include "platform/socketstream/socketstream.h"
+
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+// 1: ready, 0: not within the time, -1: failed.
+int waitFor(int fd, short events, int milliseconds)
+{
+    pollfd p{fd, events, 0};
+    int n;
+    do
+        n = ::poll(&p, 1, milliseconds);
+    while (n < 0 && errno == EINTR);
+    return n < 0 ? -1 : n > 0 ? 1 : 0;
+}
+
+template <class Query>
+void address(int fd, Query query, std::string &ip, int &port)
+{
+    sockaddr_storage addr{};
+    socklen_t length = sizeof addr;
+    if (query(fd, reinterpret_cast<sockaddr *>(&addr), &length) != 0)
+        return;
+    char host[NI_MAXHOST];
+    char service[NI_MAXSERV];
+    if (::getnameinfo(reinterpret_cast<sockaddr *>(&addr), length, host, sizeof host, service, sizeof service,
+                      NI_NUMERICHOST | NI_NUMERICSERV)
+        == 0) {
+        ip = host;
+        port = std::atoi(service);
+    }
+}
+
+} // namespace
+
+bool SocketStream::is_readable() const
+{
+    return buffered() || waitFor(fd_, POLLIN, readTimeout_) > 0;
+}
+
+bool SocketStream::is_writable() const
+{
+    return waitFor(fd_, POLLOUT, writeTimeout_) > 0;
+}
+
+ssize_t SocketStream::read(char *ptr, size_t size)
+{
+    if (!buffered()) {
+        if (size >= buffer_.size())
+            return receive(ptr, size);
+        const ssize_t n = receive(buffer_.data(), buffer_.size());
+        if (n <= 0)
+            return n;
+        begin_ = 0;
+        end_ = std::size_t(n);
+    }
+    const std::size_t n = std::min(size, end_ - begin_);
+    std::memcpy(ptr, buffer_.data() + begin_, n);
+    begin_ += n;
+    return ssize_t(n);
+}
+
+// Tries at once and waits, up to the timeout, only when the socket's buffer is full.
+ssize_t SocketStream::write(const char *ptr, size_t size)
+{
+    for (;;) {
+        const ssize_t n = ::send(fd_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n >= 0 || errno == EINTR)
+            return n >= 0 ? n : 0;
+        if ((errno != EAGAIN && errno != EWOULDBLOCK) || waitFor(fd_, POLLOUT, writeTimeout_) <= 0)
+            return -1;
+    }
+}
+
+void SocketStream::get_remote_ip_and_port(std::string &ip, int &port) const
+{
+    address(fd_, ::getpeername, ip, port);
+}
+
+void SocketStream::get_local_ip_and_port(std::string &ip, int &port) const
+{
+    address(fd_, ::getsockname, ip, port);
+}
+
+// Reads what has arrived, waiting up to the timeout only when nothing has.
+ssize_t SocketStream::receive(char *ptr, std::size_t size)
+{
+    for (;;) {
+        const ssize_t n = ::recv(fd_, ptr, size, MSG_DONTWAIT);
+        if (n >= 0)
+            return n;
+        if (errno == EINTR)
+            continue;
+        if ((errno != EAGAIN && errno != EWOULDBLOCK) || waitFor(fd_, POLLIN, readTimeout_) <= 0)
+            return -1;
+    }
+}
+
+} // namespace platform

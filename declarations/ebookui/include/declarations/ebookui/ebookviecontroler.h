@@ -1,11 +1,14 @@
 #pragma once
 
+#include "declarations/ebook/ebookview.h"
 #include "declarations/ebookui/ebookwidgets.h"
 
 // The viewing controller of the page view dialog: the same page program drawn with labels
 // only, each input's stored value shown as text at the place of its editor. Rows are 25 px
 // (offsets 3 and 0). A check box is a mark, "■" ticked or "□" not, then its caption; a date
-// edit shows nothing but still takes its number.
+// edit shows nothing but still takes its number. What it shows, and where, is the shared
+// viewing rules of declarations/ebook (ebookview.h), which the server's printed pages draw too:
+// this class only makes a label of each item.
 //
 //     TEBookVieControler controler(pageRow.CCMDATA);
 //     layout->addWidget(controler.EBookFrame());
@@ -34,6 +37,7 @@ protected:
     void DoButtonEdit(int nWidth, int nHeight) override;
 
 private:
-    // A label showing the stored value of the current number where the rules put op.
-    void AddValue(ebook::TEBookOp op, int nWidth, int nHeight, Qt::Alignment aAlignment, bool aBorder);
+    // Makes a label of every item the viewing rules give for aCall, then moves the cursor on.
+    void Show(const ebook::TEBookViewCall &aCall);
+    static TCellLook CellLook(ebook::TEBookViewLook aLook);
 };

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "benchcase.h"
 #include "declarations/ebookui/ebookviecontroler.h"
 #include "declarations/forms/ccmregistry.h"
 #include "fireserver/declarations/declarations.h"
@@ -47,14 +48,7 @@ std::string pageData(int page)
         lines.push_back(std::to_string(n) + "=" + value);
     }
     lines.push_back(std::to_string(kValues) + "=\"探測器均已測試, 功能正常\",第二回路待修");
-    std::sort(lines.begin(), lines.end(), [](const std::string &a, const std::string &b) {
-        const auto key = [](const std::string &s) { return s.substr(0, s.find('=')) + "\x01"; };
-        return key(a) < key(b);
-    });
-    std::string out;
-    for (const std::string &l : lines)
-        out += l + "\r\n";
-    return out;
+    return benchcase::sortedPageData(std::move(lines));
 }
 
 struct Rig {
@@ -67,32 +61,12 @@ struct Rig {
 
     Rig()
     {
-        {
-            const auto db = server.database().lock();
-            db.exec("BEGIN");
-            fireserver::Statement(db,
-                                  "INSERT INTO ccm_case (CCMID, IBSTATUS, IBUSERID, ISSIM3, SBMNAME, MNAME) "
-                                  "VALUES (?, '編輯中', ?, 1, '效能測試場所', '王小明')")
-                .bind(1, kCase)
-                .bind(2, kUser)
-                .run();
-            for (int p = 0; p < kPages; ++p) {
-                char key[48];
-                std::snprintf(key, sizeof key, "{5B6C7D8E-9F0A-4B1C-8D2E-0000000000%02d}", p);
-                const std::string data = pageData(p);
-                pages.push_back(QString::fromStdString(data));
-                fireserver::Statement(db,
-                                      "INSERT INTO ccm_page (CCMID, CCMCODEID, CCMDATA, CCMPAGEGUID, CCMPAGENOTE) "
-                                      "VALUES (?, ?, ?, ?, ?)")
-                    .bind(1, kCase)
-                    .bind(2, std::int64_t(kForm))
-                    .bind(3, data)
-                    .bind(4, key)
-                    .bind(5, std::to_string(p + 1) + "F-全區")
-                    .run();
-            }
-            db.exec("COMMIT");
+        std::vector<std::string> data;
+        for (int p = 0; p < kPages; ++p) {
+            data.push_back(pageData(p));
+            pages.push_back(QString::fromStdString(data.back()));
         }
+        benchcase::insertCase(server, kCase, kUser, kForm, data);
         server.start();
         channel.setTargetUrl(QString::fromStdString(server.baseUrl() + std::string(fireserver::kBusinessPath)));
         qor = CoQorService::Create(message, channel);

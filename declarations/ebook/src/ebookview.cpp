@@ -98,11 +98,11 @@ TEBookViewShape ViewShape(const TEBookControler &c, const TEBookViewCall &aCall,
 
 } // namespace ebook
 
-using ebook::TEBookOp;
 using ebook::TEBookViewCall;
 
 TEBookViewLayout::TEBookViewLayout(const QString &aData, std::shared_ptr<const TEBookTextMeasurer> aMeasurer)
-    : TEBookControler(aData), FMeasurer(aMeasurer ? std::move(aMeasurer) : std::make_shared<TEBookFixedMeasurer>())
+    : TEBookViewOperations<TEBookControler>(aData),
+      FMeasurer(aMeasurer ? std::move(aMeasurer) : std::make_shared<TEBookFixedMeasurer>())
 {
     xOffSet = 3;
     yOffSet = 0;
@@ -131,70 +131,4 @@ void TEBookViewLayout::Show(const TEBookViewCall &aCall)
         sheet.Items.push_back(i);
     }
     X += shape.Advance;
-}
-
-void TEBookViewLayout::DoLabelText(const QString &aCaption, int nWidth, TAlignment aAlignment, TTextLayout aTextLayout)
-{
-    TEBookControler::DoLabelText(aCaption, nWidth, aAlignment, aTextLayout);
-    Show({TEBookOp::LabelText, nWidth, nCellHeight, aCaption, aAlignment, aTextLayout});
-}
-
-void TEBookViewLayout::DoBorder(int nWidth, int nHeight, bool MoveTo)
-{
-    TEBookControler::DoBorder(nWidth, nHeight, MoveTo);
-    Show({TEBookOp::Border, nWidth, nHeight, QString(), taCenter, tlCenter, MoveTo});
-}
-
-void TEBookViewLayout::DoBorderLabel(int nWidth, int nHeight, const QString &aCaption, bool aStretchMode)
-{
-    TEBookControler::DoBorderLabel(nWidth, nHeight, aCaption, aStretchMode);
-    Show({TEBookOp::BorderLabel, nWidth, nHeight, aCaption});
-}
-
-void TEBookViewLayout::DoFullEditText(int nWidth, int nHeight)
-{
-    TEBookControler::DoFullEditText(nWidth, nHeight);
-    Show({TEBookOp::FullEditText, nWidth, nHeight});
-}
-
-void TEBookViewLayout::DoEditText(int nWidth, int nHeight)
-{
-    TEBookControler::DoEditText(nWidth, nHeight);
-    Show({TEBookOp::EditText, nWidth, nHeight});
-}
-
-void TEBookViewLayout::DoDateEdit(int nWidth, int nHeight)
-{
-    TEBookControler::DoDateEdit(nWidth, nHeight);
-    Show({TEBookOp::DateEdit, nWidth, nHeight});
-}
-
-void TEBookViewLayout::DoCheckBox(const QString &aCaption, int nHeight)
-{
-    TEBookControler::DoCheckBox(aCaption, nHeight);
-    Show({TEBookOp::CheckBox, 0, nHeight, aCaption});
-}
-
-void TEBookViewLayout::DoComboBox(int nWidth, int nHeight, const QString &aValues)
-{
-    TEBookControler::DoComboBox(nWidth, nHeight, aValues);
-    Show({TEBookOp::ComboBox, nWidth, nHeight});
-}
-
-void TEBookViewLayout::DoStringComboBox(int nWidth, int nHeight, const QString &st)
-{
-    TEBookControler::DoStringComboBox(nWidth, nHeight, st);
-    Show({TEBookOp::StringComboBox, nWidth, nHeight});
-}
-
-void TEBookViewLayout::DoMemo(int nWidth, int nHeight, bool aStretchMode)
-{
-    TEBookControler::DoMemo(nWidth, nHeight, aStretchMode);
-    Show({TEBookOp::Memo, nWidth, nHeight});
-}
-
-void TEBookViewLayout::DoButtonEdit(int nWidth, int nHeight)
-{
-    TEBookControler::DoButtonEdit(nWidth, nHeight);
-    Show({TEBookOp::ButtonEdit, nWidth, nHeight});
 }

@@ -4,11 +4,10 @@
 
 #include "declarations/ebook/ebookview.h"
 
-using ebook::TEBookOp;
 using ebook::TEBookViewCall;
 
 TEBookVieControler::TEBookVieControler(const QString &aData, std::shared_ptr<const TEBookTextMeasurer> aMeasurer)
-    : TEBookWidgetControler(aData, 0, std::move(aMeasurer))
+    : TEBookViewOperations<TEBookWidgetControler>(aData, 0, std::move(aMeasurer))
 {}
 
 QString TEBookVieControler::CheckMark(bool aTicked)
@@ -51,65 +50,4 @@ TEBookWidgetControler::TCellLook TEBookVieControler::CellLook(ebook::TEBookViewL
         break;
     }
     return TCellLook::Plain;
-}
-
-void TEBookVieControler::DoLabelText(const QString &aCaption, int nWidth, TAlignment aAlignment,
-                                     TTextLayout aTextLayout)
-{
-    TEBookControler::DoLabelText(aCaption, nWidth, aAlignment, aTextLayout);
-    Show({TEBookOp::LabelText, nWidth, nCellHeight, aCaption, aAlignment, aTextLayout});
-}
-
-void TEBookVieControler::DoBorder(int nWidth, int nHeight, bool MoveTo)
-{
-    TEBookControler::DoBorder(nWidth, nHeight, MoveTo);
-    Show({TEBookOp::Border, nWidth, nHeight, QString(), taCenter, tlCenter, MoveTo});
-}
-
-void TEBookVieControler::DoBorderLabel(int nWidth, int nHeight, const QString &aCaption, bool aStretchMode)
-{
-    TEBookControler::DoBorderLabel(nWidth, nHeight, aCaption, aStretchMode);
-    Show({TEBookOp::BorderLabel, nWidth, nHeight, aCaption});
-}
-
-void TEBookVieControler::DoFullEditText(int nWidth, int nHeight)
-{
-    TEBookControler::DoFullEditText(nWidth, nHeight);
-    Show({TEBookOp::FullEditText, nWidth, nHeight});
-}
-
-void TEBookVieControler::DoEditText(int nWidth, int nHeight)
-{
-    TEBookControler::DoEditText(nWidth, nHeight);
-    Show({TEBookOp::EditText, nWidth, nHeight});
-}
-
-void TEBookVieControler::DoButtonEdit(int nWidth, int nHeight)
-{
-    TEBookControler::DoButtonEdit(nWidth, nHeight);
-    Show({TEBookOp::ButtonEdit, nWidth, nHeight});
-}
-
-void TEBookVieControler::DoComboBox(int nWidth, int nHeight, const QString &aValues)
-{
-    TEBookControler::DoComboBox(nWidth, nHeight, aValues);
-    Show({TEBookOp::ComboBox, nWidth, nHeight});
-}
-
-void TEBookVieControler::DoStringComboBox(int nWidth, int nHeight, const QString &st)
-{
-    TEBookControler::DoStringComboBox(nWidth, nHeight, st);
-    Show({TEBookOp::StringComboBox, nWidth, nHeight});
-}
-
-void TEBookVieControler::DoMemo(int nWidth, int nHeight, bool aStretchMode)
-{
-    TEBookControler::DoMemo(nWidth, nHeight, aStretchMode);
-    Show({TEBookOp::Memo, nWidth, nHeight});
-}
-
-void TEBookVieControler::DoCheckBox(const QString &aCaption, int nHeight)
-{
-    TEBookControler::DoCheckBox(aCaption, nHeight);
-    Show({TEBookOp::CheckBox, 0, nHeight, aCaption});
 }

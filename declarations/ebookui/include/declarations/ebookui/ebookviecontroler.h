@@ -13,7 +13,7 @@
 //     TEBookVieControler controler(pageRow.CCMDATA);
 //     layout->addWidget(controler.EBookFrame());
 //     controler.LoadEBook(GetCCMBookClass(code).Create(cdCCM, cdCCMPage, cdCCMAtts));
-class TEBookVieControler : public TEBookWidgetControler
+class TEBookVieControler : public TEBookViewOperations<TEBookWidgetControler>
 {
 public:
     explicit TEBookVieControler(const QString &aData = QString(),
@@ -25,19 +25,9 @@ public:
     static QFont CheckMarkFont();
 
 protected:
-    void DoLabelText(const QString &aCaption, int nWidth, TAlignment aAlignment, TTextLayout aTextLayout) override;
-    void DoBorder(int nWidth, int nHeight, bool MoveTo) override;
-    void DoBorderLabel(int nWidth, int nHeight, const QString &aCaption, bool aStretchMode) override;
-    void DoFullEditText(int nWidth, int nHeight) override;
-    void DoEditText(int nWidth, int nHeight) override;
-    void DoCheckBox(const QString &aCaption, int nHeight) override;
-    void DoComboBox(int nWidth, int nHeight, const QString &aValues) override;
-    void DoStringComboBox(int nWidth, int nHeight, const QString &st) override;
-    void DoMemo(int nWidth, int nHeight, bool aStretchMode) override;
-    void DoButtonEdit(int nWidth, int nHeight) override;
+    // Makes a label of every item the viewing rules give for aCall, then moves the cursor on.
+    void Show(const ebook::TEBookViewCall &aCall) override;
 
 private:
-    // Makes a label of every item the viewing rules give for aCall, then moves the cursor on.
-    void Show(const ebook::TEBookViewCall &aCall);
     static TCellLook CellLook(ebook::TEBookViewLook aLook);
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <thread>
 
 #include "pdftext.h"
 
@@ -266,5 +267,35 @@ TEST(PdfDocument, ATextTooLargeForItsBoxWrapsOrShrinksInsideIt)
         EXPECT_LE(i.bottom - i.top + 1, 27) << "wrap " << wrap;
         EXPECT_NE(squeezed(pdf.text(1, pdftext::Order::Drawn)).find(text), std::string::npos)
             << "the whole text, wrap " << wrap;
+    }
+}
+
+TEST(PdfDocument, DrawingsAreMadeAndMeasuredOnSeveralThreadsAtOnce)
+{
+    const auto make = [] {
+        Drawing d;
+        d.heading = "檢查表";
+        for (int r = 0; r < 60; ++r)
+            d.boxes.push_back(cell(0, r * 25, 300, 26, "第" + std::to_string(r) + "列 設備名稱與說明"));
+        Document doc;
+        doc.drawing(d);
+        return doc.finish();
+    };
+    const auto reference = make();
+    const double width = fireserver::pdf::measure("緊急照明設備", {}).width;
+    EXPECT_NEAR(width, 6 * 16, 1) << "six Kai characters at 16 px";
+    std::vector<std::thread> threads;
+    std::vector<std::vector<std::uint8_t>> made(4);
+    std::vector<double> measured(4);
+    for (std::size_t t = 0; t < made.size(); ++t)
+        threads.emplace_back([&, t] {
+            measured[t] = fireserver::pdf::measure("緊急照明設備", {}).width;
+            made[t] = make();
+        });
+    for (std::thread &t : threads)
+        t.join();
+    for (std::size_t t = 0; t < made.size(); ++t) {
+        EXPECT_EQ(measured[t], width);
+        EXPECT_EQ(pdftext::File(made[t]).text(), pdftext::File(reference).text()) << "thread " << t;
     }
 }

@@ -21,7 +21,6 @@
 #include "declarations/ebook/ebookrecorder.h"
 #include "declarations/ebookui/ebookedtcontroler.h"
 #include "declarations/ebookui/ebookviecontroler.h"
-#include "declarations/forms/ccmcatalogue.h"
 #include "declarations/forms/ccmregistry.h"
 #include "platform/text/commatext.h"
 #include "ratio.h"
@@ -36,10 +35,12 @@ struct LargestForm {
     LargestForm()
     {
         for (int code : RegisteredCCMForms()) {
-            if (!CCMCatalogueRow(code) || (this->code && CCMCatalogueRow(code)->InputCount <= inputs))
+            TEBookRecordControler run;
+            run.LoadEBook(GetCCMBookClass(code).Create(nullptr, nullptr, nullptr));
+            if (this->code && run.LastSeq() <= inputs)
                 continue;
             this->code = code;
-            inputs = CCMCatalogueRow(code)->InputCount;
+            inputs = run.LastSeq();
         }
         TEBookRecordControler empty;
         empty.LoadEBook(GetCCMBookClass(code).Create(nullptr, nullptr, nullptr));

@@ -2,8 +2,12 @@
 
 #include <map>
 
-#include "declarations/forms/ccmcatalogue.h"
+#include "catalogue.h"
 #include "formrun.h"
+
+using formtest::CCMCatalogue;
+using formtest::CCMCatalogueRow;
+using formtest::TCCMCatalogueRow;
 
 namespace {
 

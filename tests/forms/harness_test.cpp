@@ -3,7 +3,7 @@
 // and the catalogue row that is already there.
 #include <gtest/gtest.h>
 
-#include "declarations/forms/ccmcatalogue.h"
+#include "catalogue.h"
 #include "formrun.h"
 
 using namespace formtest;

@@ -7,7 +7,10 @@
 
 // The 61 inspection forms as the check sheets state them: what every page program must make.
 // Forms with the same title are versions of one sheet and share nothing else: a page row is
-// always laid out by its CCMCODEID.
+// always laid out by its CCMCODEID. This is what the tests hold the page programs to; nothing in
+// the client or the server reads it.
+
+namespace formtest {
 
 // An input control as a sheet names it: its kind, and its anchor, which is a check box's own
 // caption, or else the caption of the last label or bordered label made before it.
@@ -30,3 +33,5 @@ struct TCCMCatalogueRow {
 std::span<const TCCMCatalogueRow> CCMCatalogue();
 // The row of a code, or null.
 const TCCMCatalogueRow *CCMCatalogueRow(int nCode);
+
+} // namespace formtest

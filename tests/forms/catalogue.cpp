@@ -1,6 +1,8 @@
-#include "declarations/forms/ccmcatalogue.h"
+#include "catalogue.h"
 
 #include <array>
+
+namespace formtest {
 
 namespace {
 
@@ -88,3 +90,5 @@ const TCCMCatalogueRow *CCMCatalogueRow(int nCode)
         return nullptr;
     return &kRows[std::size_t(nCode - 1)];
 }
+
+} // namespace formtest

@@ -6,6 +6,9 @@
 # fire_forbid_gui(target): stricter, for what runs without a display at all (the form-page
 # engine and pages, the reference server): no Qt GUI module of any kind (Gui, Widgets, print
 # support, OpenGL, SVG, ...), directly or through any library it links; Qt Core is allowed.
+# fire_forbid_qt(target): strictest, for code the reference server and the client share or
+# that stands on its own (the codec, the wire format, the spreadsheet files, the server's
+# core): no Qt module at all.
 # The checks run at the end of the configure step, when every target is known.
 
 function(_fire_collect_links item out_var)
@@ -47,33 +50,37 @@ function(_fire_collect_links item out_var)
   set(${out_var} ${seen} PARENT_SCOPE)
 endfunction()
 
-function(_fire_check_no_widgets target)
-  set(seen "")
-  _fire_collect_links(${target} seen)
-  foreach(name IN ITEMS Qt6::Widgets Qt::Widgets)
-    if(name IN_LIST seen)
-      message(FATAL_ERROR "${target} must not link a widget library, but it reaches ${name}")
-    endif()
-  endforeach()
-endfunction()
-
-function(_fire_check_no_gui target)
+# A target that reaches a Qt module whose name matches pattern is refused, naming the module.
+# Every refused target is reported before the configure step fails.
+function(_fire_check_links target pattern what)
   set(seen "")
   _fire_collect_links(${target} seen)
   foreach(name IN LISTS seen)
-    if(name MATCHES "^Qt6?::(Gui|Widgets|PrintSupport|OpenGL|OpenGLWidgets|Svg|SvgWidgets|Quick|Qml|Pdf)$")
-      message(FATAL_ERROR "${target} must not link a Qt GUI module, but it reaches ${name}")
+    if(name MATCHES "${pattern}")
+      message(SEND_ERROR "${target} must not link ${what}, but it reaches ${name}")
+      return()
     endif()
   endforeach()
 endfunction()
 
-function(fire_forbid_gui target)
+# A deferred call reads its arguments when it runs: write them into it now.
+function(_fire_defer_check target pattern what)
+  if(NOT TARGET "${target}")
+    message(FATAL_ERROR "layering check of ${target}: no such target (declare the check after it)")
+  endif()
   cmake_language(EVAL CODE
-    "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _fire_check_no_gui [[${target}]])")
+    "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _fire_check_links [[${target}]] [[${pattern}]] [[${what}]])")
 endfunction()
 
 function(fire_forbid_widgets target)
-  # A deferred call reads its arguments when it runs: write the name into it now.
-  cmake_language(EVAL CODE
-    "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _fire_check_no_widgets [[${target}]])")
+  _fire_defer_check(${target} "^Qt6?::Widgets$" "a widget library")
+endfunction()
+
+function(fire_forbid_gui target)
+  _fire_defer_check(${target} "^Qt6?::(Gui|Widgets|PrintSupport|OpenGL|OpenGLWidgets|Svg|SvgWidgets|Quick|Qml|Pdf)$"
+                    "a Qt GUI module")
+endfunction()
+
+function(fire_forbid_qt target)
+  _fire_defer_check(${target} "^Qt6?::" "a Qt module")
 endfunction()

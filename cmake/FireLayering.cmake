@@ -3,7 +3,10 @@
 # fire_forbid_widgets(target): the target must not link Qt Widgets, directly or through any
 # library it links. Libraries of logic that needs no window say so with this, and a change
 # that pulls a widget library into them fails at configure time instead of going unnoticed.
-# The check runs at the end of the configure step, when every target is known.
+# fire_forbid_gui(target): stricter, for what runs without a display at all (the form-page
+# engine and pages, the reference server): no Qt GUI module of any kind (Gui, Widgets, print
+# support, OpenGL, SVG, ...), directly or through any library it links; Qt Core is allowed.
+# The checks run at the end of the configure step, when every target is known.
 
 function(_fire_collect_links item out_var)
   set(seen ${${out_var}})
@@ -52,6 +55,21 @@ function(_fire_check_no_widgets target)
       message(FATAL_ERROR "${target} must not link a widget library, but it reaches ${name}")
     endif()
   endforeach()
+endfunction()
+
+function(_fire_check_no_gui target)
+  set(seen "")
+  _fire_collect_links(${target} seen)
+  foreach(name IN LISTS seen)
+    if(name MATCHES "^Qt6?::(Gui|Widgets|PrintSupport|OpenGL|OpenGLWidgets|Svg|SvgWidgets|Quick|Qml|Pdf)$")
+      message(FATAL_ERROR "${target} must not link a Qt GUI module, but it reaches ${name}")
+    endif()
+  endforeach()
+endfunction()
+
+function(fire_forbid_gui target)
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _fire_check_no_gui [[${target}]])")
 endfunction()
 
 function(fire_forbid_widgets target)

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 
+#include "benchcase.h"
 #include "declarations/data/ccmrm.h"
 #include "fireserver/declarations/declarations.h"
 #include "fireserver/providers/module.h"
@@ -30,21 +31,14 @@ constexpr int kValues = 551;
 const char *const kUser = "1234王小明";
 const char *const kCase = "{2A3B4C5D-6E7F-4081-92A3-B4C5D6E7F809}";
 
-// A page's data as the form-page engine stores it: "number=value" lines sorted as text.
+// A page's data as the form-page engine stores it.
 std::string pageData(int page)
 {
     std::vector<std::string> lines;
     for (int n = 1; n <= kValues; ++n)
         lines.push_back(std::to_string(n) + "="
                         + (n % 3 ? std::string("○") : "設備" + std::to_string(page * 1000 + n)));
-    std::sort(lines.begin(), lines.end(), [](const std::string &a, const std::string &b) {
-        const auto key = [](const std::string &s) { return s.substr(0, s.find('=')) + "\x01"; };
-        return key(a) < key(b);
-    });
-    std::string out;
-    for (const std::string &l : lines)
-        out += l + "\r\n";
-    return out;
+    return benchcase::sortedPageData(std::move(lines));
 }
 
 struct Rig {
@@ -56,29 +50,10 @@ struct Rig {
 
     Rig()
     {
-        {
-            const auto db = server.database().lock();
-            db.exec("BEGIN");
-            fireserver::Statement(db,
-                                  "INSERT INTO ccm_case (CCMID, IBSTATUS, IBUSERID, ISSIM3, SBMNAME, MNAME) "
-                                  "VALUES (?, '編輯中', ?, 1, '效能測試場所', '王小明')")
-                .bind(1, kCase)
-                .bind(2, kUser)
-                .run();
-            for (int p = 0; p < kPages; ++p) {
-                char key[48];
-                std::snprintf(key, sizeof key, "{2A3B4C5D-6E7F-4081-92A3-0000000000%02d}", p);
-                fireserver::Statement(db,
-                                      "INSERT INTO ccm_page (CCMID, CCMCODEID, CCMDATA, CCMPAGEGUID, CCMPAGENOTE) "
-                                      "VALUES (?, 26, ?, ?, ?)")
-                    .bind(1, kCase)
-                    .bind(2, pageData(p))
-                    .bind(3, key)
-                    .bind(4, std::to_string(p + 1) + "F-全區")
-                    .run();
-            }
-            db.exec("COMMIT");
-        }
+        std::vector<std::string> pages;
+        for (int p = 0; p < kPages; ++p)
+            pages.push_back(pageData(p));
+        benchcase::insertCase(server, kCase, kUser, 26, pages);
         server.start();
         channel.setTargetUrl(QString::fromStdString(server.baseUrl() + std::string(fireserver::kBusinessPath)));
         server.sessions().bind(message.clientIdText().toStdString(), kUser, "王小明");

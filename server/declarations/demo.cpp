@@ -1,6 +1,7 @@
 #include "internal.h"
 
 #include <chrono>
+#include <span>
 
 namespace fireserver::declarations {
 namespace {
@@ -95,18 +96,63 @@ void insertCase(const Database::Locked &db, const DemoCase &c)
         .run();
 }
 
+// The form pages of a demo case: an extinguisher sheet (59), the extinguishers' expiry table
+// (40) and the emergency lighting sheet (61). The returned case holds its two sheets filled in
+// as a user fills them, with what stored values can be: "=" inside a value, a line break the
+// client turned into a blank, a character outside code page 950 stored as "?", a replacement
+// date, memo lines.
 void insertPages(const Database::Locked &db, const DemoCase &c)
 {
     struct Page {
         int form;
         const char *suffix, *note, *data;
     };
-    const Page pages[] = {
+    constexpr Page kPages[] = {
         {59, "01", "1F-賣場", "1=2\r\n2=○\r\n3=○\r\n4=○\r\n"},
         {40, "02", "1F-賣場", "1=ABC乾粉\r\n2=2026/12\r\n"},
         {61, "03", "2F-走廊", "1=○\r\n2=○\r\n"},
     };
-    for (const Page &p : pages) {
+    constexpr Page kFilledPages[] = {
+        {59, "01", "1F-用餐區", "1=2\r\n2=○\r\n3=○\r\n4=○\r\n"},
+        {40, "02", "1F-用餐區",
+         "1=ABC乾粉滅火器10型\r\n"
+         "10=1F 廚房\r\n"
+         "101=\"用餐區與廚房共4具,均已檢查\",下次換藥:明年3月\r\n"
+         "11=2028/01\r\n"
+         "12=新購 已貼檢查標籤\r\n"
+         "13=ABC乾粉滅火器20型\r\n"
+         "14=1F 出入口\r\n"
+         "15=2027/09\r\n"
+         "16=壓力=0.98MPa\r\n"
+         "2=1F 用餐區\r\n"
+         "3=2027/06\r\n"
+         "4=指針在綠色範圍\r\n"
+         "5=ABC乾粉滅火器10型\r\n"
+         "6=1F 廚房\r\n"
+         "7=2026/12\r\n"
+         "8=瓶身標示=合格\r\n"
+         "9=二氧化碳滅火器5型\r\n"},
+        {61, "03", "2F-走廊",
+         "1=內置型蓄電池 30分鐘\r\n"
+         "10=○\r\n"
+         "13=LED光源 ?-20A\r\n"
+         "14=Ｘ\r\n"
+         "15=一具燈管不亮\r\n"
+         "16=2026/03/15更換新品\r\n"
+         "17=地面照度=2.5lux\r\n"
+         "18=○\r\n"
+         "2=○\r\n"
+         "22=○\r\n"
+         "26=○\r\n"
+         "30=○\r\n"
+         "34=○\r\n"
+         "37=走廊燈具共6具,已全數測試\r\n"
+         "5=LED壁掛型 2具\r\n"
+         "6=○\r\n"
+         "9=無遮蔽物\r\n"},
+    };
+    const bool filled = c.status == std::string(kReturned);
+    for (const Page &p : filled ? std::span<const Page>(kFilledPages) : std::span<const Page>(kPages)) {
         const std::string key = std::string(c.ccmid).substr(0, 35) + p.suffix + "}";
         Statement(db,
                   "INSERT INTO ccm_page (CCMID, CCMCODEID, CCMDATA, CCMPAGEGUID, CCMPAGENOTE) VALUES (?, ?, ?, ?, ?)")

@@ -1,5 +1,6 @@
 #include "internal.h"
 
+#include "fireserver/formpages.h"
 #include "fireserver/pdfdocument.h"
 
 namespace fireserver::declarations {
@@ -13,12 +14,22 @@ using platform::wire::Value;
 constexpr const char *kLibrary = "QorLibrary";
 constexpr const char *kService = "QorService";
 constexpr const char *kNotFound = "查無此申報案件";
+// Half an inch: a form page (675 px, 506 points) is drawn at its size on A4.
+constexpr double kMargin = 36;
+
+// One form page of a case as stored.
+struct PageText {
+    std::string name; // the form's name in the catalogue
+    std::string note; // the user's note (area, type)
+    int code = 0;     // CCMCODEID
+    std::string data; // CCMDATA
+};
 
 // What the documents show of a case, read under the database lock and drawn after it.
 struct CaseText {
     std::map<std::string, std::string> field; // column -> stored text ("" for null)
     std::string stationName, stationTel;
-    std::vector<std::pair<std::string, std::string>> pages;       // form name, note
+    std::vector<PageText> pages;                                  // in the order the case lists them
     std::vector<std::pair<std::string, std::string>> attachments; // kind name, file name
     const std::string &operator[](const std::string &column) const
     {
@@ -29,10 +40,10 @@ struct CaseText {
 };
 
 constexpr const char *kCaseColumns[] = {
-    "CCMID",   "IBSTATUS", "MCIDKIND", "MID",     "MNAME",   "MSEX",    "MBIRTHDAY", "MBORN",   "MCADDR",   "MHADDR",
-    "MTEL",    "MMOBIL",   "MEMAIL",   "MISMAIL", "SBMNAME", "SBMADDR", "BUFLOOR",   "BDFLOOR", "CCMFLOOR", "USELIC",
-    "AREA",    "USENAME",  "USEREAL",  "IDNO",    "SKIND",   "IYEAR",   "ISEQ",      "BDATE",   "EDATE",    "STATUS",
-    "FMETHOD", "S103",     "USERMAN",  "USERTEL", "CDATE",   "ADATE",   "IBRESULT",
+    "CCMID",  "USERCCMID", "IBSTATUS", "MCIDKIND", "MID",     "MNAME",   "MSEX",    "MBIRTHDAY", "MBORN",   "MCADDR",
+    "MHADDR", "MTEL",      "MMOBIL",   "MEMAIL",   "MISMAIL", "SBMNAME", "SBMADDR", "BUFLOOR",   "BDFLOOR", "CCMFLOOR",
+    "USELIC", "AREA",      "USENAME",  "USEREAL",  "IDNO",    "SKIND",   "IYEAR",   "ISEQ",      "BDATE",   "EDATE",
+    "STATUS", "FMETHOD",   "S103",     "USERMAN",  "USERTEL", "CDATE",   "ADATE",   "IBRESULT",
 };
 
 CaseText readCase(const Database::Locked &db, const std::string &ccmid, const std::string &owner)
@@ -60,13 +71,14 @@ CaseText readCase(const Database::Locked &db, const std::string &ccmid, const st
     }
     {
         Statement s(db,
-                    "SELECT COALESCE(E.CCMNAME, '表單編號 ' || P.CCMCODEID), P.CCMPAGENOTE FROM ccm_page P "
+                    "SELECT COALESCE(E.CCMNAME, '表單編號 ' || COALESCE(P.CCMCODEID, '(空白)')), P.CCMPAGENOTE, "
+                    "COALESCE(P.CCMCODEID, 0), P.CCMDATA FROM ccm_page P "
                     "LEFT JOIN ccm_code_ex E ON E.CCMCODEID = P.CCMCODEID "
                     "LEFT JOIN ccm_code C ON C.CCMCODEID = P.CCMCODEID "
                     "WHERE P.CCMID = ? ORDER BY C.CCMDISP, C.CCMSUBDISP, P.rowid");
         s.bind(1, ccmid);
         while (s.step())
-            c.pages.emplace_back(s.text(0), s.text(1));
+            c.pages.push_back({s.text(0), s.text(1), int(s.integer(2)), s.text(3)});
     }
     {
         // The filed declaration itself (number 0) is not one of its own attachments.
@@ -107,14 +119,52 @@ std::string station(const CaseText &c)
     return c.stationName.empty() ? c["S103"] : c.stationName;
 }
 
+// The case's own number: the user's number for it, else the first group of its key
+// ("{7C1D9E40-2B5A-…}" is "7C1D9E40"), never the whole key.
+std::string caseNumber(const CaseText &c)
+{
+    const std::string &own = c["USERCCMID"];
+    if (own.find_first_not_of(' ') != std::string::npos)
+        return own;
+    std::string key = c["CCMID"];
+    if (!key.empty() && key.front() == '{')
+        key.erase(0, 1);
+    return key.substr(0, std::min(key.find_first_of("-}"), std::size_t(8)));
+}
+
+// Every form page from a new sheet, drawn as the client's viewer shows it, under a heading
+// that names it ("檢查表 2／5：name（note）"); a page that runs over several sheets says so.
+void formPages(pdf::Document &d, const CaseText &c)
+{
+    const std::string count = std::to_string(c.pages.size());
+    for (std::size_t i = 0; i < c.pages.size(); ++i) {
+        const PageText &page = c.pages[i];
+        std::string heading = "檢查表 " + std::to_string(i + 1) + "／" + count + "：" + page.name;
+        if (page.note.find_first_not_of(' ') != std::string::npos)
+            heading += "（" + page.note + "）";
+        pdf::FormPage drawn = pdf::drawFormPage(page.code, page.data);
+        for (std::size_t s = 0; s < drawn.sheets.size(); ++s) {
+            pdf::Drawing sheet;
+            sheet.heading = heading;
+            if (drawn.sheets.size() > 1)
+                sheet.heading += "　第" + std::to_string(s + 1) + "張";
+            sheet.continued = sheet.heading + "（續）";
+            sheet.boxes = std::move(drawn.sheets[s]);
+            d.drawing(std::move(sheet));
+        }
+    }
+}
+
 std::vector<std::uint8_t> declaration(const CaseText &c, bool preview)
 {
     pdf::PageSetup setup;
     setup.title = "檢修申報申請書";
+    setup.margin = kMargin;
     if (preview)
         setup.mark = "預覽";
     pdf::Document d(setup);
     d.title("檢修申報申請書");
+    d.field("案件編號", caseNumber(c));
 
     d.heading("管理權人");
     d.field("證別", c["MCIDKIND"]);
@@ -156,14 +206,16 @@ std::vector<std::uint8_t> declaration(const CaseText &c, bool preview)
     if (c.pages.empty())
         d.line("(無)");
     int n = 0;
-    for (const auto &[name, note] : c.pages)
-        d.row({{std::to_string(++n), 0.06, pdf::Align::Right}, {name, 0.5}, {note, 0}});
+    for (const PageText &page : c.pages)
+        d.row({{std::to_string(++n), 0.06, pdf::Align::Right}, {page.name, 0.5}, {page.note, 0}});
 
     d.heading("附件");
     if (c.attachments.empty())
         d.line("(無)");
     for (const auto &[kind, file] : c.attachments)
         d.row({{kind, 0.2}, {file, 0}});
+
+    formPages(d, c);
     return d.finish();
 }
 
@@ -175,7 +227,7 @@ std::vector<std::uint8_t> receipt(const CaseText &c)
     setup.title = "檢修申報受理單";
     pdf::Document d(setup);
     d.title("檢修申報受理單");
-    d.field("案件編號", c["CCMID"]);
+    d.field("案件編號", caseNumber(c));
     d.field("場所名稱", c["SBMNAME"]);
     d.field("場所地址", c["SBMADDR"]);
     d.field("管理權人", c["MNAME"]);

@@ -5,6 +5,8 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <stdexcept>
 
 namespace fireserver::pdf {
@@ -14,6 +16,10 @@ constexpr double kColumnGap = 8;  // points between the cells of a row
 constexpr double kRowPad = 2;     // points above and below an ordinary row
 constexpr double kTitleSize = 18; // points
 constexpr double kHeadingSize = 13;
+constexpr double kDrawingGap = 6; // points between a drawing's heading and the drawing
+constexpr double kPointsPerPixel = 0.75;
+constexpr double kCutTolerance = 1.5; // pixels a box may reach over a break (borders overlap by one)
+constexpr double kSmallestText = 4;   // pixels: a text shrinks no further to fit its box
 
 template <class T, void (*Free)(T *)>
 struct Deleter {
@@ -78,6 +84,7 @@ struct Block {
     double space = 0; // a gap: height only
     bool keepWithNext = false;
     bool ruled = false;
+    int drawing = -1; // a drawing: cells hold its heading, then its continued heading
 
     double contentHeight() const
     {
@@ -107,10 +114,171 @@ struct Rule {
     double x1, x2, y;
 };
 
+// The part of a drawing on one page: pixels top to bottom of the drawing, drawn with the
+// drawing's origin at x0, y0 points and `unit` points to the pixel.
+struct Slice {
+    int drawing;
+    double top, bottom;
+    double x0, y0, unit;
+    std::size_t linesBefore; // the page's text lines placed before it, drawn before it
+};
+
 struct Page {
     std::vector<Placed> lines;
     std::vector<Rule> rules;
+    std::vector<Slice> slices;
 };
+
+FontPtr fontDescription(const Font &font)
+{
+    FontPtr desc(pango_font_description_new());
+    pango_font_description_set_family(desc.get(), font.face.c_str());
+    pango_font_description_set_absolute_size(desc.get(), std::max(1.0, font.pixels) * PANGO_SCALE);
+    if (font.bold)
+        pango_font_description_set_weight(desc.get(), PANGO_WEIGHT_BOLD);
+    if (font.italic)
+        pango_font_description_set_style(desc.get(), PANGO_STYLE_ITALIC);
+    return desc;
+}
+
+void setStyleAttributes(PangoLayout *layout, const Font &font)
+{
+    if (!font.underline && !font.strikeOut) {
+        pango_layout_set_attributes(layout, nullptr);
+        return;
+    }
+    PangoAttrList *attributes = pango_attr_list_new();
+    if (font.underline)
+        pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (font.strikeOut)
+        pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
+    pango_layout_set_attributes(layout, attributes);
+    pango_attr_list_unref(attributes);
+}
+
+// A Pango context that measures as drawings are drawn: one unit to the point (or pixel), no
+// hinting, so that a width measured is the width shown at any scale.
+ContextPtr unhintedContext()
+{
+    ContextPtr context(pango_font_map_create_context(pango_cairo_font_map_get_default()));
+    pango_cairo_context_set_resolution(context.get(), 72);
+    cairo_font_options_t *options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(context.get(), options);
+    cairo_font_options_destroy(options);
+    return context;
+}
+
+// Draws the boxes of drawings, one text layout reused for every box.
+class BoxPainter
+{
+public:
+    BoxPainter(PangoContext *context, cairo_t *cr) : cr_(cr), layout_(pango_layout_new(context))
+    {
+        pango_layout_set_wrap(layout_.get(), PANGO_WRAP_WORD_CHAR);
+    }
+
+    void paint(const Box &box)
+    {
+        if (box.width <= 0 || box.height <= 0)
+            return;
+        if (box.fill) {
+            cairo_set_source_rgb(cr_, double((*box.fill >> 16) & 0xFF) / 255, double((*box.fill >> 8) & 0xFF) / 255,
+                                 double(*box.fill & 0xFF) / 255);
+            cairo_rectangle(cr_, box.x, box.y, box.width, box.height);
+            cairo_fill(cr_);
+        }
+        cairo_set_source_rgb(cr_, 0, 0, 0);
+        if (box.border) {
+            cairo_set_line_width(cr_, 1);
+            cairo_rectangle(cr_, box.x + 0.5, box.y + 0.5, box.width - 1, box.height - 1);
+            cairo_stroke(cr_);
+        }
+        if (!box.text.empty())
+            paintText(box);
+    }
+
+private:
+    // Lays the text out at a size; its logical size in pixels.
+    Extent lay(const Box &box, double pixels, double width)
+    {
+        Font font = box.font;
+        font.pixels = pixels;
+        FontPtr desc = fontDescription(font);
+        pango_layout_set_font_description(layout_.get(), desc.get());
+        pango_layout_set_width(layout_.get(), box.wrap ? int(std::max(1.0, width) * PANGO_SCALE) : -1);
+        PangoRectangle logical;
+        pango_layout_get_extents(layout_.get(), nullptr, &logical);
+        return {points(logical.width), points(logical.height)};
+    }
+
+    void paintText(const Box &box)
+    {
+        // Inside the border, and a text set against a bordered side a little further in.
+        const double pad = box.border ? 2 : 1;
+        const double indent = box.border && box.align != Align::Centre ? 2 : 0;
+        const double padLeft = pad + (box.align == Align::Left ? indent : 0);
+        const double padRight = pad + (box.align == Align::Right ? indent : 0);
+        const double padY = box.border ? 1 : 0;
+        const double width = std::max(1.0, box.width - padLeft - padRight);
+        const double height = std::max(1.0, box.height - 2 * padY);
+        const std::string plain = plainText(box.text);
+        pango_layout_set_text(layout_.get(), plain.c_str(), int(plain.size()));
+        pango_layout_set_alignment(layout_.get(),
+                                   box.align == Align::Centre      ? PANGO_ALIGN_CENTER
+                                       : box.align == Align::Right ? PANGO_ALIGN_RIGHT
+                                                                   : PANGO_ALIGN_LEFT);
+        setStyleAttributes(layout_.get(), box.font);
+
+        // The text at its size when it fits; else smaller until it does.
+        double pixels = box.font.pixels;
+        Extent e = lay(box, pixels, width);
+        for (int i = 0; i < 12 && (e.width > width + 0.25 || e.height > height + 0.25) && pixels > kSmallestText; ++i) {
+            double f = std::min(width / e.width, box.wrap ? std::sqrt(height / e.height) : height / e.height);
+            f = std::clamp(f, 0.5, 0.95);
+            pixels = std::max(kSmallestText, pixels * f);
+            e = lay(box, pixels, width);
+        }
+        double x = box.x + padLeft;
+        if (!box.wrap && box.align != Align::Left && e.width < width)
+            x += box.align == Align::Centre ? (width - e.width) / 2 : width - e.width;
+        double y = box.y + padY;
+        if (e.height < height)
+            y += box.valign == VAlign::Centre  ? (height - e.height) / 2
+                : box.valign == VAlign::Bottom ? height - e.height
+                                               : 0;
+        const bool clip = e.width > width + 0.25 || e.height > height + 0.25;
+        if (clip) {
+            cairo_save(cr_);
+            cairo_rectangle(cr_, box.x, box.y, box.width, box.height);
+            cairo_clip(cr_);
+        }
+        cairo_move_to(cr_, x, y);
+        pango_cairo_show_layout(cr_, layout_.get());
+        if (clip)
+            cairo_restore(cr_);
+    }
+
+    cairo_t *cr_;
+    LayoutPtr layout_;
+};
+
+// The lowest height in (from, to] at which no box is cut, or `to` when there is none.
+double breakBetween(const std::vector<Box> &boxes, const std::vector<double> &tops, double from, double to)
+{
+    for (auto it = std::upper_bound(tops.begin(), tops.end(), to); it != tops.begin();) {
+        const double y = *--it;
+        if (y <= from + kCutTolerance)
+            break;
+        const bool cuts = std::any_of(boxes.begin(), boxes.end(), [y](const Box &b) {
+            return b.y < y - kCutTolerance && b.y + b.height > y + kCutTolerance;
+        });
+        if (!cuts)
+            return y;
+    }
+    return to;
+}
 
 } // namespace
 
@@ -118,19 +286,11 @@ struct Document::Impl {
     PageSetup setup;
     ContextPtr context;
     std::vector<Block> blocks;
+    std::vector<Drawing> drawings;
 
-    explicit Impl(PageSetup s) : setup(std::move(s))
-    {
-        // Measured as drawn: 72 units per inch, like the PDF surface, and no hinting, so the
-        // widths Pango wraps by are the widths the document shows.
-        context.reset(pango_font_map_create_context(pango_cairo_font_map_get_default()));
-        pango_cairo_context_set_resolution(context.get(), 72);
-        cairo_font_options_t *options = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        pango_cairo_context_set_font_options(context.get(), options);
-        cairo_font_options_destroy(options);
-    }
+    // Measured as drawn: 72 units per inch, like the PDF surface, and no hinting, so the
+    // widths Pango wraps by are the widths the document shows.
+    explicit Impl(PageSetup s) : setup(std::move(s)), context(unhintedContext()) {}
 
     double textWidth() const { return setup.width - 2 * setup.margin; }
     double top() const { return setup.margin; }
@@ -207,6 +367,10 @@ struct Document::Impl {
         };
         for (std::size_t i = 0; i < blocks.size(); ++i) {
             const Block &b = blocks[i];
+            if (b.drawing >= 0) {
+                placeDrawing(b, pages, y, newPage);
+                continue;
+            }
             if (b.space > 0) {
                 if (y > top())
                     y = std::min(bottom(), y + b.space);
@@ -268,8 +432,65 @@ struct Document::Impl {
         return pages;
     }
 
-    // The mark lies level across the middle of the page, light enough to read the text
-    // through, so that text extraction finds it as one word on every page.
+    // A drawing from the top of a page: its heading, then as much of it as the page holds,
+    // broken where no box is cut; the rest on the next pages under the continued heading.
+    template <class NewPage>
+    void placeDrawing(const Block &b, std::vector<Page> &pages, double &y, const NewPage &newPage) const
+    {
+        if (y > top())
+            newPage();
+        const Drawing &d = drawings[std::size_t(b.drawing)];
+        double width = 0, height = 0;
+        std::vector<double> tops;
+        tops.reserve(d.boxes.size());
+        for (const Box &box : d.boxes) {
+            width = std::max(width, box.x + box.width);
+            height = std::max(height, box.y + box.height);
+            tops.push_back(box.y);
+        }
+        std::sort(tops.begin(), tops.end());
+        tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
+        const double unit = width * kPointsPerPixel > textWidth() ? textWidth() / width : kPointsPerPixel;
+        double from = 0;
+        for (bool first = true;; first = false) {
+            if (!first)
+                newPage();
+            const Piece &heading = b.cells[first ? 0 : 1];
+            for (const Line &l : heading.lines)
+                pages.back().lines.push_back({l.line, setup.margin + heading.x + l.x, y + l.baseline});
+            // On whole pixels of a 96-dpi picture, so that its borders fall on pixels.
+            y = std::ceil((y + heading.height() + kDrawingGap) / kPointsPerPixel - 1e-6) * kPointsPerPixel;
+            if (from >= height - kCutTolerance)
+                break;
+            const double room = std::max(1.0, (bottom() - y) / unit);
+            const double to = height - from <= room ? height : breakBetween(d.boxes, tops, from, from + room);
+            pages.back().slices.push_back({b.drawing, from, to, setup.margin, y, unit, pages.back().lines.size()});
+            y += (to - from) * unit;
+            from = to;
+            if (from >= height - kCutTolerance)
+                break;
+        }
+    }
+
+    void drawSlice(cairo_t *cr, const Slice &slice) const
+    {
+        const Drawing &d = drawings[std::size_t(slice.drawing)];
+        cairo_save(cr);
+        cairo_translate(cr, slice.x0, slice.y0 - slice.top * slice.unit);
+        cairo_scale(cr, slice.unit, slice.unit);
+        // Borders on the break lie on both pages.
+        cairo_rectangle(cr, -1, slice.top - 1, setup.width / slice.unit + 2, slice.bottom - slice.top + 2);
+        cairo_clip(cr);
+        BoxPainter painter(context.get(), cr);
+        for (const Box &box : d.boxes) {
+            if (box.y + box.height > slice.top + kCutTolerance && box.y < slice.bottom - kCutTolerance)
+                painter.paint(box);
+        }
+        cairo_restore(cr);
+    }
+
+    // The mark lies level across the middle of the page, over what the page shows and light
+    // enough to read it through, so that text extraction finds it as one word on every page.
     void drawMark(cairo_t *cr) const
     {
         LayoutPtr l = layout(setup.mark, setup.width, setup.width / 5, true, Align::Left);
@@ -277,7 +498,7 @@ struct Document::Impl {
         PangoRectangle logical;
         pango_layout_get_extents(l.get(), nullptr, &logical);
         cairo_save(cr);
-        cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
+        cairo_set_source_rgba(cr, 0.55, 0.55, 0.55, 0.27);
         cairo_move_to(cr, (setup.width - points(logical.width)) / 2, (setup.height - points(logical.height)) / 2);
         pango_cairo_show_layout(cr, l.get());
         cairo_restore(cr);
@@ -305,13 +526,21 @@ struct Document::Impl {
             cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, setup.title.c_str());
         CairoPtr cr(cairo_create(surface.get()));
         for (std::size_t n = 0; n < pages.size(); ++n) {
-            if (!setup.mark.empty())
-                drawMark(cr.get());
-            cairo_set_source_rgb(cr.get(), 0, 0, 0);
-            for (const Placed &p : pages[n].lines) {
-                cairo_move_to(cr.get(), p.x, p.baseline);
-                pango_cairo_show_layout_line(cr.get(), p.line);
+            // In the order placed, so that text extraction reads the page as it was laid out.
+            std::size_t line = 0;
+            const auto drawLines = [&](std::size_t end) {
+                cairo_set_source_rgb(cr.get(), 0, 0, 0);
+                for (; line < end; ++line) {
+                    const Placed &p = pages[n].lines[line];
+                    cairo_move_to(cr.get(), p.x, p.baseline);
+                    pango_cairo_show_layout_line(cr.get(), p.line);
+                }
+            };
+            for (const Slice &slice : pages[n].slices) {
+                drawLines(slice.linesBefore);
+                drawSlice(cr.get(), slice);
             }
+            drawLines(pages[n].lines.size());
             cairo_set_line_width(cr.get(), 0.5);
             for (const Rule &r : pages[n].rules) {
                 cairo_move_to(cr.get(), r.x1, r.y);
@@ -319,6 +548,8 @@ struct Document::Impl {
                 cairo_stroke(cr.get());
             }
             drawFooter(cr.get(), n + 1, pages.size());
+            if (!setup.mark.empty())
+                drawMark(cr.get());
             cairo_show_page(cr.get());
         }
         cr.reset();
@@ -367,6 +598,33 @@ void Document::gap(double points)
     b.space = std::max(0.0, points);
     if (b.space > 0)
         d->blocks.push_back(std::move(b));
+}
+
+void Document::drawing(Drawing picture)
+{
+    Block b;
+    b.drawing = int(d->drawings.size());
+    const double width = d->textWidth();
+    b.cells.push_back(Impl::piece(d->layout(picture.heading, width, kHeadingSize, true, Align::Left), 0));
+    const std::string &continued = picture.continued.empty() ? picture.heading : picture.continued;
+    b.cells.push_back(Impl::piece(d->layout(continued, width, kHeadingSize, true, Align::Left), 0));
+    d->drawings.push_back(std::move(picture));
+    d->blocks.push_back(std::move(b));
+}
+
+Extent measure(std::string_view text, const Font &font)
+{
+    // Pango's objects belong to one thread: each thread measures with its own context.
+    thread_local const ContextPtr context = unhintedContext();
+    thread_local const LayoutPtr layout(pango_layout_new(context.get()));
+    const std::string plain = plainText(text);
+    pango_layout_set_text(layout.get(), plain.c_str(), int(plain.size()));
+    const FontPtr desc = fontDescription(font);
+    pango_layout_set_font_description(layout.get(), desc.get());
+    setStyleAttributes(layout.get(), font);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout.get(), nullptr, &logical);
+    return {points(logical.width), points(logical.height)};
 }
 
 std::vector<std::uint8_t> Document::finish()

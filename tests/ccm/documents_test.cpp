@@ -1,6 +1,9 @@
 #include "ccmfixture.h"
 
+#include <map>
+
 #include "pdftext.h"
+#include "platform/text/commatext.h"
 #include "platform/wire/errors.h"
 
 using namespace ccmtest;
@@ -154,4 +157,135 @@ TEST_F(DocumentsTest, TheEmptyPrintSwitchEmptiesTheNextDeclarationOnly)
     EXPECT_FALSE(owner->qor->PreViewCCM(kEditingCase).isEmpty()) << "the preview is not the filed declaration";
     EXPECT_TRUE(owner->qor->PrintCCM(kEditingCase).isEmpty());
     EXPECT_FALSE(owner->qor->PrintCCM(kEditingCase).isEmpty());
+}
+
+namespace {
+
+// "a=b" lines of stored page data by number, a memo's comma text as its lines: what the page
+// shows, in the order of its inputs.
+std::vector<std::string> shownValues(const std::string &data, int memo)
+{
+    std::map<int, std::vector<std::string>> byNumber;
+    for (const QString &line : QString::fromStdString(data).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        const int n = line.section(u'=', 0, 0).toInt();
+        const QString value = line.section(u'=', 1);
+        std::vector<std::string> &shown = byNumber[n];
+        for (const QString &part : n == memo ? platform::text::SplitCommaText(value) : QStringList{value})
+            shown.push_back(part.toStdString());
+    }
+    std::vector<std::string> out;
+    for (const auto &[n, shown] : byNumber)
+        out.insert(out.end(), shown.begin(), shown.end());
+    return out;
+}
+
+} // namespace
+
+TEST_F(DocumentsTest, ThePreviewDrawsEveryStoredValueOfItsFormPagesInPageOrder)
+{
+    auto owner = login(kOwner);
+    const pdftext::File preview(bytes(owner->qor->PreViewCCM(kReturnedCase)));
+    const std::string text = squeezed(preview.text(0, pdftext::Order::Drawn));
+
+    // The pages in the order the case lists them, each from a sheet of its own under its heading.
+    const auto pages = rows("SELECT P.CCMCODEID || '|' || P.CCMDATA FROM ccm_page P "
+                            "JOIN ccm_code C ON C.CCMCODEID = P.CCMCODEID WHERE P.CCMID = '"
+                            + kReturnedCase.toStdString() + "' ORDER BY C.CCMDISP, C.CCMSUBDISP, P.rowid");
+    ASSERT_EQ(pages.size(), 3u);
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        starts.push_back(text.find("檢查表" + std::to_string(i + 1) + "／3："));
+        ASSERT_NE(starts.back(), std::string::npos) << text;
+        if (i > 0) {
+            EXPECT_LT(starts[i - 1], starts[i]);
+        }
+    }
+    starts.push_back(text.size());
+
+    const struct {
+        int code, memo;
+        std::vector<const char *> captions;
+    } kFilled[] = {
+        {40, 101, {"滅火器設備有效期限", "設備名稱", "樓層", "有效期限", "備註"}},
+        {61,
+         37,
+         {"緊急照明設備檢查表", "檢修項目", "種別、內容等情形", "判定", "不良狀況", "處置措施", "外觀檢查", "緊急電源",
+          "緊急照明燈", "光源", "性能檢查", "照度", "備註"}},
+    };
+    int checked = 0;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const std::string &row = pages[i];
+        const int code = std::stoi(row.substr(0, row.find('|')));
+        const std::string page = text.substr(starts[i], starts[i + 1] - starts[i]);
+        for (const auto &f : kFilled) {
+            if (f.code != code)
+                continue;
+            ++checked;
+            for (const char *caption : f.captions)
+                EXPECT_NE(page.find(caption), std::string::npos) << caption << " on form " << code << ": " << page;
+            // Every value, in the order of its inputs, drawn as stored.
+            std::size_t at = 0;
+            const auto values = shownValues(row.substr(row.find('|') + 1), f.memo);
+            EXPECT_GE(values.size(), 17u);
+            for (const std::string &value : values) {
+                const auto found = page.find(squeezed(value), at);
+                EXPECT_NE(found, std::string::npos) << value << " on form " << code << " after " << page.substr(0, at);
+                if (found != std::string::npos)
+                    at = found + 1;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 2);
+    // What stored values can hold comes through: "=", a line break the client made a blank, a
+    // character outside code page 950 stored as "?", the replacement date in its narrow cell.
+    for (const char *s : {"瓶身標示=合格", "壓力=0.98MPa", "地面照度=2.5lux", "新購已貼檢查標籤", "LED光源?-20A",
+                          "2026/03/15更換新品", "用餐區與廚房共4具,均已檢查", "下次換藥:明年3月"})
+        EXPECT_EQ(count(text, s), 1) << s;
+    // The drawn pages keep the preview's mark.
+    for (int p = 1; p <= preview.pages(); ++p)
+        EXPECT_EQ(count(squeezed(preview.text(p)), "預覽"), 1) << "page " << p;
+}
+
+TEST_F(DocumentsTest, APageWithoutAPageProgramIsAPlaceholderThatShowsItsStoredLines)
+{
+    {
+        const auto db = server.database().lock();
+        fireserver::Statement(db,
+                              "INSERT INTO ccm_page (CCMID, CCMCODEID, CCMDATA, CCMPAGEGUID, CCMPAGENOTE) "
+                              "VALUES (?, 99, ?, '{7C1D9E40-2B5A-4F83-A6D1-000000000099}', 'B1-機房')")
+            .bind(1, kEditingCase.toStdString())
+            .bind(2, "1=甲乙\r\n7=丙=丁\r\n")
+            .run();
+    }
+    auto owner = login(kOwner);
+    const std::string text =
+        squeezed(pdftext::File(bytes(owner->qor->PrintCCM(kEditingCase))).text(0, pdftext::Order::Drawn));
+    // Listed where the case lists it: a form the catalogue lacks comes first.
+    const auto heading = text.find("檢查表1／4：表單編號99（B1-機房）");
+    const auto next = text.find("檢查表2／4：");
+    ASSERT_NE(heading, std::string::npos) << text;
+    ASSERT_NE(next, std::string::npos) << text;
+    const std::string page = text.substr(heading, next - heading);
+    for (const char *s : {"表單代碼99沒有對應的檢查表頁面", "1=甲乙", "7=丙=丁"})
+        EXPECT_EQ(count(page, s), 1) << s << " in " << page;
+}
+
+TEST_F(DocumentsTest, TheDocumentsNameTheCaseByItsOwnNumberNeverByItsKey)
+{
+    auto owner = login(kOwner);
+    const auto documentText = [&](const QString &ccmid, bool receipt) {
+        return squeezed(
+            pdftext::File(bytes(receipt ? owner->qor->PrintAcceptCCM(ccmid) : owner->qor->PrintCCM(ccmid))).text());
+    };
+    for (const bool receipt : {true, false}) {
+        sql("UPDATE ccm_case SET USERCCMID = 'A-003' WHERE CCMID = '" + kAcceptedCase.toStdString() + "'");
+        std::string text = documentText(kAcceptedCase, receipt);
+        EXPECT_EQ(count(text, "案件編號A-003"), 1) << text;
+        EXPECT_EQ(count(text, "0B6F4C22"), 0) << text;
+        // Without a number of the user's own: the first group of the key.
+        sql("UPDATE ccm_case SET USERCCMID = NULL WHERE CCMID = '" + kAcceptedCase.toStdString() + "'");
+        text = documentText(kAcceptedCase, receipt);
+        EXPECT_EQ(count(text, "案件編號0B6F4C22"), 1) << text;
+        EXPECT_EQ(count(text, "8E1D"), 0) << text;
+    }
 }

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <thread>
 
 #include "pdftext.h"
 
 using fireserver::pdf::Align;
+using fireserver::pdf::Box;
 using fireserver::pdf::Cell;
 using fireserver::pdf::Document;
+using fireserver::pdf::Drawing;
 using fireserver::pdf::PageSetup;
 using pdftext::count;
 using pdftext::squeezed;
@@ -137,4 +140,162 @@ TEST(PdfDocument, AnEmptyDocumentIsOneNumberedPage)
     pdftext::File pdf(doc.finish());
     EXPECT_EQ(pdf.pages(), 1);
     EXPECT_NE(squeezed(pdf.text()).find(footer(1, 1)), std::string::npos);
+}
+
+namespace {
+
+Box cell(double x, double y, double w, double h, std::string text)
+{
+    Box b;
+    b.x = x;
+    b.y = y;
+    b.width = w;
+    b.height = h;
+    b.text = std::move(text);
+    b.align = Align::Centre;
+    b.border = true;
+    b.fill = 0xFFFFFF;
+    return b;
+}
+
+// The bounding box of the dark pixels of a picture between two heights.
+struct Ink {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+Ink ink(const pdftext::Gray &g, int from, int to)
+{
+    Ink i;
+    for (int y = std::max(0, from); y < std::min(g.height, to); ++y)
+        for (int x = 0; x < g.width; ++x)
+            if (g.at(x, y) < 160) {
+                i.left = std::min(i.left, x);
+                i.right = std::max(i.right, x);
+                i.top = std::min(i.top, y);
+                i.bottom = std::max(i.bottom, y);
+            }
+    return i;
+}
+
+} // namespace
+
+TEST(PdfDocument, ADrawingTallerThanAPageContinuesBetweenRowsNeverThroughOne)
+{
+    // 120 rows of 25 px, cells overlapping by a pixel as a form's do; a caption six rows high
+    // beside every six rows.
+    Drawing d;
+    d.heading = "測試表";
+    d.continued = "測試表（續）";
+    for (int r = 0; r < 120; ++r) {
+        if (r % 6 == 0)
+            d.boxes.push_back(cell(0, r * 25, 60, 151, "組" + std::to_string(r / 6) + "。"));
+        for (int c = 0; c < 3; ++c)
+            d.boxes.push_back(
+                cell(57 + c * 100, r * 25, 103, 26, "[" + std::to_string(r) + "." + std::to_string(c) + "]"));
+    }
+    Document doc;
+    doc.line("前言");
+    doc.drawing(d);
+    doc.line("結尾");
+    pdftext::File pdf(doc.finish());
+    const int pages = pdf.pages();
+    ASSERT_GE(pages, 3);
+
+    std::vector<int> pageOfRow(120, 0), pageOfGroup(20, 0);
+    for (int p = 1; p <= pages; ++p) {
+        const std::string text = squeezed(pdf.text(p, pdftext::Order::Drawn));
+        EXPECT_EQ(count(text, "測試表"), p == 1 ? 0 : 1) << "page " << p;
+        EXPECT_EQ(count(text, "測試表（續）"), p <= 2 ? 0 : 1) << "page " << p;
+        EXPECT_EQ(count(text, "前言"), p == 1 ? 1 : 0) << "the drawing starts on a page of its own";
+        EXPECT_EQ(count(text, "結尾"), p == pages ? 1 : 0);
+        for (int r = 0; r < 120; ++r)
+            for (int c = 0; c < 3; ++c)
+                if (count(text, "[" + std::to_string(r) + "." + std::to_string(c) + "]")) {
+                    EXPECT_EQ(pageOfRow[r] == 0 || pageOfRow[r] == p, true) << "row " << r << " on two pages";
+                    pageOfRow[r] = p;
+                }
+        for (int g = 0; g < 20; ++g)
+            if (count(text, "組" + std::to_string(g) + "。")) {
+                EXPECT_EQ(pageOfGroup[g], 0) << "group " << g << " twice";
+                pageOfGroup[g] = p;
+            }
+    }
+    EXPECT_EQ(pageOfRow[0], 2);
+    for (int r = 0; r < 120; ++r) {
+        EXPECT_NE(pageOfRow[r], 0) << "row " << r << " lost";
+        EXPECT_EQ(pageOfRow[r], pageOfGroup[r / 6]) << "row " << r << " apart from its caption";
+        if (r > 0) {
+            EXPECT_GE(pageOfRow[r], pageOfRow[r - 1]);
+        }
+    }
+}
+
+TEST(PdfDocument, ADrawingWiderThanThePageIsScaledToTheTextWidth)
+{
+    PageSetup setup;
+    Document doc(setup);
+    Drawing d;
+    d.boxes.push_back(cell(0, 0, 1400, 26, "寬表"));
+    d.boxes.push_back(cell(1300, 25, 100, 26, "右端"));
+    doc.drawing(d);
+    pdftext::File pdf(doc.finish());
+    // At 72 dots to the inch a point is a pixel: the drawing ends at the right margin.
+    const pdftext::Gray page = pdf.picture(1, 72);
+    ASSERT_GT(page.width, 0);
+    const Ink i = ink(page, 0, page.height - int(setup.margin));
+    EXPECT_NEAR(i.left, setup.margin, 1);
+    EXPECT_NEAR(i.right, page.width - setup.margin, 1.5);
+    EXPECT_NE(squeezed(pdf.text(1)).find("右端"), std::string::npos);
+}
+
+TEST(PdfDocument, ATextTooLargeForItsBoxWrapsOrShrinksInsideIt)
+{
+    const std::string text = "第一種消防栓箱內水帶及瞄子均已更新完成並經試水合格";
+    for (const bool wrap : {true, false}) {
+        Drawing d;
+        Box b = cell(100, 0, 60, 26, text);
+        b.wrap = wrap;
+        d.boxes.push_back(b);
+        Document doc;
+        doc.drawing(d);
+        pdftext::File pdf(doc.finish());
+        const pdftext::Gray page = pdf.picture(1, 96);
+        ASSERT_GT(page.width, 0);
+        // Below the heading and above the footer the ink is the box and its text: no wider and
+        // no taller than the box.
+        const Ink i = ink(page, 60, page.height - 100);
+        EXPECT_LE(i.right - i.left + 1, 61) << "wrap " << wrap;
+        EXPECT_LE(i.bottom - i.top + 1, 27) << "wrap " << wrap;
+        EXPECT_NE(squeezed(pdf.text(1, pdftext::Order::Drawn)).find(text), std::string::npos)
+            << "the whole text, wrap " << wrap;
+    }
+}
+
+TEST(PdfDocument, DrawingsAreMadeAndMeasuredOnSeveralThreadsAtOnce)
+{
+    const auto make = [] {
+        Drawing d;
+        d.heading = "檢查表";
+        for (int r = 0; r < 60; ++r)
+            d.boxes.push_back(cell(0, r * 25, 300, 26, "第" + std::to_string(r) + "列 設備名稱與說明"));
+        Document doc;
+        doc.drawing(d);
+        return doc.finish();
+    };
+    const auto reference = make();
+    const double width = fireserver::pdf::measure("緊急照明設備", {}).width;
+    EXPECT_NEAR(width, 6 * 16, 1) << "six Kai characters at 16 px";
+    std::vector<std::thread> threads;
+    std::vector<std::vector<std::uint8_t>> made(4);
+    std::vector<double> measured(4);
+    for (std::size_t t = 0; t < made.size(); ++t)
+        threads.emplace_back([&, t] {
+            measured[t] = fireserver::pdf::measure("緊急照明設備", {}).width;
+            made[t] = make();
+        });
+    for (std::thread &t : threads)
+        t.join();
+    for (std::size_t t = 0; t < made.size(); ++t) {
+        EXPECT_EQ(measured[t], width);
+        EXPECT_EQ(pdftext::File(made[t]).text(), pdftext::File(reference).text()) << "thread " << t;
+    }
 }

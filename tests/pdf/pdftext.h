@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,8 +12,20 @@
 #include <vector>
 
 // A PDF read back by poppler's pdftotext: the text of one page (or of all with page 0) and
-// the page count, through a temporary file that is removed again.
+// the page count, through a temporary file that is removed again. The text comes in the
+// reading order pdftotext makes of the page's layout, or (Order::Drawn) in the order the
+// document drew it.
 namespace pdftext {
+
+enum class Order { Layout, Drawn };
+
+// A picture of a page in shades of grey, 0 black to 255 white.
+struct Gray {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+    std::uint8_t at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+};
 
 class File
 {
@@ -32,13 +45,46 @@ public:
     File(const File &) = delete;
     File &operator=(const File &) = delete;
 
-    std::string text(int page = 0) const
+    std::string text(int page = 0, Order order = Order::Layout) const
     {
-        std::string args = "-layout -enc UTF-8 ";
+        std::string args = order == Order::Layout ? "-layout -enc UTF-8 " : "-raw -enc UTF-8 ";
         if (page > 0)
             args += "-f " + std::to_string(page) + " -l " + std::to_string(page) + " ";
         return run(std::string(PDFTOTEXT) + " " + args + "'" + path_ + "' - 2>&1");
     }
+
+    const std::string &path() const { return path_; }
+
+#ifdef PDFTOPPM
+    // The page drawn by poppler's pdftoppm at `dpi` dots to the inch (96: one pixel of a
+    // drawing is one pixel of the picture).
+    Gray picture(int page, int dpi) const
+    {
+        char dir[] = "/tmp/fire-ppm-XXXXXX";
+        if (!mkdtemp(dir))
+            throw std::runtime_error("mkdtemp");
+        const std::string prefix = std::string(dir) + "/page";
+        run(std::string(PDFTOPPM) + " -gray -singlefile -r " + std::to_string(dpi) + " -f " + std::to_string(page)
+            + " -l " + std::to_string(page) + " '" + path_ + "' '" + prefix + "' 2>&1");
+        Gray g;
+        {
+            std::ifstream in(prefix + ".pgm", std::ios::binary);
+            std::string magic;
+            int maximum = 0;
+            in >> magic >> g.width >> g.height >> maximum;
+            in.get();
+            if (magic == "P5" && maximum == 255 && g.width > 0 && g.height > 0) {
+                g.pixels.resize(std::size_t(g.width) * std::size_t(g.height));
+                in.read(reinterpret_cast<char *>(g.pixels.data()), std::streamsize(g.pixels.size()));
+            } else {
+                g = Gray();
+            }
+        }
+        std::remove((prefix + ".pgm").c_str());
+        rmdir(dir);
+        return g;
+    }
+#endif
 
     int pages() const
     {

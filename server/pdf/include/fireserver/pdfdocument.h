@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // A paginated PDF document of text blocks: a title, headings, label and value pairs, lines
-// and table rows, written in one face through fontconfig. Every text is plain text (never
+// and table rows, written in one face through fontconfig; and drawings of boxes laid out in
+// pixels, such as a form page as the client's viewer shows it. Every text is plain text (never
 // markup), wrapped to its column; a wrapped line is never split across pages, a block that
 // fits on a page is kept whole, and every page is numbered "第 n 頁，共 m 頁". No Qt here:
 // it draws with cairo and Pango, so the server can make documents on any of its threads.
@@ -19,11 +21,56 @@ struct PageSetup {
     double margin = 48; // on every side; the page number sits in the bottom margin
     std::string face = "AR PL UKai TW";
     double fontSize = 11; // points, for everything but titles and headings
-    std::string mark;     // when set: drawn large and light across every page
+    std::string mark;     // when set: drawn large and light over every page
     std::string title;    // the document's title in its metadata
 };
 
 enum class Align { Left, Centre, Right };
+enum class VAlign { Top, Centre, Bottom };
+
+// A face through fontconfig, its size in pixels (96 to the inch, as on the client's screen)
+// and its style.
+struct Font {
+    std::string face = "AR PL UKai TW";
+    double pixels = 16;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+};
+
+// The size of a text in pixels as drawings lay it out: its widest line and the height of its
+// lines, not wrapped ("\n" breaks a line). Usable on any thread.
+struct Extent {
+    double width = 0;
+    double height = 0;
+};
+Extent measure(std::string_view text, const Font &font);
+
+// One box of a drawing, in pixels from the drawing's top-left corner. Later boxes lie over
+// earlier ones. Its text stays inside it: it wraps when `wrap` is set, and a text too large
+// for the box shrinks until it fits.
+struct Box {
+    double x = 0, y = 0, width = 0, height = 0;
+    std::string text;
+    Font font;
+    Align align = Align::Left;
+    VAlign valign = VAlign::Centre;
+    bool wrap = false;
+    bool border = false;               // a one-pixel line along its inner edge
+    std::optional<std::uint32_t> fill; // 0xRRGGBB; none: what lies under it shows through
+};
+
+// A picture of boxes laid out in pixels, one pixel drawn as 0.75 point (its size on a 96-dpi
+// screen). It starts on a new page under its heading; wider than the text width it is scaled
+// down to it; taller than the rest of the page it continues on the next pages under
+// `continued`, each time at a height where no box is cut (a box taller than a page is the
+// only thing ever cut).
+struct Drawing {
+    std::string heading;
+    std::string continued; // the heading of further pages; `heading` when empty
+    std::vector<Box> boxes;
+};
 
 struct Cell {
     std::string text;
@@ -52,6 +99,8 @@ public:
     // under the row.
     void row(const std::vector<Cell> &cells, bool ruled = false);
     void gap(double points);
+    // A drawing, from the top of a new page (see Drawing).
+    void drawing(Drawing picture);
 
     // Lays the blocks out on pages, numbers the pages and writes the PDF.
     std::vector<std::uint8_t> finish();

@@ -75,6 +75,8 @@ protected:
     // check boxes.
     ebook::TEBookPlacement Placement(ebook::TEBookOp op, int nWidth, int nHeight, const QString &aCaption,
                                      bool aMoveTo = true) const;
+    // How captions are measured: in the control's font unless the controller was given another.
+    const TEBookTextMeasurer &Measurer() const { return *FMeasurer; }
     // The newest page's surface: the parent of every control made now.
     QWidget *Surface() const;
     // Places a control on the newest page and remembers it as the last control. aOwnFont: the

@@ -1,0 +1,127 @@
+// Producing the declaration document of 20 form pages with 551 values each (form 26, the
+// largest) end to end: the business service's PreViewCCM through the client's proxy, HTTP on
+// loopback, the server reading the case, running every page's program on the viewing rules and
+// drawing the PDF. Beside it in the same run, the client's viewing controller laying out the same
+// 20 pages over the same data and painting each into a picture offscreen. Target: the document
+// at most twice the viewer's work.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "benchcase.h"
+#include "declarations/ebookui/ebookviecontroler.h"
+#include "declarations/forms/ccmregistry.h"
+#include "fireserver/declarations/declarations.h"
+#include "fireserver/server.h"
+#include "frame/services/QorLibrary_Intf.h"
+#include "platform/net/binmessage.h"
+#include "platform/net/httpchannel.h"
+#include "ratio.h"
+#include "ui/evlook.h"
+
+namespace {
+
+constexpr int kPages = 20;
+constexpr int kForm = 26; // 25 rows of 22 cells and the remark memo: 551 inputs
+constexpr int kValues = 551;
+const char *const kUser = "1234王小明";
+const char *const kCase = "{5B6C7D8E-9F0A-4B1C-8D2E-3F4A5B6C7D8E}";
+
+// A page of form 26 as a user fills it: each row a circuit number, its area, the counts of
+// its detectors and the judgement; the memo two lines. Sorted as the engine stores it.
+std::string pageData(int page)
+{
+    std::vector<std::string> lines;
+    for (int n = 1; n < kValues; ++n) {
+        const int row = (n - 1) / 22 + 1, column = (n - 1) % 22;
+        std::string value = column == 0 ? std::to_string(row)
+            : column == 1               ? std::to_string(page + 1) + "F-區域" + std::to_string(row)
+            : column == 21              ? "○"
+                                        : std::to_string((n * 7 + page) % 13);
+        lines.push_back(std::to_string(n) + "=" + value);
+    }
+    lines.push_back(std::to_string(kValues) + "=\"探測器均已測試, 功能正常\",第二回路待修");
+    return benchcase::sortedPageData(std::move(lines));
+}
+
+struct Rig {
+    fireserver::Server server;
+    fireserver::declarations::Declarations declarations{server};
+    platform::BinMessage message;
+    platform::HttpChannel channel;
+    std::shared_ptr<IQorService> qor;
+    std::vector<QString> pages;
+
+    Rig()
+    {
+        std::vector<std::string> data;
+        for (int p = 0; p < kPages; ++p) {
+            data.push_back(pageData(p));
+            pages.push_back(QString::fromStdString(data.back()));
+        }
+        benchcase::insertCase(server, kCase, kUser, kForm, data);
+        server.start();
+        channel.setTargetUrl(QString::fromStdString(server.baseUrl() + std::string(fireserver::kBusinessPath)));
+        qor = CoQorService::Create(message, channel);
+        qor->Login(QString::fromUtf8(kUser), QStringLiteral("王小明"));
+    }
+};
+
+Rig &rig()
+{
+    static Rig r;
+    return r;
+}
+
+void BM_DocumentEndToEnd(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const QByteArray pdf = rig().qor->PreViewCCM(QString::fromLatin1(kCase));
+        if (!pdf.startsWith("%PDF-"))
+            state.SkipWithError("no document");
+        state.counters["bytes"] = double(pdf.size());
+    }
+}
+
+// What a user waits for in the client to see the same pages: each laid out by the viewing
+// controller and painted into a picture.
+void BM_ViewerPaintsThePages(benchmark::State &state)
+{
+    const std::vector<QString> &pages = rig().pages;
+    for (auto _ : state) {
+        for (const QString &data : pages) {
+            TEBookVieControler controler(data);
+            controler.LoadEBook(GetCCMBookClass(kForm).Create(nullptr, nullptr, nullptr));
+            QWidget *surface = controler.EBookFrame()->Sheet(0)->Surface();
+            QImage picture(surface->size(), QImage::Format_RGB32);
+            surface->render(&picture);
+            benchmark::DoNotOptimize(picture.constBits());
+        }
+    }
+}
+
+BENCHMARK(BM_DocumentEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewerPaintsThePages)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    evlook::builderStartup();
+    rig();
+    return bench::runWithRatios(argc, argv,
+                                {
+                                    bench::Ratio::time("document-20-pages-551-values/viewer", "BM_DocumentEndToEnd",
+                                                       "BM_ViewerPaintsThePages", bench::AtMost, 2.0),
+                                });
+}

@@ -11,8 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <httplib.h>
-
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -30,15 +28,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/remote/packet.h"
-#include "platform/text/cp950.h"
-#include "platform/wire/cbor.h"
-#include "platform/wire/message.h"
 #include "ratio.h"
+#include "wireclient.h"
 
 namespace {
-
-namespace wire = platform::wire;
 
 constexpr std::size_t kFileBytes = 60u << 20;
 constexpr const char *kUser = "1234王小明";
@@ -110,80 +103,36 @@ private:
     int port_ = 0;
 };
 
-// One client: its session, its calls over HTTP.
+// One client, logged in on a session of its own.
 class Client
 {
 public:
-    Client(int port, int n) : http_("127.0.0.1", port)
+    Client(int port, int n) : wire_(port, sessionId(n))
     {
-        char cid[64];
-        std::snprintf(cid, sizeof cid, "{7A4F0000-0000-4000-8000-%012d}", n);
-        cid_ = cid;
-        http_.set_read_timeout(120);
-        http_.set_write_timeout(120);
-        wire::Request login{"QorLibrary", "QorService", "Login", cid_, {}};
-        login.params.push_back({"UserID", wire::Value::ansi(platform::cp950::fromUtf8(kUser))});
-        login.params.push_back({"UserName", wire::Value::unicode("王小明")});
-        call(login);
+        if (wire_.login(kUser, "王小明") != "ok")
+            throw std::runtime_error("the login failed");
     }
 
     // Stores `bytes` as the contents of the attachment `key` (ahead of its row).
     void upload(const std::string &key, const std::vector<std::uint8_t> &bytes)
     {
-        wire::cbor::Writer delta;
-        delta.array(1);
-        delta.map(3);
-        delta.text("id");
-        delta.integer(1);
-        delta.text("op");
-        delta.text("insert");
-        delta.text("values");
-        delta.array(2);
-        delta.array(2);
-        delta.text("CGMATTSGUID");
-        delta.text(key);
-        delta.array(2);
-        delta.text("CGMFILE");
-        delta.bytes(bytes);
-        wire::Request r{"DataModules", "ICGMRM", "Apply", cid_, {}};
-        r.params.push_back({"ProviderName", wire::Value::unicode("pCGMFiles")});
-        r.params.push_back({"MaxErrors", wire::Value::integer(0)});
-        r.params.push_back({"Delta", wire::Value::binary(delta.take())});
-        call(r);
+        const std::string result = wire_.upload("ICGMRM", "pCGMFiles", "CGMATTSGUID", key, "CGMFILE", bytes);
+        if (result != "ok")
+            throw std::runtime_error("the upload failed: " + result);
     }
 
     // The contents of `key` as the server sends them: their size.
-    std::size_t read(const std::string &key)
-    {
-        wire::cbor::Writer params;
-        params.array(1);
-        params.array(3);
-        params.text("CGMATTSGUID");
-        params.text("string");
-        params.text(key);
-        wire::Request r{"DataModules", "ICGMRM", "Open", cid_, {}};
-        r.params.push_back({"ProviderName", wire::Value::unicode("pCGMFiles")});
-        r.params.push_back({"Params", wire::Value::binary(params.take())});
-        return call(r).out.at(0).value.binaryBytes().size();
-    }
+    std::size_t read(const std::string &key) { return wire_.read("ICGMRM", "pCGMFiles", "CGMATTSGUID", key).size(); }
 
 private:
-    wire::Response call(const wire::Request &request)
+    static std::string sessionId(int n)
     {
-        const wire::Bytes body = wire::encode(request);
-        const auto res = http_.Post(std::string("/VeltraQorSvrISAPI.dll/bin"), std::string(body.begin(), body.end()),
-                                    "application/cbor");
-        if (!res || res->status != 200)
-            throw std::runtime_error("the call failed: " + (res ? std::to_string(res->status) : std::string("-")));
-        wire::Response answer =
-            wire::decodeResponse(std::span(reinterpret_cast<const std::uint8_t *>(res->body.data()), res->body.size()));
-        if (answer.fault)
-            throw std::runtime_error(answer.fault->className + ": " + answer.fault->message);
-        return answer;
+        char cid[64];
+        std::snprintf(cid, sizeof cid, "{7A4F0000-0000-4000-8000-%012d}", n);
+        return cid;
     }
 
-    httplib::Client http_;
-    std::string cid_;
+    wiretest::WireClient wire_;
 };
 
 std::string key(int n)

@@ -229,7 +229,8 @@ void writeResponse(Writer &w, const Response &response)
     }
 }
 
-// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" with hexadecimal digits of either case.
+} // namespace
+
 bool isBracedGuid(std::string_view s)
 {
     if (s.size() != 38 || s.front() != '{' || s.back() != '}')
@@ -245,8 +246,6 @@ bool isBracedGuid(std::string_view s)
     }
     return true;
 }
-
-} // namespace
 
 std::string_view typeName(Type type)
 {

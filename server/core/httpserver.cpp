@@ -349,18 +349,9 @@ public:
     // or full) and the caller closes it.
     bool park(int fd, Arrival arrival)
     {
-        std::lock_guard lock(mutex_);
-        if (stopped_ || parked_.size() >= limits_.maxWaiting)
-            return false;
-        epoll_event e{};
-        e.events = EPOLLIN | EPOLLRDHUP;
-        e.data.fd = fd;
-        if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e) != 0)
-            return false;
         Parked p{std::move(arrival), {}, false};
         p.deadline = deadline(p);
-        parked_.emplace(fd, std::move(p));
-        return true;
+        return watch(fd, std::move(p));
     }
 
     // A connection whose request is too large: answered 413 at once, then its body is read
@@ -370,17 +361,7 @@ public:
     {
         sendShortAnswer(fd, 413, "Payload Too Large", "The request is too large\n");
         ::shutdown(fd, SHUT_WR);
-        std::lock_guard lock(mutex_);
-        if (stopped_)
-            return false;
-        epoll_event e{};
-        e.events = EPOLLIN | EPOLLRDHUP;
-        e.data.fd = fd;
-        if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e) != 0)
-            return false;
-        Parked p{{}, first + limits_.requestTimeout, true};
-        parked_.emplace(fd, std::move(p));
-        return true;
+        return watch(fd, Parked{{}, first + limits_.requestTimeout, true});
     }
 
     // Closes every parked connection and takes no more; returns once the thread has ended.
@@ -407,6 +388,20 @@ private:
         Clock::time_point deadline;
         bool draining = false;
     };
+
+    bool watch(int fd, Parked p)
+    {
+        std::lock_guard lock(mutex_);
+        if (stopped_ || parked_.size() >= limits_.maxWaiting)
+            return false;
+        epoll_event e{};
+        e.events = EPOLLIN | EPOLLRDHUP;
+        e.data.fd = fd;
+        if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e) != 0)
+            return false;
+        parked_.emplace(fd, std::move(p));
+        return true;
+    }
 
     // Idle: the idle timeout from now. Arriving: its head, and the whole request, within
     // their times from its first byte.

@@ -7,6 +7,7 @@
 #include "fireserver/providers/condition.h"
 #include "internal.h"
 #include "platform/text/cp950.h"
+#include "platform/wire/message.h"
 
 namespace fireserver::providers::detail {
 
@@ -37,22 +38,6 @@ bool fitsDecimal(const Column &column, std::string_view s)
     return int(whole.size()) <= precision - scale && int(fraction.size()) <= scale;
 }
 
-bool isBracedGuid(std::string_view s)
-{
-    if (s.size() != 38 || s.front() != '{' || s.back() != '}')
-        return false;
-    for (std::size_t i = 1; i < 37; ++i) {
-        const char c = s[i];
-        if (i == 9 || i == 14 || i == 19 || i == 24) {
-            if (c != '-')
-                return false;
-        } else if (!std::isxdigit(static_cast<unsigned char>(c))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::size_t codePoints(const std::string &s)
 {
     std::size_t n = 0;
@@ -78,7 +63,7 @@ DbValue storedValue(const Column &column, const InValue &v)
             throw RowRefused("欄位 " + column.name + " 超過長度 " + std::to_string(column.size));
         if (stored.empty())
             return std::monostate{};
-        if (column.guid && !isBracedGuid(stored))
+        if (column.guid && !platform::wire::isBracedGuid(stored))
             throw bad();
         return stored;
     }

@@ -3,8 +3,6 @@
 // other users' applies are written and rolled back meanwhile.
 #include <gtest/gtest.h>
 
-#include <httplib.h>
-
 #include <unistd.h>
 
 #include <atomic>
@@ -17,13 +15,9 @@
 
 #include "fireserver/declarations/declarations.h"
 #include "fireserver/server.h"
-#include "platform/text/cp950.h"
-#include "platform/wire/cbor.h"
-#include "platform/wire/message.h"
+#include "wireclient.h"
 
 namespace {
-
-namespace wire = platform::wire;
 
 class LargeContents : public ::testing::TestWithParam<bool>
 {
@@ -46,96 +40,13 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    wire::Response call(const wire::Request &request)
+    bool upload(wiretest::WireClient &c, const std::string &key, const std::vector<std::uint8_t> &bytes)
     {
-        const wire::Bytes body = wire::encode(request);
-        httplib::Client http("127.0.0.1", server->port());
-        http.set_read_timeout(60);
-        const auto res = http.Post(std::string(fireserver::kBusinessPath), std::string(body.begin(), body.end()),
-                                   "application/cbor");
-        if (!res || res->status != 200) {
-            ADD_FAILURE() << "HTTP " << (res ? res->status : -1);
-            return {};
-        }
-        return wire::decodeResponse(
-            std::span(reinterpret_cast<const std::uint8_t *>(res->body.data()), res->body.size()));
+        return c.upload("ICCMRM", "pCCMFiles", "CCMGUID", key, "CCMFILE", bytes) == "ok";
     }
-
-    void login(const std::string &cid, const std::string &user)
+    std::vector<std::uint8_t> read(wiretest::WireClient &c, const std::string &key)
     {
-        wire::Request r{"QorLibrary", "QorService", "Login", cid, {}};
-        r.params.push_back({"UserID", wire::Value::ansi(platform::cp950::fromUtf8(user))});
-        r.params.push_back({"UserName", wire::Value::unicode(user.substr(4))});
-        ASSERT_FALSE(call(r).fault);
-    }
-
-    // The apply answer's "committed".
-    bool upload(const std::string &cid, const std::string &key, const std::vector<std::uint8_t> &bytes)
-    {
-        wire::cbor::Writer delta;
-        delta.array(1);
-        delta.map(3);
-        delta.text("id");
-        delta.integer(1);
-        delta.text("op");
-        delta.text("insert");
-        delta.text("values");
-        delta.array(2);
-        delta.array(2);
-        delta.text("CCMGUID");
-        delta.text(key);
-        delta.array(2);
-        delta.text("CCMFILE");
-        delta.bytes(bytes);
-        wire::Request r{"DataModules", "ICCMRM", "Apply", cid, {}};
-        r.params.push_back({"ProviderName", wire::Value::unicode("pCCMFiles")});
-        r.params.push_back({"MaxErrors", wire::Value::integer(0)});
-        r.params.push_back({"Delta", wire::Value::binary(delta.take())});
-        const wire::Response answer = call(r);
-        if (answer.fault) {
-            ADD_FAILURE() << answer.fault->message;
-            return false;
-        }
-        wire::cbor::Reader reader(answer.out.at(0).value.binaryBytes(), "apply answer");
-        const std::size_t n = reader.map();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (reader.text() == "committed")
-                return reader.boolean();
-            reader.skip();
-        }
-        return false;
-    }
-
-    // The file of `key` as the provider answers it.
-    std::vector<std::uint8_t> read(const std::string &cid, const std::string &key)
-    {
-        wire::cbor::Writer params;
-        params.array(1);
-        params.array(3);
-        params.text("CCMGUID");
-        params.text("string");
-        params.text(key);
-        wire::Request r{"DataModules", "ICCMRM", "Open", cid, {}};
-        r.params.push_back({"ProviderName", wire::Value::unicode("pCCMFiles")});
-        r.params.push_back({"Params", wire::Value::binary(params.take())});
-        const wire::Response answer = call(r);
-        if (answer.fault) {
-            ADD_FAILURE() << answer.fault->message;
-            return {};
-        }
-        // {"columns": [...], "rows": [[token, CCMGUID, CCMFILE, ...]]}
-        wire::cbor::Reader reader(answer.out.at(0).value.binaryBytes(), "rows");
-        reader.map();
-        reader.text();
-        reader.skip();
-        reader.text();
-        if (reader.array() != 1)
-            return {};
-        reader.array();
-        reader.bytes();
-        reader.text();
-        const auto file = reader.bytes();
-        return {file.begin(), file.end()};
+        return c.read("ICCMRM", "pCCMFiles", "CCMGUID", key);
     }
 
     std::filesystem::path folder;
@@ -145,10 +56,10 @@ protected:
 
 TEST_P(LargeContents, AFileComesBackByteForByteWhileOthersWriteAndRollBack)
 {
-    const std::string owner = "{C0000000-0000-4000-8000-000000000001}";
-    const std::string other = "{C0000000-0000-4000-8000-000000000002}";
-    login(owner, "1234王小明");
-    login(other, "5678李大同");
+    wiretest::WireClient owner(server->port(), "{C0000000-0000-4000-8000-000000000001}");
+    wiretest::WireClient other(server->port(), "{C0000000-0000-4000-8000-000000000002}");
+    ASSERT_EQ(owner.login("1234王小明", "王小明"), "ok");
+    ASSERT_EQ(other.login("5678李大同", "李大同"), "ok");
     std::vector<std::uint8_t> file(5 << 20);
     std::mt19937 random(11);
     for (auto &b : file)

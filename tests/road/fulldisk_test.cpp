@@ -4,8 +4,6 @@
 // with a store that can take no more pages and, after the restart, no write at all.
 #include <gtest/gtest.h>
 
-#include <httplib.h>
-
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -19,14 +17,11 @@
 
 #include "fireserver/declarations/declarations.h"
 #include "fireserver/server.h"
-#include "platform/text/cp950.h"
-#include "platform/wire/cbor.h"
-#include "platform/wire/message.h"
 #include "support/sqltext.h"
+#include "wireclient.h"
 
 namespace {
 
-namespace wire = platform::wire;
 namespace fs = std::filesystem;
 
 constexpr const char *kUser = "1234王小明";
@@ -70,58 +65,17 @@ protected:
         server.reset();
     }
 
-    wire::Response call(const wire::Request &request)
-    {
-        const wire::Bytes body = wire::encode(request);
-        httplib::Client http("127.0.0.1", server->port());
-        http.set_read_timeout(30);
-        const auto res = http.Post(std::string(fireserver::kBusinessPath), std::string(body.begin(), body.end()),
-                                   "application/cbor");
-        if (!res || res->status != 200) {
-            ADD_FAILURE() << "HTTP " << (res ? res->status : -1);
-            return {};
-        }
-        return wire::decodeResponse(
-            std::span(reinterpret_cast<const std::uint8_t *>(res->body.data()), res->body.size()));
-    }
-
-    // A login on a session of its own; the fault's class, or "ok".
     std::string login(const std::string &cid)
     {
-        wire::Request r{"QorLibrary", "QorService", "Login", cid, {}};
-        r.params.push_back({"UserID", wire::Value::ansi(platform::cp950::fromUtf8(kUser))});
-        r.params.push_back({"UserName", wire::Value::unicode("王小明")});
-        const wire::Response answer = call(r);
-        return answer.fault ? answer.fault->className : "ok";
+        return wiretest::WireClient(server->port(), cid).login(kUser, "王小明");
     }
 
-    // An upload of a file ahead of its attachment row: "ok" when it was committed.
+    // An upload of a file ahead of its attachment row.
     std::string upload(const std::string &cid, const std::string &key)
     {
-        wire::cbor::Writer delta;
-        delta.array(1);
-        delta.map(3);
-        delta.text("id");
-        delta.integer(1);
-        delta.text("op");
-        delta.text("insert");
-        delta.text("values");
-        delta.array(2);
-        delta.array(2);
-        delta.text("CCMGUID");
-        delta.text(key);
-        delta.array(2);
-        delta.text("CCMFILE");
-        delta.bytes(std::vector<std::uint8_t>(kUpload, std::uint8_t(key[8])));
-        wire::Request r{"DataModules", "ICCMRM", "Apply", cid, {}};
-        r.params.push_back({"ProviderName", wire::Value::unicode("pCCMFiles")});
-        r.params.push_back({"MaxErrors", wire::Value::integer(0)});
-        r.params.push_back({"Delta", wire::Value::binary(delta.take())});
-        const wire::Response answer = call(r);
-        if (answer.fault)
-            return answer.fault->className;
-        const auto &packet = answer.out.at(0).value.binaryBytes();
-        return std::string(packet.begin(), packet.end()).find("committed\xf5") != std::string::npos ? "ok" : "refused";
+        return wiretest::WireClient(server->port(), cid)
+            .upload("ICCMRM", "pCCMFiles", "CCMGUID", key, "CCMFILE",
+                    std::vector<std::uint8_t>(kUpload, std::uint8_t(key[8])));
     }
 
     std::string count() { return sqltext::value(server->database().lock().handle(), "SELECT count(*) FROM ccm_files"); }

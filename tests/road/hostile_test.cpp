@@ -4,8 +4,6 @@
 // rows comes back.
 #include <gtest/gtest.h>
 
-#include <httplib.h>
-
 #include <QString>
 
 #include <functional>
@@ -25,9 +23,8 @@
 #include "fireserver/server.h"
 #include "platform/remote/packet.h"
 #include "platform/remote/providerclient.h"
-#include "platform/text/cp950.h"
-#include "platform/wire/message.h"
 #include "support/sqltext.h"
+#include "wireclient.h"
 
 namespace {
 
@@ -167,36 +164,19 @@ protected:
 
     wire::Response post(const wire::Request &request)
     {
-        const wire::Bytes body = wire::encode(request);
-        httplib::Client http("127.0.0.1", server.port());
-        http.set_read_timeout(10);
-        const auto res = http.Post(std::string(fireserver::kBusinessPath), std::string(body.begin(), body.end()),
-                                   "application/cbor");
-        if (!res || res->status != 200) {
-            ADD_FAILURE() << "HTTP " << (res ? res->status : -1);
-            return {};
-        }
-        return wire::decodeResponse(
-            std::span(reinterpret_cast<const std::uint8_t *>(res->body.data()), res->body.size()));
+        return wiretest::WireClient(server.port(), request.clientId).call(request);
     }
 
     void login(const std::string &cid, const std::string &user)
     {
-        wire::Request r{"QorLibrary", "QorService", "Login", cid, {}};
-        r.params.push_back({"UserID", wire::Value::ansi(platform::cp950::fromUtf8(user))});
-        r.params.push_back({"UserName", wire::Value::unicode(user.substr(4))});
-        const wire::Response answer = post(r);
-        ASSERT_FALSE(answer.fault) << answer.fault->message;
+        ASSERT_EQ(wiretest::WireClient(server.port(), cid).login(user, user.substr(4)), "ok");
     }
 
     Answer apply(const std::string &cid, const std::string &module, const std::string &provider,
                  const std::vector<DeltaRow> &delta, int maxErrors = 0)
     {
-        wire::Request r{"DataModules", module, "Apply", cid, {}};
-        r.params.push_back({"ProviderName", wire::Value::unicode(provider)});
-        r.params.push_back({"MaxErrors", wire::Value::integer(maxErrors)});
-        r.params.push_back({"Delta", wire::Value::binary(platform::remote::encodeDelta(delta))});
-        const wire::Response response = post(r);
+        const wire::Response response = wiretest::WireClient(server.port(), cid)
+                                            .apply(module, provider, platform::remote::encodeDelta(delta), maxErrors);
         Answer a;
         if (response.fault) {
             a.fault = response.fault->className + ": " + response.fault->message;

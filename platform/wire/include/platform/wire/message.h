@@ -84,6 +84,10 @@ const Value *findParam(const Params &params, std::string_view name);
 // First parameter of that name and type; ParameterError when it is missing or typed otherwise.
 const Value &requireParam(const Params &params, std::string_view name, Type type);
 
+// A GUID in braces, "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", hexadecimal digits of either
+// case: a client identifier, and the keys clients make.
+bool isBracedGuid(std::string_view text);
+
 struct Request {
     std::string library;   // "QorLibrary", "UpdateLibrary", ...
     std::string service;   // service or data-module name

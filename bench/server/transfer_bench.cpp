@@ -4,10 +4,12 @@
 // server's peak resident memory during the transfers, above what it held before them, over
 // the bytes transferred: 1.00 means the server held as much as the files once over.
 //
-// An upload arrives as one request message, which the server holds whole (the bytes as they
-// came and the message decoded from them) until it has written the file into the store in
-// pieces; a read sends the file from the store a piece at a time. Targets: an upload at most
-// 2.5 times the file, a read at most 0.1 times (a few pieces of 1 MiB).
+// An upload arrives as one request message, which the server holds once, as it came, until it
+// has written the file into the store in pieces (the decoded request keeps the same memory); a
+// read sends the file from a snapshot of the store a piece of 1 MiB at a time. Targets: an
+// upload at most 1.25 times the file, a read at most 0.1 times (a few pieces).
+//
+// FIRE_SERVER_PROGRAM=path measures another build of fire-server the same way.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -54,7 +57,10 @@ public:
             ::dup2(out[1], 1);
             ::close(out[0]);
             const std::string db = dir_ + "/transfer.db";
-            ::execl(FIRE_SERVER, FIRE_SERVER, "--port", "0", "--db", db.c_str(), "--max-body", "100000000",
+            // Another build of the program may be measured the same way (the one before a
+            // change, to compare).
+            const char *program = std::getenv("FIRE_SERVER_PROGRAM") ? std::getenv("FIRE_SERVER_PROGRAM") : FIRE_SERVER;
+            ::execl(program, program, "--port", "0", "--db", db.c_str(), "--max-body", "100000000",
                     static_cast<char *>(nullptr));
             ::_exit(127);
         }
@@ -195,11 +201,11 @@ int main(int argc, char **argv)
     return bench::runWithRatios(argc, argv,
                                 {
                                     bench::Ratio::counterOf("upload-60MiB-memory/file", "BM_UploadThenRead/1",
-                                                            "upload_per_byte", bench::AtMost, 2.5),
+                                                            "upload_per_byte", bench::AtMost, 1.25),
                                     bench::Ratio::counterOf("read-60MiB-memory/file", "BM_UploadThenRead/1",
                                                             "read_per_byte", bench::AtMost, 0.1),
                                     bench::Ratio::counterOf("upload-8x60MiB-memory/files", "BM_UploadThenRead/8",
-                                                            "upload_per_byte", bench::AtMost, 2.5),
+                                                            "upload_per_byte", bench::AtMost, 1.25),
                                     bench::Ratio::counterOf("read-8x60MiB-memory/files", "BM_UploadThenRead/8",
                                                             "read_per_byte", bench::AtMost, 0.1),
                                 });

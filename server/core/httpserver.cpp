@@ -101,9 +101,11 @@ void sendShortAnswer(int fd, int status, const char *reason, const char *text)
 // The bytes of a connection's next request as far as they have arrived, read ahead of the
 // worker that will serve it.
 struct HttpServer::Arrival {
-    std::string bytes;       // from the request's first byte; may run into the next request
-    Clock::time_point first; // when the first byte came
-    bool continued = false;  // "100 Continue" has been sent
+    platform::wire::Bytes bytes; // from the request's first byte; may run into the next request
+    Clock::time_point first;     // when the first byte came
+    bool continued = false;      // "100 Continue" has been sent
+
+    std::string_view text() const { return {reinterpret_cast<const char *>(bytes.data()), bytes.size()}; }
 
     // How far the request has arrived.
     enum class State { Nothing, Head, Body, Complete, TooLarge, Malformed };
@@ -125,7 +127,7 @@ struct HttpServer::Arrival {
             if (n > 0) {
                 if (bytes.empty())
                     first = Clock::now();
-                bytes.append(buffer, std::size_t(n));
+                bytes.insert(bytes.end(), buffer, buffer + n);
                 taken += std::size_t(n);
                 continue;
             }
@@ -143,7 +145,7 @@ struct HttpServer::Arrival {
         Scan s;
         if (bytes.empty())
             return s;
-        const std::size_t headEnd = bytes.find("\r\n\r\n");
+        const std::size_t headEnd = text().find("\r\n\r\n");
         if (headEnd == std::string::npos) {
             s.state = bytes.size() > kMaxHead ? State::Malformed : State::Head;
             return s;
@@ -155,10 +157,10 @@ struct HttpServer::Arrival {
         const std::size_t bodyAt = headEnd + 4;
         std::optional<std::size_t> contentLength;
         bool chunked = false;
-        std::size_t line = bytes.find("\r\n") + 2; // past the request line
+        std::size_t line = text().find("\r\n") + 2; // past the request line
         while (line < headEnd + 2) {
-            const std::size_t end = bytes.find("\r\n", line);
-            const std::string_view header(bytes.data() + line, end - line);
+            const std::size_t end = text().find("\r\n", line);
+            const std::string_view header = text().substr(line, end - line);
             line = end + 2;
             const std::size_t colon = header.find(':');
             if (colon == std::string_view::npos)
@@ -208,9 +210,9 @@ struct HttpServer::Arrival {
         continued = true;
         static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
         [[maybe_unused]] const auto n = ::send(fd, kContinue, sizeof kContinue - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-        const std::size_t headEnd = bytes.find("\r\n\r\n");
-        for (std::size_t at = bytes.find("\r\n"); at < headEnd; at = bytes.find("\r\n", at + 2)) {
-            if (sameText(std::string_view(bytes).substr(at + 2, 7), "Expect:"))
+        const std::size_t headEnd = text().find("\r\n\r\n");
+        for (std::size_t at = text().find("\r\n"); at < headEnd; at = text().find("\r\n", at + 2)) {
+            if (sameText(text().substr(at + 2, 7), "Expect:"))
                 bytes[at + 2] = 'X';
         }
     }
@@ -223,16 +225,14 @@ private:
         std::size_t at = bodyAt, total = 0;
         std::vector<std::pair<std::size_t, std::size_t>> chunks;
         for (;;) {
-            const std::size_t eol = bytes.find("\r\n", at);
+            const std::size_t eol = text().find("\r\n", at);
             if (eol == std::string::npos) {
                 s.state = bytes.size() - at > 1024 ? State::Malformed : State::Body;
                 return s;
             }
             std::size_t size = 0;
             const std::string_view hex =
-                trimmed(std::string_view(bytes)
-                            .substr(at, eol - at)
-                            .substr(0, std::string_view(bytes).substr(at, eol - at).find(';')));
+                trimmed(text().substr(at, eol - at).substr(0, text().substr(at, eol - at).find(';')));
             const auto [p, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), size, 16);
             if (hex.empty() || ec != std::errc() || p != hex.data() + hex.size()) {
                 s.state = State::Malformed;
@@ -240,7 +240,8 @@ private:
             }
             if (size == 0) {
                 // Trailers, if any, end with an empty line.
-                const std::size_t end = bytes.compare(eol + 2, 2, "\r\n") == 0 ? eol + 4 : bytes.find("\r\n\r\n", eol);
+                const std::size_t end =
+                    text().compare(eol + 2, 2, "\r\n") == 0 ? eol + 4 : text().find("\r\n\r\n", eol);
                 if (end == std::string::npos || bytes.size() < end) {
                     s.state = State::Body;
                     return s;
@@ -252,7 +253,7 @@ private:
                     to += n;
                 }
                 // What follows (a next request) moves up behind the joined body.
-                bytes.erase(to, length - to);
+                bytes.erase(bytes.begin() + std::ptrdiff_t(to), bytes.begin() + std::ptrdiff_t(length));
                 s.state = State::Complete;
                 s.length = to;
                 s.bodyAt = bodyAt;
@@ -286,7 +287,8 @@ class RequestStream : public httplib::Stream
 public:
     RequestStream(platform::SocketStream &socket, std::string_view request) : socket_(socket), request_(request) {}
 
-    std::size_t consumed() const { return at_; }
+    // Nothing more is read (the handler has taken the body).
+    void end() { request_ = request_.substr(0, at_); }
 
     bool is_readable() const override { return at_ < request_.size(); }
     bool is_writable() const override { return socket_.is_writable(); }
@@ -308,13 +310,33 @@ private:
     std::size_t at_ = 0;
 };
 
-thread_local std::string_view tBody;
+// The request the calling worker serves: its arrival, where its body lies in it, and the
+// stream reading it.
+struct Serving {
+    Arrival *arrival = nullptr;
+    std::size_t bodyAt = 0, bodyLength = 0, length = 0;
+    RequestStream *stream = nullptr;
+    bool taken = false;
+    platform::wire::Bytes next; // what followed the request, once the body is taken
+};
+
+thread_local Serving *tServing = nullptr;
 
 } // namespace
 
-std::string_view HttpServer::body()
+platform::wire::Bytes HttpServer::takeBody()
 {
-    return tBody;
+    Serving *s = tServing;
+    if (!s || s->taken)
+        return {};
+    s->taken = true;
+    s->stream->end();
+    platform::wire::Bytes &bytes = s->arrival->bytes;
+    s->next.assign(bytes.begin() + std::ptrdiff_t(s->length), bytes.end());
+    // The body moves to the front of the arrival's memory, which it then keeps.
+    bytes.erase(bytes.begin(), bytes.begin() + std::ptrdiff_t(s->bodyAt));
+    bytes.resize(s->bodyLength);
+    return std::move(bytes);
 }
 
 // ------------------------------------------------------------------ the waiting set
@@ -411,7 +433,7 @@ private:
             return p.deadline;
         if (p.arrival.bytes.empty())
             return Clock::now() + limits_.idleTimeout;
-        const bool headDone = p.arrival.bytes.find("\r\n\r\n") != std::string::npos;
+        const bool headDone = p.arrival.text().find("\r\n\r\n") != std::string::npos;
         return p.arrival.first + (headDone ? limits_.requestTimeout : limits_.headTimeout);
     }
 
@@ -677,7 +699,8 @@ void HttpServer::serve(int sock, Arrival arrival)
                     return;
                 break;
             }
-            open = arrival.receive(sock, limits_.maxBody + kMaxHead);
+            // A megabyte at a time, so that a large body gets its room before it grows on.
+            open = arrival.receive(sock, 1 << 20);
             s = arrival.scan(limits_.maxBody);
         }
         if (s.state == State::TooLarge) {
@@ -697,10 +720,11 @@ void HttpServer::serve(int sock, Arrival arrival)
         int cork = 1;
         ::setsockopt(sock, IPPROTO_TCP, TCP_CORK, &cork, sizeof cork);
         bool closed = false;
-        RequestStream request(socket, std::string_view(arrival.bytes).substr(0, s.length));
-        tBody = std::string_view(arrival.bytes).substr(s.bodyAt, s.bodyLength);
+        RequestStream request(socket, arrival.text().substr(0, s.length));
+        Serving serving{&arrival, s.bodyAt, s.bodyLength, s.length, &request, false, {}};
+        tServing = &serving;
         const bool served = process_request(request, false, closed, nullptr);
-        tBody = {};
+        tServing = nullptr;
         cork = 0;
         ::setsockopt(sock, IPPROTO_TCP, TCP_CORK, &cork, sizeof cork);
         if (!served || closed)
@@ -708,7 +732,10 @@ void HttpServer::serve(int sock, Arrival arrival)
         // What followed the request is the start of the next.
         Arrival next;
         next.first = Clock::now();
-        next.bytes.assign(arrival.bytes, s.length);
+        if (serving.taken)
+            next.bytes = std::move(serving.next);
+        else
+            next.bytes.assign(arrival.bytes.begin() + std::ptrdiff_t(s.length), arrival.bytes.end());
         arrival = std::move(next);
     }
     closeSocket(sock);

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/wire/message.h"
+
 namespace fireserver {
 
 // The HTTP side of the reference server: cpp-httplib's request handling on a pool of
@@ -39,9 +41,9 @@ public:
     // throws with the reason.
     int bindTo(const std::string &host, int port);
 
-    // The body of the request the calling worker is serving, as it arrived: valid during the
-    // handler. Handlers read it here rather than from the request, which holds no copy.
-    static std::string_view body();
+    // The body of the request the calling worker is serving, taken by its handler (once):
+    // the memory it arrived in, not a copy. The request holds none.
+    static platform::wire::Bytes takeBody();
 
     struct Arrival;
 

@@ -131,10 +131,9 @@ Server::~Server()
     stop();
 }
 
-Server::Answer Server::handle(Endpoint endpoint, std::string_view body)
+Server::Answer Server::handle(Endpoint endpoint, platform::wire::Bytes body)
 {
-    const auto bytes = std::span(reinterpret_cast<const std::uint8_t *>(body.data()), body.size());
-    const platform::wire::Request request = platform::wire::decodeRequest(bytes);
+    const platform::wire::Request request = platform::wire::decodeRequest(std::move(body));
 
     const Operation *operation = registry_.find(endpoint, request);
     // On the business address every call but the public ones (Login, LogOut) needs a
@@ -192,11 +191,11 @@ void Server::bind()
 {
     HttpServer &http = *http_;
 
-    // The body is read where it arrived (HttpServer::body), not copied into the request.
+    // The body is taken where it arrived (HttpServer::takeBody), not copied into the request.
     const auto serve = [this](Endpoint endpoint) {
         return [this, endpoint](const httplib::Request &, httplib::Response &res, const httplib::ContentReader &) {
             try {
-                auto answer = std::make_shared<Answer>(handle(endpoint, HttpServer::body()));
+                auto answer = std::make_shared<Answer>(handle(endpoint, HttpServer::takeBody()));
                 if (answer->body.bytes.empty() && answer->body.tail.empty() && answer->stored.empty()) {
                     res.body = std::move(answer->body.head);
                     res.set_header("Content-Type", kCbor);

@@ -108,7 +108,7 @@ public:
 
     // One request body posted to an endpoint, as the HTTP layer hands it over: the encoded
     // answer. Throws platform::wire::DecodeError for a body that is not a request.
-    Answer handle(Endpoint endpoint, std::string_view body);
+    Answer handle(Endpoint endpoint, platform::wire::Bytes body);
 
 private:
     void bind();

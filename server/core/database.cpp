@@ -66,6 +66,12 @@ void Database::Locked::exec(std::string_view sql) const
     }
 }
 
+void Database::Locked::rollback() const noexcept
+{
+    if (!sqlite3_get_autocommit(handle()))
+        sqlite3_exec(handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 std::int64_t Database::pageSize()
 {
     const auto db = lock();

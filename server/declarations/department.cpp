@@ -54,7 +54,7 @@ void inTransaction(Server &server, F &&work)
         work(db);
         db.exec("COMMIT");
     } catch (...) {
-        db.exec("ROLLBACK");
+        db.rollback();
         throw;
     }
 }

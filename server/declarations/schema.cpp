@@ -145,7 +145,7 @@ void seedLookups(Database &database)
         }
         db.exec("COMMIT");
     } catch (...) {
-        db.exec("ROLLBACK");
+        db.rollback();
         throw;
     }
 }

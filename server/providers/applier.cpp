@@ -760,11 +760,11 @@ std::vector<std::uint8_t> DataModule::State::apply(const std::string &user, cons
             refusals = std::move(applier.refusals);
             if (committed)
                 tokens = std::move(applier.tokens);
+            db.exec(committed ? "COMMIT" : "ROLLBACK");
         } catch (...) {
-            db.exec("ROLLBACK");
+            db.rollback();
             throw;
         }
-        db.exec(committed ? "COMMIT" : "ROLLBACK");
     }
     return applyAnswer(committed, refusals, tokens);
 }

@@ -363,6 +363,33 @@ TEST_F(BlackBox, RepeatedKeysAndClientIdentifiersThatAreNotGuidsAreRefused)
     EXPECT_EQ(className(call(dataCall("IBoxRM", "Apply", "pCase", delta.take()))), "EInvalidParameter");
     EXPECT_EQ(rows(), "");
 
+    // Change ids are 32-bit and unique: an id past 2^31 is refused, never taken for another
+    // (2^32 + 5 is not 5), and two rows of one id could not be told apart.
+    const auto rowsWithIds = [](std::initializer_list<std::int64_t> ids) {
+        cbor::Writer w;
+        w.array(ids.size());
+        int n = 0;
+        for (const std::int64_t id : ids) {
+            w.map(3);
+            w.text("id");
+            w.integer(id);
+            w.text("op");
+            w.text("insert");
+            w.text("values");
+            w.array(1);
+            w.array(2);
+            w.text("CASEID");
+            w.text("ID" + std::to_string(++n));
+        }
+        return w.take();
+    };
+    for (const auto &ids : {std::initializer_list<std::int64_t>{(std::int64_t(1) << 32) + 5},
+                            std::initializer_list<std::int64_t>{std::int64_t(1) << 31},
+                            std::initializer_list<std::int64_t>{-1}, std::initializer_list<std::int64_t>{3, 3}}) {
+        EXPECT_EQ(className(call(dataCall("IBoxRM", "Apply", "pCase", rowsWithIds(ids)))), "EInvalidParameter");
+        EXPECT_EQ(rows(), "");
+    }
+
     for (const char *cid : {"C", "", "5A2E7C91-3D4B-4F60-8B1A-2C9D0E7F6A35", "{5A2E7C91-3D4B-4F60-8B1A-2C9D0E7F6A3}",
                             "{5A2E7C91-3D4B-4F60-8B1A-2C9D0E7F6AZ5}", "{5A2E7C91-3D4B-4F60-8B1A-2C9D0E7F6A35} "}) {
         const auto r = post(body(message("QorLibrary", "QorService", "LogOut", json::array(), cid)));

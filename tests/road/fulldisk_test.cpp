@@ -133,9 +133,18 @@ TEST_F(FullDisk, WhatWasAcknowledgedStaysAndEveryoneLogsInAfterARestart)
     const std::string second = "{5E550000-0000-4000-8000-000000000002}";
     EXPECT_EQ(login(second), "ok");
 
-    // Some room, a clean stop, a restart: everyone logs in, nothing acknowledged is lost.
+    // Some room: the next upload is stored (the failed one left nothing half-done).
     if (mounted)
         fs::remove(folder / "filler");
+    else
+        server->database().lock().exec("PRAGMA max_page_count = 1000000");
+    EXPECT_EQ(upload(first, key(1000)), "ok");
+    ++acknowledged;
+
+    // A clean stop, a restart on a disk as full as before: everyone logs in, nothing
+    // acknowledged is lost.
+    if (mounted)
+        std::ofstream(folder / "filler", std::ios::binary) << std::string(4 << 20, 'f');
     stopServer();
     startServer();
     if (!mounted)

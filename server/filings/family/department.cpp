@@ -14,11 +14,11 @@ void inTransaction(Server &server, F &&step)
     db.exec("BEGIN IMMEDIATE");
     try {
         step(db);
+        db.exec("COMMIT");
     } catch (...) {
-        db.exec("ROLLBACK");
+        db.rollback();
         throw;
     }
-    db.exec("COMMIT");
 }
 
 } // namespace

@@ -57,6 +57,9 @@ public:
     public:
         sqlite3 *handle() const { return db_->db_; }
         void exec(std::string_view sql) const;
+        // Ends a failed transaction if it is still open (SQLite ends some itself: one that met
+        // a full disk, for one); never throws, so that the failure's own error is what goes on.
+        void rollback() const noexcept;
 
     private:
         friend class Database;

@@ -105,13 +105,20 @@ void checkVersion(const Members<N> &root, const char *what)
                           + (v.negative ? std::to_string(-1 - std::int64_t(v.n)) : std::to_string(v.n)));
 }
 
-Value decodeValue(Reader &r, std::string_view type, const std::string &name)
+// `deferred`: where a binary value's bytes are left, for the caller to take (the value is
+// then empty); nullptr: they are copied into the value.
+Value decodeValue(Reader &r, std::string_view type, const std::string &name,
+                  std::span<const std::uint8_t> *deferred = nullptr)
 {
     const auto wrong = [&] { return DecodeError("parameter \"" + name + "\" does not hold a " + std::string(type)); };
     if (type == typeName(Type::Ansi) || type == typeName(Type::Binary)) {
         if (r.peek() != Kind::Bytes)
             throw wrong();
         const auto b = r.bytes();
+        if (deferred && type == typeName(Type::Binary)) {
+            *deferred = b;
+            return Value::binary({});
+        }
         Bytes bytes(b.begin(), b.end());
         return type == typeName(Type::Ansi) ? Value::ansi(std::move(bytes)) : Value::binary(std::move(bytes));
     }
@@ -137,7 +144,9 @@ Value decodeValue(Reader &r, std::string_view type, const std::string &name)
     throw DecodeError("parameter \"" + name + "\" has the unknown type \"" + std::string(type) + "\"");
 }
 
-Params decodeParams(Reader r, const char *what)
+// `deferred`: gets, per parameter, where a binary value's bytes were left (empty for the
+// others); nullptr: every value holds its bytes.
+Params decodeParams(Reader r, const char *what, std::vector<std::span<const std::uint8_t>> *deferred = nullptr)
 {
     const auto notATriple = [what] {
         return DecodeError(std::string(what) + ": a parameter is not [name, type, value]");
@@ -152,7 +161,10 @@ Params decodeParams(Reader r, const char *what)
         if (r.peek() != Kind::Text)
             throw notATriple();
         const std::string_view type = r.text();
-        Value value = decodeValue(r, type, name);
+        std::span<const std::uint8_t> left;
+        Value value = decodeValue(r, type, name, deferred ? &left : nullptr);
+        if (deferred)
+            deferred->push_back(left);
         params.push_back(Param{std::move(name), std::move(value)});
     }
     return params;
@@ -229,7 +241,8 @@ void writeResponse(Writer &w, const Response &response)
     }
 }
 
-// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" with hexadecimal digits of either case.
+} // namespace
+
 bool isBracedGuid(std::string_view s)
 {
     if (s.size() != 38 || s.front() != '{' || s.back() != '}')
@@ -245,8 +258,6 @@ bool isBracedGuid(std::string_view s)
     }
     return true;
 }
-
-} // namespace
 
 std::string_view typeName(Type type)
 {
@@ -407,7 +418,9 @@ Body encodeBody(Response &&response)
     return body;
 }
 
-Request decodeRequest(std::span<const std::uint8_t> body)
+namespace {
+
+Request decodeRequest(std::span<const std::uint8_t> body, std::vector<std::span<const std::uint8_t>> *deferred)
 {
     const Reader doc = document(body);
     constexpr const char *what = "request";
@@ -420,7 +433,38 @@ Request decodeRequest(std::span<const std::uint8_t> body)
     r.clientId = root.text(kClient);
     if (!isBracedGuid(r.clientId))
         throw DecodeError(std::string(what) + ": \"" + kClient + "\" is not a GUID in braces");
-    r.params = decodeParams(root.get(kParams, Kind::Array), what);
+    r.params = decodeParams(root.get(kParams, Kind::Array), what, deferred);
+    return r;
+}
+
+} // namespace
+
+Request decodeRequest(std::span<const std::uint8_t> body)
+{
+    return decodeRequest(body, nullptr);
+}
+
+Request decodeRequest(Bytes &&body)
+{
+    std::vector<std::span<const std::uint8_t>> deferred;
+    Request r = decodeRequest(std::span<const std::uint8_t>(body), &deferred);
+    std::size_t largest = deferred.size();
+    for (std::size_t i = 0; i < deferred.size(); ++i) {
+        if (largest == deferred.size() || deferred[i].size() > deferred[largest].size())
+            largest = i;
+    }
+    // The others are copied first: the largest then moves up to the front of the body, over
+    // what they were read from.
+    for (std::size_t i = 0; i < deferred.size(); ++i) {
+        if (i != largest && r.params[i].value.type() == Type::Binary)
+            r.params[i].value = Value::binary(Bytes(deferred[i].begin(), deferred[i].end()));
+    }
+    if (largest < deferred.size() && r.params[largest].value.type() == Type::Binary) {
+        const std::span<const std::uint8_t> bytes = deferred[largest];
+        std::memmove(body.data(), bytes.data(), bytes.size());
+        body.resize(bytes.size());
+        r.params[largest].value = Value::binary(std::move(body));
+    }
     return r;
 }
 

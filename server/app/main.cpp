@@ -43,7 +43,7 @@ store, over HTTP.
 
 On start it prints "listening on http://ADDRESS:PORT".
 
-  fire-server --db FILE [--demo] --test-controls department MODULE STEP CASEID [ARG]
+  fire-server --db FILE [--demo] --test-controls department MODULE STEP [CASEID [ARG]]
                        act as the department on a case of the database FILE (a running
                        server on the same file sees the change), print the case's new
                        status and end. MODULE is a filing module (ICGMRM, ICHMRM, ICIMRM,
@@ -54,12 +54,17 @@ On start it prints "listening on http://ADDRESS:PORT".
                          return CASEID REASON     "申請中" or "已收件" -> "已退件"
                          archive CASEID           the case and its attachments archived
                          read CASEID              print everything stored of the case
+                         list [USERID]            print the cases (of one user): key, status,
+                                                  name, owner, apply and receipt dates
                        or ICCMRM (declarations), STEP one of
                          receive CCMID            "申報中" -> "待簽章"
                          accept CCMID [RESULT]    "申報中" or "待簽章" -> "已受理"
                          return CCMID REASON      "申報中" or "待簽章" -> "已退件", with history
                          archive CCMID            an accepted case's files archived
-                       each leaving a notice for the case's owner.
+                         list [USERID]            print the declarations (of one user): key,
+                                                  status, premises, owner, filing and
+                                                  acceptance dates
+                       each step leaving a notice for the case's owner.
                        A step the case's status does not allow says why and ends with 1.
 )";
 
@@ -67,6 +72,82 @@ On start it prints "listening on http://ADDRESS:PORT".
 {
     std::cerr << "fire-server: " << message << "\n(see --help)\n";
     std::exit(2);
+}
+
+// What the command line asks for.
+struct ProgramOptions {
+    fireserver::Options server;
+    bool help = false;
+    bool demo = false;
+    bool testControls = false;
+    bool extraEmptyChunk = false;
+    bool emptyNextPrint = false;
+    std::vector<std::string> refusedLogins;
+    std::vector<std::string> refusedChanges; // MODULE.PROVIDER
+    std::vector<std::string> files;          // NAME:VERSION:PATH
+    std::vector<std::string> departmentStep; // MODULE STEP [CASEID [ARG]]
+};
+
+// The options of `args`; a usage error ends the program with status 2.
+ProgramOptions parseOptions(const std::vector<std::string> &args)
+{
+    ProgramOptions o;
+    o.server.port = 8080;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        const auto value = [&]() -> const std::string & {
+            if (i + 1 >= args.size())
+                usageError(a + " needs a value");
+            return args[++i];
+        };
+        try {
+            if (a == "--help" || a == "-h") {
+                o.help = true;
+                return o;
+            } else if (a == "--port") {
+                const int port = std::stoi(value());
+                if (port < 0 || port > 65535)
+                    usageError("port out of range");
+                o.server.port = port;
+            } else if (a == "--bind") {
+                o.server.bind = value();
+            } else if (a == "--db") {
+                o.server.database = value();
+            } else if (a == "--max-body") {
+                o.server.maxBodyBytes = std::stoul(value());
+            } else if (a == "--demo") {
+                o.demo = true;
+            } else if (a == "--put-file") {
+                o.files.push_back(value());
+            } else if (a == "--test-controls") {
+                o.testControls = true;
+            } else if (a == "--refuse-login") {
+                o.refusedLogins.push_back(value());
+            } else if (a == "--extra-empty-chunk") {
+                o.extraEmptyChunk = true;
+            } else if (a == "--refuse-next-change") {
+                o.refusedChanges.push_back(value());
+            } else if (a == "--empty-next-print") {
+                o.emptyNextPrint = true;
+            } else if (a == "department") {
+                o.departmentStep.assign(args.begin() + std::ptrdiff_t(i) + 1, args.end());
+                if (o.departmentStep.size() < 2)
+                    usageError("department wants MODULE STEP [CASEID [ARG]]");
+                break;
+            } else {
+                usageError("unknown option " + a);
+            }
+        } catch (const std::logic_error &) {
+            usageError("bad value for " + a);
+        }
+    }
+    if (!o.testControls
+        && (o.extraEmptyChunk || o.emptyNextPrint || !o.refusedLogins.empty() || !o.refusedChanges.empty()))
+        usageError("--refuse-login, --extra-empty-chunk, --refuse-next-change and --empty-next-print need "
+                   "--test-controls");
+    if (!o.departmentStep.empty() && !o.testControls)
+        usageError("department needs --test-controls");
+    return o;
 }
 
 using Modules = std::vector<fireserver::filings::FilingModule *>;
@@ -80,12 +161,29 @@ fireserver::filings::FilingModule *moduleNamed(const Modules &modules, const std
     return nullptr;
 }
 
-// A declaration's department step (STEP CCMID [ARG]) on the stored cases.
+// A stored time as the list shows it: to the second.
+std::string shown(const std::string &stamp)
+{
+    return stamp.substr(0, 19);
+}
+
+// A declaration's department step (STEP CCMID [ARG], or list [USERID]) on the stored cases.
 int runDeclarationStep(fireserver::declarations::Declarations &declarations, const std::vector<std::string> &args)
 {
-    const std::string &step = args[1], &ccmid = args[2];
-    const std::string arg = args.size() > 3 ? args[3] : std::string();
+    const std::string &step = args[1];
     fireserver::declarations::Department &department = declarations.department();
+    if (step == "list") {
+        std::cout << "CCMID\t狀態\t場所名稱\t申請人\t申報日期\t受理日期\n";
+        for (const auto &c : department.list(args.size() > 2 ? args[2] : std::string()))
+            std::cout << c.ccmid << "\t" << c.status << "\t" << c.premises << "\t" << c.owner << "\t" << shown(c.filed)
+                      << "\t" << shown(c.accepted) << "\n";
+        std::cout << std::flush;
+        return 0;
+    }
+    if (args.size() < 3)
+        usageError("department " + args[0] + " " + step + " wants a CCMID");
+    const std::string &ccmid = args[2];
+    const std::string arg = args.size() > 3 ? args[3] : std::string();
     try {
         if (step == "receive")
             department.receive(ccmid);
@@ -105,20 +203,31 @@ int runDeclarationStep(fireserver::declarations::Declarations &declarations, con
     return 0;
 }
 
-// The department's step named by `args` (MODULE STEP CASEID [ARG]) on the stored cases.
+// The department's step named by `args` (MODULE STEP CASEID [ARG], or MODULE list [USERID]) on
+// the stored cases.
 int runDepartmentStep(const Modules &modules, fireserver::declarations::Declarations &declarations,
                       const std::vector<std::string> &args)
 {
-    if (args.size() < 3)
-        usageError("department wants MODULE STEP CASEID [ARG]");
     if (args[0] == declarations.ccm().name())
         return runDeclarationStep(declarations, args);
     fireserver::filings::FilingModule *module = moduleNamed(modules, args[0]);
     if (!module)
         usageError("unknown module " + args[0]);
-    const std::string &step = args[1], &caseId = args[2];
-    const std::string arg = args.size() > 3 ? args[3] : std::string();
+    const std::string &step = args[1];
     fireserver::filings::Department &department = module->department();
+    if (step == "list") {
+        const auto &t = module->caseTables();
+        std::cout << t.key << "\t狀態\t名稱\t申請人\t申請日期\t收件日期\n";
+        for (const auto &c : department.list(args.size() > 2 ? args[2] : std::string()))
+            std::cout << c.key << "\t" << c.status << "\t" << c.name << "\t" << c.owner << "\t" << shown(c.applied)
+                      << "\t" << shown(c.received) << "\n";
+        std::cout << std::flush;
+        return 0;
+    }
+    if (args.size() < 3)
+        usageError("department " + args[0] + " " + step + " wants a CASEID");
+    const std::string &caseId = args[2];
+    const std::string arg = args.size() > 3 ? args[3] : std::string();
     try {
         if (step == "receive") {
             fireserver::filings::Department::Receipt receipt;
@@ -148,88 +257,27 @@ int runDepartmentStep(const Modules &modules, fireserver::declarations::Declarat
 
 int main(int argc, char *argv[])
 {
-    fireserver::Options options;
-    options.port = 8080;
-    bool demo = false;
-    bool testControls = false;
-    bool extraEmptyChunk = false;
-    bool emptyNextPrint = false;
-    std::vector<std::string> refused;
-    std::vector<std::string> refusedChanges;
-    std::vector<std::string> files;
-    std::vector<std::string> departmentStep;
-
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &a = args[i];
-        const auto value = [&]() -> const std::string & {
-            if (i + 1 >= args.size())
-                usageError(a + " needs a value");
-            return args[++i];
-        };
-        try {
-            if (a == "--help" || a == "-h") {
-                std::cout << kUsage;
-                return 0;
-            } else if (a == "--port") {
-                const int port = std::stoi(value());
-                if (port < 0 || port > 65535)
-                    usageError("port out of range");
-                options.port = port;
-            } else if (a == "--bind") {
-                options.bind = value();
-            } else if (a == "--db") {
-                options.database = value();
-            } else if (a == "--max-body") {
-                options.maxBodyBytes = std::stoul(value());
-            } else if (a == "--demo") {
-                demo = true;
-            } else if (a == "--put-file") {
-                files.push_back(value());
-            } else if (a == "--test-controls") {
-                testControls = true;
-            } else if (a == "--refuse-login") {
-                refused.push_back(value());
-            } else if (a == "--extra-empty-chunk") {
-                extraEmptyChunk = true;
-            } else if (a == "--refuse-next-change") {
-                refusedChanges.push_back(value());
-            } else if (a == "--empty-next-print") {
-                emptyNextPrint = true;
-            } else if (a == "department") {
-                departmentStep.assign(args.begin() + std::ptrdiff_t(i) + 1, args.end());
-                if (departmentStep.empty())
-                    usageError("department wants MODULE STEP CASEID [ARG]");
-                break;
-            } else {
-                usageError("unknown option " + a);
-            }
-        } catch (const std::logic_error &) {
-            usageError("bad value for " + a);
-        }
+    const ProgramOptions options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (options.help) {
+        std::cout << kUsage;
+        return 0;
     }
-    if (!testControls && (extraEmptyChunk || emptyNextPrint || !refused.empty() || !refusedChanges.empty()))
-        usageError("--refuse-login, --extra-empty-chunk, --refuse-next-change and --empty-next-print need "
-                   "--test-controls");
-    if (!departmentStep.empty() && !testControls)
-        usageError("department needs --test-controls");
-
     try {
-        fireserver::Server server(options);
+        fireserver::Server server(options.server);
         fireserver::filings::CgmModule cgm(server);
         fireserver::filings::ChmModule chm(server);
         fireserver::filings::CimModule cim(server);
         fireserver::filings::CjmModule cjm(server);
         const Modules modules{&cgm, &chm, &cim, &cjm};
         fireserver::declarations::Declarations declarations(server);
-        if (demo) {
+        if (options.demo) {
             for (fireserver::filings::FilingModule *m : modules)
                 m->seedDemo();
             declarations.seedDemo();
         }
-        if (!departmentStep.empty())
-            return runDepartmentStep(modules, declarations, departmentStep);
-        for (const std::string &spec : files) {
+        if (!options.departmentStep.empty())
+            return runDepartmentStep(modules, declarations, options.departmentStep);
+        for (const std::string &spec : options.files) {
             const auto first = spec.find(':');
             const auto second = spec.find(':', first == std::string::npos ? first : first + 1);
             if (second == std::string::npos)
@@ -240,9 +288,9 @@ int main(int argc, char *argv[])
             const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             server.putFile(spec.substr(0, first), spec.substr(first + 1, second - first - 1), content);
         }
-        for (const std::string &id : refused)
+        for (const std::string &id : options.refusedLogins)
             server.controls().refuseLogin(id);
-        for (const std::string &spec : refusedChanges) {
+        for (const std::string &spec : options.refusedChanges) {
             const auto dot = spec.find('.');
             const std::string module = dot == std::string::npos ? std::string() : spec.substr(0, dot);
             fireserver::filings::FilingModule *filing = moduleNamed(modules, module);
@@ -257,9 +305,9 @@ int main(int argc, char *argv[])
                 usageError("--refuse-next-change: no provider " + spec);
             }
         }
-        if (emptyNextPrint)
+        if (options.emptyNextPrint)
             declarations.department().failNextPrint();
-        server.controls().setExtraEmptyChunk(extraEmptyChunk);
+        server.controls().setExtraEmptyChunk(options.extraEmptyChunk);
 
         // The serving threads inherit the blocked signals, so only sigwait below sees them
         // and the server is stopped outside any signal handler.

@@ -7,12 +7,13 @@ namespace {
 
 [[noreturn]] void fail(sqlite3 *db, const std::string &what)
 {
-    throw DatabaseError(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+    throw DatabaseError(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"),
+                        db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM);
 }
 
 } // namespace
 
-Database::Database(const std::string &path)
+Database::Database(const std::string &path) : path_(path)
 {
     // One connection, used under the mutex: the library's own locking is not needed.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
@@ -26,6 +27,13 @@ Database::Database(const std::string &path)
     // blob's chain of overflow pages to get there; fewer, larger pages make that walk short.
     // It only takes effect on a new database.
     lock().exec("PRAGMA page_size=65536; PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;");
+    // The write-ahead log is copied into the database whenever it passes 16 MiB, and kept no
+    // larger than that once copied: a log that grew for hours would need as much room again
+    // when it is finally copied (at the latest when the server stops), and on a nearly full
+    // disk that copy could not be made.
+    const std::int64_t pages = kWalCheckpointBytes / pageSize();
+    lock().exec("PRAGMA wal_autocheckpoint=" + std::to_string(pages)
+                + "; PRAGMA journal_size_limit=" + std::to_string(kWalCheckpointBytes) + ";");
 }
 
 Database::~Database()
@@ -54,8 +62,21 @@ void Database::Locked::exec(std::string_view sql) const
     if (sqlite3_exec(handle(), std::string(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : "unknown error";
         sqlite3_free(error);
-        throw DatabaseError("SQL failed: " + message);
+        throw DatabaseError("SQL failed: " + message, sqlite3_extended_errcode(handle()));
     }
+}
+
+void Database::Locked::rollback() const noexcept
+{
+    if (!sqlite3_get_autocommit(handle()))
+        sqlite3_exec(handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+std::int64_t Database::pageSize()
+{
+    const auto db = lock();
+    Statement s(db, "PRAGMA page_size", Statement::Once);
+    return s.step() && s.integer(0) > 0 ? s.integer(0) : 4096;
 }
 
 Statement::Statement(const Database::Locked &db, std::string_view sql, Reuse reuse) : db_(db.handle())
@@ -198,6 +219,56 @@ int Statement::columnIndex(std::string_view name) const
             return i;
     }
     return -1;
+}
+
+std::shared_ptr<Snapshot> Snapshot::begin(const Database::Locked &, const Database &database)
+{
+    const std::string &path = database.path();
+    if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0)
+        return nullptr;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw DatabaseError("cannot read database " + path + ": " + message);
+    }
+    std::shared_ptr<Snapshot> snapshot(new Snapshot(db));
+    // The read transaction starts with its first read: here, under the caller's lock. Pages
+    // pass through one at a time; a small cache is enough.
+    char *error = nullptr;
+    if (sqlite3_exec(db, "PRAGMA cache_size=-512; BEGIN; SELECT count(*) FROM sqlite_schema;", nullptr, nullptr, &error)
+        != SQLITE_OK) {
+        const std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw DatabaseError("cannot read database " + path + ": " + message);
+    }
+    return snapshot;
+}
+
+Snapshot::~Snapshot()
+{
+    if (blob_)
+        sqlite3_blob_close(blob_);
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+}
+
+bool Snapshot::read(const StoredContents &contents, std::size_t offset, std::uint8_t *out, std::size_t n)
+{
+    if (open_ != &contents) {
+        if (blob_)
+            sqlite3_blob_close(blob_);
+        blob_ = nullptr;
+        open_ = nullptr;
+        // The handle stays open for the contents' pieces: SQLite then walks the chain of pages
+        // of a large one once, not once per piece.
+        if (sqlite3_blob_open(db_, "main", contents.table.c_str(), contents.column.c_str(), contents.rowid, 0, &blob_)
+                != SQLITE_OK
+            || std::size_t(sqlite3_blob_bytes(blob_)) != contents.length)
+            return false;
+        open_ = &contents;
+    }
+    return offset + n <= contents.length && sqlite3_blob_read(blob_, out, int(n), int(offset)) == SQLITE_OK;
 }
 
 } // namespace fireserver

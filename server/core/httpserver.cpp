@@ -11,12 +11,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
@@ -30,10 +34,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // How long a worker that has nothing else to do waits on its connection for the next
-// request before it parks the connection. A client calling in turn is then answered by the
-// worker that waits for it, without a hand-over between threads; a worker that has work
-// waiting parks its connection at once.
+// request, or for the rest of one that is arriving, before it hands the connection to the
+// waiting set. A client calling in turn is then answered by the worker that waits for it,
+// without a hand-over between threads; a worker that has work waiting gives way at once.
 constexpr auto kLinger = std::chrono::milliseconds(100);
+
+// The most a request's line and headers may take; a longer head is refused.
+constexpr std::size_t kMaxHead = 64 << 10;
 
 void closeSocket(int fd)
 {
@@ -62,19 +69,290 @@ int milliseconds(time_t sec, time_t usec)
     return int(sec * 1000 + usec / 1000);
 }
 
+bool sameText(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Writes a short answer without waiting; the connection is closed after it.
+void sendShortAnswer(int fd, int status, const char *reason, const char *text)
+{
+    const std::string answer = "HTTP/1.1 " + std::to_string(status) + " " + reason
+        + "\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: " + std::to_string(std::strlen(text))
+        + "\r\n\r\n" + text;
+    [[maybe_unused]] const auto n = ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
 } // namespace
 
-// Connections waiting for their next request, watched by one epoll thread.
-class HttpServer::IdleSet
+// ------------------------------------------------------------------ arriving requests
+
+// The bytes of a connection's next request as far as they have arrived, read ahead of the
+// worker that will serve it.
+struct HttpServer::Arrival {
+    platform::wire::Bytes bytes; // from the request's first byte; may run into the next request
+    Clock::time_point first;     // when the first byte came
+    bool continued = false;      // "100 Continue" has been sent
+
+    std::string_view text() const { return {reinterpret_cast<const char *>(bytes.data()), bytes.size()}; }
+
+    // How far the request has arrived.
+    enum class State { Nothing, Head, Body, Complete, TooLarge, Malformed };
+    struct Scan {
+        State state = State::Nothing;
+        std::size_t length = 0;     // Complete: the request's length in `bytes`
+        std::size_t bodyAt = 0;     // Complete: where its body starts
+        std::size_t bodyLength = 0; // Complete: its length (a chunked body is joined in place)
+        bool expectsContinue = false;
+    };
+
+    // Reads what has arrived without waiting: false when the peer closed or failed.
+    bool receive(int fd, std::size_t atMost)
+    {
+        char buffer[64 << 10];
+        std::size_t taken = 0;
+        while (taken < atMost) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n > 0) {
+                if (bytes.empty())
+                    first = Clock::now();
+                bytes.insert(bytes.end(), buffer, buffer + n);
+                taken += std::size_t(n);
+                continue;
+            }
+            if (n == 0)
+                return false;
+            if (errno == EINTR)
+                continue;
+            return errno == EAGAIN || errno == EWOULDBLOCK;
+        }
+        return true;
+    }
+
+    Scan scan(std::size_t maxBody)
+    {
+        Scan s;
+        if (bytes.empty())
+            return s;
+        const std::size_t headEnd = text().find("\r\n\r\n");
+        if (headEnd == std::string::npos) {
+            s.state = bytes.size() > kMaxHead ? State::Malformed : State::Head;
+            return s;
+        }
+        if (headEnd > kMaxHead) {
+            s.state = State::Malformed;
+            return s;
+        }
+        const std::size_t bodyAt = headEnd + 4;
+        std::optional<std::size_t> contentLength;
+        bool chunked = false;
+        std::size_t line = text().find("\r\n") + 2; // past the request line
+        while (line < headEnd + 2) {
+            const std::size_t end = text().find("\r\n", line);
+            const std::string_view header = text().substr(line, end - line);
+            line = end + 2;
+            const std::size_t colon = header.find(':');
+            if (colon == std::string_view::npos)
+                continue;
+            const std::string_view name = trimmed(header.substr(0, colon)), value = trimmed(header.substr(colon + 1));
+            if (sameText(name, "Content-Length")) {
+                std::size_t n = 0;
+                const auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+                if (ec != std::errc() || p != value.data() + value.size() || (contentLength && *contentLength != n)) {
+                    s.state = State::Malformed;
+                    return s;
+                }
+                contentLength = n;
+            } else if (sameText(name, "Transfer-Encoding")) {
+                chunked = value.size() >= 7 && sameText(value.substr(value.size() - 7), "chunked");
+            } else if (sameText(name, "Expect")) {
+                s.expectsContinue = sameText(value, "100-continue");
+            }
+        }
+        if (chunked)
+            return scanChunked(s, bodyAt, maxBody);
+        const std::size_t length = contentLength.value_or(0);
+        if (length > maxBody) {
+            s.state = State::TooLarge;
+            return s;
+        }
+        if (bytes.size() < bodyAt + length) {
+            // A large body gets its room at once, but only once it has shown it is coming.
+            if (bytes.size() >= (1u << 20))
+                bytes.reserve(bodyAt + length);
+            s.state = State::Body;
+            return s;
+        }
+        s.state = State::Complete;
+        s.length = bodyAt + length;
+        s.bodyAt = bodyAt;
+        s.bodyLength = length;
+        return s;
+    }
+
+    // Answers a client that waits for leave to send its body, once: the header is then
+    // renamed in place so that cpp-httplib does not answer it a second time.
+    void sendContinue(int fd, const Scan &s)
+    {
+        if (continued || !s.expectsContinue || s.state != State::Body)
+            return;
+        continued = true;
+        static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+        [[maybe_unused]] const auto n = ::send(fd, kContinue, sizeof kContinue - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const std::size_t headEnd = text().find("\r\n\r\n");
+        for (std::size_t at = text().find("\r\n"); at < headEnd; at = text().find("\r\n", at + 2)) {
+            if (sameText(text().substr(at + 2, 7), "Expect:"))
+                bytes[at + 2] = 'X';
+        }
+    }
+
+private:
+    // A chunked body: complete once its last chunk and trailers are there. The complete body
+    // is then joined in place, its chunks moved together behind the head.
+    Scan scanChunked(Scan s, std::size_t bodyAt, std::size_t maxBody)
+    {
+        std::size_t at = bodyAt, total = 0;
+        std::vector<std::pair<std::size_t, std::size_t>> chunks;
+        for (;;) {
+            const std::size_t eol = text().find("\r\n", at);
+            if (eol == std::string::npos) {
+                s.state = bytes.size() - at > 1024 ? State::Malformed : State::Body;
+                return s;
+            }
+            std::size_t size = 0;
+            const std::string_view hex =
+                trimmed(text().substr(at, eol - at).substr(0, text().substr(at, eol - at).find(';')));
+            const auto [p, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), size, 16);
+            if (hex.empty() || ec != std::errc() || p != hex.data() + hex.size()) {
+                s.state = State::Malformed;
+                return s;
+            }
+            if (size == 0) {
+                // Trailers, if any, end with an empty line.
+                const std::size_t end =
+                    text().compare(eol + 2, 2, "\r\n") == 0 ? eol + 4 : text().find("\r\n\r\n", eol);
+                if (end == std::string::npos || bytes.size() < end) {
+                    s.state = State::Body;
+                    return s;
+                }
+                const std::size_t length = end == eol + 4 ? end : end + 4;
+                std::size_t to = bodyAt;
+                for (const auto &[from, n] : chunks) {
+                    std::memmove(bytes.data() + to, bytes.data() + from, n);
+                    to += n;
+                }
+                // What follows (a next request) moves up behind the joined body.
+                bytes.erase(bytes.begin() + std::ptrdiff_t(to), bytes.begin() + std::ptrdiff_t(length));
+                s.state = State::Complete;
+                s.length = to;
+                s.bodyAt = bodyAt;
+                s.bodyLength = total;
+                return s;
+            }
+            total += size;
+            if (total > maxBody) {
+                s.state = State::TooLarge;
+                return s;
+            }
+            if (bytes.size() < eol + 2 + size + 2) {
+                s.state = State::Body;
+                return s;
+            }
+            chunks.emplace_back(eol + 2, size);
+            at = eol + 2 + size + 2;
+        }
+    }
+};
+
+namespace {
+
+using Arrival = HttpServer::Arrival;
+using State = Arrival::State;
+
+// The request a worker serves, read from its arrival; what follows it stays for the next.
+// Writes go to the socket.
+class RequestStream : public httplib::Stream
 {
 public:
-    // `resume` gets a connection whose next request has arrived.
-    IdleSet(const Limits &limits, std::function<void(int)> resume)
+    RequestStream(platform::SocketStream &socket, std::string_view request) : socket_(socket), request_(request) {}
+
+    // Nothing more is read (the handler has taken the body).
+    void end() { request_ = request_.substr(0, at_); }
+
+    bool is_readable() const override { return at_ < request_.size(); }
+    bool is_writable() const override { return socket_.is_writable(); }
+    ssize_t read(char *ptr, size_t size) override
+    {
+        const std::size_t n = std::min(size, request_.size() - at_);
+        std::memcpy(ptr, request_.data() + at_, n);
+        at_ += n;
+        return ssize_t(n);
+    }
+    ssize_t write(const char *ptr, size_t size) override { return socket_.write(ptr, size); }
+    void get_remote_ip_and_port(std::string &ip, int &port) const override { socket_.get_remote_ip_and_port(ip, port); }
+    void get_local_ip_and_port(std::string &ip, int &port) const override { socket_.get_local_ip_and_port(ip, port); }
+    socket_t socket() const override { return socket_.socket(); }
+
+private:
+    platform::SocketStream &socket_;
+    std::string_view request_;
+    std::size_t at_ = 0;
+};
+
+// The request the calling worker serves: its arrival, where its body lies in it, and the
+// stream reading it.
+struct Serving {
+    Arrival *arrival = nullptr;
+    std::size_t bodyAt = 0, bodyLength = 0, length = 0;
+    RequestStream *stream = nullptr;
+    bool taken = false;
+    platform::wire::Bytes next; // what followed the request, once the body is taken
+};
+
+thread_local Serving *tServing = nullptr;
+
+} // namespace
+
+platform::wire::Bytes HttpServer::takeBody()
+{
+    Serving *s = tServing;
+    if (!s || s->taken)
+        return {};
+    s->taken = true;
+    s->stream->end();
+    platform::wire::Bytes &bytes = s->arrival->bytes;
+    s->next.assign(bytes.begin() + std::ptrdiff_t(s->length), bytes.end());
+    // The body moves to the front of the arrival's memory, which it then keeps.
+    bytes.erase(bytes.begin(), bytes.begin() + std::ptrdiff_t(s->bodyAt));
+    bytes.resize(s->bodyLength);
+    return std::move(bytes);
+}
+
+// ------------------------------------------------------------------ the waiting set
+
+// Connections waiting for their next request or for the rest of one, watched by one epoll
+// thread that reads what arrives.
+class HttpServer::Waiting
+{
+public:
+    // `resume` gets a connection whose request has arrived whole.
+    Waiting(const Limits &limits, std::function<void(int, Arrival)> resume)
         : limits_(limits), resume_(std::move(resume)), epoll_(::epoll_create1(EPOLL_CLOEXEC)),
           wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
     {
         if (epoll_ < 0 || wake_ < 0)
-            throw std::runtime_error(std::string("cannot watch idle connections: ") + std::strerror(errno));
+            throw std::runtime_error(std::string("cannot watch waiting connections: ") + std::strerror(errno));
         epoll_event e{};
         e.events = EPOLLIN;
         e.data.fd = wake_;
@@ -82,26 +360,30 @@ public:
         thread_ = std::thread([this] { run(); });
     }
 
-    ~IdleSet()
+    ~Waiting()
     {
         stop();
         ::close(wake_);
         ::close(epoll_);
     }
 
-    // Takes the connection, or returns false (stopped, or full) and the caller closes it.
-    bool park(int fd)
+    // Takes the connection with what has arrived of its request, or returns false (stopped,
+    // or full) and the caller closes it.
+    bool park(int fd, Arrival arrival)
     {
-        std::lock_guard lock(mutex_);
-        if (stopped_ || parked_.size() >= limits_.maxIdle)
-            return false;
-        epoll_event e{};
-        e.events = EPOLLIN | EPOLLRDHUP;
-        e.data.fd = fd;
-        if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e) != 0)
-            return false;
-        parked_[fd] = Clock::now() + limits_.idleTimeout;
-        return true;
+        Parked p{std::move(arrival), {}, false};
+        p.deadline = deadline(p);
+        return watch(fd, std::move(p));
+    }
+
+    // A connection whose request is too large: answered 413 at once, then its body is read
+    // and dropped until the client closes (so that it reads the answer rather than a reset),
+    // for the request's time at most.
+    bool drain(int fd, Clock::time_point first)
+    {
+        sendShortAnswer(fd, 413, "Payload Too Large", "The request is too large\n");
+        ::shutdown(fd, SHUT_WR);
+        return watch(fd, Parked{{}, first + limits_.requestTimeout, true});
     }
 
     // Closes every parked connection and takes no more; returns once the thread has ended.
@@ -117,38 +399,76 @@ public:
         [[maybe_unused]] const auto n = ::write(wake_, &one, sizeof one);
         thread_.join();
         std::lock_guard lock(mutex_);
-        for (const auto &[fd, deadline] : parked_)
+        for (const auto &[fd, parked] : parked_)
             closeSocket(fd);
         parked_.clear();
     }
 
 private:
+    struct Parked {
+        Arrival arrival;
+        Clock::time_point deadline;
+        bool draining = false;
+    };
+
+    bool watch(int fd, Parked p)
+    {
+        std::lock_guard lock(mutex_);
+        if (stopped_ || parked_.size() >= limits_.maxWaiting)
+            return false;
+        epoll_event e{};
+        e.events = EPOLLIN | EPOLLRDHUP;
+        e.data.fd = fd;
+        if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e) != 0)
+            return false;
+        parked_.emplace(fd, std::move(p));
+        return true;
+    }
+
+    // Idle: the idle timeout from now. Arriving: its head, and the whole request, within
+    // their times from its first byte.
+    Clock::time_point deadline(Parked &p) const
+    {
+        if (p.draining)
+            return p.deadline;
+        if (p.arrival.bytes.empty())
+            return Clock::now() + limits_.idleTimeout;
+        const bool headDone = p.arrival.text().find("\r\n\r\n") != std::string::npos;
+        return p.arrival.first + (headDone ? limits_.requestTimeout : limits_.headTimeout);
+    }
+
     void run()
     {
         std::array<epoll_event, 64> events;
         auto nextSweep = Clock::now() + kSweep;
         for (;;) {
             const int n = ::epoll_wait(epoll_, events.data(), int(events.size()), int(kSweep.count()));
-            std::vector<int> ready;
+            std::vector<std::pair<int, Arrival>> ready;
             {
                 std::lock_guard lock(mutex_);
                 if (stopped_)
                     return;
                 for (int i = 0; i < n; ++i) {
                     const int fd = events[std::size_t(i)].data.fd;
-                    if (fd == wake_ || parked_.erase(fd) == 0)
+                    const auto it = parked_.find(fd);
+                    if (fd == wake_ || it == parked_.end())
                         continue;
-                    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
-                    // A request, or the client's close: the worker reads either.
-                    ready.push_back(fd);
+                    if (std::optional<Arrival> arrived = read(fd, it->second)) {
+                        ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+                        parked_.erase(it);
+                        ready.emplace_back(fd, std::move(*arrived));
+                    }
                 }
                 const auto now = Clock::now();
                 if (now >= nextSweep) {
                     for (auto it = parked_.begin(); it != parked_.end();) {
-                        if (it->second > now) {
+                        if (it->second.deadline > now) {
                             ++it;
                             continue;
                         }
+                        // A request still arriving is told why it is dropped.
+                        if (!it->second.draining && !it->second.arrival.bytes.empty())
+                            sendShortAnswer(it->first, 408, "Request Timeout", "The request took too long to arrive\n");
                         ::epoll_ctl(epoll_, EPOLL_CTL_DEL, it->first, nullptr);
                         closeSocket(it->first);
                         it = parked_.erase(it);
@@ -156,33 +476,59 @@ private:
                     nextSweep = now + kSweep;
                 }
             }
-            for (const int fd : ready)
-                resume_(fd);
+            for (auto &[fd, arrival] : ready)
+                resume_(fd, std::move(arrival));
         }
     }
 
-    static constexpr std::chrono::milliseconds kSweep{200};
+    // Reads what has arrived on a parked connection: the arrival to hand over when its
+    // request is complete (or the client closed: the worker then ends the connection), else
+    // nothing and the connection stays.
+    std::optional<Arrival> read(int fd, Parked &p)
+    {
+        // A fair share per wake-up, so that one fast upload does not hold the others back.
+        const bool open = p.arrival.receive(fd, 1 << 20);
+        if (p.draining) {
+            p.arrival.bytes.clear();
+            if (!open)
+                p.deadline = Clock::now(); // closed at the next sweep
+            return std::nullopt;
+        }
+        const Arrival::Scan s = p.arrival.scan(limits_.maxBody);
+        p.arrival.sendContinue(fd, s);
+        if (!open || s.state == State::Complete || s.state == State::TooLarge || s.state == State::Malformed)
+            return std::move(p.arrival);
+        p.deadline = deadline(p);
+        return std::nullopt;
+    }
+
+    static constexpr std::chrono::milliseconds kSweep{100};
 
     const Limits &limits_;
-    std::function<void(int)> resume_;
+    std::function<void(int, Arrival)> resume_;
     int epoll_;
     int wake_;
     std::mutex mutex_;
-    std::unordered_map<int, Clock::time_point> parked_;
+    std::unordered_map<int, Parked> parked_;
     bool stopped_ = false;
     std::thread thread_;
 };
 
-// The pool of workers with the idle set beside it; the server makes one per listen and shuts
-// it down when the listen ends. Beside its queue it keeps a signal that is readable while a
-// job waits with no worker free to take it, or the pool is shutting down: a worker lingering
-// on a quiet connection watches it and gives way.
+// ------------------------------------------------------------------ the workers
+
+// The pool of workers with the waiting set beside it; the server makes one per listen and
+// shuts it down when the listen ends. Beside its queue it keeps a signal that is readable
+// while a job waits with no worker free to take it, or the pool is shutting down: a worker
+// lingering on a quiet connection watches it and gives way.
 class HttpServer::Workers : public httplib::TaskQueue
 {
 public:
     explicit Workers(HttpServer &server)
-        : idle(server.limits_,
-               [this, &server](int fd) { enqueue([&server, fd] { server.process_and_close_socket(fd); }); }),
+        : waiting(server.limits_,
+                  [this, &server](int fd, Arrival arrival) {
+                      auto shared = std::make_shared<Arrival>(std::move(arrival));
+                      enqueue([&server, fd, shared] { server.serve(fd, std::move(*shared)); });
+                  }),
           signal_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
     {
         if (signal_ < 0)
@@ -210,7 +556,7 @@ public:
 
     void shutdown() override
     {
-        idle.stop();
+        waiting.stop();
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
@@ -224,7 +570,7 @@ public:
 
     int signal() const { return signal_; }
 
-    IdleSet idle;
+    Waiting waiting;
 
 private:
     void raise()
@@ -272,6 +618,7 @@ private:
 HttpServer::HttpServer(Limits limits) : limits_(limits)
 {
     keepAnswerMemory();
+    set_payload_max_length(limits_.maxBody);
     new_task_queue = [this] {
         auto *workers = new Workers(*this);
         workers_ = workers;
@@ -317,41 +664,81 @@ bool HttpServer::process_and_close_socket(socket_t sock)
 {
     const int yes = 1;
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    // The request line and headers are read a byte at a time. Bytes left in the buffer are a
-    // request the client sent before it had the answer to the last one.
+    serve(sock, Arrival{});
+    return true;
+}
+
+// Serves the connection's requests while they arrive whole, and parks it with what has
+// arrived when its next request is not there (or not all there) within a moment.
+void HttpServer::serve(int sock, Arrival arrival)
+{
     std::array<char, 4096> buffer;
-    platform::SocketStream stream(sock, buffer, milliseconds(read_timeout_sec_, read_timeout_usec_),
+    platform::SocketStream socket(sock, buffer, milliseconds(read_timeout_sec_, read_timeout_usec_),
                                   milliseconds(write_timeout_sec_, write_timeout_usec_));
     Workers *workers = workers_;
     while (svr_sock_ != INVALID_SOCKET && workers) {
-        if (!stream.buffered()) {
-            // The next request, unless other work or the pool's end comes first.
+        // The request, as far as it arrives within the moment, unless other work or the
+        // pool's end comes first.
+        Arrival::Scan s = arrival.scan(limits_.maxBody);
+        const auto until = Clock::now() + kLinger;
+        bool open = true;
+        while (open && (s.state == State::Nothing || s.state == State::Head || s.state == State::Body)) {
+            arrival.sendContinue(sock, s);
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
             pollfd wait[2] = {{sock, POLLIN, 0}, {workers->signal(), POLLIN, 0}};
-            int n;
-            do
-                n = ::poll(wait, 2, int(kLinger.count()));
-            while (n < 0 && errno == EINTR);
+            int n = 0;
+            if (left > 0) {
+                do
+                    n = ::poll(wait, 2, int(left));
+                while (n < 0 && errno == EINTR);
+            }
             if (n < 0)
                 break;
             if (wait[0].revents == 0) {
-                if (workers->idle.park(sock))
-                    return true;
+                if (workers->waiting.park(sock, std::move(arrival)))
+                    return;
                 break;
             }
+            // A megabyte at a time, so that a large body gets its room before it grows on.
+            open = arrival.receive(sock, 1 << 20);
+            s = arrival.scan(limits_.maxBody);
         }
+        if (s.state == State::TooLarge) {
+            if (workers->waiting.drain(sock, arrival.first))
+                return;
+            break;
+        }
+        if (s.state == State::Malformed) {
+            sendShortAnswer(sock, 400, "Bad Request", "The request cannot be read\n");
+            break;
+        }
+        if (s.state != State::Complete)
+            break; // closed before its request was whole, or the pool ends
+
         // The answer's status line, headers and body pieces leave in full segments, not one
         // small segment per write; uncorking sends the rest at once.
         int cork = 1;
         ::setsockopt(sock, IPPROTO_TCP, TCP_CORK, &cork, sizeof cork);
         bool closed = false;
-        const bool served = process_request(stream, false, closed, nullptr);
+        RequestStream request(socket, arrival.text().substr(0, s.length));
+        Serving serving{&arrival, s.bodyAt, s.bodyLength, s.length, &request, false, {}};
+        tServing = &serving;
+        const bool served = process_request(request, false, closed, nullptr);
+        tServing = nullptr;
         cork = 0;
         ::setsockopt(sock, IPPROTO_TCP, TCP_CORK, &cork, sizeof cork);
         if (!served || closed)
             break;
+        // What followed the request is the start of the next.
+        Arrival next;
+        next.first = Clock::now();
+        if (serving.taken)
+            next.bytes = std::move(serving.next);
+        else
+            next.bytes.assign(arrival.bytes.begin() + std::ptrdiff_t(s.length), arrival.bytes.end());
+        arrival = std::move(next);
     }
     closeSocket(sock);
-    return true;
 }
 
 } // namespace fireserver

@@ -6,22 +6,31 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <string_view>
+
+#include "platform/wire/message.h"
 
 namespace fireserver {
 
 // The HTTP side of the reference server: cpp-httplib's request handling on a pool of
-// workers, except that a kept-alive connection holds a worker only while it has a request to
-// serve. A worker that finds no next request within a moment hands the connection to an
-// idle set (one epoll thread), where it holds nothing but its socket until its next request
-// arrives (then it goes back to the pool) or it has been idle for the idle timeout (then it
-// is closed). So idle connections, however many, never keep a call waiting for a worker.
+// workers, except that a worker only ever serves a request that has arrived whole. Bytes of
+// a request that is still coming, and kept-alive connections between requests, wait in one
+// set watched by one epoll thread, which reads what arrives without blocking and hands a
+// connection to the pool once its request is complete. So neither idle connections nor
+// clients that send slowly, however many, keep a call waiting for a worker. A request must
+// arrive within a bounded time of its first byte, whatever its byte rate (head and whole
+// request, see Limits); one that does not is answered 408 and closed. An idle connection is
+// closed after the idle timeout.
 class HttpServer : public httplib::Server
 {
 public:
     struct Limits {
         std::size_t workers = 32;
         std::chrono::milliseconds idleTimeout{30000};
-        std::size_t maxIdle = 10000; // connections beyond it are closed rather than kept
+        std::chrono::milliseconds headTimeout{10000};     // the request line and headers
+        std::chrono::milliseconds requestTimeout{120000}; // the whole request, body included
+        std::size_t maxBody = 64u << 20;                  // larger bodies are answered 413
+        std::size_t maxWaiting = 10000;                   // connections beyond it are closed rather than kept
     };
 
     explicit HttpServer(Limits limits);
@@ -32,11 +41,18 @@ public:
     // throws with the reason.
     int bindTo(const std::string &host, int port);
 
+    // The body of the request the calling worker is serving, taken by its handler (once):
+    // the memory it arrived in, not a copy. The request holds none.
+    static platform::wire::Bytes takeBody();
+
+    struct Arrival;
+
 private:
-    class IdleSet;
+    class Waiting;
     class Workers;
 
     bool process_and_close_socket(socket_t sock) override;
+    void serve(int sock, Arrival arrival);
 
     Limits limits_;
     std::atomic<Workers *> workers_{nullptr};

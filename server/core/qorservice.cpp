@@ -35,6 +35,10 @@ void registerQorService(Server &server)
     r.add(Endpoint::Business, kLibrary, kService, "Login", Access::Public, [](Call &call) -> Params {
         const std::string userId = platform::cp950::toUtf8(bytesText(call.param("UserID", Type::Ansi).ansiBytes()));
         const std::string &userName = call.param("UserName", Type::Unicode).unicodeText();
+        // Rows are kept by their owner's user ID: a session without one would own every row
+        // stored without an owner.
+        if (userId.find_first_not_of(' ') == std::string::npos)
+            throw ServiceFault("ELoginRefused", kLibrary, "使用者代號不可空白");
         if (call.server.controls().isRefused(userId))
             throw ServiceFault("ELoginRefused", kLibrary, "使用者無登入權限: " + userId);
         call.server.sessions().bind(call.request.clientId, userId, userName);

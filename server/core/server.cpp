@@ -1,5 +1,6 @@
 #include "fireserver/server.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <iostream>
@@ -26,26 +27,69 @@ constexpr const char *kTutorialPage = R"(<!DOCTYPE html>
 )";
 
 // Whatever a fault repeats of the request, its texts go out as valid UTF-8.
-platform::wire::Body faultAnswer(platform::wire::Fault fault)
+Server::Answer faultAnswer(platform::wire::Fault fault)
 {
     platform::wire::Response response;
     fault.className = platform::wire::repairedUtf8(fault.className);
     fault.library = platform::wire::repairedUtf8(fault.library);
     fault.message = platform::wire::repairedUtf8(fault.message);
     response.fault = std::move(fault);
-    return platform::wire::encodeBody(std::move(response));
+    return {platform::wire::encodeBody(std::move(response)), nullptr, {}};
 }
 
-// Writes what remains of the piece of `body` in which `offset` falls.
-bool writeFrom(const platform::wire::Body &body, std::size_t offset, httplib::DataSink &sink)
+// The size of a CBOR head for a count of n.
+std::size_t headSize(std::uint64_t n)
 {
-    const std::string_view pieces[] = {
-        body.head, std::string_view(reinterpret_cast<const char *>(body.bytes.data()), body.bytes.size()), body.tail};
-    for (const std::string_view piece : pieces) {
-        if (offset < piece.size())
-            return sink.write(piece.data() + offset, piece.size() - offset);
-        offset -= piece.size();
+    return n < 24 ? 1 : n <= 0xff ? 2 : n <= 0xffff ? 3 : n <= 0xffffffffu ? 5 : 9;
+}
+
+// The answer's "Result" (body.bytes, whose byte-string head ends body.head) grows by the
+// stored contents it leaves out: its head says so.
+void countStored(Server::Answer &answer)
+{
+    std::size_t total = answer.body.bytes.size();
+    for (const auto &[at, contents] : answer.stored)
+        total += contents.length;
+    std::string &head = answer.body.head;
+    head.resize(head.size() - headSize(answer.body.bytes.size()));
+    platform::wire::cbor::BasicWriter<std::string> w;
+    w.bytesHead(total);
+    head += w.take();
+}
+
+// Contents are read from the snapshot and sent in pieces of this size.
+constexpr std::size_t kPiece = 1 << 20;
+
+// Writes what remains of the piece of the answer in which `offset` falls: of its head, of its
+// Result's bytes up to the next stored contents, of those contents (a piece read from the
+// snapshot), or of its tail.
+bool writeFrom(Server::Answer &answer, std::vector<std::uint8_t> &buffer, std::size_t offset, httplib::DataSink &sink)
+{
+    const auto &body = answer.body;
+    if (offset < body.head.size())
+        return sink.write(body.head.data() + offset, body.head.size() - offset);
+    offset -= body.head.size();
+    std::size_t from = 0; // in body.bytes
+    for (const auto &[at, contents] : answer.stored) {
+        if (offset < at - from)
+            return sink.write(reinterpret_cast<const char *>(body.bytes.data()) + from + offset, at - from - offset);
+        offset -= at - from;
+        if (offset < contents.length) {
+            const std::size_t n = std::min(kPiece, contents.length - offset);
+            buffer.resize(n);
+            if (!answer.snapshot->read(contents, offset, buffer.data(), n))
+                return false; // the row is not as it was: the answer cannot be finished
+            return sink.write(reinterpret_cast<const char *>(buffer.data()), n);
+        }
+        offset -= contents.length;
+        from = at;
     }
+    if (offset < body.bytes.size() - from)
+        return sink.write(reinterpret_cast<const char *>(body.bytes.data()) + from + offset,
+                          body.bytes.size() - from - offset);
+    offset -= body.bytes.size() - from;
+    if (offset < body.tail.size())
+        return sink.write(body.tail.data() + offset, body.tail.size() - offset);
     return false;
 }
 
@@ -63,9 +107,20 @@ bool TestControls::isRefused(const std::string &userId) const
     return refused_.count(userId) > 0;
 }
 
+std::size_t Server::Answer::size() const
+{
+    std::size_t n = body.size();
+    for (const auto &[at, contents] : stored)
+        n += contents.length;
+    return n;
+}
+
 Server::Server(Options options)
-    : options_(std::move(options)), database_(options_.database), sessions_(database_),
-      http_(std::make_unique<HttpServer>(HttpServer::Limits{options_.threads, options_.idleTimeout}))
+    : options_(std::move(options)), database_(options_.database),
+      sessions_(database_, [this](const std::string &line) { log(line); }),
+      http_(
+          std::make_unique<HttpServer>(HttpServer::Limits{options_.threads, options_.idleTimeout, options_.headTimeout,
+                                                          options_.requestTimeout, options_.maxBodyBytes}))
 {
     registerQorService(*this);
     registerUpdateService(*this);
@@ -76,10 +131,9 @@ Server::~Server()
     stop();
 }
 
-platform::wire::Body Server::handle(Endpoint endpoint, std::string_view body)
+Server::Answer Server::handle(Endpoint endpoint, platform::wire::Bytes body)
 {
-    const auto bytes = std::span(reinterpret_cast<const std::uint8_t *>(body.data()), body.size());
-    const platform::wire::Request request = platform::wire::decodeRequest(bytes);
+    const platform::wire::Request request = platform::wire::decodeRequest(std::move(body));
 
     const Operation *operation = registry_.find(endpoint, request);
     // On the business address every call but the public ones (Login, LogOut) needs a
@@ -101,14 +155,24 @@ platform::wire::Body Server::handle(Endpoint endpoint, std::string_view body)
     try {
         platform::wire::Response response;
         response.out = operation->handler(call);
-        return platform::wire::encodeBody(std::move(response));
+        Answer answer{platform::wire::encodeBody(std::move(response)), std::move(call.snapshot),
+                      std::move(call.stored)};
+        if (!answer.stored.empty())
+            countStored(answer);
+        return answer;
     } catch (const ServiceFault &e) {
         return faultAnswer(e.fault());
     } catch (const std::exception &e) {
         // The cause (an SQL text, a file name) is for the server's log, not for the client.
         const unsigned number = ++errors_;
-        log("error " + std::to_string(number) + " in " + request.library + "." + request.service + "."
-            + request.operation + ": " + e.what());
+        const auto *store = dynamic_cast<const DatabaseError *>(&e);
+        if (store && store->isDiskFull())
+            log("error " + std::to_string(number) + " in " + request.library + "." + request.service + "."
+                + request.operation + ": THE DISK IS FULL: the disk holding the database " + options_.database
+                + " has no room left; nothing of this call was stored. Make room on it. (" + e.what() + ")");
+        else
+            log("error " + std::to_string(number) + " in " + request.library + "." + request.service + "."
+                + request.operation + ": " + e.what());
         return faultAnswer({"EServerError", request.library,
                             "伺服器內部錯誤，請洽系統管理員 (記錄編號 " + std::to_string(number) + ")"});
     }
@@ -126,22 +190,24 @@ void Server::log(const std::string &line)
 void Server::bind()
 {
     HttpServer &http = *http_;
-    http.set_payload_max_length(options_.maxBodyBytes);
 
+    // The body is taken where it arrived (HttpServer::takeBody), not copied into the request.
     const auto serve = [this](Endpoint endpoint) {
-        return [this, endpoint](const httplib::Request &req, httplib::Response &res) {
+        return [this, endpoint](const httplib::Request &, httplib::Response &res, const httplib::ContentReader &) {
             try {
-                auto body = std::make_shared<platform::wire::Body>(handle(endpoint, req.body));
-                if (body->bytes.empty() && body->tail.empty()) {
-                    res.body = std::move(body->head);
+                auto answer = std::make_shared<Answer>(handle(endpoint, HttpServer::takeBody()));
+                if (answer->body.bytes.empty() && answer->body.tail.empty() && answer->stored.empty()) {
+                    res.body = std::move(answer->body.head);
                     res.set_header("Content-Type", kCbor);
                     return;
                 }
                 // A large answer goes out in its pieces, so that its data packet or file
-                // piece is not copied into one string first.
-                res.set_content_provider(body->size(), kCbor,
-                                         [body](std::size_t offset, std::size_t, httplib::DataSink &sink) {
-                                             return writeFrom(*body, offset, sink);
+                // piece is not copied into one string first, and stored contents are read
+                // a piece at a time.
+                auto buffer = std::make_shared<std::vector<std::uint8_t>>();
+                res.set_content_provider(answer->size(), kCbor,
+                                         [answer, buffer](std::size_t offset, std::size_t, httplib::DataSink &sink) {
+                                             return writeFrom(*answer, *buffer, offset, sink);
                                          });
             } catch (const platform::wire::DecodeError &e) {
                 res.status = 400;

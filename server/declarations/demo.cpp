@@ -223,7 +223,7 @@ void seedDemoCases(Declarations::State &state)
         }
         db.exec("COMMIT");
     } catch (...) {
-        db.exec("ROLLBACK");
+        db.rollback();
         throw;
     }
 }

@@ -9,18 +9,22 @@ std::string statusOf(const Database::Locked &db, const std::string &ccmid)
     Statement s(db, "SELECT IBSTATUS FROM ccm_case WHERE CCMID = ?");
     s.bind(1, ccmid);
     if (!s.step())
-        throw DepartmentError("no case " + ccmid);
+        throw DepartmentError("查無此申報案件: " + ccmid);
     return s.text(0);
 }
 
-void expectStatus(const Database::Locked &db, const std::string &ccmid, std::initializer_list<const char *> allowed)
+// The case's status is one of `allowed`, or DepartmentError says that `step` needs one.
+void expectStatus(const Database::Locked &db, const std::string &ccmid, std::initializer_list<const char *> allowed,
+                  const char *step)
 {
     const std::string status = statusOf(db, ccmid);
+    std::string names;
     for (const char *a : allowed) {
         if (status == a)
             return;
+        names += (names.empty() ? "「" : "或「") + std::string(a) + "」";
     }
-    throw DepartmentError("case " + ccmid + " is " + status);
+    throw DepartmentError("案件狀態為「" + status + "」，只有" + names + "的案件可以" + step);
 }
 
 // A notice for the case's owner: its key is the case and the time to the millisecond, so a
@@ -50,7 +54,7 @@ void inTransaction(Server &server, F &&work)
         work(db);
         db.exec("COMMIT");
     } catch (...) {
-        db.exec("ROLLBACK");
+        db.rollback();
         throw;
     }
 }
@@ -74,6 +78,22 @@ std::string Department::now() const
     return state_->now();
 }
 
+std::vector<Department::Listed> Department::list(const std::string &owner) const
+{
+    const auto db = state_->server.database().lock();
+    Statement s(db,
+                std::string("SELECT CCMID, IBSTATUS, SBMNAME, IBUSERID, CDATE, ADATE FROM ccm_case")
+                    + (owner.empty() ? "" : " WHERE IBUSERID = ?")
+                    + " ORDER BY IBUSERID, CDATE IS NOT NULL, CDATE DESC, CCMID",
+                Statement::Once);
+    if (!owner.empty())
+        s.bind(1, owner);
+    std::vector<Listed> out;
+    while (s.step())
+        out.push_back({s.text(0), s.text(1), s.text(2), s.text(3), s.text(4), s.text(5)});
+    return out;
+}
+
 std::string Department::status(const std::string &ccmid) const
 {
     const auto db = state_->server.database().lock();
@@ -84,7 +104,7 @@ void Department::receive(const std::string &ccmid)
 {
     const std::string now = state_->now();
     inTransaction(state_->server, [&](const Database::Locked &db) {
-        expectStatus(db, ccmid, {kFiled});
+        expectStatus(db, ccmid, {kFiled}, "收件");
         Statement(db, "UPDATE ccm_case SET IBSTATUS = ? WHERE CCMID = ?").bind(1, kSigning).bind(2, ccmid).run();
         addNotice(db, ccmid, kSigning, now);
     });
@@ -94,7 +114,7 @@ void Department::accept(const std::string &ccmid, const std::string &result, con
 {
     const std::string now = state_->now();
     inTransaction(state_->server, [&](const Database::Locked &db) {
-        expectStatus(db, ccmid, {kFiled, kSigning});
+        expectStatus(db, ccmid, {kFiled, kSigning}, "受理");
         Statement(db, "UPDATE ccm_case SET IBSTATUS = ?, ADATE = ?, IBRESULT = ?, USERID = ? WHERE CCMID = ?")
             .bind(1, kAccepted)
             .bind(2, now)
@@ -108,9 +128,11 @@ void Department::accept(const std::string &ccmid, const std::string &result, con
 
 void Department::returnCase(const std::string &ccmid, const std::string &reason, const std::string &officer)
 {
+    if (reason.find_first_not_of(" \t") == std::string::npos)
+        throw DepartmentError("退件須有理由");
     const std::string now = state_->now();
     inTransaction(state_->server, [&](const Database::Locked &db) {
-        expectStatus(db, ccmid, {kFiled, kSigning});
+        expectStatus(db, ccmid, {kFiled, kSigning}, "退件");
         std::string officerName = officer;
         {
             Statement s(db, "SELECT USERNAME FROM ccm_officer WHERE USERID = ?");
@@ -142,7 +164,7 @@ void Department::returnCase(const std::string &ccmid, const std::string &reason,
 void Department::archive(const std::string &ccmid)
 {
     inTransaction(state_->server, [&](const Database::Locked &db) {
-        expectStatus(db, ccmid, {kAccepted});
+        expectStatus(db, ccmid, {kAccepted}, "歸檔");
         const char *files = "SELECT CCMATTSID FROM ccm_atts WHERE CCMID = ?";
         Statement(db,
                   std::string("INSERT OR REPLACE INTO ccm_files_archive SELECT * FROM ccm_files WHERE CCMGUID IN (")

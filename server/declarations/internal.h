@@ -22,6 +22,7 @@ inline constexpr const char *kFiled = "申報中";
 inline constexpr const char *kSigning = "待簽章";
 inline constexpr const char *kAccepted = "已受理";
 inline constexpr const char *kReturned = "已退件";
+inline constexpr const char *kCancelFiling = "取消掛件"; // the owner's record of a cancelled filing
 
 struct Department::State {
     explicit State(Server &s) : server(s) {}

@@ -110,21 +110,43 @@ std::optional<std::string> guardFile(const GuardCheck &c)
     return editable(status) ? std::nullopt : locked(status);
 }
 
-// A history row goes with one of the user's cases.
+// The return history is the department's. The owner adds only the record of their own cancel
+// filing, after it: memo "取消掛件", in their own name, to their case stored "編輯中" again.
 std::optional<std::string> guardHistory(const GuardCheck &c)
 {
-    Statement s(c.db, "SELECT 1 FROM ccm_case WHERE CCMID = ? AND IBUSERID = ?");
+    Statement s(c.db, "SELECT IBSTATUS FROM ccm_case WHERE CCMID = ? AND IBUSERID = ?");
     s.bind(1, c.after.text("CCMID")).bind(2, c.user);
-    return s.step() ? std::nullopt : std::optional<std::string>(kChangedByOtherUser);
+    if (!s.step())
+        return std::string(kChangedByOtherUser);
+    if (c.after.text("BACKMEMO") != kCancelFiling || c.after.text("BACKUSER") != c.userName || s.text(0) != kEditing)
+        return std::string("退件記錄由消防局填寫");
+    return std::nullopt;
+}
+
+// A case goes to the department with its declaration: filed ("申報中") only when its
+// attachment 0 holds a PDF document its owner stored, as the filing step stores the
+// server's declaration there (in the same apply, or before it).
+std::optional<std::string> settleCase(const RowCheck &c)
+{
+    if (c.after.text("IBSTATUS") != kFiled || (c.before && c.before->text("IBSTATUS") == kFiled))
+        return std::nullopt;
+    Statement s(c.db,
+                "SELECT 1 FROM ccm_atts A JOIN ccm_files F ON F.CCMGUID = A.CCMATTSID "
+                "WHERE A.CCMID = ? AND A.CCMSEQ = 0 AND F.OWNER = ? AND substr(F.CCMFILE, 1, 5) = X'255044462D'");
+    s.bind(1, c.after.text("CCMID")).bind(2, c.user);
+    if (s.step())
+        return std::nullopt;
+    return std::string("申報案件須附上檢修申報申請書（附件 0）");
 }
 
 // ------------------------------------------------------------------ tables
 
 constexpr const char *kOwnCase = "M.CCMID IN (SELECT C.CCMID FROM ccm_case C WHERE C.IBUSERID = ?)";
 
+// An attachment's file: the one its case's owner stored under its key.
 Cascade filesOf(const char *table)
 {
-    return Cascade{table, {{"CCMATTSID", "CCMGUID"}}, {}};
+    return Cascade{table, {{"CCMATTSID", "CCMGUID"}}, {}, "OWNER"};
 }
 
 TableSet pages()
@@ -134,7 +156,7 @@ TableSet pages()
     t.columns = {text("CCMID", 38),
                  bcd("CCMCODEID", 2),
                  memo("CCMDATA"),
-                 text("CCMPAGEGUID", 38),
+                 guid("CCMPAGEGUID"),
                  text("CCMPAGENOTE", 30),
                  computed(bcd("CCMDISP", 3), "K.CCMDISP"),
                  computed(bcd("CCMSUBDISP", 1), "K.CCMSUBDISP")};
@@ -149,7 +171,7 @@ TableSet attachments()
     TableSet t;
     t.table = "ccm_atts";
     t.columns = {
-        text("CCMATTSID", 38),
+        guid("CCMATTSID"),
         text("CCMID", 38),
         bcd("CCMSEQ", 4),
         text("CCMATTSKIND", 2),
@@ -169,7 +191,7 @@ TableSet caseTable()
     TableSet t;
     t.table = "ccm_case";
     t.columns = {text("USERCCMID", 10),
-                 text("CCMID", 38),
+                 guid("CCMID"),
                  text("MID", 13),
                  text("MNAME", 40),
                  stamp("MBIRTHDAY"),
@@ -226,7 +248,7 @@ TableSet listTable()
     TableSet t;
     t.table = "ccm_case";
     t.columns = {condition(text("USERCCMID", 10)),
-                 condition(text("CCMID", 38)),
+                 condition(guid("CCMID")),
                  condition(text("IBSTATUS", 6)),
                  condition(bcd("IYEAR", 4)),
                  condition(text("ISEQ", 6)),
@@ -267,7 +289,7 @@ TableSet filesTable(const char *table, bool writable)
 {
     TableSet t;
     t.table = table;
-    t.columns = {text("CCMGUID", 38), blob("CCMFILE"), blob("CCMM1SIG"), blob("CCMM2SIG"), blob("CCMM3SIG")};
+    t.columns = {guid("CCMGUID"), blob("CCMFILE"), blob("CCMM1SIG"), blob("CCMM2SIG"), blob("CCMM3SIG")};
     t.key = {"CCMGUID"};
     t.ownerColumn = "OWNER";
     t.insert = t.update = writable;
@@ -337,7 +359,9 @@ void declareProviders(Declarations::State &state)
     state.ccm = std::make_unique<DataModule>(state.server, "ICCMRM");
     DataModule &ccm = *state.ccm;
     ccm.add(provider("pCCMList", listTable(), {}, true, guardCase));
-    ccm.add(provider("pCCM", caseTable(), {{"CCMID", "CCMID"}}, false, guardCase));
+    Provider one = provider("pCCM", caseTable(), {{"CCMID", "CCMID"}}, false, guardCase);
+    one.settle = settleCase;
+    ccm.add(std::move(one));
     ccm.add(provider("pCCMFiles", filesTable("ccm_files", true), {{"CCMGUID", "CCMGUID"}}, false, guardFile));
     ccm.add(provider("p_CCMFiles", filesTable("ccm_files_archive", false), {{"CCMGUID", "CCMGUID"}}));
     ccm.add(provider("pCCMAttsKind",

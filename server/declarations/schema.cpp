@@ -12,7 +12,8 @@ namespace {
 // with places as text. Pages, attachments, history and notices need their case (the
 // providers delete them with it); a file may come before the attachment that names it (the
 // client stores a file first), so it has an owner of its own and no foreign key, and when
-// it was stored (UTC) so that files no attachment ever claimed can be swept.
+// it was stored (UTC) so that files no attachment ever claimed can be swept. The file comes
+// last, so that a large one is written in pieces without first being made whole in memory.
 //
 // The filing time is the server's: set when a case becomes "申報中", cleared when it goes
 // back to "編輯中".
@@ -47,11 +48,11 @@ CREATE TABLE IF NOT EXISTS ccm_atts (
 CREATE INDEX IF NOT EXISTS ccm_atts_case ON ccm_atts (CCMID);
 
 CREATE TABLE IF NOT EXISTS ccm_files (
-  CCMGUID TEXT PRIMARY KEY, CCMFILE BLOB, CCMM1SIG BLOB, CCMM2SIG BLOB, CCMM3SIG BLOB,
-  OWNER TEXT NOT NULL, STORED TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP);
+  CCMGUID TEXT PRIMARY KEY, OWNER TEXT NOT NULL, STORED TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  CCMM1SIG BLOB, CCMM2SIG BLOB, CCMM3SIG BLOB, CCMFILE BLOB);
 CREATE TABLE IF NOT EXISTS ccm_files_archive (
-  CCMGUID TEXT PRIMARY KEY, CCMFILE BLOB, CCMM1SIG BLOB, CCMM2SIG BLOB, CCMM3SIG BLOB,
-  OWNER TEXT NOT NULL, STORED TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP);
+  CCMGUID TEXT PRIMARY KEY, OWNER TEXT NOT NULL, STORED TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  CCMM1SIG BLOB, CCMM2SIG BLOB, CCMM3SIG BLOB, CCMFILE BLOB);
 
 CREATE TABLE IF NOT EXISTS ccm_history (
   CCMID TEXT NOT NULL REFERENCES ccm_case (CCMID), BACKDATE TEXT NOT NULL,
@@ -144,7 +145,7 @@ void seedLookups(Database &database)
         }
         db.exec("COMMIT");
     } catch (...) {
-        db.exec("ROLLBACK");
+        db.rollback();
         throw;
     }
 }

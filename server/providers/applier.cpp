@@ -2,6 +2,8 @@
 // it cannot write refused and sent back.
 
 #include <algorithm>
+#include <cctype>
+#include <set>
 
 #include "fireserver/server.h"
 #include "internal.h"
@@ -40,14 +42,28 @@ struct RootRow {
 struct Writes {
     std::vector<std::string> names;
     std::vector<DbValue> values;
+    std::vector<std::string> left; // named, but the server's to write (owner, links, computed)
+    // Contents written in pieces once the row is written with room for them: the index of
+    // their column in `names` (whose value stands in, empty) and the bytes.
+    std::vector<std::pair<std::size_t, std::span<const std::uint8_t>>> pieces;
 };
+
+// Contents are read from the change log's packet and written to the store in pieces of this
+// size, never copied whole.
+constexpr std::size_t kPiece = 1 << 20;
+
+bool isContents(ColumnType t)
+{
+    return t == ColumnType::Blob || t == ColumnType::Graphic;
+}
 
 // One apply: the change log written row by row inside the caller's transaction.
 class Applier
 {
 public:
-    Applier(const Database::Locked &db, const std::string &user, int maxErrors, const Provider &provider)
-        : db_(db), user_(user), maxErrors_(maxErrors), provider_(provider), root_(&provider.root)
+    Applier(const Database::Locked &db, const std::string &user, const std::string &userName, int maxErrors,
+            const Provider &provider)
+        : db_(db), user_(user), userName_(userName), maxErrors_(maxErrors), provider_(provider), root_(&provider.root)
     {}
 
     std::vector<Refusal> refusals;
@@ -60,48 +76,10 @@ public:
     void row(const TableSet &set, const Delta &d, const LinkValues *masterLink, const Link *link,
              const std::string &setName = {}, const RootRow *root = nullptr)
     {
-        if (overLimit())
-            return;
-        std::int64_t rowid = 0;
-        RootRow self; // the row itself, when it is the provider's
-        const auto refused = [&](const std::string &message, std::int64_t located) {
-            refuse(set, d, message, rowid ? rowid : located);
-            refuseNested(d, "主檔資料未能寫入");
-        };
-        try {
-            if (d.op == Op::Delete) {
-                rowid = locate(set, d, masterLink);
-                if (!set.remove)
-                    throw RowRefused("不允許刪除此資料");
-                if (provider_.guard) {
-                    const RowImage before = image(set, rowid);
-                    self = {before, before};
-                    guard(setName, Change::Delete, &before, before, {}, root ? *root : self);
-                }
-                nested(set, d, rowid, true, root ? *root : self);
-                remove(set, rowid);
-                return;
-            }
-            if (d.op == Op::Insert)
-                rowid = insert(set, d, masterLink, link, setName, root, self);
-            else
-                rowid = locate(set, d, masterLink);
-            if (d.op == Op::Update)
-                update(set, d, rowid, link, setName, root, self);
-            else if (d.op == Op::None && !root && provider_.guard)
-                self.after = *(self.before = image(set, rowid));
-        } catch (const RowRefused &e) {
-            refused(e.what(), locatedRow(e));
-            return;
-        } catch (const StepError &e) {
-            // A constraint of the table refuses the row, in the platform's words and without
-            // the table's names; any other failure ends the apply.
-            if (!e.isConstraint())
-                throw;
-            refused(constraintMessage(e.code()), 0);
-            return;
-        }
-        nested(set, d, rowid, false, root ? *root : self);
+        if (!root && provider_.settle && (d.op == Op::Insert || d.op == Op::Update))
+            settled(set, d);
+        else
+            write(set, d, masterLink, link, setName, root);
     }
 
     // Every row of the log refused with `message`, nothing written.
@@ -116,16 +94,107 @@ public:
     }
 
 private:
-    void refuse(const TableSet &set, const Delta &d, const std::string &message, std::int64_t rowid)
+    // A provider's row with its nested changes, then the provider's rule on the row as a
+    // whole; a refusal there undoes them all and refuses them.
+    void settled(const TableSet &set, const Delta &d)
+    {
+        const std::size_t refusedBefore = refusals.size(), insertedBefore = tokens.size();
+        db_.exec("SAVEPOINT settle");
+        RootRow written;
+        const std::int64_t rowid = write(set, d, nullptr, nullptr, {}, nullptr, &written);
+        std::optional<std::string> refusal;
+        if (rowid != 0 && refusals.size() == refusedBefore) {
+            const RowImage after = image(set, rowid);
+            const RowCheck check{provider_.name, written.before ? &*written.before : nullptr, after, user_, db_};
+            refusal = provider_.settle(check);
+        }
+        if (!refusal) {
+            db_.exec("RELEASE settle");
+            return;
+        }
+        db_.exec("ROLLBACK TO settle");
+        db_.exec("RELEASE settle");
+        refusals.resize(refusedBefore);
+        tokens.resize(insertedBefore);
+        refusals.push_back({d.id, *refusal, std::nullopt});
+        refuseNested(d, "主檔資料未能寫入");
+    }
+
+    // Writes one change with its nested changes; returns the row's rowid, or 0 when the row
+    // was refused or deleted. `written` gets the provider's row as it was before the change.
+    std::int64_t write(const TableSet &set, const Delta &d, const LinkValues *masterLink, const Link *link,
+                       const std::string &setName, const RootRow *root, RootRow *written = nullptr)
+    {
+        if (overLimit())
+            return 0;
+        std::int64_t rowid = 0;
+        RootRow self; // the row itself, when it is the provider's
+        const auto refused = [&](const std::string &message, std::int64_t located) {
+            refuse(set, d, message, rowid ? rowid : located, masterLink);
+            refuseNested(d, "主檔資料未能寫入");
+        };
+        try {
+            if (d.op == Op::Delete) {
+                rowid = locate(set, d, masterLink);
+                if (!set.remove)
+                    throw RowRefused("不允許刪除此資料");
+                if (provider_.guard) {
+                    const RowImage before = image(set, rowid);
+                    self = {before, before};
+                    guard(setName, Change::Delete, &before, before, {}, root ? *root : self);
+                }
+                nested(set, d, rowid, true, root ? *root : self);
+                remove(set, rowid);
+                return 0;
+            }
+            if (d.op == Op::Insert)
+                rowid = insert(set, d, masterLink, link, setName, root, self);
+            else
+                rowid = locate(set, d, masterLink);
+            if (d.op == Op::Update)
+                update(set, d, rowid, link, setName, root, self, written != nullptr);
+            else if (d.op == Op::None && !root && provider_.guard)
+                self.after = *(self.before = image(set, rowid));
+        } catch (const RowRefused &e) {
+            refused(e.what(), locatedRow(e));
+            return 0;
+        } catch (const StepError &e) {
+            // A constraint of the table refuses the row, in the platform's words and without
+            // the table's names; any other failure ends the apply.
+            if (!e.isConstraint())
+                throw;
+            refused(constraintMessage(e.code()), 0);
+            return 0;
+        }
+        if (written)
+            *written = self;
+        nested(set, d, rowid, false, root ? *root : self);
+        return rowid;
+    }
+
+    // A refused row, with its current values when the row exists and the caller may read it
+    // (as the provider's open would answer it).
+    void refuse(const TableSet &set, const Delta &d, const std::string &message, std::int64_t rowid,
+                const LinkValues *masterLink)
     {
         Refusal r;
         r.id = d.id;
         r.message = message;
         if (rowid == 0 && d.op == Op::Insert)
             rowid = findByKey(set, d.values);
-        if (rowid != 0)
+        if (rowid != 0 && readable(set, rowid, masterLink))
             r.current = current(set, rowid);
         refusals.push_back(std::move(r));
+    }
+
+    bool readable(const TableSet &set, std::int64_t rowid, const LinkValues *masterLink) const
+    {
+        std::string sql = "SELECT 1 FROM " + set.table + " M WHERE M.rowid = ?";
+        std::vector<DbValue> binds{rowid};
+        scope(set, masterLink, sql, binds);
+        Statement s(db_, sql, Statement::Once);
+        s.bindAll(binds);
+        return s.step();
     }
 
     void refuseNested(const Delta &d, const std::string &message)
@@ -146,16 +215,28 @@ private:
         if (!provider_.guard)
             return;
         const RowImage *rootBefore = root.before ? &*root.before : nullptr;
-        const GuardCheck check{provider_.name, setName,    change,     before, after,
-                               written,        rootBefore, root.after, user_,  db_};
+        const GuardCheck check{provider_.name, setName,    change, before,    after, written,
+                               rootBefore,     root.after, user_,  userName_, db_};
         if (const std::optional<std::string> refusal = provider_.guard(check))
             throw RowRefused(*refusal);
     }
 
-    // The stored row, every column of its table.
+    // The stored row, every column of its table but its contents (which no rule reads, and
+    // which could be large).
     RowImage image(const TableSet &set, std::int64_t rowid) const
     {
-        Statement s(db_, "SELECT * FROM " + set.table + " WHERE rowid = ?");
+        std::string columns;
+        {
+            Statement names(db_, "SELECT * FROM " + set.table + " LIMIT 0");
+            for (int i = 0; i < sqlite3_column_count(names.handle()); ++i) {
+                const std::string name = sqlite3_column_name(names.handle(), i);
+                const Column *c = findColumn(set, name);
+                if (c && c->expr.empty() && isContents(c->type))
+                    continue;
+                columns += (columns.empty() ? "" : ", ") + name;
+            }
+        }
+        Statement s(db_, "SELECT " + columns + " FROM " + set.table + " WHERE rowid = ?");
         s.bind(1, rowid);
         RowImage out;
         if (!s.step())
@@ -216,7 +297,7 @@ private:
 
     void cascade(const Cascade &c, const RowImage &parent)
     {
-        for (const std::int64_t rowid : linkedRows(c.table, c.link, parent)) {
+        for (const std::int64_t rowid : linkedRows(c.table, c.link, parent, c.ownerColumn)) {
             if (!c.cascades.empty()) {
                 Statement s(db_, "SELECT * FROM " + c.table + " WHERE rowid = ?");
                 s.bind(1, rowid);
@@ -234,8 +315,10 @@ private:
         }
     }
 
-    // The rows of `table` whose link columns equal the parent's (a null never matches).
-    std::vector<std::int64_t> linkedRows(const std::string &table, const Link &link, const RowImage &parent) const
+    // The rows of `table` whose link columns equal the parent's (a null never matches); with
+    // `owner`, only those the session's user stored.
+    std::vector<std::int64_t> linkedRows(const std::string &table, const Link &link, const RowImage &parent,
+                                         const std::string &owner = {}) const
     {
         std::string sql = "SELECT rowid FROM " + table + " WHERE 1 = 1";
         std::vector<DbValue> binds;
@@ -243,6 +326,10 @@ private:
             sql += " AND " + to + " = ?";
             const auto it = parent.values.find(from);
             binds.push_back(it == parent.values.end() ? DbValue{} : it->second);
+        }
+        if (!owner.empty()) {
+            sql += " AND " + owner + " = ?";
+            binds.push_back(user_);
         }
         Statement s(db_, sql, Statement::Once);
         s.bindAll(binds);
@@ -367,18 +454,56 @@ private:
         Writes w;
         for (const auto &[name, value] : named) {
             const Column *c = findColumn(set, name);
-            if (!c || !c->expr.empty() || c->name == set.ownerColumn || isLinkColumn(link, c->name))
+            if (!c)
+                throw RowRefused("未知的欄位 " + name);
+            if (!c->expr.empty() || c->name == set.ownerColumn || isLinkColumn(link, c->name)) {
+                w.left.push_back(c->name);
                 continue;
+            }
+            if (c->writable && isContents(c->type) && value.kind == InValue::Bytes && !value.bytes.empty()) {
+                w.names.push_back(c->name);
+                w.values.emplace_back(std::vector<std::uint8_t>());
+                w.pieces.emplace_back(w.names.size() - 1, value.bytes);
+                continue;
+            }
             DbValue stored = storedValue(*c, value);
             if (!c->writable) {
                 if (!unchanged(set, *c, stored, rowid))
                     throw RowRefused("欄位 " + c->name + " 不可修改");
+                w.left.push_back(c->name);
                 continue;
             }
             w.names.push_back(c->name);
             w.values.push_back(std::move(stored));
         }
         return w;
+    }
+
+    // A row may name only contents the session's user stored (or none yet): never another
+    // user's upload, which deleting the row would then take along.
+    void claims(const TableSet &set, const RowImage &row) const
+    {
+        for (const Cascade &c : set.cascades) {
+            if (c.ownerColumn.empty())
+                continue;
+            std::string sql = "SELECT 1 FROM " + c.table + " WHERE " + c.ownerColumn + " IS NOT ?";
+            std::vector<DbValue> binds{user_};
+            for (const auto &[from, to] : c.link) {
+                sql += " AND " + to + " = ?";
+                const auto it = row.values.find(from);
+                binds.push_back(it == row.values.end() ? DbValue{} : it->second);
+            }
+            Statement s(db_, sql + " LIMIT 1", Statement::Once);
+            s.bindAll(binds);
+            if (s.step())
+                throw RowRefused(kChangedByOtherUser);
+        }
+    }
+
+    static bool ownsContents(const TableSet &set)
+    {
+        return std::any_of(set.cascades.begin(), set.cascades.end(),
+                           [](const Cascade &c) { return !c.ownerColumn.empty(); });
     }
 
     bool unchanged(const TableSet &set, const Column &c, const DbValue &value, std::int64_t rowid) const
@@ -397,6 +522,16 @@ private:
         if (!set.insert)
             throw RowRefused("不允許新增此資料");
         Writes w = writes(set, d.values, link, 0);
+        // A key the client makes must be there.
+        for (const Column &c : set.columns) {
+            if (!c.guid || isLinkColumn(link, c.name)
+                || std::find(set.key.begin(), set.key.end(), c.name) == set.key.end())
+                continue;
+            const auto at = std::find(w.names.begin(), w.names.end(), c.name);
+            if (at == w.names.end()
+                || std::holds_alternative<std::monostate>(w.values[std::size_t(at - w.names.begin())]))
+                throw RowRefused("Field value required.");
+        }
         if (masterLink) {
             for (const auto &[column, value] : *masterLink) {
                 w.names.push_back(column);
@@ -407,12 +542,14 @@ private:
             w.names.push_back(set.ownerColumn);
             w.values.push_back(user_);
         }
-        if (provider_.guard) {
+        if (provider_.guard || ownsContents(set)) {
             RowImage after;
             for (std::size_t i = 0; i < w.names.size(); ++i)
                 after.values[w.names[i]] = w.values[i];
+            claims(set, after);
             self = {std::nullopt, after};
-            guard(setName, Change::Insert, nullptr, after, w.names, root ? *root : self);
+            if (provider_.guard)
+                guard(setName, Change::Insert, nullptr, after, w.names, root ? *root : self);
         }
         std::string sql = "INSERT INTO " + set.table + " (";
         std::string marks;
@@ -426,26 +563,71 @@ private:
             sql += ") VALUES (" + marks + ")";
         Statement s(db_, sql, Statement::Once);
         s.bindAll(w.values);
+        roomFor(s, w, 1);
         s.step();
         const std::int64_t rowid = sqlite3_last_insert_rowid(db_.handle());
+        writePieces(set.table, w, rowid);
         tokens.emplace_back(d.id, rowid);
         return rowid;
     }
 
+    // Binds each of the contents as zeros of its size: room that writePieces fills.
+    static void roomFor(Statement &s, const Writes &w, int firstIndex)
+    {
+        for (const auto &[i, bytes] : w.pieces) {
+            if (sqlite3_bind_zeroblob64(s.handle(), firstIndex + int(i), bytes.size()) != SQLITE_OK)
+                throw DatabaseError("cannot bind room for contents");
+        }
+    }
+
+    void writePieces(const std::string &table, const Writes &w, std::int64_t rowid) const
+    {
+        for (const auto &[i, bytes] : w.pieces) {
+            sqlite3_blob *blob = nullptr;
+            const auto failed = [&](const char *what) {
+                const int code = sqlite3_extended_errcode(db_.handle());
+                const std::string message = sqlite3_errmsg(db_.handle());
+                if (blob)
+                    sqlite3_blob_close(blob);
+                throw DatabaseError(std::string(what) + " " + table + "." + w.names[i] + ": " + message, code);
+            };
+            if (sqlite3_blob_open(db_.handle(), "main", table.c_str(), w.names[i].c_str(), rowid, 1, &blob)
+                != SQLITE_OK)
+                failed("cannot open the contents of");
+            for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+                const std::size_t n = std::min(kPiece, bytes.size() - at);
+                if (sqlite3_blob_write(blob, bytes.data() + at, int(n), int(at)) != SQLITE_OK)
+                    failed("cannot write the contents of");
+            }
+            if (sqlite3_blob_close(blob) != SQLITE_OK) {
+                blob = nullptr;
+                failed("cannot write the contents of");
+            }
+        }
+    }
+
     void update(const TableSet &set, const Delta &d, std::int64_t rowid, const Link *link, const std::string &setName,
-                const RootRow *root, RootRow &self)
+                const RootRow *root, RootRow &self, bool keepBefore)
     {
         if (!set.update)
             throw RowRefused("不允許修改此資料");
         const Writes w = writes(set, d.values, link, rowid);
-        if (provider_.guard) {
+        // An update that names values but would write none of them stores nothing the client
+        // asked for: never a success.
+        if (w.names.empty() && !w.left.empty())
+            throw RowRefused("欄位 " + w.left.front() + " 由伺服器填寫，不能修改");
+        if (provider_.guard || ownsContents(set)) {
             const RowImage before = image(set, rowid);
             RowImage after = before;
             for (std::size_t i = 0; i < w.names.size(); ++i)
                 after.values[w.names[i]] = w.values[i];
-            self = {before, after};
             if (!w.names.empty())
+                claims(set, after);
+            self = {before, after};
+            if (provider_.guard && !w.names.empty())
                 guard(setName, Change::Update, &before, after, w.names, root ? *root : self);
+        } else if (keepBefore) {
+            self.before = image(set, rowid);
         }
         if (w.names.empty())
             return;
@@ -456,7 +638,9 @@ private:
         values.emplace_back(rowid);
         Statement s(db_, "UPDATE " + set.table + " SET " + sql + " WHERE rowid = ?", Statement::Once);
         s.bindAll(values);
+        roomFor(s, w, 1);
         s.step();
+        writePieces(set.table, w, rowid);
     }
 
     std::int64_t findByKey(const TableSet &set, const Named &values)
@@ -509,14 +693,40 @@ private:
 
     const Database::Locked &db_;
     const std::string &user_;
+    const std::string &userName_;
     int maxErrors_;
     const Provider &provider_;
     const TableSet *root_;
 };
 
+// The first column a change names twice in its key, its originals or its values (names
+// compared without regard to case, as columns are found), with the change's id: a reader
+// taking the first and a guard judging the last would disagree on what is written.
+std::optional<std::pair<int, std::string>> namedTwice(const std::vector<Delta> &delta)
+{
+    for (const Delta &d : delta) {
+        for (const Named *list : {&d.key, &d.old, &d.values}) {
+            std::set<std::string> seen;
+            for (const auto &[name, value] : *list) {
+                std::string folded = name;
+                for (char &c : folded)
+                    c = char(std::toupper(static_cast<unsigned char>(c)));
+                if (!seen.insert(std::move(folded)).second)
+                    return std::make_pair(d.id, name);
+            }
+        }
+        for (const auto &[name, rows] : d.nested) {
+            if (auto twice = namedTwice(rows))
+                return twice;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-std::vector<std::uint8_t> DataModule::State::apply(const std::string &user, const Provider &p, int maxErrors,
+std::vector<std::uint8_t> DataModule::State::apply(const std::string &user, const std::string &userName,
+                                                   const Provider &p, int maxErrors,
                                                    std::span<const std::uint8_t> bytes) const
 {
     std::vector<Delta> delta;
@@ -524,6 +734,12 @@ std::vector<std::uint8_t> DataModule::State::apply(const std::string &user, cons
         delta = readDelta(bytes, limits.deltaRows);
     } catch (const platform::wire::DecodeError &e) {
         fault("EInvalidParameter", e.what());
+    }
+    // Such a change is refused with the whole apply, whatever the errors allowed.
+    if (const auto twice = namedTwice(delta)) {
+        std::vector<Refusal> refused;
+        refused.push_back({twice->first, "欄位 " + twice->second + " 重複", std::nullopt});
+        return applyAnswer(false, refused, {});
     }
 
     std::vector<Refusal> refusals;
@@ -533,7 +749,7 @@ std::vector<std::uint8_t> DataModule::State::apply(const std::string &user, cons
         const auto db = server.database().lock();
         db.exec("BEGIN IMMEDIATE");
         try {
-            Applier applier(db, user, maxErrors, p);
+            Applier applier(db, user, userName, maxErrors, p);
             if (!delta.empty() && takeRefusal(p.name)) {
                 applier.refuseAll(delta, kRefusedByControl);
             } else {
@@ -544,11 +760,11 @@ std::vector<std::uint8_t> DataModule::State::apply(const std::string &user, cons
             refusals = std::move(applier.refusals);
             if (committed)
                 tokens = std::move(applier.tokens);
+            db.exec(committed ? "COMMIT" : "ROLLBACK");
         } catch (...) {
-            db.exec("ROLLBACK");
+            db.rollback();
             throw;
         }
-        db.exec(committed ? "COMMIT" : "ROLLBACK");
     }
     return applyAnswer(committed, refusals, tokens);
 }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 namespace fireserver::providers {
 namespace {
@@ -116,6 +117,9 @@ bool isNumberType(ColumnType t)
 {
     return t == ColumnType::Integer || t == ColumnType::Float || t == ColumnType::Boolean || t == ColumnType::Bcd;
 }
+
+// The most digits of a number literal: a decimal column holds at most 32.
+constexpr std::size_t kMaxNumberDigits = 40;
 
 bool allDigits(std::string_view s)
 {
@@ -249,41 +253,35 @@ private:
             if (column.type == ColumnType::Integer || column.type == ColumnType::Boolean) {
                 if (dot != std::string_view::npos)
                     fail("整數欄位 " + column.name + " 的值不是整數");
-                return std::stoll(text);
+                std::int64_t v = 0;
+                const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+                if (ec != std::errc() || p != text.data() + text.size())
+                    fail("數字過大");
+                return v;
             }
-            return std::stod(text);
+            // A number no column holds (hundreds of digits) is no comparison the client's
+            // conditions make.
+            if (digits.size() > kMaxNumberDigits)
+                fail("數字過大");
+            double v = 0;
+            const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (ec != std::errc() || p != text.data() + text.size() || !std::isfinite(v))
+                fail("數字過大");
+            return v;
         }
         return text;
-    }
-
-    // A day of the calendar: "2024/02/30" is no date, and neither is a time of 24:00.
-    static bool validDay(std::string_view text, char separator)
-    {
-        if (text.size() < 10 || text[4] != separator || text[7] != separator || !allDigits(text.substr(0, 4))
-            || !allDigits(text.substr(5, 2)) || !allDigits(text.substr(8, 2)))
-            return false;
-        const int y = std::stoi(std::string(text.substr(0, 4))), m = std::stoi(std::string(text.substr(5, 2))),
-                  d = std::stoi(std::string(text.substr(8, 2)));
-        static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-        const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-        return y >= 1 && m >= 1 && m <= 12 && d >= 1 && d <= days[m - 1] + (m == 2 && leap ? 1 : 0);
-    }
-
-    static bool validTime(std::string_view t) // "HH:mm:ss.zzz"
-    {
-        return t.size() == 12 && t[2] == ':' && t[5] == ':' && t[8] == '.' && allDigits(t.substr(0, 2))
-            && allDigits(t.substr(3, 2)) && allDigits(t.substr(6, 2)) && allDigits(t.substr(9, 3))
-            && std::stoi(std::string(t.substr(0, 2))) < 24 && std::stoi(std::string(t.substr(3, 2))) < 60
-            && std::stoi(std::string(t.substr(6, 2))) < 60;
     }
 
     static SqlValue dateValue(const std::string &text)
     {
         if (text.empty())
             return std::string(); // earlier than every stored date
-        if (text.size() == 10 && validDay(text, '/'))
-            return text.substr(0, 4) + "-" + text.substr(5, 2) + "-" + text.substr(8, 2) + " 00:00:00.000";
-        if (text.size() == 23 && validDay(text, '-') && text[10] == ' ' && validTime(std::string_view(text).substr(11)))
+        if (text.size() == 10 && text[4] == '/' && text[7] == '/') {
+            std::string stamp = text.substr(0, 4) + "-" + text.substr(5, 2) + "-" + text.substr(8, 2) + " 00:00:00.000";
+            if (isCalendarStamp(stamp))
+                return stamp;
+        }
+        if (isCalendarStamp(text))
             return text;
         fail("日期須以 'yyyy/mm/dd' 表示");
     }
@@ -377,6 +375,28 @@ private:
 };
 
 } // namespace
+
+bool isCalendarStamp(std::string_view s)
+{
+    const auto number = [&s](std::size_t at, std::size_t length) {
+        int v = 0;
+        for (std::size_t i = at; i < at + length; ++i) {
+            if (s[i] < '0' || s[i] > '9')
+                return -1;
+            v = v * 10 + (s[i] - '0');
+        }
+        return v;
+    };
+    if (s.size() != 23 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' || s[16] != ':' || s[19] != '.')
+        return false;
+    const int y = number(0, 4), m = number(5, 2), d = number(8, 2);
+    const int hh = number(11, 2), mm = number(14, 2), ss = number(17, 2), ms = number(20, 3);
+    if (y < 1 || m < 1 || m > 12 || d < 1 || hh < 0 || hh > 23 || mm < 0 || mm > 59 || ss < 0 || ss > 59 || ms < 0)
+        return false;
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return d <= days[m - 1] + (m == 2 && leap ? 1 : 0);
+}
 
 std::string columnExpression(const Column &column, std::string_view alias)
 {

@@ -19,6 +19,7 @@
 #include "fireserver/database.h"
 #include "fireserver/providers/declaration.h"
 #include "fireserver/providers/module.h"
+#include "fireserver/registry.h"
 #include "platform/wire/cbor.h"
 
 namespace fireserver::providers {
@@ -41,13 +42,15 @@ public:
 
 // ------------------------------------------------------------------ values
 
-// A value as the client sent it, before it is checked against its column.
+// A value as the client sent it, before it is checked against its column. Bytes are those of
+// the change log's packet, which outlives the values read from it: a large file is not copied
+// until it is written.
 struct InValue {
     enum Kind { Null, Text, Int, Real, Bool, Bytes } kind = Null;
     std::string text;
     std::int64_t i = 0;
     double d = 0;
-    std::vector<std::uint8_t> bytes;
+    std::span<const std::uint8_t> bytes;
 };
 using Named = std::vector<std::pair<std::string, InValue>>;
 
@@ -61,8 +64,10 @@ const Column *findColumn(const TableSet &set, std::string_view name); // case-in
 const Column *findFilterColumn(const TableSet &set, std::string_view name);
 int columnIndex(const TableSet &set, const std::string &name); // exact, or -1
 bool isLinkColumn(const std::vector<std::pair<std::string, std::string>> *link, const std::string &name);
-// "A.rowid, <columns>": what a set's rows are read with, under the alias `alias`.
-std::string selectList(const TableSet &set, const char *alias);
+// "A.rowid, <columns>": what a set's rows are read with, under the alias `alias`; with
+// `contentsLengths`, the set's own contents columns as their lengths (which SQLite gives
+// without reading them).
+std::string selectList(const TableSet &set, const char *alias, bool contentsLengths = false);
 
 // ------------------------------------------------------------------ packets
 
@@ -118,10 +123,12 @@ struct DataModule::State {
     const Provider &provider(const std::string &providerName) const;
     bool takeRefusal(const std::string &providerName) const;
 
-    std::vector<std::uint8_t> open(const std::string &user, const Provider &p,
-                                   std::span<const std::uint8_t> bytes) const;
-    std::vector<std::uint8_t> apply(const std::string &user, const Provider &p, int maxErrors,
-                                    std::span<const std::uint8_t> bytes) const;
+    // `call`: the wire call whose answer reads large contents as it goes out; none: all of
+    // them in the packet.
+    std::vector<std::uint8_t> open(const std::string &user, const Provider &p, std::span<const std::uint8_t> bytes,
+                                   Call *call = nullptr) const;
+    std::vector<std::uint8_t> apply(const std::string &user, const std::string &userName, const Provider &p,
+                                    int maxErrors, std::span<const std::uint8_t> bytes) const;
 };
 
 } // namespace fireserver::providers

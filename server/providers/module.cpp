@@ -41,12 +41,69 @@ namespace {
 
 using NestedStatements = std::map<const NestedSet *, std::unique_ptr<Statement>>;
 
-void writeNestedRows(const Database::Locked &db, Writer &w, const NestedSet &n, const TableSet &masterSet,
-                     const Statement &master, NestedStatements &cache);
+// Contents up to this size go into the rows packet; larger ones are read from a snapshot of
+// the store as the answer goes out, a piece at a time.
+constexpr std::size_t kInlineContents = 1 << 20;
 
-void writeRows(const Database::Locked &db, Writer &rows, std::size_t &count, Statement &stmt, const TableSet &set,
-               NestedStatements &cache)
+// Where an open's rows go: the packet, the nested sets' statements, and the call whose answer
+// reads large contents as it goes out (none: everything goes into the packet, as for an open
+// without the wire).
+struct RowsOut {
+    const Database::Locked &db;
+    Database &database;
+    Writer &w;
+    Call *call;
+    NestedStatements cache = {};
+};
+
+bool isContents(ColumnType t)
 {
+    return t == ColumnType::Blob || t == ColumnType::Graphic;
+}
+
+// A contents column of the row (selected as its length, so that the query does not read it):
+// read from the store straight into the packet, or left out for the answer to read.
+void writeContents(RowsOut &out, const Statement &stmt, int i, const TableSet &set, const Column &column)
+{
+    sqlite3_stmt *s = stmt.handle();
+    if (sqlite3_column_type(s, i) == SQLITE_NULL) {
+        out.w.null();
+        return;
+    }
+    const std::int64_t rowid = sqlite3_column_int64(s, 0);
+    sqlite3_blob *blob = nullptr;
+    if (sqlite3_blob_open(out.db.handle(), "main", set.table.c_str(), column.name.c_str(), rowid, 0, &blob)
+        != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(out.db.handle());
+        throw DatabaseError("cannot read the contents of " + set.table + "." + column.name + ": "
+                                + sqlite3_errmsg(out.db.handle()),
+                            code);
+    }
+    const std::size_t n = std::size_t(sqlite3_blob_bytes(blob));
+    out.w.bytesHead(n);
+    if (out.call && n > kInlineContents) {
+        if (!out.call->snapshot)
+            out.call->snapshot = Snapshot::begin(out.db, out.database);
+        if (out.call->snapshot) {
+            sqlite3_blob_close(blob);
+            out.call->stored.push_back({out.w.bytes().size(), StoredContents{set.table, column.name, rowid, n}});
+            return;
+        }
+    }
+    auto &bytes = out.w.bytes();
+    const std::size_t at = bytes.size();
+    bytes.resize(at + n);
+    const int rc = sqlite3_blob_read(blob, bytes.data() + at, int(n), 0);
+    sqlite3_blob_close(blob);
+    if (rc != SQLITE_OK)
+        throw DatabaseError("cannot read the contents of " + set.table + "." + column.name, rc);
+}
+
+void writeNestedRows(RowsOut &out, const NestedSet &n, const TableSet &masterSet, const Statement &master);
+
+void writeRows(RowsOut &out, std::size_t &count, Statement &stmt, const TableSet &set)
+{
+    Writer &rows = out.w;
     const std::size_t width = set.columns.size() + set.nested.size() + 1;
     while (stmt.step()) {
         ++count;
@@ -54,26 +111,31 @@ void writeRows(const Database::Locked &db, Writer &rows, std::size_t &count, Sta
         sqlite3_stmt *s = stmt.handle();
         const auto *token = reinterpret_cast<const char *>(sqlite3_column_text(s, 0));
         rows.bytes(std::string_view(token, std::size_t(sqlite3_column_bytes(s, 0))));
-        for (std::size_t i = 0; i < set.columns.size(); ++i)
-            writeColumn(rows, stmt, int(i + 1), set.columns[i].type);
+        for (std::size_t i = 0; i < set.columns.size(); ++i) {
+            const Column &c = set.columns[i];
+            if (isContents(c.type) && c.expr.empty())
+                writeContents(out, stmt, int(i + 1), set, c);
+            else
+                writeColumn(rows, stmt, int(i + 1), c.type);
+        }
         for (const NestedSet &n : set.nested)
-            writeNestedRows(db, rows, n, set, stmt, cache);
+            writeNestedRows(out, n, set, stmt);
     }
 }
 
-void writeNestedRows(const Database::Locked &db, Writer &w, const NestedSet &n, const TableSet &masterSet,
-                     const Statement &master, NestedStatements &cache)
+void writeNestedRows(RowsOut &out, const NestedSet &n, const TableSet &masterSet, const Statement &master)
 {
-    auto &stmt = cache[&n];
+    auto &stmt = out.cache[&n];
     if (!stmt) {
-        std::string sql = "SELECT " + selectList(n.set, "N") + " FROM " + n.set.table + " N " + n.set.joins + " WHERE ";
+        std::string sql =
+            "SELECT " + selectList(n.set, "N", true) + " FROM " + n.set.table + " N " + n.set.joins + " WHERE ";
         for (std::size_t i = 0; i < n.link.size(); ++i)
             sql += (i ? " AND N." : "N.") + n.link[i].second + " = ?";
         if (!n.set.orderBy.empty())
             sql += " ORDER BY " + n.set.orderBy;
         else
             sql += " ORDER BY N.rowid";
-        stmt = std::make_unique<Statement>(db, sql, Statement::Once);
+        stmt = std::make_unique<Statement>(out.db, sql, Statement::Once);
     }
     stmt->reset();
     for (std::size_t i = 0; i < n.link.size(); ++i) {
@@ -81,12 +143,17 @@ void writeNestedRows(const Database::Locked &db, Writer &w, const NestedSet &n, 
         stmt->bind(int(i + 1), sqlite3_column_value(master.handle(), column + 1));
     }
     // The rows go straight after a head of unknown count, which then takes its shortest
-    // form. Nested statements of deeper levels are cached by their own set, so reusing this
-    // one inside the loop cannot happen.
-    const std::size_t head = w.arrayOfUnknownCount();
+    // form (and contents left out of them move up with it). Nested statements of deeper
+    // levels are cached by their own set, so reusing this one inside the loop cannot happen.
+    const std::size_t head = out.w.arrayOfUnknownCount();
+    const std::size_t storedBefore = out.call ? out.call->stored.size() : 0;
     std::size_t count = 0;
-    writeRows(db, w, count, *stmt, n.set, cache);
-    w.setShortestCount(head, count);
+    writeRows(out, count, *stmt, n.set);
+    const std::size_t before = out.w.bytes().size();
+    out.w.setShortestCount(head, count);
+    const std::size_t moved = before - out.w.bytes().size();
+    for (std::size_t i = storedBefore; out.call && i < out.call->stored.size(); ++i)
+        out.call->stored[i].first -= moved;
 }
 
 DbValue toDbValue(const SqlValue &v)
@@ -97,7 +164,7 @@ DbValue toDbValue(const SqlValue &v)
 } // namespace
 
 std::vector<std::uint8_t> DataModule::State::open(const std::string &user, const Provider &p,
-                                                  std::span<const std::uint8_t> bytes) const
+                                                  std::span<const std::uint8_t> bytes, Call *call) const
 {
     std::vector<OpenParam> params;
     try {
@@ -170,7 +237,7 @@ std::vector<std::uint8_t> DataModule::State::open(const std::string &user, const
     if (p.conditions && fragments == 0)
         where.push_back("1 = 0");
 
-    std::string sql = "SELECT " + selectList(set, "M") + " FROM " + set.table + " M " + set.joins;
+    std::string sql = "SELECT " + selectList(set, "M", true) + " FROM " + set.table + " M " + set.joins;
     for (std::size_t i = 0; i < where.size(); ++i)
         sql += (i ? " AND " : " WHERE ") + where[i];
     sql += " ORDER BY " + (set.orderBy.empty() ? std::string("M.rowid") : set.orderBy);
@@ -187,8 +254,8 @@ std::vector<std::uint8_t> DataModule::State::open(const std::string &user, const
         const auto db = server.database().lock();
         Statement stmt(db, sql, Statement::Once);
         stmt.bindAll(binds);
-        NestedStatements cache;
-        writeRows(db, w, count, stmt, set, cache);
+        RowsOut out{db, server.database(), w, call};
+        writeRows(out, count, stmt, set);
     }
     w.setCount(head, count);
     return w.take();
@@ -209,20 +276,20 @@ DataModule::DataModule(Server &server, std::string name, Limits limits)
                               platform::wire::Params out;
                               out.push_back(
                                   {std::string(packet::kResult),
-                                   platform::wire::Value::binary(state->open(call.session->userId, p, params))});
+                                   platform::wire::Value::binary(state->open(call.session->userId, p, params, &call))});
                               return out;
                           });
-    server.registry().add(
-        Endpoint::Business, kLibrary, state->name, std::string(packet::kApplyOperation), Access::Session,
-        [state, providerName](Call &call) {
-            const Provider &p = state->provider(providerName(call));
-            const int maxErrors = call.param(packet::kMaxErrorsParam, Type::Integer).integerValue();
-            const auto &delta = call.param(packet::kDeltaParam, Type::Binary).binaryBytes();
-            platform::wire::Params out;
-            out.push_back({std::string(packet::kResult),
-                           platform::wire::Value::binary(state->apply(call.session->userId, p, maxErrors, delta))});
-            return out;
-        });
+    server.registry().add(Endpoint::Business, kLibrary, state->name, std::string(packet::kApplyOperation),
+                          Access::Session, [state, providerName](Call &call) {
+                              const Provider &p = state->provider(providerName(call));
+                              const int maxErrors = call.param(packet::kMaxErrorsParam, Type::Integer).integerValue();
+                              const auto &delta = call.param(packet::kDeltaParam, Type::Binary).binaryBytes();
+                              platform::wire::Params out;
+                              out.push_back({std::string(packet::kResult),
+                                             platform::wire::Value::binary(state->apply(
+                                                 call.session->userId, call.session->userName, p, maxErrors, delta))});
+                              return out;
+                          });
 }
 
 DataModule::~DataModule() = default;
@@ -289,7 +356,15 @@ std::size_t DataModule::sweepOrphans(std::chrono::system_clock::time_point now, 
                         + r.parentTable + " P WHERE P." + r.parentColumn + " = " + r.table + "." + r.column + ")",
                     Statement::Once);
         s.bind(1, std::string_view(stamp));
-        s.step();
+        try {
+            s.step();
+        } catch (const DatabaseError &e) {
+            // A server on a full disk still starts: the orphans wait for the next sweep.
+            if (!e.isDiskFull())
+                throw;
+            state_->server.log("orphaned contents of " + r.table + " not removed, the disk is full: " + e.what());
+            continue;
+        }
         removed += std::size_t(sqlite3_changes(db.handle()));
     }
     return removed;
@@ -309,9 +384,9 @@ std::vector<std::uint8_t> DataModule::open(const std::string &userId, const std:
 }
 
 std::vector<std::uint8_t> DataModule::apply(const std::string &userId, const std::string &provider, int maxErrors,
-                                            std::span<const std::uint8_t> delta) const
+                                            std::span<const std::uint8_t> delta, const std::string &userName) const
 {
-    return state_->apply(userId, state_->provider(provider), maxErrors, delta);
+    return state_->apply(userId, userName, state_->provider(provider), maxErrors, delta);
 }
 
 } // namespace fireserver::providers

@@ -2,6 +2,8 @@
 // and apply answers sent back.
 
 #include <algorithm>
+#include <limits>
+#include <set>
 
 #include "internal.h"
 #include "platform/remote/packet.h"
@@ -43,8 +45,7 @@ InValue readIn(Reader &r)
         break;
     case Reader::Kind::Bytes: {
         v.kind = InValue::Bytes;
-        const auto b = r.bytes();
-        v.bytes.assign(b.begin(), b.end());
+        v.bytes = r.bytes();
         break;
     }
     default:
@@ -80,7 +81,10 @@ std::vector<Delta> readRows(Reader &r, int depth, std::size_t &count, std::size_
         for (std::size_t j = 0; j < m; ++j) {
             const std::string_view key = r.text();
             if (key == "id") {
-                d.id = int(r.integer());
+                const std::int64_t id = r.integer();
+                if (id < 0 || id > std::numeric_limits<std::int32_t>::max())
+                    r.fail("a change id out of range");
+                d.id = int(id);
             } else if (key == "op") {
                 const std::string_view op = r.text();
                 const auto it = std::find(std::begin(packet::kDeltaOps), std::end(packet::kDeltaOps), op);
@@ -140,12 +144,29 @@ bool isTextStored(ColumnType t)
 
 } // namespace
 
+namespace {
+
+// Answers name rows by their ids: two rows of one id could not be told apart.
+void collectIds(const std::vector<Delta> &rows, std::set<int> &ids)
+{
+    for (const Delta &d : rows) {
+        if (!ids.insert(d.id).second)
+            fault("EInvalidParameter", "異動記錄的編號 " + std::to_string(d.id) + " 重複");
+        for (const auto &[name, nested] : d.nested)
+            collectIds(nested, ids);
+    }
+}
+
+} // namespace
+
 std::vector<Delta> readDelta(std::span<const std::uint8_t> bytes, std::size_t limit)
 {
     Reader r = checked(bytes);
     std::size_t count = 0;
     std::vector<Delta> delta = readRows(r, 0, count, limit);
     r.expectEnd();
+    std::set<int> ids;
+    collectIds(delta, ids);
     return delta;
 }
 

@@ -2,44 +2,40 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "fireserver/providers/condition.h"
 #include "internal.h"
-#include "platform/remote/packet.h"
 #include "platform/text/cp950.h"
+#include "platform/wire/message.h"
 
 namespace fireserver::providers::detail {
 
-namespace packet = platform::packet;
-
 namespace {
 
-bool validStamp(const std::string &s)
+// An exact decimal "-123.45" that fits `column`: at most precision - scale digits before the
+// point and scale after it, leading and trailing zeros not counted. Never rounded: a value the
+// column cannot hold is refused. A column without a precision holds the client's largest,
+// 32 digits.
+bool fitsDecimal(const Column &column, std::string_view s)
 {
-    if (s.size() != packet::kTimeStampLength)
+    if (!s.empty() && s[0] == '-')
+        s.remove_prefix(1);
+    const auto dot = s.find('.');
+    std::string_view whole = s.substr(0, dot), fraction = dot == std::string_view::npos ? "" : s.substr(dot + 1);
+    const auto digits = [](std::string_view d) {
+        return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if ((whole.empty() && fraction.empty()) || !digits(whole) || !digits(fraction)
+        || (dot != std::string_view::npos && fraction.empty() && whole.empty()))
         return false;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        const bool sep = i == 4 || i == 7 || i == 10 || i == 13 || i == 16 || i == 19;
-        if (!sep && (c < '0' || c > '9'))
-            return false;
-    }
-    return s[4] == '-' && s[7] == '-' && s[10] == ' ' && s[13] == ':' && s[16] == ':' && s[19] == '.';
-}
-
-bool validDecimal(const std::string &s)
-{
-    std::size_t i = s[0] == '-' ? 1 : 0;
-    bool digits = false, dot = false;
-    for (; i < s.size(); ++i) {
-        if (s[i] >= '0' && s[i] <= '9')
-            digits = true;
-        else if (s[i] == '.' && !dot)
-            dot = true;
-        else
-            return false;
-    }
-    return digits;
+    while (!whole.empty() && whole.front() == '0')
+        whole.remove_prefix(1);
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.remove_suffix(1);
+    const int precision = column.precision > 0 ? column.precision : 32;
+    const int scale = std::min(column.scale, precision);
+    return int(whole.size()) <= precision - scale && int(fraction.size()) <= scale;
 }
 
 std::size_t codePoints(const std::string &s)
@@ -67,6 +63,8 @@ DbValue storedValue(const Column &column, const InValue &v)
             throw RowRefused("欄位 " + column.name + " 超過長度 " + std::to_string(column.size));
         if (stored.empty())
             return std::monostate{};
+        if (column.guid && !platform::wire::isBracedGuid(stored))
+            throw bad();
         return stored;
     }
     case ColumnType::WideString:
@@ -87,20 +85,22 @@ DbValue storedValue(const Column &column, const InValue &v)
             return std::int64_t(v.kind == InValue::Bool ? v.i : v.i != 0);
         throw bad();
     case ColumnType::Float:
-        if (v.kind == InValue::Real)
+        if (v.kind == InValue::Real && std::isfinite(v.d))
             return v.d;
         if (v.kind == InValue::Int)
             return double(v.i);
         throw bad();
-    case ColumnType::Bcd:
-        if (v.kind == InValue::Int)
-            return std::to_string(v.i);
-        if (v.kind == InValue::Text && !v.text.empty() && validDecimal(v.text))
-            return v.text;
-        throw bad();
+    case ColumnType::Bcd: {
+        if (v.kind == InValue::Text && v.text.empty())
+            return std::monostate{};
+        std::string text = v.kind == InValue::Int ? std::to_string(v.i) : v.kind == InValue::Text ? v.text : "";
+        if (!fitsDecimal(column, text))
+            throw bad();
+        return text;
+    }
     case ColumnType::DateTime:
     case ColumnType::TimeStamp:
-        if (v.kind == InValue::Text && validStamp(v.text))
+        if (v.kind == InValue::Text && isCalendarStamp(v.text))
             return v.text;
         throw bad();
     case ColumnType::Blob:
@@ -109,7 +109,7 @@ DbValue storedValue(const Column &column, const InValue &v)
             throw bad();
         if (v.bytes.empty())
             return std::monostate{};
-        return v.bytes;
+        return std::vector<std::uint8_t>(v.bytes.begin(), v.bytes.end());
     }
     throw bad();
 }
@@ -128,7 +128,7 @@ DbValue boundValue(const InValue &v)
     case InValue::Bool:
         return v.i;
     case InValue::Bytes:
-        return v.bytes;
+        return std::vector<std::uint8_t>(v.bytes.begin(), v.bytes.end());
     }
     return std::monostate{};
 }
@@ -179,11 +179,15 @@ bool isLinkColumn(const std::vector<std::pair<std::string, std::string>> *link, 
     return false;
 }
 
-std::string selectList(const TableSet &set, const char *alias)
+std::string selectList(const TableSet &set, const char *alias, bool contentsLengths)
 {
     std::string sql = std::string(alias) + ".rowid";
-    for (const Column &c : set.columns)
-        sql += ", " + columnExpression(c, alias);
+    for (const Column &c : set.columns) {
+        if (contentsLengths && c.expr.empty() && (c.type == ColumnType::Blob || c.type == ColumnType::Graphic))
+            sql += ", length(" + columnExpression(c, alias) + ")";
+        else
+            sql += ", " + columnExpression(c, alias);
+    }
     return sql;
 }
 

@@ -27,4 +27,14 @@ set -e
 grep -q "編輯中" "$work/err" || fail "the refusal does not say why: $(cat "$work/err")"
 out="$("$server" --db "$work/demo.db" --test-controls department ICCMRM receive "$editing" 2>&1 || true)"
 echo "$out" | grep -q "編輯中" || fail "the case changed: $out"
+# A return without a reason is refused; the list shows the declarations with their keys.
+set +e
+"$server" --db "$work/demo.db" --test-controls department ICCMRM return "$editing" 2>"$work/err"; rc=$?
+set -e
+[ "$rc" -eq 1 ] || fail "a return without a reason ended with $rc"
+grep -q "退件須有理由" "$work/err" || fail "the refusal does not say why: $(cat "$work/err")"
+listed="$("$server" --db "$work/demo.db" --test-controls department ICCMRM list 1234王小明)"
+grep -q "^CCMID	狀態	場所名稱	申請人	申報日期	受理日期$" <<<"$listed" || fail "list has no heading: $listed"
+grep -q "^$editing	編輯中	霽光商行	1234王小明		$" <<<"$listed" || fail "list: $listed"
+grep -q "^$accepted	已受理	松濤補習班	1234王小明	20[0-9-]* [0-9:]*	20[0-9-]* [0-9:]*$" <<<"$listed" || fail "list: $listed"
 echo "ok"

@@ -178,7 +178,9 @@ TEST_F(CgmProviders, AUserNeverReadsAnotherUsersRows)
 
 TEST_F(CgmProviders, AUserNeverChangesAnotherUsersRows)
 {
-    sql("INSERT INTO CGMATTS VALUES ('B-empty', '" + demoId(11).toStdString() + "', NULL, 'b.txt')");
+    const QString bEmpty = u("{B0000000-0000-4000-8000-00000000E117}");
+    sql("INSERT INTO CGMATTS VALUES ('" + bEmpty.toStdString() + "', '" + demoId(11).toStdString()
+        + "', NULL, 'b.txt')");
     const std::string before = dump();
     auto s = login(kDemoUser);
     platform::data::Provider &remote = *s->connection->AppServer();
@@ -215,20 +217,26 @@ TEST_F(CgmProviders, AUserNeverChangesAnotherUsersRows)
     }
     EXPECT_EQ(dump(), before);
 
-    // Contents the user uploads under the other user's attachment key are not that
-    // attachment's: its size stays 0 for its owner.
+    // Contents the user uploads under the other user's attachment key are refused: that
+    // attachment's size stays 0 for its owner, and its owner's upload is still free to come.
     DeltaRow upload;
     upload.id = 1;
     upload.op = DeltaOp::Insert;
-    upload.values = {{u("CGMATTSGUID"), u("B-empty")}, {u("CGMFILE"), QByteArray(100, 'x')}};
-    EXPECT_TRUE(apply("pCGMFiles", upload).committed);
+    upload.values = {{u("CGMATTSGUID"), bEmpty}, {u("CGMFILE"), QByteArray(100, 'x')}};
+    const auto planted = apply("pCGMFiles", upload);
+    EXPECT_FALSE(planted.committed);
+    ASSERT_FALSE(planted.errors.empty());
+    EXPECT_EQ(planted.errors[0].message, u("資料已被其他使用者修改或刪除"));
+    EXPECT_EQ(dump(), before);
     auto b = login(kOtherUser);
     auto *one = b->make<TCGMCDSEx>();
     one->ParamCGMID->value = demoId(11);
     auto *atts = TBaseGenCDS::CreateByDataSetField<TCGMAttsCDSEx>(one, one->qCGMAtts);
     one->Open();
-    ASSERT_TRUE(atts->Locate(u("CGMATTSGUID"), u("B-empty")));
+    ASSERT_TRUE(atts->Locate(u("CGMATTSGUID"), bEmpty));
     EXPECT_EQ(atts->CGMFILESIZE->asInteger(), 0);
+    platform::data::Provider &own = *b->connection->AppServer();
+    EXPECT_TRUE(own.apply({u("pCGMFiles"), 0, {upload}}).committed);
 }
 
 TEST_F(CgmProviders, NoCallWithoutALogin)
@@ -296,6 +304,7 @@ TEST_F(CgmProviders, ReadOnlyProvidersRefuseEveryChange)
 
 TEST_F(CgmProviders, TheGuardJudgesEveryChangeByTheStoredStatus)
 {
+    const QString kGuarded = u("{6A7D0000-0000-4000-8000-000000000001}");
     const char *statuses[] = {"編輯中", "申請中", "已收件", "已受理", "已退件"};
     enum Step { Rename, AddTraining, Submit, MarkAccepted, Delete };
     const char *steps[] = {"rename", "add training", "submit", "mark accepted", "delete"};
@@ -305,18 +314,18 @@ TEST_F(CgmProviders, TheGuardJudgesEveryChangeByTheStoredStatus)
         for (int step = Rename; step <= Delete; ++step) {
             sql("DELETE FROM CGM; DELETE FROM CGMFIRE2; INSERT INTO CGM (CGMID, CGMSTATUS, CGMKIND, CGMNAME, "
                 "CDCUSERID, "
-                "CGMRESULT) VALUES ('G', '"
-                + std::string(status) + "', '4', '舊名', 'guard', '理由')");
+                "CGMRESULT) VALUES ('"
+                + kGuarded.toStdString() + "', '" + std::string(status) + "', '4', '舊名', 'guard', '理由')");
             refusals.clear();
             int refused = 0;
             if (step == Delete) {
                 auto *list = s->make<TCGMListCDSEx>();
-                openWith(*list, {u("M.CGMID = 'G'")});
+                openWith(*list, {u("M.CGMID = '") + kGuarded + u("'")});
                 list->Delete();
                 refused = list->ApplyUpdates(0);
             } else {
                 auto *one = s->make<TCGMCDSEx>();
-                one->ParamCGMID->value = u("G");
+                one->ParamCGMID->value = kGuarded;
                 auto *fire2 = TBaseGenCDS::CreateByDataSetField<TCGMFire2CDS>(one, one->qCGMFire2);
                 one->Open();
                 if (step == AddTraining) {

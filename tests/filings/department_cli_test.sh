@@ -14,6 +14,31 @@ set -e
 [ "$rc" -eq 2 ] || fail "a department step without --test-controls was accepted ($rc)"
 grep -q "needs --test-controls" "$work/err" || fail "no reason given: $(cat "$work/err")"
 
+# A squad the squads table does not hold, and a return without a reason, are refused with the
+# reason; the case stays as it was.
+refused() {
+  set +e
+  "$server" --db "$work/demo.db" --demo --test-controls department ICGMRM "$@" 2>"$work/err"; rc=$?
+  set -e
+  [ "$rc" -eq 1 ] || fail "\"$*\" ended with $rc"
+}
+refused receive "$applying" 999
+grep -q "分隊代碼「999」不在分隊資料中" "$work/err" || fail "an unknown squad: $(cat "$work/err")"
+refused return "$applying"
+grep -q "退件須有理由" "$work/err" || fail "a return without a reason: $(cat "$work/err")"
+refused return "$applying" "   "
+grep -q "退件須有理由" "$work/err" || fail "a return with a blank reason: $(cat "$work/err")"
+
+# The list shows every case with its key, status, name, owner and dates; of one user when
+# asked, so that a person trying the demo finds the key of a case they just made.
+listed="$("$server" --db "$work/demo.db" --test-controls department ICGMRM list)"
+grep -q "^CGMID	狀態	名稱	申請人	申請日期	收件日期$" <<<"$listed" || fail "list has no heading: $listed"
+grep -q "^$applying	申請中	港灣購物中心	1234王小明	20[0-9-]* [0-9:]*	$" <<<"$listed" || fail "list: $listed"
+grep -q "5678李大華" <<<"$listed" || fail "list leaves out another user's cases: $listed"
+mine="$("$server" --db "$work/demo.db" --test-controls department ICGMRM list 5678李大華)"
+grep -q "1234王小明" <<<"$mine" && fail "a user's list shows another user's cases: $mine"
+[ "$(grep -c "5678李大華" <<<"$mine")" -eq 2 ] || fail "one user's list: $mine"
+
 out="$("$server" --db "$work/demo.db" --demo --test-controls department ICGMRM receive "$applying" 103)"
 [ "$out" = "ICGMRM $applying: 已收件" ] || fail "receive printed: $out"
 

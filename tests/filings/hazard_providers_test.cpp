@@ -216,6 +216,7 @@ TYPED_TEST(HazardProviders, TheGuardJudgesEveryChangeByTheStoredStatus)
 {
     using M = TypeParam;
     const std::string c = M::code;
+    const std::string kGuarded = "{6A7D0000-0000-4000-8000-000000000001}";
     const char *statuses[] = {"編輯中", "申請中", "已收件", "已受理", "已退件"};
     const struct {
         Step step;
@@ -238,12 +239,12 @@ TYPED_TEST(HazardProviders, TheGuardJudgesEveryChangeByTheStoredStatus)
         const bool editable = std::string(status) == "編輯中" || std::string(status) == "已退件";
         for (const auto &step : steps) {
             this->sql("DELETE FROM " + c + "; DELETE FROM " + c + "ATTS; INSERT INTO " + c + " (" + c + "ID, " + c
-                      + "STATUS, " + c + "KIND, " + c + "NAME, CDCUSERID, " + c + "RESULT) VALUES ('G', '" + status
-                      + "', '1', '舊名', 'guard', '理由')");
+                      + "STATUS, " + c + "KIND, " + c + "NAME, CDCUSERID, " + c + "RESULT) VALUES ('" + kGuarded
+                      + "', '" + status + "', '1', '舊名', 'guard', '理由')");
             this->refusals.clear();
             int refused = 0;
             if (step.step == Rename || step.step == AddAttachment || step.step == SetArchived) {
-                auto one = this->makeCase(*s, u("G"));
+                auto one = this->makeCase(*s, QString::fromStdString(kGuarded));
                 one.set->Open();
                 if (step.step == AddAttachment) {
                     one.atts->Append();

@@ -1,5 +1,5 @@
 // The health-insurance card's login through pcscd and the virtual reader: with the test
-// access code no card is read and the user ID is empty.
+// access code no card is read and the user ID is empty, which the reference server refuses.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -43,6 +43,8 @@ TEST(HealthCardLogin, TestAccessCodeReadsNoCard)
     ClientStartupSteps steps(config);
 
     ClientStart client;
+    probe::DialogScript script;
+    script.allowMessages();
     {
         ModalDriver driver;
         driver.then(QStringLiteral("LoginChoDlg"),
@@ -50,14 +52,13 @@ TEST(HealthCardLogin, TestAccessCodeReadsNoCard)
         client = StartClient(config, steps, instance);
         EXPECT_EQ(driver.seen, QStringList{QStringLiteral("LoginChoDlg")}); // no confirmation either
     }
-    ASSERT_EQ(client.exitCode, ExitNormal);
-    ASSERT_TRUE(client.form);
-    EXPECT_EQ(client.form->UserInfo.UserID, QString());
-    EXPECT_EQ(client.form->StatusBar->InfoPanel()->text(), QStringLiteral("使用者:"));
-    const auto session = server.sessions().find(kTestAccessCode.toStdString());
-    ASSERT_TRUE(session);
-    EXPECT_EQ(session->userId, "");
-    EXPECT_EQ(session->userName, "");
+    // The login went out without a user ID, and the server's refusal says so.
+    EXPECT_EQ(client.exitCode, ExitLoginFailed);
+    EXPECT_FALSE(client.form);
+    ASSERT_EQ(script.messages().size(), 1) << script.messages().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(script.messages().value(0).contains(QStringLiteral("使用者代號不可空白")))
+        << script.messages().value(0).toStdString();
+    EXPECT_FALSE(server.sessions().find(kTestAccessCode.toStdString()));
     client.form.reset();
     everror::setHandler({});
 }

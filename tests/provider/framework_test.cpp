@@ -328,9 +328,17 @@ TEST_F(FrameworkTest, AColumnOnlyTheServerWritesRefusesAnotherValue)
     result = apply(
         "pList",
         {change(1, DeltaOp::Insert, "", {{u("CASEID"), u("N")}, {u("STATUS"), u("編輯中")}, {u("OWNER"), u("B")}}),
-         change(2, DeltaOp::Update, "E", {{u("OWNER"), u("B")}})});
+         change(2, DeltaOp::Update, "E", {{u("OWNER"), u("B")}, {u("NAME"), u("e2")}})});
     EXPECT_TRUE(result.committed && result.errors.empty());
     EXPECT_EQ(value("SELECT group_concat(OWNER) FROM cases WHERE CASEID IN ('N', 'E')"), "A,A");
+    EXPECT_EQ(value("SELECT NAME FROM cases WHERE CASEID = 'E'"), "e2");
+
+    // An update that would write only what the server writes stores nothing it asked for:
+    // refused, never reported as stored.
+    result = apply("pList", {change(1, DeltaOp::Update, "E", {{u("OWNER"), u("B")}})});
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0].message, u("欄位 OWNER 由伺服器填寫，不能修改"));
+    EXPECT_EQ(value("SELECT OWNER FROM cases WHERE CASEID = 'E'"), "A");
 }
 
 TEST_F(FrameworkTest, DeletingARowTakesItsNestedRowsAndCascadesWithIt)

@@ -12,9 +12,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 #include "fireserver/providers/module.h"
 #include "fireserver/server.h"
@@ -361,6 +363,33 @@ TEST_F(BlackBox, RepeatedKeysAndClientIdentifiersThatAreNotGuidsAreRefused)
     EXPECT_EQ(className(call(dataCall("IBoxRM", "Apply", "pCase", delta.take()))), "EInvalidParameter");
     EXPECT_EQ(rows(), "");
 
+    // Change ids are 32-bit and unique: an id past 2^31 is refused, never taken for another
+    // (2^32 + 5 is not 5), and two rows of one id could not be told apart.
+    const auto rowsWithIds = [](std::initializer_list<std::int64_t> ids) {
+        cbor::Writer w;
+        w.array(ids.size());
+        int n = 0;
+        for (const std::int64_t id : ids) {
+            w.map(3);
+            w.text("id");
+            w.integer(id);
+            w.text("op");
+            w.text("insert");
+            w.text("values");
+            w.array(1);
+            w.array(2);
+            w.text("CASEID");
+            w.text("ID" + std::to_string(++n));
+        }
+        return w.take();
+    };
+    for (const auto &ids : {std::initializer_list<std::int64_t>{(std::int64_t(1) << 32) + 5},
+                            std::initializer_list<std::int64_t>{std::int64_t(1) << 31},
+                            std::initializer_list<std::int64_t>{-1}, std::initializer_list<std::int64_t>{3, 3}}) {
+        EXPECT_EQ(className(call(dataCall("IBoxRM", "Apply", "pCase", rowsWithIds(ids)))), "EInvalidParameter");
+        EXPECT_EQ(rows(), "");
+    }
+
     for (const char *cid : {"C", "", "5A2E7C91-3D4B-4F60-8B1A-2C9D0E7F6A35", "{5A2E7C91-3D4B-4F60-8B1A-2C9D0E7F6A3}",
                             "{5A2E7C91-3D4B-4F60-8B1A-2C9D0E7F6AZ5}", "{5A2E7C91-3D4B-4F60-8B1A-2C9D0E7F6A35} "}) {
         const auto r = post(body(message("QorLibrary", "QorService", "LogOut", json::array(), cid)));
@@ -528,4 +557,134 @@ TEST_F(ShortIdleTime, AConnectionIsKeptBetweenCallsAndClosedWhenIdleTooLong)
     ASSERT_TRUE(c.send(RawConnection::post(kBusiness, body(login()))));
     EXPECT_EQ(c.answer().first, 200) << "the kept connection is served again";
     EXPECT_TRUE(c.closedByServer(3000)) << "the server keeps an idle connection past its idle time";
+}
+
+// Clients that send their requests a byte at a time, however many, hold no worker: two
+// hundred of them (half still in the head, half in the body) beside an ordinary call, which
+// is answered at once.
+TEST_F(BlackBox, SlowClientsDoNotDelayAnOrdinaryCall)
+{
+    if (!allowOpenFiles(1024))
+        GTEST_SKIP() << "this test needs 1024 open files (both ends of 200 connections)";
+    const std::string request = RawConnection::post(kBusiness, body(login()));
+    const std::size_t headLength = request.find("\r\n\r\n") + 4;
+    std::vector<RawConnection> slow;
+    std::vector<std::size_t> sent;
+    for (int i = 0; i < 200; ++i) {
+        slow.emplace_back(server.port());
+        ASSERT_TRUE(slow.back().ok()) << "connection " << i;
+        // The body's senders start with the whole head.
+        sent.push_back(i % 2 ? headLength : 0);
+        if (sent.back()) {
+            ASSERT_TRUE(slow.back().send(request.substr(0, sent.back())));
+        }
+    }
+    std::atomic<bool> done{false};
+    std::thread trickle([&] {
+        while (!done) {
+            for (std::size_t i = 0; i < slow.size() && !done; ++i) {
+                if (sent[i] + 1 < request.size())
+                    slow[i].send(request.substr(sent[i]++, 1));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    auto quickest = std::chrono::milliseconds::max();
+    for (int i = 0; i < 3; ++i) {
+        const auto start = Clock::now();
+        const auto res = post(body(login()));
+        quickest = std::min(quickest, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start));
+        ASSERT_TRUE(res) << httplib::to_string(res.error());
+        EXPECT_EQ(res->status, 200);
+    }
+    done = true;
+    trickle.join();
+    EXPECT_LT(quickest.count(), 1000);
+
+    // Their requests are served once they have arrived whole.
+    for (std::size_t i = 0; i < 4; ++i) {
+        ASSERT_TRUE(slow[i].send(request.substr(sent[i])));
+        EXPECT_EQ(slow[i].answer().first, 200) << i;
+    }
+}
+
+class ShortRequestTime : public BlackBox
+{
+protected:
+    static fireserver::Options options()
+    {
+        fireserver::Options o;
+        o.headTimeout = std::chrono::milliseconds(600);
+        o.requestTimeout = std::chrono::milliseconds(1500);
+        return o;
+    }
+    ShortRequestTime() : BlackBox(options()) {}
+};
+
+// A request must arrive within its time of its first byte, whatever the rate of its bytes: a
+// byte every tenth of a second does not keep it alive. A request that arrives in time, in
+// pieces, chunked or after "100 Continue", is served.
+TEST_F(ShortRequestTime, ARequestThatTakesTooLongIsAnswered408AndClosed)
+{
+    const std::string request = RawConnection::post(kBusiness, body(login()));
+    const std::size_t headLength = request.find("\r\n\r\n") + 4;
+    struct Case {
+        const char *name;
+        std::size_t from, until; // the bytes sent a byte at a time
+    } cases[] = {
+        {"in its head", 0, request.size()},
+        {"in its body", headLength, request.size()},
+    };
+    for (const Case &c : cases) {
+        RawConnection conn(server.port());
+        ASSERT_TRUE(conn.send(request.substr(0, c.from)));
+        const auto start = Clock::now();
+        int status = 0;
+        std::string text;
+        // Never the last byte: the request is never whole.
+        for (std::size_t i = c.from; i + 1 < c.until && status == 0 && Clock::now() - start < std::chrono::seconds(5);
+             ++i) {
+            conn.send(request.substr(i, 1));
+            std::tie(status, text) = conn.answer(100);
+        }
+        EXPECT_EQ(status, 408) << c.name;
+        EXPECT_NE(text.find("too long"), std::string::npos) << c.name << ": " << text;
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(4)) << c.name;
+        EXPECT_TRUE(conn.closedByServer(2000)) << c.name;
+    }
+
+    // In three pieces within the time.
+    RawConnection pieces(server.port());
+    for (std::size_t at : {std::size_t(0), headLength / 2, headLength}) {
+        const std::size_t next = at == 0 ? headLength / 2 : at == headLength / 2 ? headLength : request.size();
+        ASSERT_TRUE(pieces.send(request.substr(at, next - at)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_EQ(pieces.answer().first, 200);
+
+    // Chunked, and after asking leave to send the body.
+    const std::string content = body(login());
+    std::string chunked = "POST " + kBusiness
+        + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/cbor\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const std::size_t half = content.size() / 2;
+    for (const std::string &part : {content.substr(0, half), content.substr(half)}) {
+        char size[16];
+        std::snprintf(size, sizeof size, "%zx\r\n", part.size());
+        chunked += size + part + "\r\n";
+    }
+    chunked += "0\r\n\r\n";
+    RawConnection c1(server.port());
+    ASSERT_TRUE(c1.send(chunked));
+    EXPECT_EQ(c1.answer().first, 200);
+
+    RawConnection c2(server.port());
+    const std::string expect = "POST " + kBusiness
+        + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/cbor\r\nExpect: 100-continue\r\nContent-Length: "
+        + std::to_string(content.size()) + "\r\n\r\n";
+    ASSERT_TRUE(c2.send(expect));
+    const auto [status100, none] = c2.answer(2000);
+    EXPECT_EQ(status100, 100);
+    ASSERT_TRUE(c2.send(content));
+    EXPECT_EQ(c2.answer().first, 200) << "the answer after 100 Continue";
 }

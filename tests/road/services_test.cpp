@@ -124,7 +124,6 @@ TEST_F(RoadTest, UserIdTravelsInCodePage950AndUserNameKeepsEveryCharacter)
         {"1234王小明", "王小明", "1234王小明"},
         {"1234陳喆", "陳喆", "1234陳?"}, // 喆 is not in code page 950
         {"A€碁", "A€碁", "A€碁"},        // in Windows code page 950, though not in ICU's
-        {"", "", ""},                    // the health-card test login
     };
     for (const Case &k : cases) {
         auto c = client();
@@ -134,6 +133,16 @@ TEST_F(RoadTest, UserIdTravelsInCodePage950AndUserNameKeepsEveryCharacter)
         EXPECT_EQ(session->userId, k.storedId);
         EXPECT_EQ(session->userName, k.userName);
     }
+    // A login without a user ID (the health-card login under the test access code reads no
+    // card) is refused: rows are kept by their owner's ID.
+    auto c = client();
+    try {
+        c->qor->Login(QString(), QString());
+        ADD_FAILURE() << "a login without a user ID was taken";
+    } catch (const platform::ServerException &e) {
+        EXPECT_EQ(e.serverMessage(), "使用者代號不可空白");
+    }
+    EXPECT_FALSE(server.sessions().find(c->message.clientIdText().toStdString()));
 }
 
 TEST_F(RoadTest, RefusedLoginIsAServerErrorAndBindsNothing)

@@ -13,8 +13,8 @@ using providers::TableSet;
 std::vector<Column> listColumns()
 {
     const CaseTables &t = CgmModule::tables();
-    std::vector<Column> columns = {text(t.key, 38), text(t.status, 6), bcd(t.kind, 3), stamp(t.applyDate),
-                                   text(t.name, 60), text("A02", 6), text(t.address, 60), text(t.manager, 8),
+    std::vector<Column> columns = {guid(t.key), text(t.status, 6), bcd(t.kind, 3), stamp(t.applyDate), text(t.name, 60),
+                                   text("A02", 6), text(t.address, 60), text(t.manager, 8),
                                    serverOnly(stamp(t.receiptDate)), memo(t.memo), text(t.owner, 12),
                                    // The department's reason of a return, which a resubmission leaves as it is.
                                    serverOnly(memo(t.result))};
@@ -27,7 +27,7 @@ std::vector<Column> listColumns()
 std::vector<Column> caseColumns()
 {
     const CaseTables &t = CgmModule::tables();
-    return {text(t.key, 38), text(t.status, 6), bcd(t.kind, 3), stamp(t.applyDate), text(t.name, 60), text("A02", 6),
+    return {guid(t.key), text(t.status, 6), bcd(t.kind, 3), stamp(t.applyDate), text(t.name, 60), text("A02", 6),
             text(t.address, 60), text(t.manager, 8),
             // The squads are the department's to set here.
             serverOnly(text(t.squad, 3)), computed(text("S203NAME", 10), "S.S203NAME"), serverOnly(text("S204", 3)),

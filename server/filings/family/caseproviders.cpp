@@ -1,5 +1,7 @@
 #include "fireserver/filings/caseproviders.h"
 
+#include <algorithm>
+
 namespace fireserver::filings {
 
 using providers::Cascade;
@@ -10,10 +12,11 @@ using providers::TableSet;
 
 namespace {
 
-// What goes with an attachment row: its contents, current and archived.
+// What goes with an attachment row: its contents, current (as stored by the case's owner,
+// the only contents the row may name) and archived.
 std::vector<Cascade> attachmentContents(const CaseTables &t)
 {
-    return {{t.files, {{t.attachmentKey, t.attachmentKey}}, {}},
+    return {{t.files, {{t.attachmentKey, t.attachmentKey}}, {}, t.owner},
             {t.archivedFiles, {{t.attachmentKey, t.attachmentKey}}, {}}};
 }
 
@@ -59,19 +62,36 @@ TableSet contents(const CaseTables &t, const std::string &table)
 {
     TableSet set;
     set.table = table;
-    set.columns = {text(t.attachmentKey, 38), blob(t.fileColumn)};
+    set.columns = {guid(t.attachmentKey), blob(t.fileColumn)};
     set.key = {t.attachmentKey};
     return set;
 }
 
 // Current contents are uploaded by their owner, never changed or deleted by clients (they
-// go with their attachment row).
-Provider currentContents(const CaseTables &t)
+// go with their attachment row). An upload comes before its attachment row, or for a row of
+// the owner's case that the case's status lets change; never under another user's
+// attachment, never for a case the department holds.
+Provider currentContents(const CaseTables &t, const StatusRules &rules)
 {
     TableSet set = contents(t, t.files);
     set.ownerColumn = t.owner;
     set.update = set.remove = false;
-    return Provider{"p" + t.cases + "Files", set, {{t.attachmentKey, t.attachmentKey}}, false};
+    Provider p{"p" + t.cases + "Files", set, {{t.attachmentKey, t.attachmentKey}}, false};
+    const std::string sql = "SELECT C." + t.owner + ", C." + rules.column + " FROM " + t.attachments + " A JOIN "
+        + t.cases + " C ON C." + t.key + " = A." + t.key + " WHERE A." + t.attachmentKey + " = ?";
+    p.guard = [sql, key = t.attachmentKey, rules](const providers::GuardCheck &c) -> std::optional<std::string> {
+        Statement s(c.db, sql);
+        s.bind(1, c.after.text(key));
+        if (!s.step())
+            return std::nullopt;
+        if (s.text(0) != c.user)
+            return std::string(providers::kChangedByOtherUser);
+        const std::string status = s.text(1);
+        if (std::find(rules.editable.begin(), rules.editable.end(), status) == rules.editable.end())
+            return "案件已送交消防局（" + status + "），不能修改";
+        return std::nullopt;
+    };
+    return p;
 }
 
 // Archived contents are read for the owner's cases only.
@@ -128,7 +148,7 @@ NestedSet attachmentRows(const CaseTables &t)
     const std::string owner =
         "(SELECT C." + t.owner + " FROM " + t.cases + " C WHERE C." + t.key + " = N." + t.key + ")";
     n.set.columns = {
-        text(t.attachmentKey, 38),
+        guid(t.attachmentKey),
         text(t.key, 38),
         text(t.attachmentKind, 2),
         computed(text(t.attachmentKindName, 14),
@@ -151,7 +171,7 @@ void declareCaseProviders(providers::DataModule &module, const CaseTables &t, co
 {
     module.add(caseList(t, p));
     module.add(caseWithRows(t, p));
-    module.add(currentContents(t));
+    module.add(currentContents(t, p.rules));
     module.add(archivedContents(t));
     module.addOrphanRule({t.files, t.attachmentKey, t.attachments, t.attachmentKey, "STOREDAT"});
     module.add(attachmentKinds(t, p));
@@ -168,10 +188,13 @@ void createSharedTables(Server &server, const CaseTables &t)
         + t.attachments + "_CASE ON " + t.attachments + " (" + t.key
         + ");\n"
           // Contents arrive before the attachment row that names them: kept by owner, with the
-          // time they came, so that those whose row never came can be swept.
+          // time they came, so that those whose row never came can be swept. The contents come
+          // last, so that a large one is written in pieces without first being made whole in
+          // memory (SQLite keeps only a trailing run of zeros unexpanded).
           "CREATE TABLE IF NOT EXISTS "
-        + t.files + " (" + t.attachmentKey + " TEXT PRIMARY KEY, " + t.fileColumn + " BLOB, " + t.owner
-        + " TEXT NOT NULL, STOREDAT TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP);\n"
+        + t.files + " (" + t.attachmentKey + " TEXT PRIMARY KEY, " + t.owner
+        + " TEXT NOT NULL, STOREDAT TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP, " + t.fileColumn
+        + " BLOB);\n"
           "CREATE TABLE IF NOT EXISTS "
         + t.archivedFiles + " (" + t.attachmentKey + " TEXT PRIMARY KEY, " + t.fileColumn
         + " BLOB);\n"
@@ -190,7 +213,7 @@ void createSharedTables(Server &server, const CaseTables &t)
 
 std::vector<Column> hazardousList(const CaseTables &t, int kindPrecision)
 {
-    return {text(t.key, 38),
+    return {guid(t.key),
             condition(text(t.status, 6)),
             bcd(t.kind, kindPrecision),
             stamp(t.applyDate),
@@ -205,7 +228,7 @@ std::vector<Column> hazardousList(const CaseTables &t, int kindPrecision)
 
 std::vector<Column> hazardousCaseHead(const CaseTables &t, int kindPrecision)
 {
-    return {text(t.key, 38),
+    return {guid(t.key),
             text(t.status, 6),
             bcd(t.kind, kindPrecision),
             stamp(t.applyDate),

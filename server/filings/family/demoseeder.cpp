@@ -150,7 +150,7 @@ void seedOnce(Server &server, const std::string &marker,
         seed(db, now);
         db.exec("COMMIT");
     } catch (...) {
-        db.exec("ROLLBACK");
+        db.rollback();
         throw;
     }
 }

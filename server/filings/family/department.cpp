@@ -14,11 +14,11 @@ void inTransaction(Server &server, F &&step)
     db.exec("BEGIN IMMEDIATE");
     try {
         step(db);
+        db.exec("COMMIT");
     } catch (...) {
-        db.exec("ROLLBACK");
+        db.rollback();
         throw;
     }
-    db.exec("COMMIT");
 }
 
 } // namespace
@@ -65,8 +65,15 @@ void Department::receive(const std::string &caseId, const Receipt &receipt)
         if (c.status != kApplying)
             throw DepartmentRefusal("案件單況為" + quoted(c.status) + "，只有" + quoted(kApplying) + "的案件可以收件");
         const std::string at = receipt.at.empty() ? stampNow() : receipt.at;
-        // The squad the applicant chose receives the case unless another is named.
+        // The squad the applicant chose receives the case unless another is named; either
+        // must be one of the squads.
         const std::string squad = !receipt.squad.empty() ? receipt.squad : !c.squad.empty() ? c.squad : "101";
+        Statement known(db, "SELECT 1 FROM S203 WHERE S203 = ?");
+        known.bind(1, squad);
+        if (!known.step())
+            throw DepartmentRefusal(receipt.squad.empty()
+                                        ? "案件所選的分隊代碼「" + squad + "」不在分隊資料中，請指定收件分隊"
+                                        : "分隊代碼「" + squad + "」不在分隊資料中");
         std::int64_t number = 0;
         if (receipt.number) {
             number = *receipt.number;
@@ -114,7 +121,7 @@ void Department::accept(const std::string &caseId, const std::string &at)
 void Department::returnCase(const std::string &caseId, const std::string &reason)
 {
     const CaseTables &t = tables_;
-    if (reason.empty())
+    if (reason.find_first_not_of(" \t") == std::string::npos)
         throw DepartmentRefusal("退件須有理由");
     inTransaction(server_, [&](const Database::Locked &db) {
         const CaseRow c = stored(db, t, caseId);
@@ -149,6 +156,23 @@ void Department::archive(const std::string &caseId)
             .run();
         Statement(db, "DELETE FROM " + t.files + " WHERE " + t.attachmentKey + ofCase).bind(1, caseId).run();
     });
+}
+
+std::vector<Department::Listed> Department::list(const std::string &owner) const
+{
+    const CaseTables &t = tables_;
+    const auto db = server_.database().lock();
+    Statement s(db,
+                "SELECT " + t.key + ", " + t.status + ", " + t.name + ", " + t.owner + ", " + t.applyDate + ", "
+                    + t.receiptDate + " FROM " + t.cases + (owner.empty() ? "" : " WHERE " + t.owner + " = ?")
+                    + " ORDER BY " + t.owner + ", " + t.applyDate + " IS NOT NULL, " + t.applyDate + " DESC, " + t.key,
+                Statement::Once);
+    if (!owner.empty())
+        s.bind(1, owner);
+    std::vector<Listed> out;
+    while (s.step())
+        out.push_back({s.text(0), s.text(1), s.text(2), s.text(3), s.text(4), s.text(5)});
+    return out;
 }
 
 std::string Department::status(const std::string &caseId) const

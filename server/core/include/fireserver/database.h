@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -15,10 +16,17 @@
 
 namespace fireserver {
 
+// A failure of the store, with SQLite's extended result code when it gave one.
 class DatabaseError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DatabaseError(const std::string &reason, int code = 0) : std::runtime_error(reason), code_(code) {}
+    int code() const { return code_; }
+    // The disk holding the database (or its write-ahead log) has no room left.
+    bool isDiskFull() const { return (code_ & 0xff) == SQLITE_FULL; }
+
+private:
+    int code_;
 };
 
 // A statement that failed while it ran (a constraint, a busy database), as opposed to one
@@ -26,12 +34,8 @@ public:
 class StepError : public DatabaseError
 {
 public:
-    StepError(const std::string &reason, int code) : DatabaseError("SQL step failed: " + reason), code_(code) {}
-    int code() const { return code_; }
-    bool isConstraint() const { return (code_ & 0xff) == SQLITE_CONSTRAINT; }
-
-private:
-    int code_;
+    StepError(const std::string &reason, int code) : DatabaseError("SQL step failed: " + reason, code) {}
+    bool isConstraint() const { return (code() & 0xff) == SQLITE_CONSTRAINT; }
 };
 
 // A value bound to or read from a statement: NULL, text, integer, real or blob.
@@ -43,6 +47,7 @@ class Database
 {
 public:
     explicit Database(const std::string &path); // ":memory:" or a file, created when missing
+    const std::string &path() const { return path_; }
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
@@ -52,6 +57,9 @@ public:
     public:
         sqlite3 *handle() const { return db_->db_; }
         void exec(std::string_view sql) const;
+        // Ends a failed transaction if it is still open (SQLite ends some itself: one that met
+        // a full disk, for one); never throws, so that the failure's own error is what goes on.
+        void rollback() const noexcept;
 
     private:
         friend class Database;
@@ -63,7 +71,13 @@ public:
 
     Locked lock() { return Locked(*this); }
 
+    // The write-ahead log is checkpointed whenever it grows past this size, and truncated to
+    // it afterwards.
+    static constexpr std::int64_t kWalCheckpointBytes = 16 << 20;
+
 private:
+    std::int64_t pageSize();
+
     friend class Statement;
     struct Cached {
         sqlite3_stmt *stmt = nullptr;
@@ -74,6 +88,7 @@ private:
     // cached statement of that text is in use by another Statement.
     Cached *cached(std::string_view sql);
 
+    std::string path_;
     std::mutex mutex_;
     sqlite3 *db_ = nullptr;
     std::map<std::string, Cached, std::less<>> statements_;
@@ -121,6 +136,39 @@ private:
     sqlite3 *db_;
     sqlite3_stmt *stmt_ = nullptr;
     bool *inUse_ = nullptr; // the cache entry's flag, or nullptr for a statement of its own
+};
+
+// Contents of the store that an answer sends as it goes out: `length` bytes of the column
+// `column` of the row `rowid` of `table`.
+struct StoredContents {
+    std::string table, column;
+    std::int64_t rowid = 0;
+    std::size_t length = 0;
+};
+
+// The store as it was when the snapshot began, for an answer that reads large contents as it
+// goes out rather than holding them whole: a read-only connection of its own in a read
+// transaction, so that neither the server's writes meanwhile nor their rollbacks change what
+// it reads. Used by one thread at a time.
+class Snapshot
+{
+public:
+    // Begins a snapshot of the database that `db` locks, as it is under that lock; nullptr
+    // for a database in memory, which no second connection sees.
+    static std::shared_ptr<Snapshot> begin(const Database::Locked &db, const Database &database);
+    ~Snapshot();
+    Snapshot(const Snapshot &) = delete;
+    Snapshot &operator=(const Snapshot &) = delete;
+
+    // Reads n bytes from `offset` of the contents; false when they are not there as stored
+    // when the snapshot began.
+    bool read(const StoredContents &contents, std::size_t offset, std::uint8_t *out, std::size_t n);
+
+private:
+    explicit Snapshot(sqlite3 *db) : db_(db) {}
+    sqlite3 *db_;
+    sqlite3_blob *blob_ = nullptr;
+    const StoredContents *open_ = nullptr;
 };
 
 } // namespace fireserver

@@ -2,10 +2,15 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
+
+#include "fireserver/database.h"
 
 #include "platform/wire/message.h"
 
@@ -44,6 +49,12 @@ struct Call {
     const platform::wire::Request &request;
     const std::optional<Session> &session;
     Server &server;
+
+    // Contents the operation's "Result" leaves out, read from `snapshot` as the answer goes
+    // out, each at its offset in the Result's bytes (after the byte-string head written for
+    // it): so that a large file is never held whole in memory.
+    std::shared_ptr<Snapshot> snapshot = {};
+    std::vector<std::pair<std::size_t, StoredContents>> stored = {};
 
     // The named parameter; a ServiceFault names it when it is missing or typed otherwise.
     const platform::wire::Value &param(std::string_view name, platform::wire::Type type) const;

@@ -39,6 +39,11 @@ struct Options {
     // closed after it has been idle this long.
     std::size_t threads = 32;
     std::chrono::milliseconds idleTimeout{30000};
+    // A request arrives within these times of its first byte, whatever its byte rate: its
+    // line and headers, and the whole of it; otherwise it is answered 408 and its connection
+    // closed. Until it has arrived whole it holds no worker.
+    std::chrono::milliseconds headTimeout{10000};
+    std::chrono::milliseconds requestTimeout{120000};
     // Where the server writes what it does not tell its clients (the cause of an
     // EServerError); nullptr: standard error.
     std::function<void(const std::string &)> log;
@@ -89,9 +94,21 @@ public:
     void dropSessions() { sessions_.clear(); }
     void putFile(const std::string &name, const std::string &version, std::string_view content);
 
+    // Writes a line to the server's log (Options::log, else standard error).
+    void log(const std::string &line);
+
+    // An encoded answer: its body, less the stored contents that its "Result" leaves out
+    // (each at its offset in body.bytes), which are read from the snapshot as it goes out.
+    struct Answer {
+        platform::wire::Body body;
+        std::shared_ptr<Snapshot> snapshot;
+        std::vector<std::pair<std::size_t, StoredContents>> stored;
+        std::size_t size() const; // of the whole answer, the stored contents included
+    };
+
     // One request body posted to an endpoint, as the HTTP layer hands it over: the encoded
     // answer. Throws platform::wire::DecodeError for a body that is not a request.
-    platform::wire::Body handle(Endpoint endpoint, std::string_view body);
+    Answer handle(Endpoint endpoint, platform::wire::Bytes body);
 
 private:
     void bind();
@@ -101,7 +118,6 @@ private:
     SessionStore sessions_;
     Registry registry_;
     TestControls controls_;
-    void log(const std::string &line);
 
     std::unique_ptr<HttpServer> http_;
     std::atomic<unsigned> errors_{0};

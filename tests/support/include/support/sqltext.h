@@ -64,7 +64,7 @@ template <class Tables>
 std::string dumpTables(sqlite3 *db, const Tables &tables)
 {
     std::string out;
-    for (const std::string table : tables) {
+    for (const auto &table : tables) {
         sqlite3_stmt *s = nullptr;
         sqlite3_prepare_v2(db, (std::string("SELECT * FROM ") + table + " ORDER BY rowid").c_str(), -1, &s, nullptr);
         out += std::string(table) + ":\n";

@@ -84,6 +84,10 @@ const Value *findParam(const Params &params, std::string_view name);
 // First parameter of that name and type; ParameterError when it is missing or typed otherwise.
 const Value &requireParam(const Params &params, std::string_view name, Type type);
 
+// A GUID in braces, "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", hexadecimal digits of either
+// case: a client identifier, and the keys clients make.
+bool isBracedGuid(std::string_view text);
+
 struct Request {
     std::string library;   // "QorLibrary", "UpdateLibrary", ...
     std::string service;   // service or data-module name
@@ -124,6 +128,9 @@ Body encodeBody(Response &&response);
 // Both throw DecodeError for anything that is not a message of this protocol version;
 // they never read past the span and bound the nesting depth, so hostile input is safe.
 Request decodeRequest(std::span<const std::uint8_t> body);
+// The same from a body it takes: the largest binary parameter keeps the body's memory (its
+// bytes moved to the front), so that a large request is never held twice.
+Request decodeRequest(Bytes &&body);
 Response decodeResponse(std::span<const std::uint8_t> body);
 
 } // namespace platform::wire

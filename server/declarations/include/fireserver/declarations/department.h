@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // The department's side of a declaration, as tests and `fire-server --test-controls
 // department ICCMRM ...` play it: receiving, accepting, returning and archiving filed cases, with the notice each
@@ -37,6 +38,13 @@ public:
     void failNextReceipt();
     // The next apply to the provider is refused, nothing written.
     void refuseNextApply(const std::string &provider);
+
+    // The stored declarations, of one owner or (empty) of everyone: by owner, those not filed
+    // first, then the latest filed. Dates as stored, "" for none.
+    struct Listed {
+        std::string ccmid, status, premises, owner, filed, accepted;
+    };
+    std::vector<Listed> list(const std::string &owner = {}) const;
 
     // The case's status; DepartmentError when there is no such case.
     std::string status(const std::string &ccmid) const;

@@ -24,6 +24,14 @@ inline Column text(std::string name, int size)
     return column(std::move(name), ColumnType::String, size);
 }
 
+// A key the client makes: a GUID in braces, 38 characters.
+inline Column guid(std::string name)
+{
+    Column c = text(std::move(name), 38);
+    c.guid = true;
+    return c;
+}
+
 inline Column stamp(std::string name)
 {
     return column(std::move(name), ColumnType::TimeStamp);

@@ -43,6 +43,10 @@ struct CompiledCondition {
 // Finds a condition column by name (case-insensitive), or nullptr.
 using ColumnLookup = std::function<const Column *(std::string_view name)>;
 
+// A time stamp "yyyy-MM-dd HH:mm:ss.zzz" of a day of the calendar and a time of that day:
+// "2024-02-30 ...", "0000-01-01 ..." and "... 24:00:00.000" are none.
+bool isCalendarStamp(std::string_view text);
+
 // The SQL expression a column is read with in the provider's query.
 std::string columnExpression(const Column &column, std::string_view alias);
 

@@ -34,6 +34,9 @@ struct Column {
     // A change that gives it a value other than the stored one is refused.
     bool writable = true;
     bool condition = false; // a condition fragment may name it
+    // A key the client makes: only a GUID in braces is stored ("{5A2E7C91-3D4B-...}",
+    // hexadecimal digits of either case).
+    bool guid = false;
 };
 
 // Rows of another table that go when a row is deleted: those whose `link` columns equal the
@@ -42,6 +45,10 @@ struct Cascade {
     std::string table;
     std::vector<std::pair<std::string, std::string>> link; // deleted row's column -> this table's column
     std::vector<Cascade> cascades;
+    // A column of `table` holding who stored the row (contents uploaded ahead of the row that
+    // names them): a row may name only rows the session's user stored, and a delete takes
+    // only those. Empty: the rows belong to the deleted row whoever stored them.
+    std::string ownerColumn = {};
 };
 
 struct NestedSet;
@@ -120,9 +127,11 @@ struct GuardCheck {
     // as the apply has left it so far.
     const RowImage *rootBefore;
     const RowImage &rootAfter;
-    // The session's user, and the database inside the apply's transaction, for rules that
-    // depend on other rows (a file's attachment and its case). Read only.
+    // The session's user (ID and name as logged in), and the database inside the apply's
+    // transaction, for rules that depend on other rows (a file's attachment and its case).
+    // Read only.
     const std::string &user;
+    const std::string &userName;
     const Database::Locked &db;
 };
 
@@ -132,6 +141,20 @@ struct GuardCheck {
 // any other, and with it its nested changes.
 using Guard = std::function<std::optional<std::string>(const GuardCheck &)>;
 
+// A provider's rule on a row as a whole: called for each of the provider's own rows that the
+// apply inserted or updated, once the row's nested changes are written too, with the row as
+// stored before the apply (nullptr for an insert) and as stored now. A refusal undoes the row
+// with its nested changes and refuses them. For rules that nested rows can meet in the same
+// apply: a case filed together with the attachment it must have.
+struct RowCheck {
+    const std::string &provider;
+    const RowImage *before;
+    const RowImage &after;
+    const std::string &user;
+    const Database::Locked &db;
+};
+using Settle = std::function<std::optional<std::string>(const RowCheck &)>;
+
 struct Provider {
     std::string name; // "pCGMList"
     TableSet root;
@@ -139,6 +162,7 @@ struct Provider {
     // Takes condition fragments (unnamed string parameters); with none it answers no rows.
     bool conditions = false;
     Guard guard = {}; // none: every change the declaration allows is written
+    Settle settle = {};
 };
 
 // Contents stored ahead of the row that names them (an attachment's file before its row):

@@ -50,7 +50,7 @@ public:
     std::vector<std::uint8_t> open(const std::string &userId, const std::string &provider,
                                    std::span<const std::uint8_t> params) const;
     std::vector<std::uint8_t> apply(const std::string &userId, const std::string &provider, int maxErrors,
-                                    std::span<const std::uint8_t> delta) const;
+                                    std::span<const std::uint8_t> delta, const std::string &userName = {}) const;
 
     struct State;
 

@@ -20,6 +20,7 @@ using providers::bcd;
 using providers::blob;
 using providers::computed;
 using providers::condition;
+using providers::guid;
 using providers::memo;
 using providers::readOnly;
 using providers::serverOnly;

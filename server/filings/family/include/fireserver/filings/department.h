@@ -44,6 +44,13 @@ public:
     // Marks the case archived and moves its attachments' contents to the archive.
     void archive(const std::string &caseId);
 
+    // The stored cases, of one owner or (empty) of everyone: by owner, cases being edited
+    // first, then the latest applications.
+    struct Listed {
+        std::string key, status, name, owner, applied, received; // dates as stored, "" for none
+    };
+    std::vector<Listed> list(const std::string &owner = {}) const;
+
     // The case's stored status; empty when there is no such case.
     std::string status(const std::string &caseId) const;
 

@@ -1,0 +1,212 @@
+// The reference server's memory for large files: a 60 MiB attachment uploaded and then read
+// back by one client, and by eight clients at once, against the program fire-server in a
+// process of its own, so that only the server's memory is counted. Each figure is the
+// server's peak resident memory during the transfers, above what it held before them, over
+// the bytes transferred: 1.00 means the server held as much as the files once over.
+//
+// An upload arrives as one request message, which the server holds once, as it came, until it
+// has written the file into the store in pieces (the decoded request keeps the same memory); a
+// read sends the file from a snapshot of the store a piece of 1 MiB at a time. Targets: an
+// upload at most 1.25 times the file, a read at most 0.1 times (a few pieces).
+//
+// FIRE_SERVER_PROGRAM=path measures another build of fire-server the same way.
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ratio.h"
+#include "wireclient.h"
+
+namespace {
+
+constexpr std::size_t kFileBytes = 60u << 20;
+constexpr const char *kUser = "1234王小明";
+
+// fire-server on a database file of its own, stopped by its pid.
+class ServerProcess
+{
+public:
+    ServerProcess()
+    {
+        char dir[] = "/tmp/fire-transfer-XXXXXX";
+        if (!::mkdtemp(dir))
+            throw std::runtime_error("no temporary folder");
+        dir_ = dir;
+        int out[2];
+        if (::pipe(out) != 0)
+            throw std::runtime_error("no pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], 1);
+            ::close(out[0]);
+            const std::string db = dir_ + "/transfer.db";
+            // Another build of the program may be measured the same way (the one before a
+            // change, to compare).
+            const char *program = std::getenv("FIRE_SERVER_PROGRAM") ? std::getenv("FIRE_SERVER_PROGRAM") : FIRE_SERVER;
+            ::execl(program, program, "--port", "0", "--db", db.c_str(), "--max-body", "100000000",
+                    static_cast<char *>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        std::string line;
+        char c;
+        while (::read(out[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        ::close(out[0]);
+        const auto colon = line.rfind(':');
+        if (line.rfind("listening on ", 0) != 0 || colon == std::string::npos)
+            throw std::runtime_error("fire-server did not start: " + line);
+        port_ = std::stoi(line.substr(colon + 1));
+    }
+    ~ServerProcess()
+    {
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        std::remove((dir_ + "/transfer.db").c_str());
+        std::remove((dir_ + "/transfer.db-wal").c_str());
+        std::remove((dir_ + "/transfer.db-shm").c_str());
+        ::rmdir(dir_.c_str());
+    }
+
+    int port() const { return port_; }
+
+    // A line of /proc/<pid>/status in bytes ("VmRSS", "VmHWM").
+    std::size_t memory(const char *field) const
+    {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        std::string line;
+        const std::string prefix = std::string(field) + ":";
+        while (std::getline(status, line)) {
+            if (line.rfind(prefix, 0) == 0)
+                return std::stoul(line.substr(prefix.size())) * 1024;
+        }
+        return 0;
+    }
+    // Starts counting the peak afresh.
+    void resetPeak() const { std::ofstream("/proc/" + std::to_string(pid_) + "/clear_refs") << "5"; }
+
+private:
+    std::string dir_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+// One client, logged in on a session of its own.
+class Client
+{
+public:
+    Client(int port, int n) : wire_(port, sessionId(n))
+    {
+        if (wire_.login(kUser, "王小明") != "ok")
+            throw std::runtime_error("the login failed");
+    }
+
+    // Stores `bytes` as the contents of the attachment `key` (ahead of its row).
+    void upload(const std::string &key, const std::vector<std::uint8_t> &bytes)
+    {
+        const std::string result = wire_.upload("ICGMRM", "pCGMFiles", "CGMATTSGUID", key, "CGMFILE", bytes);
+        if (result != "ok")
+            throw std::runtime_error("the upload failed: " + result);
+    }
+
+    // The contents of `key` as the server sends them: their size.
+    std::size_t read(const std::string &key) { return wire_.read("ICGMRM", "pCGMFiles", "CGMATTSGUID", key).size(); }
+
+private:
+    static std::string sessionId(int n)
+    {
+        char cid[64];
+        std::snprintf(cid, sizeof cid, "{7A4F0000-0000-4000-8000-%012d}", n);
+        return cid;
+    }
+
+    wiretest::WireClient wire_;
+};
+
+std::string key(int n)
+{
+    char k[64];
+    std::snprintf(k, sizeof k, "{F11E0000-0000-4000-8000-%012d}", n);
+    return k;
+}
+
+// `clients` clients at once each upload a file, then each reads its file back; the server's
+// peak memory above its resting memory per byte uploaded, and per byte read.
+void BM_UploadThenRead(benchmark::State &state)
+{
+    const int clients = int(state.range(0));
+    std::vector<std::uint8_t> file(kFileBytes);
+    std::mt19937 random(7);
+    for (auto &b : file)
+        b = std::uint8_t(random());
+    double uploadPerByte = 0, readPerByte = 0;
+    for (auto _ : state) {
+        ServerProcess server;
+        std::vector<std::unique_ptr<Client>> sessions;
+        for (int i = 0; i < clients; ++i)
+            sessions.push_back(std::make_unique<Client>(server.port(), i));
+        const auto together = [&](const std::function<void(int)> &work) {
+            std::vector<std::thread> threads;
+            for (int i = 0; i < clients; ++i)
+                threads.emplace_back([&, i] { work(i); });
+            for (auto &t : threads)
+                t.join();
+        };
+        // At rest after a small transfer, so that the pools every call uses are counted there.
+        sessions[0]->upload(key(999), std::vector<std::uint8_t>(64 << 10, 1));
+        sessions[0]->read(key(999));
+        const double resting = double(server.memory("VmRSS"));
+        server.resetPeak();
+        together([&](int i) { sessions[std::size_t(i)]->upload(key(i), file); });
+        uploadPerByte = (double(server.memory("VmHWM")) - resting) / double(kFileBytes * std::size_t(clients));
+        const double afterUpload = double(server.memory("VmRSS"));
+        server.resetPeak();
+        std::vector<std::size_t> sizes(std::size_t(clients), 0);
+        together([&](int i) { sizes[std::size_t(i)] = sessions[std::size_t(i)]->read(key(i)); });
+        for (std::size_t s : sizes) {
+            if (s < kFileBytes)
+                state.SkipWithError("a file came back short");
+        }
+        readPerByte = (double(server.memory("VmHWM")) - std::min(afterUpload, resting))
+            / double(kFileBytes * std::size_t(clients));
+    }
+    state.counters["upload_per_byte"] = uploadPerByte;
+    state.counters["read_per_byte"] = readPerByte;
+}
+
+BENCHMARK(BM_UploadThenRead)->Arg(1)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::runWithRatios(argc, argv,
+                                {
+                                    bench::Ratio::counterOf("upload-60MiB-memory/file", "BM_UploadThenRead/1",
+                                                            "upload_per_byte", bench::AtMost, 1.25),
+                                    bench::Ratio::counterOf("read-60MiB-memory/file", "BM_UploadThenRead/1",
+                                                            "read_per_byte", bench::AtMost, 0.1),
+                                    bench::Ratio::counterOf("upload-8x60MiB-memory/files", "BM_UploadThenRead/8",
+                                                            "upload_per_byte", bench::AtMost, 1.25),
+                                    bench::Ratio::counterOf("read-8x60MiB-memory/files", "BM_UploadThenRead/8",
+                                                            "read_per_byte", bench::AtMost, 0.1),
+                                });
+}

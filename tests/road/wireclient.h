@@ -1,0 +1,150 @@
+#pragma once
+
+// A client of the reference server written from docs/protocol.md alone: request messages
+// over HTTP on loopback, for tests and benchmarks that write their change logs and parameters
+// by hand. A call that gets no answer of the protocol throws.
+
+#include <httplib.h>
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/text/cp950.h"
+#include "platform/wire/cbor.h"
+#include "platform/wire/message.h"
+
+namespace wiretest {
+
+namespace wire = platform::wire;
+
+class WireClient
+{
+public:
+    // `cid`: the session's client identifier.
+    WireClient(int port, std::string cid) : http_("127.0.0.1", port), cid_(std::move(cid))
+    {
+        http_.set_read_timeout(120);
+        http_.set_write_timeout(120);
+    }
+
+    const std::string &cid() const { return cid_; }
+
+    wire::Response call(const wire::Request &request)
+    {
+        const wire::Bytes body = wire::encode(request);
+        const auto res =
+            http_.Post("/VeltraQorSvrISAPI.dll/bin", std::string(body.begin(), body.end()), "application/cbor");
+        if (!res || res->status != 200)
+            throw std::runtime_error("HTTP " + (res ? std::to_string(res->status) : httplib::to_string(res.error())));
+        return wire::decodeResponse(
+            std::span(reinterpret_cast<const std::uint8_t *>(res->body.data()), res->body.size()));
+    }
+
+    // Login with the user ID (sent in code page 950) and name; the fault's class, or "ok".
+    std::string login(const std::string &userId, const std::string &userName)
+    {
+        wire::Request r{"QorLibrary", "QorService", "Login", cid_, {}};
+        r.params.push_back({"UserID", wire::Value::ansi(platform::cp950::fromUtf8(userId))});
+        r.params.push_back({"UserName", wire::Value::unicode(userName)});
+        const wire::Response answer = call(r);
+        return answer.fault ? answer.fault->className : "ok";
+    }
+
+    // An apply of a change-log packet; its answer (the apply-answer packet in "Result").
+    wire::Response apply(const std::string &module, const std::string &provider, wire::Bytes delta, int maxErrors = 0)
+    {
+        wire::Request r{"DataModules", module, "Apply", cid_, {}};
+        r.params.push_back({"ProviderName", wire::Value::unicode(provider)});
+        r.params.push_back({"MaxErrors", wire::Value::integer(maxErrors)});
+        r.params.push_back({"Delta", wire::Value::binary(std::move(delta))});
+        return call(r);
+    }
+
+    // An open with a parameter packet; its answer (the rows packet in "Result").
+    wire::Response open(const std::string &module, const std::string &provider, wire::Bytes params)
+    {
+        wire::Request r{"DataModules", module, "Open", cid_, {}};
+        r.params.push_back({"ProviderName", wire::Value::unicode(provider)});
+        r.params.push_back({"Params", wire::Value::binary(std::move(params))});
+        return call(r);
+    }
+
+    // Stores `bytes` as the contents `fileColumn` of the key `key` (ahead of the row that
+    // names them): "ok" when the apply was committed, "refused" when it was not, else the
+    // fault's class.
+    std::string upload(const std::string &module, const std::string &provider, const std::string &keyColumn,
+                       const std::string &key, const std::string &fileColumn, std::span<const std::uint8_t> bytes)
+    {
+        wire::cbor::Writer delta;
+        delta.array(1);
+        delta.map(3);
+        delta.text("id");
+        delta.integer(1);
+        delta.text("op");
+        delta.text("insert");
+        delta.text("values");
+        delta.array(2);
+        delta.array(2);
+        delta.text(keyColumn);
+        delta.text(key);
+        delta.array(2);
+        delta.text(fileColumn);
+        delta.bytes(bytes);
+        const wire::Response answer = apply(module, provider, delta.take());
+        if (answer.fault)
+            return answer.fault->className;
+        return committed(answer.out.at(0).value.binaryBytes()) ? "ok" : "refused";
+    }
+
+    // The contents of the provider's first row, in its column `index` (after the row's
+    // token), opened by the key parameter `keyColumn`; empty when there is no row.
+    std::vector<std::uint8_t> read(const std::string &module, const std::string &provider, const std::string &keyColumn,
+                                   const std::string &key, std::size_t index = 1)
+    {
+        wire::cbor::Writer params;
+        params.array(1);
+        params.array(3);
+        params.text(keyColumn);
+        params.text("string");
+        params.text(key);
+        const wire::Response answer = open(module, provider, params.take());
+        if (answer.fault)
+            throw std::runtime_error(answer.fault->className + ": " + answer.fault->message);
+        // {"columns": [...], "rows": [[token, value, ...], ...]}
+        wire::cbor::Reader r(answer.out.at(0).value.binaryBytes(), "rows");
+        r.map();
+        r.text();
+        r.skip();
+        r.text();
+        if (r.array() == 0)
+            return {};
+        r.array();
+        r.bytes();
+        for (std::size_t i = 0; i < index; ++i)
+            r.skip();
+        const auto contents = r.bytes();
+        return {contents.begin(), contents.end()};
+    }
+
+    // The apply answer's "committed".
+    static bool committed(std::span<const std::uint8_t> answer)
+    {
+        wire::cbor::Reader r(answer, "apply answer");
+        const std::size_t n = r.map();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (r.text() == "committed")
+                return r.boolean();
+            r.skip();
+        }
+        return false;
+    }
+
+private:
+    httplib::Client http_;
+    std::string cid_;
+};
+
+} // namespace wiretest

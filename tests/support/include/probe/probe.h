@@ -89,15 +89,15 @@ void trigger(QWidget *root, const QString &path);
 
 // One call of the message helpers, as recorded by DialogScript.
 struct Call {
-    QString kind;    // AskYesNo, AskDelete, ShowMessageDialog, SelectFileByExt, SaveFileName, OpenFiles
-    QString caption; // OpenFiles: the title; SaveFileName: the filter
-    QString message; // OpenFiles: the filter; SaveFileName, SelectFileByExt: the extension
+    QString kind{};    // AskYesNo, AskDelete, ShowMessageDialog, SelectFileByExt, SaveFileName, OpenFiles
+    QString caption{}; // OpenFiles: the title; SaveFileName: the filter
+    QString message{}; // OpenFiles: the filter; SaveFileName, SelectFileByExt: the extension
     bool focusOnConfirm = false;
-    QString confirmText;
-    QString cancelText;
+    QString confirmText{};
+    QString cancelText{};
     bool multiSelect = false; // OpenFiles: several files allowed
-    QString folder;           // SaveFileName: the folder it opens in
-    QString fileName;         // SaveFileName: the proposed name
+    QString folder{};         // SaveFileName: the folder it opens in
+    QString fileName{};       // SaveFileName: the proposed name
 };
 
 // Answers the message helpers while it lives, in the order scripted; a call that was not scripted

@@ -149,6 +149,13 @@ private:
 };
 [[nodiscard]] std::unique_ptr<ModalGuard> whenModal(std::function<void(QDialog *)> step, int timeoutMs = 5000);
 
+// What does not fit in a shown window: a layout control that scrolls sideways, a button or label
+// cut by its parents, a line edit or combo box whose text is wider than the room the style leaves
+// it, a label whose caption does not fit its rectangle. Empty when everything fits.
+QStringList fitProblems(QWidget *root);
+// The width of a combo box's text area.
+int comboTextRoom(const QComboBox *combo);
+
 // Indented tree of groups, items and buttons in packing order, with alignment and state.
 QString dump(QWidget *root);
 

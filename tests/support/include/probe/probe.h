@@ -81,6 +81,9 @@ bool shown(QWidget *widget);
 
 // Input as a user gives it.
 void type(QWidget *editor, const QString &text);
+// Types into the editor and stays there: the focus is the editor's and the text is not yet
+// posted to its field, as when the user goes straight on to close or store.
+void typeStaying(QWidget *editor, const QString &text);
 void tick(QAbstractButton *box, bool checked);
 void choose(QComboBox *combo, const QString &itemText);
 void key(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

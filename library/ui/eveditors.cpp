@@ -1,9 +1,23 @@
 #include "ui/eveditors.h"
 
+#include <QApplication>
+
 #include "ui/evconvert.h"
 #include "ui/evlayoutgroup.h"
 #include "ui/evlayoutitem.h"
 #include "ui/evlook.h"
+
+void PostFocusedEditor()
+{
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (auto *editor = dynamic_cast<EvPostable *>(w)) {
+            editor->PostEditValue();
+            return;
+        }
+        if (w->isWindow())
+            return;
+    }
+}
 
 void markFieldEditor(QWidget *editor, const QString &fieldName)
 {

@@ -325,6 +325,5 @@ void TCGMFrame::DeleteAttachment()
 {
     if (!cdCGMAtts->Active() || cdCGMAtts->IsEmpty())
         return;
-    cdCGMAtts->Delete();
-    cdCGM->ApplyUpdates(0);
+    cdCGMAtts->DeleteApplying(cdCGM);
 }

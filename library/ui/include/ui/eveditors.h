@@ -24,6 +24,12 @@ public:
     virtual void PostEditValue() = 0;
 };
 
+// Posts the text a user is still typing: the data-aware editor that holds the focus (or that
+// the focused widget is part of) writes its value into its field, as it does when it loses the
+// focus. Every step that asks whether there are changes, stores or files runs this first
+// (actions before they execute, case windows before a tab or the window closes).
+void PostFocusedEditor();
+
 // Marks an editor as bound to a field (see kFieldNameProperty).
 void markFieldEditor(QWidget *editor, const QString &fieldName);
 

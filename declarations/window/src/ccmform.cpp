@@ -365,7 +365,7 @@ void TCCMForm::SaveDocument(const QString &fileName, bool receipt)
     } catch (const std::exception &e) {
         throw EvException(QStringLiteral("無法寫入檔案 ") + path + u'\n' + QString::fromLocal8Bit(e.what()));
     }
-    ShellOpen(path);
+    ShellOpenOrTell(path);
 }
 
 void TCCMForm::ShowHistory()

@@ -56,6 +56,14 @@ public:
     using QLabel::QLabel;
     TevLayoutItem *LayoutItem = nullptr;
     void SetTextColor(const QColor &color);
+    // A label of automatic size keeps its text on one line where it has the room and wraps it
+    // where its group is narrower (a vertical group gives it the height it then needs).
+    void SetWrapsWhenNarrow(bool on);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    bool m_wrapsWhenNarrow = false;
 };
 
 class TevCheckBox : public QCheckBox

@@ -2,8 +2,9 @@
 // HTTP of the same sizes against a server in the same process, so that the ratios show
 // what the protocol adds. The download asks for the file in the client's pieces of
 // 102 400 bytes; its baseline is plain GETs of the same pieces over one kept-alive
-// connection. Targets: the download at least 0.8 of the plain pieces' throughput; the
-// empty call at most twice the round trip of the plain POST.
+// connection (libcurl, a well-kept plain client independent of ours). Targets: the download
+// at least 0.9 of the plain pieces' throughput; the empty call at most twice the round trip
+// of the plain POST.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -84,6 +85,9 @@ struct PlainClient {
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        // Reads as large as the channel's, so that the plain client is not held back by
+        // libcurl's default of 16 KB.
+        curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024);
     }
     ~PlainClient() { curl_easy_cleanup(curl); }
     void get(const std::string &url)
@@ -168,10 +172,12 @@ void BM_PlainGetPieces(benchmark::State &state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * kFileSize);
 }
 
-BENCHMARK(BM_EmptyCall)->UseRealTime();
-BENCHMARK(BM_PlainPost)->UseRealTime();
-BENCHMARK(BM_DownloadUpdateChunk)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainGetPieces)->UseRealTime()->Unit(benchmark::kMillisecond);
+constexpr int kCalls = 2000;    // empty calls per repetition
+constexpr int kDownloads = 20;  // whole files per repetition
+BENCHMARK(BM_EmptyCall)->Iterations(kCalls)->UseRealTime();
+BENCHMARK(BM_PlainPost)->Iterations(kCalls)->UseRealTime();
+BENCHMARK(BM_DownloadUpdateChunk)->Iterations(kDownloads)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainGetPieces)->Iterations(kDownloads)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -183,7 +189,7 @@ int main(int argc, char **argv)
             bench::Ratio::time("empty-call/plain-post", "BM_EmptyCall", "BM_PlainPost", bench::AtMost, 2.0),
             // Throughput: the plain pieces' time over ours.
             bench::Ratio::time("update-download/plain-pieces", "BM_PlainGetPieces", "BM_DownloadUpdateChunk",
-                               bench::AtLeast, 0.8),
+                               bench::AtLeast, 0.9),
         },
         kRepetitions);
 }

@@ -226,14 +226,16 @@ TEST_F(Combos, ListStyleDecidesWhetherTypedTextIsTaken)
             probe::key(combo, Qt::Key_Return);
             EXPECT_EQ(combo->currentText(), str("自行輸入"));
             EXPECT_EQ(combo->findText(str("自行輸入")), -1); // nothing is added to the list
-            if (c.field)
+            if (c.field) {
                 EXPECT_EQ(cases.fieldByName(QString::fromLatin1(c.field)).asString(), str("自行輸入"));
+            }
         } else {
             EXPECT_EQ(combo->lineEdit(), nullptr);
             QTest::keyClicks(combo, QStringLiteral("x"));
             EXPECT_TRUE(combo->findText(combo->currentText()) >= 0 || combo->currentText().isEmpty());
-            if (c.field)
+            if (c.field) {
                 EXPECT_EQ(cases.fieldByName(QString::fromLatin1(c.field)).asString(), before);
+            }
         }
         cases.cancel();
     }

@@ -30,8 +30,8 @@ CaseSnapshot complete(qint64 kind = 1 | 2 | 4)
     CaseSnapshot c;
     c.kind = kind;
     c.name = {q("霽嶺商業大樓"), q("場所名稱")};
-    c.district = {q("中正區"), q("行政區")};
-    c.address = {q("霽嶺市中正區府前路100號"), q("地址")};
+    c.district = {q("雲岫區"), q("行政區")};
+    c.address = {q("霽嶺市雲岫區中華路一段100號"), q("地址")};
     c.email = {q("owner@jiling-fire.example"), q("通知用電子郵件")};
     c.owner = {q("王小明"), q("管理權人")};
     c.planDate = {day(2024, 3, 1), q("製定日期")};

@@ -28,11 +28,11 @@ ReceiptSnapshot receipt(qint64 kind, bool manager, bool office)
     ReceiptSnapshot r;
     r.number = 1234;
     r.receivedAt = q("2024/05/06 14:00:00");
-    r.squad = q("港灣分隊");
+    r.squad = q("加禾分隊");
     r.officer = q("林小芬");
     r.kind = kind;
     r.name = q("松濤飯店");
-    r.address = q("霽嶺市松濤區松濤路8號");
+    r.address = q("霽嶺市北湖區北湖路8號");
     r.owner = q("王小明");
     r.applyDate = q("2024/05/01 09:30");
     r.hasManager = manager;
@@ -66,7 +66,7 @@ ReceiptCells header(const QString &number)
         {18, 0, 20, 10, q("受    理\n場所名稱"), S2, H::Center, V::Center},
         {18, 20, 80, 10, q("松濤飯店"), S2, H::Left, V::Center},
         {18, 100, 17, 10, q("場   所\n地   址"), S2, H::Center, V::Center},
-        {18, 117, 73, 10, q("霽嶺市松濤區松濤路8號"), S2, H::Left, V::Center},
+        {18, 117, 73, 10, q("霽嶺市北湖區北湖路8號"), S2, H::Left, V::Center},
         {28, 0, 20, 10, q("管理權人"), S2, H::Center, V::Center},
         {28, 20, 170, 10, q("王小明"), S2, H::Left, V::Center},
     };
@@ -118,7 +118,7 @@ ReceiptCells bottom()
     return {{240, 0, 23, 17, q("受理日期"), S2, H::Center, V::Center},
             {240, 23, 35, 17, q("2024/05/06 14:00:00"), S2, H::Center, V::Center},
             {240, 58, 23, 17, q("受理單位"), S2, H::Center, V::Center},
-            {240, 81, 35, 17, q("港灣分隊"), S2, H::Center, V::Center},
+            {240, 81, 35, 17, q("加禾分隊"), S2, H::Center, V::Center},
             {240, 116, 23, 17, q("受理人員"), S2, H::Center, V::Center},
             {240, 139, 51, 17, q("林小芬"), S2, H::Center, V::Center}};
 }

@@ -53,8 +53,8 @@ TEST(ChmListCondition, ExactTextForEachFilter)
          "M.CHMSTATUS <> '已收件'"},
         {"a name of blanks is still sent", {false, {}, {}, q("  ")}, " M.CHMNAME LIKE '%  %'"},
         {"name and address",
-         {false, {}, {}, q("港灣"), q("海濱路")},
-         " M.CHMNAME LIKE '%港灣%' AND  M.CHMADDR LIKE '%海濱路%'"},
+         {false, {}, {}, q("港灣"), q("加禾路")},
+         " M.CHMNAME LIKE '%港灣%' AND  M.CHMADDR LIKE '%加禾路%'"},
         {"underscore and bracket escaped, quote doubled",
          {false, {}, {}, q("A_[B]'C")},
          " M.CHMNAME LIKE '%A[_][[]B[]]''C%'"},
@@ -125,9 +125,9 @@ chm::CaseSnapshot complete(qint64 kind)
 {
     chm::CaseSnapshot c;
     c.kind = kind;
-    c.squadName = {q("港灣分隊"), q("分隊名稱")};
+    c.squadName = {q("加禾分隊"), q("分隊名稱")};
     c.name = {q("港灣化學倉儲"), q("場所名稱")};
-    c.address = {q("霽嶺市港灣區海濱路2號"), q("場所地址")};
+    c.address = {q("霽嶺市加禾區加禾路2號"), q("場所地址")};
     c.supervisor = staff("身分證號");
     c.inspector = staff("身分證號");
     c.planDate = {day(2024, 3, 1), q("製定日期")};
@@ -300,10 +300,10 @@ chm::ReceiptSnapshot receipt(qint64 kind, qint64 number = 1234)
     chm::ReceiptSnapshot r;
     r.head.number = number;
     r.head.receivedAt = q("2024/06/03 10:15");
-    r.head.squad = q("港灣分隊");
+    r.head.squad = q("加禾分隊");
     r.head.officer = q("張收件");
     r.head.name = q("港灣化學倉儲");
-    r.head.address = q("海濱路2號");
+    r.head.address = q("加禾路2號");
     r.head.owner = q("王小明");
     r.kind = kind;
     const chm::StaffTexts s{{q("任用日期"), q("2024/02/01")},
@@ -373,7 +373,7 @@ TEST(ChmReceipt, FixedCellsBlocksAndBottomRow)
     expectCell("場所\n名稱", {18, 0, 15, 10, {}, q("2"), H::Center, V::Center});
     expectCell("港灣化學倉儲", {18, 15, 65, 10, {}, q("2"), H::Left, V::Center});
     expectCell("場所\n地址", {18, 80, 15, 10, {}, q("2"), H::Center, V::Center});
-    expectCell("海濱路2號", {18, 95, 65, 10, {}, q("2"), H::Left, V::Center});
+    expectCell("加禾路2號", {18, 95, 65, 10, {}, q("2"), H::Left, V::Center});
     expectCell("管理\n權人", {18, 160, 15, 10, {}, q("2"), H::Center, V::Center});
     expectCell("王小明", {18, 175, 15, 10, {}, q("2"), H::Left, V::Center});
     // The supervisor's block from 28, the inspector's from 49.
@@ -392,7 +392,7 @@ TEST(ChmReceipt, FixedCellsBlocksAndBottomRow)
     EXPECT_EQ(emptyCellTop(cells), 112);
     expectCell("受理日期", {240, 0, 23, 17, {}, q("2"), H::Center, V::Center});
     expectCell("2024/06/03 10:15", {240, 23, 35, 17, {}, q("2"), H::Center, V::Center});
-    expectCell("港灣分隊", {240, 81, 35, 17, {}, q("2"), H::Center, V::Center});
+    expectCell("加禾分隊", {240, 81, 35, 17, {}, q("2"), H::Center, V::Center});
     expectCell("張收件", {240, 139, 51, 17, {}, q("2"), H::Center, V::Center});
 }
 

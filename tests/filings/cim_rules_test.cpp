@@ -77,9 +77,9 @@ cim::CaseSnapshot complete(qint64 kind = 15)
 {
     cim::CaseSnapshot c;
     c.kind = kind;
-    c.squadName = {q("港灣分隊"), q("分隊名稱")};
+    c.squadName = {q("加禾分隊"), q("分隊名稱")};
     c.name = {q("霽嶺瓦斯行"), q("場所名稱")};
-    c.address = {q("霽嶺市中正區府前路200號"), q("場所地址")};
+    c.address = {q("霽嶺市雲岫區中華路一段200號"), q("場所地址")};
     c.reportDate = {QDateTime(QDate(2024, 3, 1), QTime(0, 0)), q("提報日期")};
     c.attachments = {attachment("證書.pdf", "1"), attachment("改善計畫書.pdf", "2"), attachment("容儲.PDF", "3"),
                      attachment("證照.jpg", "4")};
@@ -226,10 +226,10 @@ cim::ReceiptSnapshot receipt(qint64 kind)
     cim::ReceiptSnapshot r;
     r.head.number = 3101;
     r.head.receivedAt = q("2026/03/02 09:30");
-    r.head.squad = q("北嶺分隊");
+    r.head.squad = q("包山分隊");
     r.head.officer = q("陳承辦");
     r.head.name = q("北嶺燃氣公司");
-    r.head.address = q("霽嶺市北嶺區嶺頂街30號");
+    r.head.address = q("霽嶺市包山區包山路30號");
     r.head.owner = q("王小明");
     r.kind = kind;
     return r;
@@ -242,7 +242,7 @@ ReceiptCells expectedHead()
             framed(18, 0, 15, 10, "場所\n名稱"),
             framed(18, 15, 65, 10, "北嶺燃氣公司", H::Left),
             framed(18, 80, 15, 10, "場所\n地址"),
-            framed(18, 95, 65, 10, "霽嶺市北嶺區嶺頂街30號", H::Left),
+            framed(18, 95, 65, 10, "霽嶺市包山區包山路30號", H::Left),
             framed(18, 160, 15, 10, "管理\n權人"),
             framed(18, 175, 15, 10, "王小明", H::Left)};
 }
@@ -253,7 +253,7 @@ ReceiptCells expectedBottom(double y)
             framed(240, 0, 23, 17, "受理日期"),
             framed(240, 23, 35, 17, "2026/03/02 09:30"),
             framed(240, 58, 23, 17, "受理單位"),
-            framed(240, 81, 35, 17, "北嶺分隊"),
+            framed(240, 81, 35, 17, "包山分隊"),
             framed(240, 116, 23, 17, "受理人員"),
             framed(240, 139, 51, 17, "陳承辦")};
 }

@@ -75,9 +75,9 @@ cjm::CaseSnapshot complete()
 {
     cjm::CaseSnapshot c;
     c.kind = 1;
-    c.squadName = {q("港灣分隊"), q("分隊名稱")};
+    c.squadName = {q("加禾分隊"), q("分隊名稱")};
     c.name = {q("霽嶺化學倉庫"), q("場所名稱")};
-    c.address = {q("霽嶺市港灣區碼頭路40號"), q("場所地址")};
+    c.address = {q("霽嶺市加禾區禾豐街40號"), q("場所地址")};
     c.reportDate = {day(2026, 3, 1), q("提報日期")};
     c.kinds = kKinds;
     c.attachments = {{q("改善計畫書.pdf"), q("1"), 2048, q("既設合法")}};
@@ -167,10 +167,10 @@ TEST(CjmReceipt, TheImprovementPlanBlockMovesTheEmptyCellFrom28To42)
     cjm::ReceiptSnapshot r;
     r.head.number = 4102;
     r.head.receivedAt = q("2026/06/03 10:15");
-    r.head.squad = q("港灣分隊");
+    r.head.squad = q("加禾分隊");
     r.head.officer = q("陳志明");
     r.head.name = q("霽嶺化學倉庫");
-    r.head.address = q("碼頭路40號");
+    r.head.address = q("禾豐街40號");
     r.head.owner = q("王小明");
     r.reportDate = q("2026/03/01");
     using H = CellHAlign;
@@ -182,7 +182,7 @@ TEST(CjmReceipt, TheImprovementPlanBlockMovesTheEmptyCellFrom28To42)
         {18, 0, 15, 10, q("場所\n名稱"), framed, H::Center, V::Center},
         {18, 15, 65, 10, q("霽嶺化學倉庫"), framed, H::Left, V::Center},
         {18, 80, 15, 10, q("場所\n地址"), framed, H::Center, V::Center},
-        {18, 95, 65, 10, q("碼頭路40號"), framed, H::Left, V::Center},
+        {18, 95, 65, 10, q("禾豐街40號"), framed, H::Left, V::Center},
         {18, 160, 15, 10, q("管理\n權人"), framed, H::Center, V::Center},
         {18, 175, 15, 10, q("王小明"), framed, H::Left, V::Center},
     };
@@ -195,7 +195,7 @@ TEST(CjmReceipt, TheImprovementPlanBlockMovesTheEmptyCellFrom28To42)
         {240, 0, 23, 17, q("受理日期"), framed, H::Center, V::Center},
         {240, 23, 35, 17, q("2026/06/03 10:15"), framed, H::Center, V::Center},
         {240, 58, 23, 17, q("受理單位"), framed, H::Center, V::Center},
-        {240, 81, 35, 17, q("港灣分隊"), framed, H::Center, V::Center},
+        {240, 81, 35, 17, q("加禾分隊"), framed, H::Center, V::Center},
         {240, 116, 23, 17, q("受理人員"), framed, H::Center, V::Center},
         {240, 139, 51, 17, q("陳志明"), framed, H::Center, V::Center},
     };

@@ -80,14 +80,14 @@ std::size_t collect(char *data, std::size_t size, std::size_t n, void *user)
 struct PlainClient {
     CURL *curl = curl_easy_init();
     std::string answer;
-    PlainClient()
+    // `readSize`: the size of libcurl's reads; 0 keeps its default of 16 KB.
+    explicit PlainClient(long readSize = 0)
     {
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        // Reads as large as the channel's, so that the plain client is not held back by
-        // libcurl's default of 16 KB.
-        curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024);
+        if (readSize > 0)
+            curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, readSize);
     }
     ~PlainClient() { curl_easy_cleanup(curl); }
     void get(const std::string &url)
@@ -157,7 +157,9 @@ void BM_DownloadUpdateChunk(benchmark::State &state)
 // does.
 void BM_PlainGetPieces(benchmark::State &state)
 {
-    PlainClient client;
+    // Reads as large as the channel's, so that the plain pieces are not held back by
+    // libcurl's default of 16 KB.
+    PlainClient client(256L * 1024);
     const std::string url = servers().plainUrl("/piece?pos=");
     for (auto _ : state) {
         std::string all;

@@ -8,7 +8,6 @@
 // Target: the open at most 1.5 times the floor.
 
 #include <benchmark/benchmark.h>
-#include <curl/curl.h>
 #include <httplib.h>
 
 #include <algorithm>
@@ -30,6 +29,7 @@
 #include "platform/remote/packet.h"
 #include "platform/remote/providerclient.h"
 #include "platform/wire/message.h"
+#include "plainhttp.h"
 #include "ratio.h"
 
 namespace {
@@ -141,51 +141,11 @@ void BM_OpenCaseServerOnly(benchmark::State &state)
         benchmark::DoNotOptimize(rig().declarations.ccm().open(kUser, "pCCM", params));
 }
 
-std::size_t collect(char *data, std::size_t size, std::size_t n, void *user)
-{
-    static_cast<std::string *>(user)->append(data, size * n);
-    return size * n;
-}
-
-// A reused libcurl handle: one kept-alive connection, as the channel keeps.
-class PlainClient
-{
-public:
-    PlainClient()
-    {
-        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, collect);
-        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &answer_);
-        curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl_, CURLOPT_TCP_NODELAY, 1L);
-        // Reads as large as the channel's, so that the plain client is not held back by
-        // libcurl's default of 16 KB.
-        curl_easy_setopt(curl_, CURLOPT_BUFFERSIZE, 256L * 1024);
-    }
-    ~PlainClient() { curl_easy_cleanup(curl_); }
-    PlainClient(const PlainClient &) = delete;
-    PlainClient &operator=(const PlainClient &) = delete;
-
-    const std::string &post(const std::string &url, const std::string &body)
-    {
-        answer_.clear();
-        curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, body.data());
-        curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-        if (curl_easy_perform(curl_) != CURLE_OK)
-            throw std::runtime_error("plain POST failed");
-        return answer_;
-    }
-
-private:
-    CURL *curl_ = curl_easy_init();
-    std::string answer_;
-};
-
 // The floor: the server's own open, then the same bytes both ways over plain HTTP.
 void BM_OpenCaseTransportFloor(benchmark::State &state)
 {
     const auto params = openParams();
-    PlainClient client;
+    bench::PlainClient client(256L * 1024);
     for (auto _ : state) {
         benchmark::DoNotOptimize(rig().declarations.ccm().open(kUser, "pCCM", params));
         if (client.post(rig().plainUrl, rig().request).size() != rig().answer.size())

@@ -100,7 +100,7 @@ struct Rig {
                 const std::string status = Kind::statuses[i % statusCount];
                 insert.bindAll({std::string(id), status, std::to_string(1 + i % 15), std::string(day),
                                 "霽嶺商業大樓第" + std::to_string(i) + "棟",
-                                "霽嶺市中正區府前路" + std::to_string(i) + "號",
+                                "霽嶺市雲岫區中華路一段" + std::to_string(i) + "號",
                                 status == "編輯中" ? fireserver::DbValue{} : fireserver::DbValue{std::string(day)},
                                 std::string("年度防火管理申請"), kUser,
                                 status == "已退件" ? fireserver::DbValue{std::string("請補附平面圖")}

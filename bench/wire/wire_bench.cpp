@@ -7,7 +7,6 @@
 // of the plain POST.
 
 #include <benchmark/benchmark.h>
-#include <curl/curl.h>
 #include <httplib.h>
 
 #include <QString>
@@ -18,6 +17,7 @@
 #include "frame/services/QorLibrary_Intf.h"
 #include "frame/services/UpdateLibrary_Intf.h"
 #include "platform/wire/message.h"
+#include "plainhttp.h"
 #include "ratio.h"
 
 namespace {
@@ -70,45 +70,6 @@ Servers &servers()
     return s;
 }
 
-std::size_t collect(char *data, std::size_t size, std::size_t n, void *user)
-{
-    static_cast<std::string *>(user)->append(data, size * n);
-    return size * n;
-}
-
-// A reused libcurl handle: one kept-alive connection, as the channel keeps.
-struct PlainClient {
-    CURL *curl = curl_easy_init();
-    std::string answer;
-    // `readSize`: the size of libcurl's reads; 0 keeps its default of 16 KB.
-    explicit PlainClient(long readSize = 0)
-    {
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        if (readSize > 0)
-            curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, readSize);
-    }
-    ~PlainClient() { curl_easy_cleanup(curl); }
-    void get(const std::string &url)
-    {
-        answer.clear();
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        if (curl_easy_perform(curl) != CURLE_OK)
-            throw std::runtime_error("plain GET failed");
-    }
-    void post(const std::string &url, const std::string &body)
-    {
-        answer.clear();
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-        if (curl_easy_perform(curl) != CURLE_OK)
-            throw std::runtime_error("plain POST failed");
-    }
-};
-
 void BM_EmptyCall(benchmark::State &state)
 {
     platform::BinMessage message;
@@ -128,7 +89,7 @@ void BM_PlainPost(benchmark::State &state)
             platform::wire::Request{"QorLibrary", "QorService", "LogOut", message.clientIdText().toStdString(), {}})
             .size(),
         'r');
-    PlainClient client;
+    bench::PlainClient client;
     const std::string url = servers().plainUrl("/echo");
     for (auto _ : state)
         client.post(url, body);
@@ -159,14 +120,13 @@ void BM_PlainGetPieces(benchmark::State &state)
 {
     // Reads as large as the channel's, so that the plain pieces are not held back by
     // libcurl's default of 16 KB.
-    PlainClient client(256L * 1024);
+    bench::PlainClient client(256L * 1024);
     const std::string url = servers().plainUrl("/piece?pos=");
     for (auto _ : state) {
         std::string all;
         all.reserve(kFileSize);
         for (int pos = 0; pos < kFileSize; pos += kPiece) {
-            client.get(url + std::to_string(pos));
-            all += client.answer;
+            all += client.get(url + std::to_string(pos));
         }
         if (all.size() != std::size_t(kFileSize))
             state.SkipWithError("short download");

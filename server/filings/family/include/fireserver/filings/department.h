@@ -28,10 +28,10 @@ public:
     Department(Server &server, CaseTables tables);
 
     struct Receipt {
-        std::string at;                     // "yyyy-MM-dd HH:mm:ss.zzz"; empty: now
-        std::string squad;                  // the receiving squad; empty: the case's, else "101"
-        std::string officer = "陳志明";     // the receiving officer
-        std::optional<std::int64_t> number; // the receipt number; none: the next free one
+        std::string at{};                     // "yyyy-MM-dd HH:mm:ss.zzz"; empty: now
+        std::string squad{};                  // the receiving squad; empty: the case's, else "101"
+        std::string officer = "陳志明";       // the receiving officer
+        std::optional<std::int64_t> number{}; // the receipt number; none: the next free one
     };
 
     // "申請中" -> "已收件": the case's receipt date and squad, and the department's record.

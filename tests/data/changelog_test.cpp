@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "case_set.h"
+#include "support/utf8.h"
 
 using namespace testdata;
 
 namespace {
-
-QString str(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QString wireText(const WireValue *v)
 {
@@ -44,7 +40,7 @@ public:
     {
         ASSERT_TRUE(cases.locate(QStringLiteral("CASEID"), QString::fromLatin1(id)));
         cases.edit();
-        f("NAME").setValue(str(name));
+        f("NAME").setValue(u(name));
         cases.post();
     }
     const ApplyRequest &lastApply() const { return provider.applies.back(); }
@@ -173,7 +169,7 @@ TEST_F(ChangeLog, ApplySendsFlaggedFieldsOnly)
     EXPECT_EQ(names(update.key), QStringList{QStringLiteral("CASEID")});
     EXPECT_EQ(wireText(find(update.key, "CASEID")), QStringLiteral("C1"));
     EXPECT_EQ(names(update.old), QStringList{QStringLiteral("NAME")});
-    EXPECT_EQ(wireText(find(update.old, "NAME")), str("甲案"));
+    EXPECT_EQ(wireText(find(update.old, "NAME")), u("甲案"));
     EXPECT_EQ(names(update.values),
               (QStringList{QStringLiteral("NAME"), QStringLiteral("KIND"), QStringLiteral("MEMO"),
                            QStringLiteral("FILEDATA")}));
@@ -217,7 +213,7 @@ TEST_F(ChangeLog, NestedRowsFollowTheMasterAndTakeItsKey)
     EXPECT_EQ(staff.recordCount(), 2);
     cases.next();
     EXPECT_EQ(staff.recordCount(), 1);
-    EXPECT_EQ(m("MANNAME").asString(), str("李三"));
+    EXPECT_EQ(m("MANNAME").asString(), u("李三"));
     cases.next();
     EXPECT_TRUE(staff.isEmpty());
     EXPECT_TRUE(m("MANID").isNull()); // an empty nested set reads as null fields
@@ -229,7 +225,7 @@ TEST_F(ChangeLog, NestedRowsFollowTheMasterAndTakeItsKey)
         staff.post();
         FAIL() << "MANID is required";
     } catch (const DataError &e) {
-        EXPECT_EQ(e.message(), str("Field '身分證號' must have a value"));
+        EXPECT_EQ(e.message(), u("Field '身分證號' must have a value"));
     }
     m("MANID").setValue(QStringLiteral("M9"));
     staff.post();
@@ -309,7 +305,7 @@ TEST_F(ChangeLog, CancelUpdatesRestoresTheTree)
     QStringList order;
     for (cases.first(); !cases.eof(); cases.next())
         order << f("CASEID").asString() + u':' + f("NAME").asString() + u':' + QString::number(staff.recordCount());
-    EXPECT_EQ(order, (QStringList{str("C1:甲案:2"), str("C2:乙案:1"), str("C3:丙案:0")}));
+    EXPECT_EQ(order, (QStringList{u("C1:甲案:2"), u("C2:乙案:1"), u("C3:丙案:0")}));
     cases.first();
     EXPECT_EQ(m("MANID").asString(), QStringLiteral("M1")); // deleted rows return in place
 }
@@ -402,8 +398,8 @@ TEST_P(Reconcile, RefusedRowFollowsTheResolver)
     EXPECT_EQ(seen.dataSet, &cases);
     EXPECT_EQ(cases.changeCount(), c.changeCountAfter);
     ASSERT_TRUE(cases.locate(QStringLiteral("CASEID"), QStringLiteral("C2")));
-    EXPECT_EQ(f("NAME").asString(), str(c.valueAfter));
-    EXPECT_EQ(f("NAME").oldValue().toString(), str(c.oldAfter));
+    EXPECT_EQ(f("NAME").asString(), u(c.valueAfter));
+    EXPECT_EQ(f("NAME").oldValue().toString(), u(c.oldAfter));
     ASSERT_TRUE(cases.locate(QStringLiteral("CASEID"), QStringLiteral("C1")));
     EXPECT_FALSE(cases.rowChanged()); // the accepted row merged
 }

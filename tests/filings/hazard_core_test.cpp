@@ -93,14 +93,14 @@ TEST(HazardModules, DescriptionsNameTheirModuleAndStatuses)
 {
     const struct {
         const ModuleDescription *module;
-        const char *remote, *list, *files, *archived, *kinds, *record, *key, *applyDate, *receiptDate, *result;
+        const char *remote, *list, *files, *archived, *kinds, *record, *key, *applyDate, *receiptDate, *result, *number;
     } cases[] = {
         {&chm::module(), "ICHMRM", "pCHMList", "pCHMFiles", "pH_CHMFiles", "pCHMAttsKind", "pCHR", "CHMID", "CHADATE",
-         "CHRDATE", "CHMRESULT"},
+         "CHRDATE", "CHMRESULT", "CHRNO"},
         {&cim::module(), "ICIMRM", "pCIMList", "pCIMFiles", "pH_CIMFiles", "pCIMAttsKind", "pCIR", "CIMID", "CIADATE",
-         "CIRDATE", "CIMRESULT"},
+         "CIRDATE", "CIMRESULT", "CIRNO"},
         {&cjm::module(), "ICJMRM", "pCJMList", "pCJMFiles", "pH_CJMFiles", "pCJMAttsKind", "pCJR", "CJMID", "CJADATE",
-         "CJRDATE", "CJMRESULT"},
+         "CJRDATE", "CJMRESULT", "CJRNO"},
     };
     for (const auto &c : cases) {
         const ModuleDescription &m = *c.module;
@@ -117,6 +117,8 @@ TEST(HazardModules, DescriptionsNameTheirModuleAndStatuses)
         EXPECT_EQ(m.fields.result, u(c.result));
         EXPECT_EQ(m.fields.kindName, m.code + u("KINDNAME"));
         EXPECT_EQ(m.fields.owner, u("CDCUSERID"));
+        EXPECT_EQ(m.fields.holder, m.code + u("MAN"));
+        EXPECT_EQ(m.fields.receiptNumber, u(c.number));
         EXPECT_EQ(m.attachments.key, m.code + u("ATTSGUID"));
         EXPECT_EQ(m.attachments.caseKey, u(c.key));
         EXPECT_EQ(m.attachments.kind, m.code + u("ATTSKIND"));
@@ -124,6 +126,8 @@ TEST(HazardModules, DescriptionsNameTheirModuleAndStatuses)
         EXPECT_EQ(m.attachments.name, m.code + u("ATTSNAME"));
         EXPECT_EQ(m.attachments.size, u("XSIZE"));
         EXPECT_EQ(m.attachments.contents, m.code + u("FILE"));
+        EXPECT_EQ(m.attachments.fileSize, m.code + u("FILESIZE"));
+        EXPECT_EQ(m.attachments.kindRequired, m.code + u("MUST"));
         // Changed while editing or returned; the receipt once received.
         for (const QString &s : {status::Editing, status::Returned})
             EXPECT_TRUE(isEditable(m, s)) << c.remote;

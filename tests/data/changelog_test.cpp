@@ -24,18 +24,14 @@ QString wireText(const WireValue *v)
     return QStringLiteral("<other>");
 }
 
-class ChangeLog : public ::testing::Test
+class ChangeLog : public CaseTableTest
 {
 public:
     void SetUp() override
     {
-        provider.tables[QStringLiteral("pCase")] = caseTable();
-        defineCaseSet(cases, provider);
-        defineStaffSet(staff, cases);
+        defineCases(true);
         cases.open();
     }
-    Field &f(const char *name) { return cases.fieldByName(QString::fromLatin1(name)); }
-    Field &m(const char *name) { return staff.fieldByName(QString::fromLatin1(name)); }
     void setName(const char *id, const char *name)
     {
         ASSERT_TRUE(cases.locate(QStringLiteral("CASEID"), QString::fromLatin1(id)));
@@ -44,10 +40,6 @@ public:
         cases.post();
     }
     const ApplyRequest &lastApply() const { return provider.applies.back(); }
-
-    FakeProvider provider;
-    DataSet cases;
-    DataSet staff;
 };
 
 } // namespace

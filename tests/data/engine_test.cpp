@@ -8,19 +8,14 @@ using namespace testdata;
 
 namespace {
 
-class Engine : public ::testing::Test
+class Engine : public CaseTableTest
 {
 protected:
     void SetUp() override
     {
-        provider.tables[QStringLiteral("pCase")] = caseTable();
-        defineCaseSet(cases, provider);
+        defineCases();
         cases.open();
     }
-    Field &f(const char *name) { return cases.fieldByName(QString::fromLatin1(name)); }
-
-    FakeProvider provider;
-    DataSet cases;
 };
 
 } // namespace

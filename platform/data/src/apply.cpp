@@ -115,9 +115,10 @@ DataSet *DataSet::childFor(int ordinal) const
     return nullptr;
 }
 
-// Fields that describe rows of `layout`: the set's own fields, or for rows no set shows,
-// plain fields with the default flags made from the columns (kept alive by `spare`).
-std::vector<Field *> DataSet::storageFields(int, const Layout &layout) const
+// This set's data fields by the storage column of `layout` (null where it has none). For rows
+// no set shows, the set is a spare one whose fields were made from the columns with the
+// default flags.
+std::vector<Field *> DataSet::storageFields(const Layout &layout) const
 {
     std::vector<Field *> out(layout.columns.size(), nullptr);
     for (const auto &f : m_fields) {
@@ -131,7 +132,7 @@ std::vector<Field *> DataSet::storageFields(int, const Layout &layout) const
 DeltaRow DataSet::deltaFor(const RowPtr &rowPtr, RowList &list, const Layout &layout, ApplyPlan &plan)
 {
     Row &row = *rowPtr;
-    const std::vector<Field *> fields = storageFields(0, layout);
+    const std::vector<Field *> fields = storageFields(layout);
     DeltaRow d;
     d.id = int(plan.entries.size());
     d.op = deltaOp(row.status);

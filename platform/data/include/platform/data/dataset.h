@@ -222,7 +222,7 @@ private:
     void recountChanges();
     void notify(const DataEvent &event);
     void notifyReset();
-    std::vector<Field *> storageFields(int ordinal, const detail::Layout &layout) const;
+    std::vector<Field *> storageFields(const detail::Layout &layout) const;
     // apply: the delta of the change log, and what the resolver chose for the refused rows
     void planApply(detail::ApplyPlan &plan);
     DeltaRow deltaFor(const std::shared_ptr<detail::Row> &row, std::vector<std::shared_ptr<detail::Row>> &list,

@@ -39,7 +39,7 @@ struct Rig {
             fireserver::Statement insert(
                 db,
                 "INSERT INTO CGM (CGMID, CGMSTATUS, CGMKIND, CGADATE, CGMNAME, A02, CGMADDR, CGMMAN, CGRDATE, "
-                "CGMMEMO, CDCUSERID, CGMRESULT) VALUES (?, ?, ?, ?, ?, '中正區', ?, '王小明', ?, ?, ?, ?)");
+                "CGMMEMO, CDCUSERID, CGMRESULT) VALUES (?, ?, ?, ?, ?, '雲岫區', ?, '王小明', ?, ?, ?, ?)");
             for (int i = 0; i < kCases; ++i) {
                 char id[48], day[32];
                 std::snprintf(id, sizeof id, "{%08d-0000-4000-8000-000000000000}", i);
@@ -48,7 +48,7 @@ struct Rig {
                 const std::string status = statuses[i % 5];
                 insert.bindAll(
                     {std::string(id), status, std::to_string(1 + i % 255), std::string(day),
-                     "霽嶺商業大樓第" + std::to_string(i) + "棟", "霽嶺市中正區府前路" + std::to_string(i) + "號",
+                     "霽嶺商業大樓第" + std::to_string(i) + "棟", "霽嶺市雲岫區中華路一段" + std::to_string(i) + "號",
                      status == "編輯中" ? fireserver::DbValue{} : fireserver::DbValue{std::string(day)},
                      std::string("年度防火管理申請"), kUser,
                      status == "已退件" ? fireserver::DbValue{std::string("請補附平面圖")} : fireserver::DbValue{}});

@@ -62,8 +62,13 @@ TLinkLabel::TLinkLabel(const QString &url, QWidget *parent) : TevLabel(url, pare
 
 void TLinkLabel::Click()
 {
-    WaitCursor wait;
-    OpenUrl(m_url);
+    bool opened = false;
+    {
+        WaitCursor wait;
+        opened = OpenUrl(m_url);
+    }
+    if (!opened)
+        ShowMessageDialog(kNoBrowserMessage.arg(m_url));
 }
 
 void TLinkLabel::mouseReleaseEvent(QMouseEvent *event)

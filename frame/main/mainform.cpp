@@ -281,6 +281,6 @@ void TMainForm::showEvent(QShowEvent *event)
     // Every grid view made from now on takes the main window's style sheet.
     if (!QCoreApplication::closingDown())
         SetDefaultGridStyleSheet(&GridTableViewStyleSheetDevExpress());
-    setWindowState(windowState() | Qt::WindowMaximized);
+    evlook::maximizeOnScreen(this);
     raise();
 }

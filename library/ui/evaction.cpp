@@ -6,6 +6,7 @@
 #include <QThread>
 #include <vector>
 
+#include "ui/eveditors.h"
 #include "ui/everror.h"
 
 namespace {
@@ -47,8 +48,11 @@ TevAction::~TevAction()
 
 void TevAction::Execute()
 {
-    if (OnExecute)
-        OnExecute();
+    if (!OnExecute)
+        return;
+    // What the user is still typing belongs to the step: it may ask for changes, store or file.
+    PostFocusedEditor();
+    OnExecute();
 }
 
 void TevAction::Update()

@@ -1,9 +1,23 @@
 #include "ui/eveditors.h"
 
+#include <QApplication>
+
 #include "ui/evconvert.h"
 #include "ui/evlayoutgroup.h"
 #include "ui/evlayoutitem.h"
 #include "ui/evlook.h"
+
+void PostFocusedEditor()
+{
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (auto *editor = dynamic_cast<EvPostable *>(w)) {
+            editor->PostEditValue();
+            return;
+        }
+        if (w->isWindow())
+            return;
+    }
+}
 
 void markFieldEditor(QWidget *editor, const QString &fieldName)
 {
@@ -16,6 +30,34 @@ void TevLabel::SetTextColor(const QColor &color)
     QPalette p = palette();
     p.setColor(QPalette::WindowText, color);
     setPalette(p);
+}
+
+void TevLabel::SetWrapsWhenNarrow(bool on)
+{
+    m_wrapsWhenNarrow = on;
+    setWordWrap(on);
+    updateGeometry();
+}
+
+QSize TevLabel::sizeHint() const
+{
+    if (!m_wrapsWhenNarrow)
+        return QLabel::sizeHint();
+    // The one-line size: the label wraps only when given less.
+    const QRect line = fontMetrics().boundingRect(QRect(0, 0, QWIDGETSIZE_MAX / 2, QWIDGETSIZE_MAX / 2),
+                                                  int(alignment()) | Qt::TextExpandTabs, text());
+    const QMargins m = contentsMargins();
+    return line.size() + QSize(m.left() + m.right() + 2 * margin(), m.top() + m.bottom() + 2 * margin());
+}
+
+QSize TevLabel::minimumSizeHint() const
+{
+    if (!m_wrapsWhenNarrow)
+        return QLabel::minimumSizeHint();
+    // Never narrower than a few characters, never shorter than one line.
+    const QSize line = sizeHint();
+    return QSize(qMin(line.width(), fontMetrics().horizontalAdvance(QChar(0x4E00)) * 6),
+                 fontMetrics().height() + contentsMargins().top() + contentsMargins().bottom() + 2 * margin());
 }
 
 TevTextEdit *TevLayoutGroup::NewTextEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
@@ -57,6 +99,8 @@ TevLabel *makeLabel(TevLayoutGroup *group, TdxLayoutAlignVert aVert, TdxLayoutAl
         label->setMinimumWidth(0);
     if (nHeight != 0)
         label->setFixedHeight(nHeight);
+    else if (nWidth <= 0 && aHorz != ahClient)
+        label->SetWrapsWhenNarrow(true);
     label->LayoutItem = group->NewControl(aVert, aHorz, label, QString());
     return label;
 }

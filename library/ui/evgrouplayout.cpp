@@ -136,6 +136,45 @@ int EvGroupLayout::designedAlong(const Entry &e) const
     return qMax(along(e.item->sizeHint()), minimum);
 }
 
+int EvGroupLayout::thicknessOf(const Entry &e, int crossLength) const
+{
+    int thick = isClientAcross(e) ? crossLength : qMin(across(e.item->sizeHint()), crossLength);
+    return qMax(thick, qMin(across(e.item->minimumSize()), crossLength));
+}
+
+int EvGroupLayout::designedAlong(const Entry &e, int thickness) const
+{
+    if (m_orientation == Qt::Vertical && e.extent < 0 && e.item->hasHeightForWidth())
+        return qMax(e.item->heightForWidth(thickness), e.item->minimumSize().height());
+    return designedAlong(e);
+}
+
+bool EvGroupLayout::hasHeightForWidth() const
+{
+    if (m_orientation != Qt::Vertical)
+        return false;
+    for (const Entry &e : m_entries)
+        if (!e.item->isEmpty() && e.item->hasHeightForWidth())
+            return true;
+    return false;
+}
+
+int EvGroupLayout::heightForWidth(int width) const
+{
+    const QMargins m = contentsMargins();
+    const int crossLength = width - m.left() - m.right();
+    int total = 0, visible = 0;
+    for (const Entry &e : m_entries) {
+        if (e.item->isEmpty())
+            continue;
+        ++visible;
+        total += designedAlong(e, thicknessOf(e, crossLength));
+    }
+    if (visible > 1)
+        total += (visible - 1) * spacing();
+    return total + m.top() + m.bottom();
+}
+
 QSize EvGroupLayout::calcSize(bool minimum) const
 {
     int total = 0, thickness = 0, visible = 0;
@@ -199,7 +238,7 @@ void EvGroupLayout::setGeometry(const QRect &rect)
             ++clientCount;
             clientMinimum += along(e.item->minimumSize());
         } else {
-            extents[i] = designedAlong(e);
+            extents[i] = designedAlong(e, thicknessOf(e, crossLength));
             fixedTotal += extents[i];
         }
     }
@@ -222,9 +261,7 @@ void EvGroupLayout::setGeometry(const QRect &rect)
 
     auto place = [&](int i, int pos) {
         const Entry &e = m_entries.at(i);
-        const QSize hint = e.item->sizeHint();
-        int thick = isClientAcross(e) ? crossLength : qMin(across(hint), crossLength);
-        thick = qMax(thick, qMin(across(e.item->minimumSize()), crossLength));
+        const int thick = thicknessOf(e, crossLength);
         int crossPos = crossStart;
         const bool centre = horizontal ? e.vert == avCenter : e.horz == ahCenter;
         const bool trailing = horizontal ? e.vert == avBottom : e.horz == ahRight;

@@ -1,5 +1,9 @@
 #include "ui/evlayoutitem.h"
 
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
 #include <QAbstractSpinBox>
 #include <QBoxLayout>
 #include <QLabel>
@@ -23,6 +27,24 @@ void setDesignedWidth(QWidget *control, int width)
         item->ApplyDesignedWidth();
     else
         control->setFixedWidth(width);
+}
+
+void narrowToLongestItem(QComboBox *combo)
+{
+    int text = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        text = qMax(text, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    // An editable combo's line edit keeps a margin of 2 pixels each side of its text.
+    const int room = text + (combo->isEditable() ? 4 : 0) + 2;
+    const int need =
+        combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(room, combo->height()), combo).width();
+    const int designed = designedWidth(combo);
+    if (designed < 0 || need < designed)
+        setDesignedWidth(combo, need);
 }
 
 int designedWidth(const QWidget *control)

@@ -1,5 +1,9 @@
 #include "ui/evlook.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
 #include <QApplication>
 #include <QPalette>
 
@@ -55,6 +59,16 @@ void builderStartup()
     QFont::insertSubstitution(QStringLiteral("新細明體"), QStringLiteral("AR PL UMing TW"));
     QFont::insertSubstitution(kJhengHeiFont, QStringLiteral("AR PL UMing TW"));
     QFont::insertSubstitution(QStringLiteral("Microsoft JhengHei"), QStringLiteral("AR PL UMing TW"));
+}
+
+void maximizeOnScreen(QWidget *window)
+{
+    if (window->isWindow()) {
+        QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        if (screen && !(window->windowState() & Qt::WindowMaximized))
+            window->setGeometry(screen->availableGeometry());
+    }
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 
 } // namespace evlook

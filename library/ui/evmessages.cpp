@@ -1,8 +1,15 @@
 #include "ui/evmessages.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QStringList>
+
+#include <iterator>
 
 #include "ui/evaction.h"
 #include "ui/evbutton.h"
@@ -17,6 +24,39 @@ std::unique_ptr<EvMessages> &slot()
 {
     static std::unique_ptr<EvMessages> service;
     return service;
+}
+
+// The file list of a file dialog with its sizes, types and dates written the Taiwanese way whatever the
+// system's locale (the file system model writes them in the system's language).
+class FileListTexts : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role == Qt::DisplayRole && files && index.isValid()) {
+            const QModelIndex source = mapToSource(index);
+            if (index.column() == 1 && !files->isDir(source))
+                return evmessages::fileSizeText(files->size(source));
+            if (index.column() == 2)
+                return evmessages::fileTypeText(files->fileInfo(source));
+            if (index.column() == 3)
+                return evmessages::fileTimeText(files->lastModified(source));
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// Qt's own file dialog (the desktop's may speak another language) over FileListTexts, owned by
+// the active window so that it stays above the dialog that asked.
+std::unique_ptr<QFileDialog> fileDialog(const QString &title, const QString &folder, const QString &filter)
+{
+    auto dialog =
+        std::make_unique<QFileDialog>(QApplication::activeWindow(), title, folder, evmessages::qtFileFilter(filter));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setProxyModel(new FileListTexts(dialog.get()));
+    return dialog;
 }
 
 } // namespace
@@ -72,32 +112,35 @@ bool EvDialogMessages::AskDelete()
 
 QString EvDialogMessages::SelectFileByExt(const QString &ext)
 {
-    return QFileDialog::getOpenFileName(nullptr, QString(), QString(),
-                                        evmessages::qtFileFilter(evmessages::selectFileFilter(ext)));
+    const std::unique_ptr<QFileDialog> dialog = fileDialog(QString(), QString(), evmessages::selectFileFilter(ext));
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return QString();
+    return dialog->selectedFiles().constFirst();
 }
 
 QString EvDialogMessages::SaveFileName(const QString &defaultExt, const QString &filter, const QString &initialFolder,
                                        const QString &fileName)
 {
-    QFileDialog dialog(QApplication::activeWindow(), QString(), initialFolder, evmessages::qtFileFilter(filter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QString(defaultExt).remove(QLatin1Char('.')));
+    const std::unique_ptr<QFileDialog> dialog = fileDialog(QString(), initialFolder, filter);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(QString(defaultExt).remove(QLatin1Char('.')));
     if (!fileName.isEmpty())
-        dialog.selectFile(fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        dialog->selectFile(fileName);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return QString();
-    return dialog.selectedFiles().constFirst();
+    return dialog->selectedFiles().constFirst();
 }
 
 QStringList EvDialogMessages::OpenFiles(const QString &title, const QString &filter, bool multiSelect)
 {
-    // Owned by the active window, so it stays above the dialog that asked.
-    QFileDialog dialog(QApplication::activeWindow(), title, QString(), evmessages::qtFileFilter(filter));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted)
+    const std::unique_ptr<QFileDialog> dialog = fileDialog(title, QString(), filter);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (dialog->exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles();
+    return dialog->selectedFiles();
 }
 
 bool AskYesNo(const QString &message, bool focusOnConfirm, const QString &caption, const QString &confirmText,
@@ -159,6 +202,33 @@ QString qtFileFilter(const QString &filter)
             out << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
     }
     return out.join(QStringLiteral(";;"));
+}
+
+QString fileSizeText(qint64 bytes)
+{
+    if (bytes < 1024)
+        return QString::number(bytes) + QStringLiteral(" 位元組");
+    static constexpr const char *kUnits[] = {"KB", "MB", "GB", "TB"};
+    double size = double(bytes) / 1024;
+    std::size_t unit = 0;
+    while (size >= 1024 && unit + 1 < std::size(kUnits)) {
+        size /= 1024;
+        ++unit;
+    }
+    return QString::number(size, 'f', 1) + QLatin1Char(' ') + QLatin1String(kUnits[unit]);
+}
+
+QString fileTypeText(const QFileInfo &info)
+{
+    if (info.isDir())
+        return QStringLiteral("資料夾");
+    const QString suffix = info.suffix().toUpper();
+    return suffix.isEmpty() ? QStringLiteral("檔案") : suffix + QStringLiteral(" 檔案");
+}
+
+QString fileTimeText(const QDateTime &time)
+{
+    return time.isValid() ? time.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm")) : QString();
 }
 
 } // namespace evmessages

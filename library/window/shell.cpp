@@ -113,3 +113,19 @@ bool OpenUrl(const QString &aUrl)
         return false;
     }
 }
+
+bool OpenUrlOrTell(const QString &aUrl)
+{
+    if (OpenUrl(aUrl))
+        return true;
+    ShowMessageDialog(kNoBrowserMessage.arg(aUrl));
+    return false;
+}
+
+bool ShellOpenOrTell(const QString &aFile)
+{
+    if (ShellOpen(aFile))
+        return true;
+    ShowMessageDialog(kNoProgramMessage.arg(QDir::toNativeSeparators(aFile)));
+    return false;
+}

@@ -83,7 +83,7 @@ constexpr Station kStations[] = {
     {"003", "加禾分隊", "27553119", "霽嶺市加禾區加禾路3號"},
     {"004", "包山分隊", "27554119", "霽嶺市包山區包山路48號"},
     {"005", "東興分隊", "27555119", "霽嶺市東興區東興路5號"},
-    {"006", "翠峰分隊", "27556119", "霽嶺市翠峰山鄉翠峰路66號"},
+    {"006", "翠峰分隊", "27556119", "霽嶺市翠峰區翠峰路66號"},
 };
 
 constexpr Officer kOfficers[] = {
@@ -97,8 +97,9 @@ constexpr Company kCompanies[] = {
     {"C002", "雲岫安全顧問有限公司"},
 };
 
-// 霽嶺市 first: the premises of a declaration always lie there. Deliberately: a district
-// name in two counties (東興區), a four-character district (翠峰山鄉, 8 bytes), names with
+// 霽嶺市 first: the premises of a declaration always lie there, and its districts are those the
+// filing modules offer. Deliberately: a district name in two counties (東興區), a
+// four-character district (雲霧山鄉 in 嵐谷縣, 8 bytes), names with
 // 北, 加 and 包 (whose second code-page-950 byte is '_', '[' or ']'), and a street of 16 bytes.
 constexpr std::array kYunxiuStreets = {"雲岫路"sv,           "中華路一段"sv, "中華路二段"sv,
                                        "松濤湖濱北路二段"sv, "文化街"sv,     "霽光街"sv};
@@ -117,7 +118,7 @@ constexpr std::array kCuifengVillages = {"翠峰村"sv, "山嵐村"sv};
 constexpr District kJiling[] = {
     {"雲岫區", kYunxiuStreets, kYunxiuVillages},     {"北湖區", kBeihuStreets, kBeihuVillages},
     {"加禾區", kJiaheStreets, kJiaheVillages},       {"包山區", kBaoshanStreets, kBaoshanVillages},
-    {"東興區", kDongxingStreets, kDongxingVillages}, {"翠峰山鄉", kCuifengStreets, kCuifengVillages},
+    {"東興區", kDongxingStreets, kDongxingVillages}, {"翠峰區", kCuifengStreets, kCuifengVillages},
 };
 
 constexpr std::array kChengjiangStreets = {"江濱路"sv, "中正路"sv, "澄清街"sv};
@@ -136,9 +137,12 @@ constexpr std::array kLanguStreets = {"嵐谷路"sv, "楓林街"sv};
 constexpr std::array kLanguVillages = {"嵐谷里"sv};
 constexpr std::array kJiasaiStreets = {"加賽路"sv, "溪畔路"sv};
 constexpr std::array kJiasaiVillages = {"加賽村"sv};
+constexpr std::array kYunwuStreets = {"雲霧路"sv, "高山路"sv, "林道街"sv, "溪谷路"sv, "霧社街"sv};
+constexpr std::array kYunwuVillages = {"雲霧村"sv, "高山村"sv};
 constexpr District kLangu[] = {
     {"嵐谷鎮", kLanguStreets, kLanguVillages},
     {"加賽鄉", kJiasaiStreets, kJiasaiVillages},
+    {"雲霧山鄉", kYunwuStreets, kYunwuVillages},
 };
 
 constexpr std::array kBaishaDongxingStreets = {"白沙大道"sv, "海口路"sv};

@@ -138,17 +138,24 @@ TEST_F(ConditionsTest, PostalListsAnswerTheirParametersInFixtureOrder)
     districts->Open();
     EXPECT_EQ(column(*districts, "A2"),
               (QStringList{QStringLiteral("雲岫區"), QStringLiteral("北湖區"), QStringLiteral("加禾區"),
-                           QStringLiteral("包山區"), QStringLiteral("東興區"), QStringLiteral("翠峰山鄉")}))
+                           QStringLiteral("包山區"), QStringLiteral("東興區"), QStringLiteral("翠峰區")}));
+    districts->Close();
+    districts->ParamA1->value = QStringLiteral("嵐谷縣");
+    districts->Open();
+    EXPECT_EQ(column(*districts, "A2"),
+              (QStringList{QStringLiteral("嵐谷鎮"), QStringLiteral("加賽鄉"), QStringLiteral("雲霧山鄉")}))
         << "the four-character district whole";
+    districts->Last();
 
     // The client sends the county as typed and the district trimmed: the long district finds
     // its streets.
     std::unique_ptr<TPost3CDS> streets(TBaseGenCDS::CreateByConnection<TPost3CDS>(s->post.get()));
-    streets->ParamA1->value = QStringLiteral("霽嶺市");
+    streets->ParamA1->value = QStringLiteral("嵐谷縣");
     streets->ParamA2->value = districts->A2->asString();
     streets->Open();
     EXPECT_EQ(column(*streets, "A3").size(), 5);
     streets->Close();
+    streets->ParamA1->value = QStringLiteral("霽嶺市");
     streets->ParamA2->value = QStringLiteral("雲岫區");
     streets->Open();
     EXPECT_TRUE(column(*streets, "A3").contains(QStringLiteral("松濤湖濱北路二段")));

@@ -80,11 +80,11 @@ TEST_F(ScopeTest, AnotherUsersKeysChangeNothing)
     DeltaRow byToken = row(1, DeltaOp::Update, {key("CCMID", kEditingCase)}, {key("SBMNAME", QStringLiteral("奪取"))});
     byToken.token = QByteArray::fromStdString(token);
     DeltaRow page = row(2, DeltaOp::None, {key("CCMID", kEditingCase)});
-    page.nested = {{QStringLiteral("qCCMPage"),
-                    {row(3, DeltaOp::Insert, {},
-                         {key("CCMPAGEGUID", QStringLiteral("{00000000-0000-0000-0000-0000000000E1}")),
-                          key("CCMID", kEditingCase)})}}};
-    page.nested.front().second.front().values.push_back({QStringLiteral("CCMCODEID"), qint64(61)});
+    const platform::data::NamedValues pageValues{
+        key("CCMPAGEGUID", QStringLiteral("{00000000-0000-0000-0000-0000000000E1}")),
+        key("CCMID", kEditingCase),
+        {QStringLiteral("CCMCODEID"), platform::data::WireValue(qint64(61))}};
+    page.nested = {{QStringLiteral("qCCMPage"), {row(3, DeltaOp::Insert, {}, pageValues)}}};
 
     const std::string before = dumpAll();
     struct Case {

@@ -37,7 +37,7 @@ const SizedColumn kColumns[] = {
     {"SELECT A3 FROM post_street", 16, false},
     {"SELECT B3 FROM post_village", 8, false},
     // Districts: all within their field but one on purpose (below).
-    {"SELECT A2 FROM post_district WHERE A2 <> '翠峰山鄉'", 6, false},
+    {"SELECT A2 FROM post_district WHERE A2 <> '雲霧山鄉'", 6, false},
 };
 
 } // namespace
@@ -54,8 +54,9 @@ TEST_F(SeedsTest, NamesFitTheirFieldsAndAreUniqueWhereLookedUp)
         for (const std::string &v : values) {
             EXPECT_LE(platform::cp950::byteLength(v), c.bytes) << c.query << ": " << v;
             EXPECT_EQ(platform::cp950::toUtf8(platform::cp950::fromUtf8(v)), v) << v << " is not all in code page 950";
-            if (c.unique)
+            if (c.unique) {
                 EXPECT_TRUE(seen.insert(v).second) << c.query << ": " << v << " twice";
+            }
         }
     }
 }
@@ -88,8 +89,8 @@ TEST_F(SeedsTest, ThePostalFixtureHoldsItsEdgeRows)
     EXPECT_EQ(value("SELECT COUNT(*) FROM post_district WHERE A1 = '霽嶺市'"), "6");
     EXPECT_EQ(value("SELECT COUNT(*) FROM post_county"), "4");
     EXPECT_EQ(value("SELECT COUNT(*) FROM post_district WHERE A2 = '東興區'"), "2") << "a district in two counties";
-    EXPECT_EQ(platform::cp950::byteLength("翠峰山鄉"), 8u);
-    EXPECT_EQ(value("SELECT COUNT(*) FROM post_street WHERE A1 = '霽嶺市' AND A2 = '翠峰山鄉'"), "5");
+    EXPECT_EQ(platform::cp950::byteLength("雲霧山鄉"), 8u);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM post_street WHERE A1 = '嵐谷縣' AND A2 = '雲霧山鄉'"), "5");
     EXPECT_EQ(value("SELECT MAX(length(CAST(A3 AS BLOB))) FROM post_street"), "24")
         << "8 characters, 16 bytes in cp950";
     for (const char *c : {"北", "加", "包"})

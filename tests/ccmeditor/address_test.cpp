@@ -67,7 +67,7 @@ TEST_F(AddressTest, ListsAreFetchedOncePerDialogAndWhatSelectsThem)
     EXPECT_EQ(d->eA01->DropDownRows(), 4);
 
     d->eA01->setEditText(u("霽嶺市"));
-    const QStringList jiling{u("雲岫區"), u("北湖區"), u("加禾區"), u("包山區"), u("東興區"), u("翠峰山鄉")};
+    const QStringList jiling{u("雲岫區"), u("北湖區"), u("加禾區"), u("包山區"), u("東興區"), u("翠峰區")};
     EXPECT_EQ(dropDown(d->eA02), jiling);
     EXPECT_EQ(dropDown(d->eA02), jiling);
     EXPECT_EQ(districts, 1);
@@ -87,12 +87,12 @@ TEST_F(AddressTest, ListsAreFetchedOncePerDialogAndWhatSelectsThem)
     EXPECT_EQ(d->stPost1.front(), u("*"));
 
     // The four-character district (8 bytes against its field's 6) finds its streets.
-    d->eA01->setEditText(u("霽嶺市"));
+    d->eA01->setEditText(u("嵐谷縣"));
     dropDown(d->eA02);
-    probe::choose(d->eA02, u("翠峰山鄉"));
-    EXPECT_EQ(dropDown(d->eA05), (QStringList{u("翠峰路"), u("山嵐路"), u("觀雲路"), u("茶園路"), u("瀑布街")}));
+    probe::choose(d->eA02, u("雲霧山鄉"));
+    EXPECT_EQ(dropDown(d->eA05), (QStringList{u("雲霧路"), u("高山路"), u("林道街"), u("溪谷路"), u("霧社街")}));
     EXPECT_EQ(streets, 1);
-    EXPECT_EQ(d->stPost1.front(), u("霽嶺市翠峰山鄉"));
+    EXPECT_EQ(d->stPost1.front(), u("嵐谷縣雲霧山鄉"));
     EXPECT_EQ(d->eA03->LayoutItem->isVisible(), false) << "the village is not shown";
 }
 

@@ -87,6 +87,24 @@ TEST_F(PagesTest, AChangedValueIsStoredAtOnceSortedAndCancelWritesNothing)
     EXPECT_FALSE(f.CheckCanApply());
 }
 
+// After a page is stored the list stays on it, and so does the attachments' list on its row:
+// the next "編輯", "複製" or "刪除" acts on the page the user was on.
+TEST_F(PagesTest, AStoredPageKeepsEveryListWhereTheUserWas)
+{
+    TCCMFrame &f = openFrame(kEditingCase);
+    ASSERT_GE(f.cdCCMAtts->RecordCount(), 2);
+    f.cdCCMAtts->Last();
+    const std::string attachment = f.cdCCMAtts->FieldByName(u("CCMATTSID")).asString().toStdString();
+    const std::string key = pageKey("02");
+    inPageDialog<TCCMPageEditDialog>(f, key, "消防設備檢查表/編輯", [&](TCCMPageEditDialog &d) {
+        probe::type(qobject_cast<QLineEdit *>(d.EBookControler->Control(10)), u("3"));
+        probe::trigger(&d, u("確認"));
+    });
+    ASSERT_NE(pageValue(key, "CCMDATA").find("10=3"), std::string::npos);
+    EXPECT_EQ(f.cdCCMPage->FieldByName(u("CCMPAGEGUID")).asString().toStdString(), key);
+    EXPECT_EQ(f.cdCCMAtts->FieldByName(u("CCMATTSID")).asString().toStdString(), attachment);
+}
+
 TEST_F(PagesTest, ANoteIsStoredWithTheDialogsOkAndWaitsAfterItsCancel)
 {
     TCCMFrame &f = openFrame(kEditingCase);

@@ -111,6 +111,26 @@ TEST_F(DocumentsTest, SavedUnderTheChosenNameWithTheServersBytesAndOpenedOnce)
     }
 }
 
+// Without a program for PDF files the document is saved all the same, and the user is told
+// where it is.
+TEST_F(DocumentsTest, WithoutAProgramTheUserIsToldWhereTheFileIs)
+{
+    TCCMForm &w = listAll();
+    for (const Document &d : documents()) {
+        locate(d.key);
+        const QString path = scratchPath(u("無程式") + u(d.fileName));
+        recorders::NoDesktopPrograms bare;
+        probe::DialogScript script;
+        script.file(path).acknowledge();
+        probe::trigger(&w, u(d.button));
+        ASSERT_EQ(script.calls().size(), 2) << d.button;
+        EXPECT_EQ(script.calls().at(1).kind, QStringLiteral("ShowMessageDialog")) << d.button;
+        EXPECT_EQ(script.messages().last(), kNoProgramMessage.arg(path)) << d.button;
+        EXPECT_TRUE(readFile(path).startsWith("%PDF-")) << d.button;
+        EXPECT_TRUE(hint().isEmpty());
+    }
+}
+
 TEST_F(DocumentsTest, AnEmptyAnswerLeavesNoFileAndSaysSo)
 {
     TCCMForm &w = listAll();

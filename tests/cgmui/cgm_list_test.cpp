@@ -8,6 +8,7 @@
 #include "filings/cgm/ui/cgmnewdialog.h"
 #include "grids/evgrid.h"
 #include "library/data/basegencds.h"
+#include "support/recorders.h"
 #include "ui/evaction.h"
 #include "ui/evpagecontrol.h"
 
@@ -82,6 +83,16 @@ TEST_F(CgmWindowTest, ButtonsFollowTheCurrentCasesStatus)
     probe::trigger(&w, u("表件下載"));
     ASSERT_EQ(openedUrls.size(), 1);
     EXPECT_TRUE(openedUrls.first().contains(u(".example/")));
+
+    // Without a browser the user is given the address.
+    {
+        recorders::NoDesktopPrograms bare;
+        probe::DialogScript script;
+        script.acknowledge();
+        probe::trigger(&w, u("表件下載"));
+        EXPECT_EQ(script.messages(), QStringList{kNoBrowserMessage.arg(openedUrls.first())});
+    }
+    EXPECT_EQ(openedUrls.size(), 1);
 }
 
 TEST_F(CgmWindowTest, DiagnosticModeFiltersByNameFromTest)

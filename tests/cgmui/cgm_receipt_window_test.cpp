@@ -60,11 +60,11 @@ filings::cgm::ReceiptSnapshot fullReceipt()
     filings::cgm::ReceiptSnapshot r;
     r.number = 1234;
     r.receivedAt = u("2024/05/06 14:00:00");
-    r.squad = u("港灣分隊");
+    r.squad = u("加禾分隊");
     r.officer = u("林小芬");
     r.kind = 1 | 2 | 4 | 16;
     r.name = u("松濤飯店");
-    r.address = u("霽嶺市松濤區松濤路8號");
+    r.address = u("霽嶺市北湖區北湖路8號");
     r.owner = u("王小明");
     r.applyDate = u("2024/05/01 09:30");
     r.hasManager = true;
@@ -149,7 +149,7 @@ TEST(CgmReceiptPrint, ThePdfReadsInOrderAndThePictureKeepsInsideItsFrames)
     const QStringList order{u("霽嶺市政府消防局辦理防火管理制度申報受理單"),
                             u("編號：001234"),
                             u("松濤飯店"),
-                            u("霽嶺市松濤區松濤路8號"),
+                            u("霽嶺市北湖區北湖路8號"),
                             u("王小明"),
                             u("防火管理人"),
                             u("陳雅婷"),
@@ -164,7 +164,7 @@ TEST(CgmReceiptPrint, ThePdfReadsInOrderAndThePictureKeepsInsideItsFrames)
                             u("已受理「施工中消防防護計畫」"),
                             u("已受理「自衛消防編組演練」"),
                             u("受理日期"),
-                            u("港灣分隊"),
+                            u("加禾分隊"),
                             u("林小芬")};
     qsizetype at = 0;
     for (const QString &part : order) {
@@ -198,8 +198,9 @@ TEST(CgmReceiptPrint, ThePdfReadsInOrderAndThePictureKeepsInsideItsFrames)
         EXPECT_GT(ink(mid - 1, c.top - 0.4, mid + 1, c.top + 0.4), 0) << "top border";
         EXPECT_GT(ink(mid - 1, c.top + c.height - 0.4, mid + 1, c.top + c.height + 0.4), 0) << "bottom border";
         EXPECT_GT(ink(c.left - 0.4, c.top + 1, c.left + 0.4, c.top + c.height - 1), 0) << "left border";
-        if (!c.text.isEmpty())
+        if (!c.text.isEmpty()) {
             EXPECT_GT(ink(c.left + 0.6, c.top + 0.6, c.left + c.width - 0.6, c.top + c.height - 0.6), 0) << "text";
+        }
     }
     // Nothing below the bottom row (17 mm of margin plus 257 mm).
     EXPECT_EQ(ink(0, 257.6, 190, 275), 0);

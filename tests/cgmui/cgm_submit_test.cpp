@@ -73,7 +73,7 @@ TEST_F(CgmSubmission, ProblemsAreListedAndNothingIsFiled)
 {
     const QString key = addCase(61, 2 | 4);
     TCGMFrame &frame = openCase(key);
-    probe::type(editorOf(&frame, "申請案件/地址"), u("霽嶺市中正區府前路1號"));
+    probe::type(editorOf(&frame, "申請案件/地址"), u("霽嶺市雲岫區中華路一段1號"));
     probe::DialogScript script;
     script.acknowledge();
     probe::trigger(&frame, u("送出申請"));
@@ -82,7 +82,7 @@ TEST_F(CgmSubmission, ProblemsAreListedAndNothingIsFiled)
               u("未輸入行政區\n未輸入通知用電子郵件\n未輸入管理權人\n未輸入製定日期\n未輸入防火管理人\n未輸入年度\n"
                 "未輸入期別\n未輸入組訓日期\n請修正資料後再申請"));
     EXPECT_EQ(caseValue(key, "CGMSTATUS"), "編輯中");
-    EXPECT_EQ(caseValue(key, "CGMADDR"), "霽嶺市中正區府前路1號"); // saved before the check
+    EXPECT_EQ(caseValue(key, "CGMADDR"), "霽嶺市雲岫區中華路一段1號"); // saved before the check
 }
 
 TEST_F(CgmSubmission, ACaseTheDepartmentTookMeanwhileIsRefusedAndTheTabStays)
@@ -188,8 +188,8 @@ TEST_F(CgmSubmission, TheWholeRoadOfACase)
     auto *frame = qobject_cast<TCGMFrame *>(w.FrameOf(key));
     ASSERT_NE(frame, nullptr);
     probe::type(editorOf(frame, "申請案件/場所名稱"), u("湖畔咖啡館"));
-    probe::choose(qobject_cast<QComboBox *>(editorOf(frame, "申請案件/行政區")), u("東湖區"));
-    probe::type(editorOf(frame, "申請案件/地址"), u("霽嶺市東湖區湖濱路12號"));
+    probe::choose(qobject_cast<QComboBox *>(editorOf(frame, "申請案件/行政區")), u("東興區"));
+    probe::type(editorOf(frame, "申請案件/地址"), u("霽嶺市東興區東興路12號"));
     probe::type(editorOf(frame, "申請案件/管理權人"), u("王小明"));
     probe::type(editorOf(frame, "申請案件/通知用電子郵件"), u("owner@jiling-fire.example"));
     probe::type(editorOf(frame, "消防防護計畫/製定日期"), u("2024/03/01"));
@@ -200,7 +200,7 @@ TEST_F(CgmSubmission, TheWholeRoadOfACase)
         probe::settle();
     }
     EXPECT_EQ(caseValue(key, "CGMSTATUS"), "申請中");
-    EXPECT_EQ(caseValue(key, "A02"), "東湖區");
+    EXPECT_EQ(caseValue(key, "A02"), "東興區");
 
     cgm.department().receive(key.toStdString());
     cgm.department().accept(key.toStdString());

@@ -54,9 +54,9 @@ TEST_F(ChmDemoProgram, ANewUserOpensTheWindowFromTheMenuAndFilesACase)
     };
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
     probe::choose(qobject_cast<QComboBox *>(probe::controlOf(probe::item(frame, u("公共危險物品申請案件/分隊")))),
-                  u("東湖分隊"));
+                  u("東興分隊"));
     edit("公共危險物品申請案件/場所名稱", u("東湖化學品倉庫"));
-    edit("公共危險物品申請案件/場所地址", u("霽嶺市東湖區湖濱路12號"));
+    edit("公共危險物品申請案件/場所地址", u("霽嶺市東興區東興路12號"));
     edit("危害風險標示板/提報日期", today);
     edit("危害風險標示板/最後更新日期", today);
     probe::trigger(frame, u("儲  存"));
@@ -85,6 +85,6 @@ TEST_F(ChmDemoProgram, ANewUserOpensTheWindowFromTheMenuAndFilesACase)
     ASSERT_EQ(reports.size(), 1);
     const QStringList texts = filingui::texts(reports.first());
     EXPECT_TRUE(texts.contains(u("東湖化學品倉庫")));
-    EXPECT_TRUE(texts.contains(u("東湖分隊")));
+    EXPECT_TRUE(texts.contains(u("東興分隊")));
     EXPECT_EQ(texts.filter(QRegularExpression(QStringLiteral("^編號：\\d{6,7}$"))).size(), 1);
 }

@@ -75,9 +75,9 @@ TEST_F(ChmWindowTest, TypedStaffDatesAndSquadAreStoredWithSave)
 
     auto *squad = qobject_cast<QComboBox *>(editorAt(&frame, "公共危險物品申請案件/分隊"));
     ASSERT_NE(squad, nullptr);
-    probe::choose(squad, u("港灣分隊"));
+    probe::choose(squad, u("加禾分隊"));
     probe::type(editorAt(&frame, "公共危險物品申請案件/場所名稱"), u("港灣化學倉儲"));
-    probe::type(editorAt(&frame, "公共危險物品申請案件/場所地址"), u("霽嶺市港灣區海濱路2號"));
+    probe::type(editorAt(&frame, "公共危險物品申請案件/場所地址"), u("霽嶺市加禾區加禾路2號"));
     // Typing into the empty staff groups makes their rows.
     probe::type(editorAt(&frame, "保安監督人/身分證號"), u("A123456789"));
     probe::type(editorAt(&frame, "保安監督人/姓名"), u("林志強"));
@@ -111,7 +111,7 @@ TEST_F(ChmWindowTest, TypedStaffDatesAndSquadAreStoredWithSave)
     EXPECT_EQ(value("SELECT S203 || ' ' || CHMNAME || ' ' || CHMADDR || ' ' || LYEAR || ' ' || LSEQ || ' ' || XPSEQ "
                     "|| ' ' || RDCOMP FROM CHM WHERE CHMID = '"
                     + k + "'"),
-              "103 港灣化學倉儲 霽嶺市港灣區海濱路2號 " + std::to_string(year + 1) + " 下半年 第三季 霽嶺檢驗公司");
+              "103 港灣化學倉儲 霽嶺市加禾區加禾路2號 " + std::to_string(year + 1) + " 下半年 第三季 霽嶺檢驗公司");
     EXPECT_EQ(value("SELECT CHMMANID || ' ' || UNAME || ' ' || UJOBS || ' ' || substr(UDATE, 1, 10) FROM CHMMAN "
                     "WHERE CHMID = '"
                     + k + "'"),
@@ -272,7 +272,7 @@ TEST_F(ChmWindowTest, ReceivedCasesAreReadOnlyArchivedOnesReadTheArchive)
     QStringList labels;
     for (QLabel *label : probe::group(&frame, u("公共危險物品申請案件"))->findChildren<QLabel *>())
         labels << label->text();
-    EXPECT_TRUE(labels.contains(u("分隊:松濤分隊"))) << labels.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(labels.contains(u("分隊:北湖分隊"))) << labels.join(QLatin1Char('|')).toStdString();
     auto *name = qobject_cast<TevDBTextEdit *>(editorAt(&frame, "公共危險物品申請案件/場所名稱"));
     ASSERT_NE(name, nullptr);
     EXPECT_TRUE(name->isReadOnly());

@@ -87,7 +87,7 @@ TEST_F(ChmWindowTest, FilterByReceiptPeriodNameAndAddress)
     probe::type(w.edCAMName, u("油槽"));
     EXPECT_EQ(read(), ids({4}));
     probe::type(w.edCAMName, QString());
-    probe::type(w.edCAMAddr, u("港灣區"));
+    probe::type(w.edCAMAddr, u("加禾區"));
     EXPECT_EQ(read(), ids({1, 6}));
     probe::type(w.edCAMAddr, u("'_["));
     EXPECT_EQ(read(), QStringList());

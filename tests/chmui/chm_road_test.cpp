@@ -83,9 +83,9 @@ TEST_F(ChmWindowTest, ANewCaseIsFilledFiledReceivedReturnedAndFiledAgain)
     };
     const QDate today = clock.moment().date();
     const auto day = [](const QDate &d) { return d.toString(QStringLiteral("yyyy/MM/dd")); };
-    choose("公共危險物品申請案件/分隊", u("北嶺分隊"));
+    choose("公共危險物品申請案件/分隊", u("包山分隊"));
     edit("公共危險物品申請案件/場所名稱", u("北嶺化學倉庫"));
-    edit("公共危險物品申請案件/場所地址", u("霽嶺市北嶺區嶺頂街10號"));
+    edit("公共危險物品申請案件/場所地址", u("霽嶺市包山區包山路10號"));
     edit("公共危險物品申請案件/管理權人", u("王小明"));
     edit("保安監督人/任用日期", day(today.addDays(-3)));
     edit("保安監督人/身分證號", u("A123456789"));
@@ -100,7 +100,7 @@ TEST_F(ChmWindowTest, ANewCaseIsFilledFiledReceivedReturnedAndFiledAgain)
     EXPECT_FALSE(frame->CanSave());
     EXPECT_EQ(
         value("SELECT S203 || ' ' || CHMADDR || ' ' || XPYEAR || ' ' || XPSEQ FROM CHM WHERE CHMID = '" + k + "'"),
-        "104 霽嶺市北嶺區嶺頂街10號 " + std::to_string(today.year()) + " 第二季");
+        "104 霽嶺市包山區包山路10號 " + std::to_string(today.year()) + " 第二季");
     EXPECT_EQ(value("SELECT UNAME || ' ' || PASSID FROM CHMMAN WHERE CHMID = '" + k + "'"),
               "林志強 霽消危字第1140007號");
 
@@ -169,7 +169,7 @@ TEST_F(ChmWindowTest, ANewCaseIsFilledFiledReceivedReturnedAndFiledAgain)
     QStringList texts;
     for (const ShownText &t : reports.first())
         texts << t.text;
-    for (const char *text : {"北嶺化學倉庫", "保安監督人", "林志強", "霽消危字第1140007號", "北嶺分隊", "陳志明"})
+    for (const char *text : {"北嶺化學倉庫", "保安監督人", "林志強", "霽消危字第1140007號", "包山分隊", "陳志明"})
         EXPECT_TRUE(texts.contains(u(text))) << text;
 
     // Returned with a reason, which the list shows; filed again, the reason is gone.

@@ -165,7 +165,7 @@ TEST_F(ChmSubmit, ReceivedReceiptReturnedAndFiledAgain)
     EXPECT_TRUE(texts.contains(u("林志強")));
     EXPECT_TRUE(texts.contains(record->CHRDATE->displayText()));
     EXPECT_TRUE(record->CHRDATE->displayText().startsWith(u("2026/06/11 10:15")));
-    EXPECT_TRUE(texts.contains(u("港灣分隊")));
+    EXPECT_TRUE(texts.contains(u("加禾分隊")));
     EXPECT_TRUE(texts.contains(u("陳志明")));
     const auto empty =
         std::find_if(shown.begin(), shown.end(), [](const ShownText &s) { return s.text.isEmpty() && s.width == 190; });

@@ -56,9 +56,9 @@ TEST_F(CimDemoProgram, ACitizenOpensTheWindowFromTheMenuImportsInstallersAndFile
     EXPECT_EQ(frame->gvCIMMan, nullptr);
     EXPECT_EQ(frame->gvCIMSto, nullptr);
     const auto control = [&](const char *path) { return probe::controlOf(probe::item(frame, u(path))); };
-    probe::choose(qobject_cast<QComboBox *>(control("可燃性高壓氣體申請案件/分隊")), u("東湖分隊"));
+    probe::choose(qobject_cast<QComboBox *>(control("可燃性高壓氣體申請案件/分隊")), u("東興分隊"));
     probe::type(control("可燃性高壓氣體申請案件/場所名稱"), u("東湖熱水器行"));
-    probe::type(control("可燃性高壓氣體申請案件/場所地址"), u("霽嶺市東湖區湖濱路12號"));
+    probe::type(control("可燃性高壓氣體申請案件/場所地址"), u("霽嶺市東興區東興路12號"));
     probe::type(control("既設合法/提報日期"), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
 
     QTemporaryDir files;
@@ -104,7 +104,7 @@ TEST_F(CimDemoProgram, ACitizenOpensTheWindowFromTheMenuImportsInstallersAndFile
     ASSERT_EQ(reports.size(), 1);
     const QStringList texts = filingui::texts(reports.first());
     for (const char *t : {"霽嶺市政府消防局辦理可燃性高壓氣體申請受理單", "東湖熱水器行", "既設合法",
-                          "燃氣熱水器承裝業技術士", "東湖分隊"})
+                          "燃氣熱水器承裝業技術士", "東興分隊"})
         EXPECT_TRUE(texts.contains(u(t))) << t;
     EXPECT_FALSE(texts.contains(u("安全技術人員")));
 }

@@ -163,7 +163,7 @@ TEST_F(CimImport, SheetsReplaceTheListsRowsAndOnlySaveStoresThem)
          "between good rows is refused",
          kStorage,
          rows({kStorageHeadings,
-               {u("GS-1"), u("中正分裝場"), u("霽嶺市中正區府前路200號"), u("1"), dateCell(2024, 2, 29),
+               {u("GS-1"), u("中正分裝場"), u("霽嶺市雲岫區中華路一段200號"), u("1"), dateCell(2024, 2, 29),
                 u("霽消字第1號")},
                {u("GS-2"), u("倉庫"), QJsonValue(), u("0")},
                {QJsonValue(), u("沒有編號"), QJsonValue(), u("1")},
@@ -171,7 +171,7 @@ TEST_F(CimImport, SheetsReplaceTheListsRowsAndOnlySaveStoresThem)
                {u("GS-4"), QJsonValue(), QJsonValue(), QJsonValue(), u("2025/01/02")},
                {u("GS-5"), QJsonValue(), QJsonValue(), 0}}),
          true,
-         lines({"GS-1|中正分裝場|霽嶺市中正區府前路200號|1|2024-02-29|霽消字第1號", "GS-2|倉庫|-|1|-|-",
+         lines({"GS-1|中正分裝場|霽嶺市雲岫區中華路一段200號|1|2024-02-29|霽消字第1號", "GS-2|倉庫|-|1|-|-",
                 "GS-3|-|-|-|-|-", "GS-4|-|-|-|2025-01-02|-", "GS-5|-|-|1|-|-"}),
          {u("儲存編號")}},
         {"installers: three dates and a memo of several lines; an empty licence number is refused",
@@ -206,10 +206,11 @@ TEST_F(CimImport, SheetsReplaceTheListsRowsAndOnlySaveStoresThem)
         EXPECT_FALSE(frame.CanSave());
         // The other lists are as they were.
         for (const ListSpec *other : {&kTechnicians, &kStorage, &kInstallers}) {
-            if (other != &c.list)
+            if (other != &c.list) {
                 EXPECT_EQ(value(std::string("SELECT count(*) FROM ") + other->table + " WHERE CIMID = '"
                                 + key.toStdString() + "'"),
                           "5");
+            }
         }
         CIMQuery->pcPage->CloseTab(CIMQuery->TabOf(key));
     }
@@ -296,8 +297,8 @@ TEST_F(CimImport, AnExportImportsBackToTheSameRows)
                {u("第0102號"), QJsonValue(), u("B223456789"), u("陳雅婷")}})}, // two identical rows stay two
         {kStorage,
          rows({kStorageHeadings,
-               {u("GS-1"), u("中正分裝場"), u("府前路200號"), u("1"), dateCell(2024, 2, 29), u("霽消字第1號")},
-               {u("GS-2"), u("倉庫"), u("府前路202號"), QJsonValue(), dateCell(2025, 12, 31)}})},
+               {u("GS-1"), u("中正分裝場"), u("中華路一段200號"), u("1"), dateCell(2024, 2, 29), u("霽消字第1號")},
+               {u("GS-2"), u("倉庫"), u("中華路一段202號"), QJsonValue(), dateCell(2025, 12, 31)}})},
         {kInstallers,
          rows({kInstallerHeadings,
                {u("承裝字第A0123號"), u("黃建國"), dateCell(2021, 1, 4), dateCell(2024, 2, 29), dateCell(2025, 6, 30),

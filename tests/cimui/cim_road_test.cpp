@@ -90,9 +90,9 @@ TEST_F(CimRoad, NewCaseImportAttachFileReceiveReturnAndFileAgain)
     EXPECT_EQ(caseValue(key, "CIMKIND"), "15");
 
     // The premises, the squad and the report date; the three lists from spreadsheet files.
-    probe::choose(qobject_cast<QComboBox *>(editorAt(frame, "可燃性高壓氣體申請案件/分隊")), u("港灣分隊"));
+    probe::choose(qobject_cast<QComboBox *>(editorAt(frame, "可燃性高壓氣體申請案件/分隊")), u("加禾分隊"));
     probe::type(editorAt(frame, "可燃性高壓氣體申請案件/場所名稱"), u("霽嶺能源分裝場"));
-    probe::type(editorAt(frame, "可燃性高壓氣體申請案件/場所地址"), u("霽嶺市港灣區碼頭路20號"));
+    probe::type(editorAt(frame, "可燃性高壓氣體申請案件/場所地址"), u("霽嶺市加禾區禾豐街20號"));
     probe::type(editorAt(frame, "既設合法/提報日期"), u("2026/05/04"));
     const struct {
         const char *group;
@@ -106,9 +106,9 @@ TEST_F(CimRoad, NewCaseImportAttachFileReceiveReturnAndFileAgain)
         {"液化石油氣容儲證明書",
          {QJsonArray{u("儲存編號"), u("分裝場名稱"), u("儲存場所地址"), u("是否限辦公室使用"), u("核准日期"),
                      u("核准字號")},
-          QJsonArray{u("GS-201"), u("碼頭分裝場"), u("霽嶺市港灣區碼頭路20號"), u("1"), dateCell(2025, 1, 2),
+          QJsonArray{u("GS-201"), u("碼頭分裝場"), u("霽嶺市加禾區禾豐街20號"), u("1"), dateCell(2025, 1, 2),
                      u("霽消危字第201號")},
-          QJsonArray{u("GS-202"), u("碼頭倉庫"), u("霽嶺市港灣區碼頭路22號")}}},
+          QJsonArray{u("GS-202"), u("碼頭倉庫"), u("霽嶺市加禾區禾豐街22號")}}},
         {"燃氣熱水器承裝業技術士",
          {QJsonArray{u("證照號碼"), u("姓名"), u("生效日期"), u("任職日期"), u("複訓日期"), u("備註")},
           QJsonArray{u("承裝字第C0789號"), u("吳俊傑"), dateCell(2023, 3, 1), dateCell(2025, 3, 1),
@@ -204,7 +204,7 @@ TEST_F(CimRoad, NewCaseImportAttachFileReceiveReturnAndFileAgain)
     EXPECT_EQ(texts.at(0), u("霽嶺市政府消防局辦理可燃性高壓氣體申請受理單"));
     EXPECT_EQ(texts.at(1), u("編號：001234"));
     for (const char *t : {"霽嶺能源分裝場", "安全技術人員", "既設合法", "提報日期", "2026/05/04",
-                          "液化石油氣容儲證明書", "燃氣熱水器承裝業技術士", "港灣分隊", "陳志明"})
+                          "液化石油氣容儲證明書", "燃氣熱水器承裝業技術士", "加禾分隊", "陳志明"})
         EXPECT_TRUE(texts.contains(u(t))) << t;
     // Four items, the existing-legal plan two lines: the empty cell from 28 + 5 * 7.
     const auto empty =

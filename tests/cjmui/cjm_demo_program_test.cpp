@@ -60,9 +60,9 @@ TEST_F(CjmDemoProgram, ANewUserFilesAnExistingLegalCaseFromTheDiagnosticMenu)
     };
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
     probe::choose(qobject_cast<QComboBox *>(probe::controlOf(probe::item(frame, u("危險物品既設合法申請/分隊")))),
-                  u("東湖分隊"));
+                  u("東興分隊"));
     edit("危險物品既設合法申請/場所名稱", u("東湖溶劑倉庫"));
-    edit("危險物品既設合法申請/場所地址", u("霽嶺市東湖區湖濱路18號"));
+    edit("危險物品既設合法申請/場所地址", u("霽嶺市東興區東興路18號"));
     edit("危險物品既設合法申請/管理權人", u("王小明"));
     edit("既設合法/提報日期", today);
     probe::trigger(frame, u("儲  存"));
@@ -93,7 +93,7 @@ TEST_F(CjmDemoProgram, ANewUserFilesAnExistingLegalCaseFromTheDiagnosticMenu)
     ASSERT_EQ(reports.size(), 1);
     const QStringList texts = filingui::texts(reports.first());
     EXPECT_EQ(texts.value(0), u("霽嶺市政府消防局辦理危險物品既設合法申請受理單"));
-    for (const char *t : {"東湖溶劑倉庫", "既設合法", "提報日期", "東湖分隊"})
+    for (const char *t : {"東湖溶劑倉庫", "既設合法", "提報日期", "東興分隊"})
         EXPECT_TRUE(texts.contains(u(t))) << t;
     EXPECT_TRUE(texts.contains(today)) << texts.join(u'|').toStdString();
     EXPECT_EQ(texts.filter(QRegularExpression(QStringLiteral("^編號：\\d{6,7}$"))).size(), 1);

@@ -256,7 +256,7 @@ TEST_F(CjmWindowTest, TheCheckReadsTheStoredCaseThenTheCaseIsFiled)
     w.pcPage->setCurrentIndex(w.TabOf(demoId(1)));
     probe::trigger(&frame, u("儲  存"));
     EXPECT_EQ(refusals.size(), 1);
-    EXPECT_EQ(caseValue(demoId(1), "CJMADDR"), "霽嶺市港灣區碼頭路40號");
+    EXPECT_EQ(caseValue(demoId(1), "CJMADDR"), "霽嶺市加禾區禾豐街40號");
 }
 
 TEST_F(CjmWindowTest, ReceiptWithAndWithoutTheImprovementPlan)

@@ -226,14 +226,16 @@ TEST_F(Combos, ListStyleDecidesWhetherTypedTextIsTaken)
             probe::key(combo, Qt::Key_Return);
             EXPECT_EQ(combo->currentText(), u("自行輸入"));
             EXPECT_EQ(combo->findText(u("自行輸入")), -1); // nothing is added to the list
-            if (c.field)
+            if (c.field) {
                 EXPECT_EQ(cases.fieldByName(QString::fromLatin1(c.field)).asString(), u("自行輸入"));
+            }
         } else {
             EXPECT_EQ(combo->lineEdit(), nullptr);
             QTest::keyClicks(combo, QStringLiteral("x"));
             EXPECT_TRUE(combo->findText(combo->currentText()) >= 0 || combo->currentText().isEmpty());
-            if (c.field)
+            if (c.field) {
                 EXPECT_EQ(cases.fieldByName(QString::fromLatin1(c.field)).asString(), before);
+            }
         }
         cases.cancel();
     }
@@ -288,7 +290,7 @@ TEST_F(Combos, FreeTextRepositoryItemKeepsItsRowsAndTakesTypedText)
     probe::settle();
     EXPECT_EQ(combo->count(), 25);
     EXPECT_EQ(combo->DropDownRows(), 20);
-    EXPECT_EQ(combo->currentText(), u("乙案"));     // the stored value, though not an item
+    EXPECT_EQ(combo->currentText(), u("乙案"));   // the stored value, though not an item
     EXPECT_EQ(cases.state(), DataSetState::Browse); // giving the combo its list stored nothing
     probe::choose(combo, u("訓練機構3"));
     EXPECT_EQ(cases.fieldByName(QStringLiteral("NAME")).asString(), u("訓練機構3"));

@@ -163,13 +163,13 @@ TEST_F(CgmCases, TheDepartmentsStepsAndWhyTheyRefuse)
     record->Open();
     EXPECT_EQ(record->CGRNO->asInteger(), 1234);
     EXPECT_EQ(record->USERNAME->asString(), u("林小芬"));
-    EXPECT_EQ(record->S203NAME->asString(), u("港灣分隊"));
+    EXPECT_EQ(record->S203NAME->asString(), u("加禾分隊"));
     EXPECT_EQ(record->CGRDATE->asDateTime(), QDateTime(QDate(2024, 5, 2), QTime(9, 15)));
     EXPECT_TRUE(record->CGADATE->asDateTime().isValid()); // the case's apply date
     auto *one = s->make<TCGMCDSEx>();
     one->ParamCGMID->value = demoId(2);
     one->Open();
-    EXPECT_EQ(one->S203NAME->asString(), u("港灣分隊"));
+    EXPECT_EQ(one->S203NAME->asString(), u("加禾分隊"));
     EXPECT_EQ(one->CGRDATE->asDateTime(), QDateTime(QDate(2024, 5, 2), QTime(9, 15)));
 
     d.accept(id(2), "2024-05-06 14:00:00.000");

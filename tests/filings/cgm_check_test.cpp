@@ -26,8 +26,8 @@ CaseSnapshot complete(qint64 kind = 1 | 2 | 4)
     CaseSnapshot c;
     c.kind = kind;
     c.name = {u("霽嶺商業大樓"), u("場所名稱")};
-    c.district = {u("中正區"), u("行政區")};
-    c.address = {u("霽嶺市中正區府前路100號"), u("地址")};
+    c.district = {u("雲岫區"), u("行政區")};
+    c.address = {u("霽嶺市雲岫區中華路一段100號"), u("地址")};
     c.email = {u("owner@jiling-fire.example"), u("通知用電子郵件")};
     c.owner = {u("王小明"), u("管理權人")};
     c.planDate = {day(2024, 3, 1), u("製定日期")};

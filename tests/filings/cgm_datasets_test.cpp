@@ -163,7 +163,7 @@ TEST_F(CgmDataSets, WhatOnlyTheServerComputesNeverTravelsNorSticks)
     one->ClientDataSet()->setProvider(&recorder);
     sql("UPDATE CGM SET S203 = '101' WHERE CGMID = '" + demoId(1).toStdString() + "'");
     one->Open();
-    ASSERT_EQ(one->S203NAME->asString(), QStringLiteral("中正分隊"));
+    ASSERT_EQ(one->S203NAME->asString(), QStringLiteral("雲岫分隊"));
     const qint64 stored = atts->XSIZE->asInteger();
     ASSERT_GT(stored, 0);
 
@@ -188,7 +188,7 @@ TEST_F(CgmDataSets, WhatOnlyTheServerComputesNeverTravelsNorSticks)
     one->Close();
     one->Open();
     EXPECT_EQ(one->CGMNAME->asString(), QStringLiteral("霽嶺商業大樓二館"));
-    EXPECT_EQ(one->S203NAME->asString(), QStringLiteral("中正分隊"));
+    EXPECT_EQ(one->S203NAME->asString(), QStringLiteral("雲岫分隊"));
     EXPECT_EQ(atts->CGMATTSNAME->asString(), QStringLiteral("說明二.txt"));
     EXPECT_EQ(atts->XSIZE->asInteger(), stored);
     EXPECT_EQ(atts->YSIZE->asInteger(), 0);

@@ -24,11 +24,11 @@ ReceiptSnapshot receipt(qint64 kind, bool manager, bool office)
     ReceiptSnapshot r;
     r.number = 1234;
     r.receivedAt = u("2024/05/06 14:00:00");
-    r.squad = u("港灣分隊");
+    r.squad = u("加禾分隊");
     r.officer = u("林小芬");
     r.kind = kind;
     r.name = u("松濤飯店");
-    r.address = u("霽嶺市松濤區松濤路8號");
+    r.address = u("霽嶺市北湖區北湖路8號");
     r.owner = u("王小明");
     r.applyDate = u("2024/05/01 09:30");
     r.hasManager = manager;
@@ -62,7 +62,7 @@ ReceiptCells header(const QString &number)
         {18, 0, 20, 10, u("受    理\n場所名稱"), S2, H::Center, V::Center},
         {18, 20, 80, 10, u("松濤飯店"), S2, H::Left, V::Center},
         {18, 100, 17, 10, u("場   所\n地   址"), S2, H::Center, V::Center},
-        {18, 117, 73, 10, u("霽嶺市松濤區松濤路8號"), S2, H::Left, V::Center},
+        {18, 117, 73, 10, u("霽嶺市北湖區北湖路8號"), S2, H::Left, V::Center},
         {28, 0, 20, 10, u("管理權人"), S2, H::Center, V::Center},
         {28, 20, 170, 10, u("王小明"), S2, H::Left, V::Center},
     };
@@ -114,7 +114,7 @@ ReceiptCells bottom()
     return {{240, 0, 23, 17, u("受理日期"), S2, H::Center, V::Center},
             {240, 23, 35, 17, u("2024/05/06 14:00:00"), S2, H::Center, V::Center},
             {240, 58, 23, 17, u("受理單位"), S2, H::Center, V::Center},
-            {240, 81, 35, 17, u("港灣分隊"), S2, H::Center, V::Center},
+            {240, 81, 35, 17, u("加禾分隊"), S2, H::Center, V::Center},
             {240, 116, 23, 17, u("受理人員"), S2, H::Center, V::Center},
             {240, 139, 51, 17, u("林小芬"), S2, H::Center, V::Center}};
 }

@@ -49,8 +49,8 @@ TEST(ChmListCondition, ExactTextForEachFilter)
          "M.CHMSTATUS <> '已收件'"},
         {"a name of blanks is still sent", {false, {}, {}, u("  ")}, " M.CHMNAME LIKE '%  %'"},
         {"name and address",
-         {false, {}, {}, u("港灣"), u("海濱路")},
-         " M.CHMNAME LIKE '%港灣%' AND  M.CHMADDR LIKE '%海濱路%'"},
+         {false, {}, {}, u("港灣"), u("加禾路")},
+         " M.CHMNAME LIKE '%港灣%' AND  M.CHMADDR LIKE '%加禾路%'"},
         {"underscore and bracket escaped, quote doubled",
          {false, {}, {}, u("A_[B]'C")},
          " M.CHMNAME LIKE '%A[_][[]B[]]''C%'"},
@@ -121,9 +121,9 @@ chm::CaseSnapshot complete(qint64 kind)
 {
     chm::CaseSnapshot c;
     c.kind = kind;
-    c.squadName = {u("港灣分隊"), u("分隊名稱")};
+    c.squadName = {u("加禾分隊"), u("分隊名稱")};
     c.name = {u("港灣化學倉儲"), u("場所名稱")};
-    c.address = {u("霽嶺市港灣區海濱路2號"), u("場所地址")};
+    c.address = {u("霽嶺市加禾區加禾路2號"), u("場所地址")};
     c.supervisor = staff("身分證號");
     c.inspector = staff("身分證號");
     c.planDate = {day(2024, 3, 1), u("製定日期")};
@@ -296,10 +296,10 @@ chm::ReceiptSnapshot receipt(qint64 kind, qint64 number = 1234)
     chm::ReceiptSnapshot r;
     r.head.number = number;
     r.head.receivedAt = u("2024/06/03 10:15");
-    r.head.squad = u("港灣分隊");
+    r.head.squad = u("加禾分隊");
     r.head.officer = u("張收件");
     r.head.name = u("港灣化學倉儲");
-    r.head.address = u("海濱路2號");
+    r.head.address = u("加禾路2號");
     r.head.owner = u("王小明");
     r.kind = kind;
     const chm::StaffTexts s{{u("任用日期"), u("2024/02/01")},
@@ -369,7 +369,7 @@ TEST(ChmReceipt, FixedCellsBlocksAndBottomRow)
     expectCell("場所\n名稱", {18, 0, 15, 10, {}, u("2"), H::Center, V::Center});
     expectCell("港灣化學倉儲", {18, 15, 65, 10, {}, u("2"), H::Left, V::Center});
     expectCell("場所\n地址", {18, 80, 15, 10, {}, u("2"), H::Center, V::Center});
-    expectCell("海濱路2號", {18, 95, 65, 10, {}, u("2"), H::Left, V::Center});
+    expectCell("加禾路2號", {18, 95, 65, 10, {}, u("2"), H::Left, V::Center});
     expectCell("管理\n權人", {18, 160, 15, 10, {}, u("2"), H::Center, V::Center});
     expectCell("王小明", {18, 175, 15, 10, {}, u("2"), H::Left, V::Center});
     // The supervisor's block from 28, the inspector's from 49.
@@ -388,7 +388,7 @@ TEST(ChmReceipt, FixedCellsBlocksAndBottomRow)
     EXPECT_EQ(emptyCellTop(cells), 112);
     expectCell("受理日期", {240, 0, 23, 17, {}, u("2"), H::Center, V::Center});
     expectCell("2024/06/03 10:15", {240, 23, 35, 17, {}, u("2"), H::Center, V::Center});
-    expectCell("港灣分隊", {240, 81, 35, 17, {}, u("2"), H::Center, V::Center});
+    expectCell("加禾分隊", {240, 81, 35, 17, {}, u("2"), H::Center, V::Center});
     expectCell("張收件", {240, 139, 51, 17, {}, u("2"), H::Center, V::Center});
 }
 

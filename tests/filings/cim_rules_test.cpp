@@ -69,9 +69,9 @@ cim::CaseSnapshot complete(qint64 kind = 15)
 {
     cim::CaseSnapshot c;
     c.kind = kind;
-    c.squadName = {u("港灣分隊"), u("分隊名稱")};
+    c.squadName = {u("加禾分隊"), u("分隊名稱")};
     c.name = {u("霽嶺瓦斯行"), u("場所名稱")};
-    c.address = {u("霽嶺市中正區府前路200號"), u("場所地址")};
+    c.address = {u("霽嶺市雲岫區中華路一段200號"), u("場所地址")};
     c.reportDate = {QDateTime(QDate(2024, 3, 1), QTime(0, 0)), u("提報日期")};
     c.attachments = {attachment("證書.pdf", "1"), attachment("改善計畫書.pdf", "2"), attachment("容儲.PDF", "3"),
                      attachment("證照.jpg", "4")};
@@ -218,10 +218,10 @@ cim::ReceiptSnapshot receipt(qint64 kind)
     cim::ReceiptSnapshot r;
     r.head.number = 3101;
     r.head.receivedAt = u("2026/03/02 09:30");
-    r.head.squad = u("北嶺分隊");
+    r.head.squad = u("包山分隊");
     r.head.officer = u("陳承辦");
     r.head.name = u("北嶺燃氣公司");
-    r.head.address = u("霽嶺市北嶺區嶺頂街30號");
+    r.head.address = u("霽嶺市包山區包山路30號");
     r.head.owner = u("王小明");
     r.kind = kind;
     return r;
@@ -234,7 +234,7 @@ ReceiptCells expectedHead()
             framed(18, 0, 15, 10, "場所\n名稱"),
             framed(18, 15, 65, 10, "北嶺燃氣公司", H::Left),
             framed(18, 80, 15, 10, "場所\n地址"),
-            framed(18, 95, 65, 10, "霽嶺市北嶺區嶺頂街30號", H::Left),
+            framed(18, 95, 65, 10, "霽嶺市包山區包山路30號", H::Left),
             framed(18, 160, 15, 10, "管理\n權人"),
             framed(18, 175, 15, 10, "王小明", H::Left)};
 }
@@ -245,7 +245,7 @@ ReceiptCells expectedBottom(double y)
             framed(240, 0, 23, 17, "受理日期"),
             framed(240, 23, 35, 17, "2026/03/02 09:30"),
             framed(240, 58, 23, 17, "受理單位"),
-            framed(240, 81, 35, 17, "北嶺分隊"),
+            framed(240, 81, 35, 17, "包山分隊"),
             framed(240, 116, 23, 17, "受理人員"),
             framed(240, 139, 51, 17, "陳承辦")};
 }

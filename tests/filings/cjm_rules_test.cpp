@@ -71,9 +71,9 @@ cjm::CaseSnapshot complete()
 {
     cjm::CaseSnapshot c;
     c.kind = 1;
-    c.squadName = {u("港灣分隊"), u("分隊名稱")};
+    c.squadName = {u("加禾分隊"), u("分隊名稱")};
     c.name = {u("霽嶺化學倉庫"), u("場所名稱")};
-    c.address = {u("霽嶺市港灣區碼頭路40號"), u("場所地址")};
+    c.address = {u("霽嶺市加禾區禾豐街40號"), u("場所地址")};
     c.reportDate = {day(2026, 3, 1), u("提報日期")};
     c.kinds = kKinds;
     c.attachments = {{u("改善計畫書.pdf"), u("1"), 2048, u("既設合法")}};
@@ -163,10 +163,10 @@ TEST(CjmReceipt, TheImprovementPlanBlockMovesTheEmptyCellFrom28To42)
     cjm::ReceiptSnapshot r;
     r.head.number = 4102;
     r.head.receivedAt = u("2026/06/03 10:15");
-    r.head.squad = u("港灣分隊");
+    r.head.squad = u("加禾分隊");
     r.head.officer = u("陳志明");
     r.head.name = u("霽嶺化學倉庫");
-    r.head.address = u("碼頭路40號");
+    r.head.address = u("禾豐街40號");
     r.head.owner = u("王小明");
     r.reportDate = u("2026/03/01");
     using H = CellHAlign;
@@ -178,7 +178,7 @@ TEST(CjmReceipt, TheImprovementPlanBlockMovesTheEmptyCellFrom28To42)
         {18, 0, 15, 10, u("場所\n名稱"), framed, H::Center, V::Center},
         {18, 15, 65, 10, u("霽嶺化學倉庫"), framed, H::Left, V::Center},
         {18, 80, 15, 10, u("場所\n地址"), framed, H::Center, V::Center},
-        {18, 95, 65, 10, u("碼頭路40號"), framed, H::Left, V::Center},
+        {18, 95, 65, 10, u("禾豐街40號"), framed, H::Left, V::Center},
         {18, 160, 15, 10, u("管理\n權人"), framed, H::Center, V::Center},
         {18, 175, 15, 10, u("王小明"), framed, H::Left, V::Center},
     };
@@ -191,7 +191,7 @@ TEST(CjmReceipt, TheImprovementPlanBlockMovesTheEmptyCellFrom28To42)
         {240, 0, 23, 17, u("受理日期"), framed, H::Center, V::Center},
         {240, 23, 35, 17, u("2026/06/03 10:15"), framed, H::Center, V::Center},
         {240, 58, 23, 17, u("受理單位"), framed, H::Center, V::Center},
-        {240, 81, 35, 17, u("港灣分隊"), framed, H::Center, V::Center},
+        {240, 81, 35, 17, u("加禾分隊"), framed, H::Center, V::Center},
         {240, 116, 23, 17, u("受理人員"), framed, H::Center, V::Center},
         {240, 139, 51, 17, u("陳志明"), framed, H::Center, V::Center},
     };

@@ -62,7 +62,7 @@ TYPED_TEST(HazardCases, TheDepartmentReceivesAcceptsAndReturns)
     record->Close();
     record->Open();
     EXPECT_EQ(field(this->two("RNO")).asInteger(), 1234567);
-    EXPECT_EQ(field("S203NAME").asString(), u("北嶺分隊"));
+    EXPECT_EQ(field("S203NAME").asString(), u("包山分隊"));
 
     // Returned with a reason the list shows; the case can be changed again.
     d.returnCase(this->id(M::editing), "平面圖不清楚，請重新上傳。");

@@ -147,7 +147,7 @@ TYPED_TEST(HazardDataSets, WhatOnlyTheServerComputesIsNeverWritten)
     ASSERT_EQ(c.set->ApplyUpdates(0), 0);
     c.set->Close();
     c.set->Open();
-    EXPECT_EQ(c.set->FieldByName(u("S203NAME")).asString(), u("東湖分隊"));
+    EXPECT_EQ(c.set->FieldByName(u("S203NAME")).asString(), u("東興分隊"));
 }
 
 TYPED_TEST(HazardDataSets, TheExtendedSetsCalculateKindNamesAndFileSizes)

@@ -217,7 +217,6 @@ int main(int argc, char *argv[])
         if (!form.AfterConstruction())
             return 1;
         InstallModuleOpeners(form);
-        form.resize(1280, 860);
         form.show();
         settle();
         const Shot shots[] = {

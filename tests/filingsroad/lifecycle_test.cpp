@@ -178,3 +178,107 @@ TEST_F(FilingsRoadTest, ALoginLostWhileTheFilingIsConfirmedIsNotTakenForAFiling)
         probe::settle();
     }
 }
+
+// Text typed into a case field and not yet left is stored whichever way the case goes: its tab
+// closed (the question answered yes), its module window closed, or the whole program closed.
+TEST_F(FilingsRoadTest, TextStillInTheEditorIsStoredWhenTheCaseCloses)
+{
+    enum class Closing { Tab, Window, Program };
+    const struct {
+        const char *name;
+        Closing closing;
+    } ways[] = {{"tab", Closing::Tab}, {"window", Closing::Window}, {"program", Closing::Program}};
+    for (const FilingRoad &m : modules()) {
+        for (const auto &way : ways) {
+            SCOPED_TRACE(std::string(m.code) + " " + way.name);
+            const QString key = demoCase(m, 1);
+            TFilingFrame &frame = openCase(m, key);
+            const QString typed = u("未離開的場所名稱") + QString::number(int(way.closing));
+            probe::typeStaying(probe::fieldEditor(&frame, u(m.column("NAME").c_str())), typed);
+            QPointer<TFilingQuery> w = m.window();
+            {
+                probe::DialogScript script;
+                switch (way.closing) {
+                case Closing::Tab:
+                    script.answer(true);
+                    w->pcPage->CloseTab(w->TabOf(key));
+                    break;
+                case Closing::Window:
+                    w->close();
+                    break;
+                case Closing::Program:
+                    main().close();
+                    break;
+                }
+                probe::settle();
+                EXPECT_EQ(script.messages(),
+                          way.closing == Closing::Tab ? QStringList{u("資料未上傳, 是否上傳")} : QStringList{});
+            }
+            EXPECT_TRUE(refusals.isEmpty());
+            EXPECT_EQ(caseValue(m, key, "NAME"), typed.toStdString());
+            if (w)
+                w->close();
+            probe::settle();
+            if (way.closing == Closing::Program)
+                form.reset(); // the next scenario logs in anew
+        }
+    }
+}
+
+// The login is lost while the window closes with two changed tabs: after the new login both
+// cases are stored, and the user reads nothing but the Chinese logout message.
+TEST_F(FilingsRoadTest, ALoginLostWhileTheWindowClosesLosesNoTab)
+{
+    const FilingRoad m = module("CHM");
+    const QString first = demoCase(m, 1);
+    const QString second = addCase(m, 41, 1);
+    typeMemo(m, openCase(m, first), u("第一案"));
+    typeMemo(m, openCase(m, second), u("第二案"));
+    main();
+    const int logins = steps.loginCalls;
+    server.dropSessions();
+    QPointer<TFilingQuery> w = m.window();
+    {
+        probe::DialogScript script;
+        script.acknowledge();
+        w->close();
+        probe::settle();
+        EXPECT_EQ(script.messages(), QStringList{u("伺服器已登出,請重新登入")});
+    }
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(steps.loginCalls, logins + 1);
+    EXPECT_EQ(caseValue(m, first, "MEMO"), "第一案");
+    EXPECT_EQ(caseValue(m, second, "MEMO"), "第二案");
+}
+
+// A delete the server refuses (the department took the case meanwhile) is taken back: the case
+// is listed again as stored, the refusal is shown once, and the next new case is stored.
+TEST_F(FilingsRoadTest, ARefusedDeleteLeavesNothingForTheNextAction)
+{
+    for (const char *code : {"CGM", "CHM", "CJM"}) {
+        const FilingRoad m = module(code);
+        SCOPED_TRACE(code);
+        refusals.clear();
+        const QString key = addCase(m, 42, 1);
+        select(m, key);
+        sql("UPDATE " + m.table() + " SET " + m.column("STATUS") + " = '申請中' WHERE " + m.column("ID") + " = '"
+            + key.toStdString() + "'");
+        {
+            probe::DialogScript script;
+            script.answer(true);
+            probe::trigger(m.window(), u("刪除案件"));
+        }
+        EXPECT_EQ(refusals.size(), 1);
+        EXPECT_EQ(caseValue(m, key, "STATUS"), "申請中");
+        TBaseGenCDS *list = m.list();
+        EXPECT_EQ(list->ChangeCount(), 0);
+        ASSERT_TRUE(list->Locate(u(m.column("ID").c_str()), key));
+
+        const QString added = newCase(m);
+        EXPECT_EQ(refusals.size(), 1);
+        EXPECT_EQ(caseValue(m, added, "STATUS"), "編輯中");
+        EXPECT_EQ(caseValue(m, key, "STATUS"), "申請中");
+        m.window()->close();
+        probe::settle();
+    }
+}

@@ -10,6 +10,10 @@
 int main(int argc, char **argv)
 {
     probe::prepareHeadlessProcess();
+    // As on a system whose locale is not Chinese: the client must speak Chinese all the same.
+    for (const char *category : {"LC_ALL", "LC_MESSAGES", "LC_TIME", "LC_NUMERIC", "LANGUAGE"})
+        qunsetenv(category);
+    qputenv("LANG", "C.UTF-8");
     TFireApplication app(argc, argv);
     // Windows open and close throughout; none of that may end the tests' event loops.
     QApplication::setQuitOnLastWindowClosed(false);

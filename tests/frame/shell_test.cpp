@@ -5,9 +5,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 #include "probe/probe.h"
+#include "support/recorders.h"
 #include "window/shell.h"
 
 namespace {
@@ -172,3 +175,35 @@ TEST_F(ShellTest, AFailedMoveKeepsTheUsersFile)
 }
 
 } // namespace
+
+// On a desktop with no program for a document or an address, what the user asked for ends in a
+// message that names the file or the address; where the desktop takes it, nothing is said.
+TEST_F(ShellTest, WhatNoProgramTakesIsToldWithWhereToFindIt)
+{
+    const QString saved = makeFile(dir.path(), QStringLiteral("檢修 申報書.pdf"));
+    const QString url = QStringLiteral("https://www.jiling-fire.example/forms/fire-prevention.html");
+    struct Case {
+        const char *name;
+        std::function<bool()> action;
+        QString where; // what the message must name
+    };
+    const Case cases[] = {
+        {"saved document", [&] { return ShellOpenOrTell(saved); }, saved},
+        {"web address", [&] { return OpenUrlOrTell(url); }, url},
+    };
+    for (const Case &c : cases) {
+        {
+            recorders::NoDesktopPrograms bare;
+            probe::DialogScript script;
+            script.acknowledge();
+            EXPECT_FALSE(c.action()) << c.name;
+            ASSERT_EQ(script.calls().size(), 1) << c.name;
+            EXPECT_EQ(script.calls().first().kind, QStringLiteral("ShowMessageDialog")) << c.name;
+            EXPECT_TRUE(script.messages().first().contains(c.where)) << script.messages().first().toStdString();
+        }
+        EXPECT_TRUE(QFileInfo::exists(saved)) << c.name; // the file stays for the user
+        probe::DialogScript quiet;                       // the recorder takes everything
+        EXPECT_TRUE(c.action()) << c.name;
+        EXPECT_TRUE(quiet.calls().isEmpty()) << c.name;
+    }
+}

@@ -433,8 +433,9 @@ TEST_F(BlackBox, TheBusinessAddressAsksForASessionBeforeItLooksUpTheOperation)
         ASSERT_EQ(className(call(login())), "ok");
         const Response r = call(c.request);
         EXPECT_EQ(className(r), c.withSession) << c.name;
-        if (className(r) == "EUnknownProvider")
+        if (className(r) == "EUnknownProvider") {
             EXPECT_EQ(r.fault->library, "DataModules");
+        }
     }
     // The update address needs no session, and tells of unknown operations at once.
     EXPECT_EQ(className(call(message("UpdateLibrary", "UpdateService", "Nope"), kUpdate)), "EUnknownOperation");

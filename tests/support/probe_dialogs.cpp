@@ -13,10 +13,10 @@ namespace probe {
 struct DialogScript::State {
     struct Step {
         enum Kind { Answer, Message, File, Files } kind;
-        bool yes;
-        QString path;
-        QStringList paths;
-        std::function<void()> meanwhile;
+        bool yes = false;
+        QString path{};
+        QStringList paths{};
+        std::function<void()> meanwhile{};
     };
     QList<Step> steps;
     QList<Call> calls;

@@ -38,7 +38,7 @@ static void requireUsable(QWidget *widget, const QString &what)
         throw Error(what + QStringLiteral(" is disabled"));
 }
 
-void type(QWidget *editor, const QString &text)
+static void typeKeys(QWidget *editor, const QString &text)
 {
     requireUsable(editor, QStringLiteral("editor ") + editor->objectName());
     editor->setFocus(Qt::TabFocusReason);
@@ -55,9 +55,24 @@ void type(QWidget *editor, const QString &text)
         else
             QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+void type(QWidget *editor, const QString &text)
+{
+    typeKeys(editor, text);
     if (auto *postable = dynamic_cast<EvPostable *>(editor))
         postable->PostEditValue();
     settle();
+}
+
+void typeStaying(QWidget *editor, const QString &text)
+{
+    editor->activateWindow();
+    QCoreApplication::processEvents();
+    typeKeys(editor, text);
+    QCoreApplication::processEvents();
+    if (QApplication::focusWidget() != editor && !editor->isAncestorOf(QApplication::focusWidget()))
+        throw Error(QStringLiteral("editor %1 does not hold the focus").arg(editor->objectName()));
 }
 
 void tick(QAbstractButton *box, bool checked)

@@ -4,7 +4,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
+#include <algorithm>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionComplex>
 #include <QTextDocument>
 #include <QValidator>
 
@@ -17,6 +22,53 @@
 using ebook::TEBookOp;
 
 namespace {
+
+// The drop-downs of narrow cells (the 35-px judgement cells) give their text the room it needs:
+// the arrow button narrows, down to a few pixels, until the widest item fits beside it. Wider
+// drop-downs look as the style draws them.
+class TNarrowCellComboStyle : public QProxyStyle
+{
+public:
+    explicit TNarrowCellComboStyle(const QString &aBase) : QProxyStyle(aBase) {}
+
+    QRect subControlRect(ComplexControl aControl, const QStyleOptionComplex *aOption, SubControl aPart,
+                         const QWidget *aWidget) const override
+    {
+        const QRect base = QProxyStyle::subControlRect(aControl, aOption, aPart, aWidget);
+        const auto *combo = qobject_cast<const QComboBox *>(aWidget);
+        if (aControl != CC_ComboBox || !combo || (aPart != SC_ComboBoxArrow && aPart != SC_ComboBoxEditField))
+            return base;
+        const int give = arrowGive(aOption, combo);
+        if (give <= 0)
+            return base;
+        return aPart == SC_ComboBoxArrow ? base.adjusted(give, 0, 0, 0) : base.adjusted(0, 0, give, 0);
+    }
+
+private:
+    static constexpr int kNarrowestArrow = 7;
+
+    int arrowGive(const QStyleOptionComplex *aOption, const QComboBox *aCombo) const
+    {
+        int widest = 0;
+        for (int i = 0; i < aCombo->count(); ++i)
+            widest = std::max(widest, aCombo->fontMetrics().horizontalAdvance(aCombo->itemText(i)));
+        // The line edit keeps 2 pixels each side of its text.
+        const int need = widest + (aCombo->isEditable() ? 4 : 0);
+        const QRect field = QProxyStyle::subControlRect(CC_ComboBox, aOption, SC_ComboBoxEditField, aCombo);
+        const QRect arrow = QProxyStyle::subControlRect(CC_ComboBox, aOption, SC_ComboBoxArrow, aCombo);
+        return std::min(need - field.width(), arrow.width() - kNarrowestArrow);
+    }
+};
+
+QStyle *narrowCellComboStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new TNarrowCellComboStyle(QApplication::style()->name());
+        style->setParent(qApp);
+    }
+    return style;
+}
 
 // The lines of a memo: a final line break starts no line, an empty memo has none.
 QStringList memoLines(const QPlainTextEdit *aMemo)
@@ -200,6 +252,7 @@ void TEBookEdtControler::AddCombo(int nWidth, int nHeight, const QString &aValue
     combo->addItems(items);
     combo->setMaxVisibleItems(std::max<int>(1, int(items.size())));
     combo->lineEdit()->setAlignment(Qt::AlignCenter);
+    combo->setStyle(narrowCellComboStyle());
     if (!aFreeText)
         combo->setValidator(new TItemsOnlyValidator(items, combo));
     EBookFrame()->LastSheet()->RouteWheel(combo);

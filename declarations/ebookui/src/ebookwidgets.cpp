@@ -1,9 +1,11 @@
 #include "declarations/ebookui/ebookwidgets.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
 
 #include "editors/evcheckitems.h"
 #include "ui/evconvert.h"
@@ -168,39 +170,80 @@ void TEBookWidgetControler::SetTag(QWidget *aControl)
     FControls[std::size_t(FSeq)] = aControl;
 }
 
-namespace {
+TEBookCellLabel::TEBookCellLabel(QWidget *parent, QColor aFill) : TevLabel(parent), FFill(aFill) {}
 
-// A bordered cell fills itself with its colour (cheaper than a palette of its own for each of
-// the hundreds of cells of a page). Opaque: a cell pulled over its left neighbour covers the
-// neighbour's border with its own.
-class TEBookCellLabel : public TevLabel
+void TEBookCellLabel::paintEvent(QPaintEvent *event)
 {
-public:
-    TEBookCellLabel(QWidget *parent, QColor aFill) : TevLabel(parent), FFill(aFill) {}
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        {
-            QPainter painter(this);
-            painter.fillRect(rect(), FFill);
-        }
-        TevLabel::paintEvent(event);
+    if (FFill.isValid()) {
+        QPainter painter(this);
+        painter.fillRect(rect(), FFill);
     }
+    if (FShown == font()) {
+        TevLabel::paintEvent(event);
+        return;
+    }
+    // The page's font stays the label's (it is the page's stored look); only the text is drawn
+    // smaller.
+    QPainter painter(this);
+    drawFrame(&painter);
+    painter.setFont(FShown);
+    style()->drawItemText(&painter, contentsRect(), TextFlags(), palette(), isEnabled(), text(), foregroundRole());
+}
 
-private:
-    QColor FFill;
-};
+void TEBookCellLabel::resizeEvent(QResizeEvent *event)
+{
+    TevLabel::resizeEvent(event);
+    FitText();
+}
 
-} // namespace
+void TEBookCellLabel::changeEvent(QEvent *event)
+{
+    TevLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        FitText();
+}
+
+int TEBookCellLabel::TextFlags() const
+{
+    return int(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0);
+}
+
+bool TEBookCellLabel::Fits(const QFont &aFont) const
+{
+    const QRect room = contentsRect();
+    const QRect need = QFontMetrics(aFont).boundingRect(room, TextFlags(), text());
+    return need.width() <= room.width() + 1 && need.height() <= room.height() + 1;
+}
+
+void TEBookCellLabel::FitText()
+{
+    QFont fitted = font();
+    if (!text().isEmpty() && !contentsRect().isEmpty() && !Fits(fitted)) {
+        const bool points = fitted.pointSizeF() > 0;
+        const qreal base = points ? fitted.pointSizeF() : fitted.pixelSize();
+        for (qreal size = base - 0.5; size >= base * 0.6; size -= 0.5) {
+            if (points)
+                fitted.setPointSizeF(size);
+            else
+                fitted.setPixelSize(int(size));
+            if (Fits(fitted))
+                break;
+        }
+    }
+    if (fitted != FShown) {
+        FShown = fitted;
+        update();
+    }
+}
+
 
 QLabel *TEBookWidgetControler::NewLabel(const QString &aText, Qt::Alignment aAlignment, bool aWordWrap, TCellLook aLook)
 {
     static const QColor blue = evconvert::colorFromBgr(evlook::kBorderLabelColor);
     static const QColor cream = evconvert::colorFromBgr(evlook::kGroupColor);
-    TevLabel *label = aLook == TCellLook::Plain
-        ? new TevLabel(Surface())
-        : new TEBookCellLabel(Surface(), aLook == TCellLook::Blue ? blue : cream);
+    auto *label = new TEBookCellLabel(Surface(), aLook == TCellLook::Plain ? QColor()
+                                                     : aLook == TCellLook::Blue ? blue
+                                                                                 : cream);
     label->setTextFormat(Qt::PlainText);
     label->setText(aText);
     label->setAlignment(aAlignment);

@@ -49,7 +49,7 @@ struct Closing {
 
 } // namespace
 
-TCCMFrame::TCCMFrame(QWidget *AOwner) : TBaseFrame(AOwner), FCaseID(TabSheetID(AOwner))
+TCCMFrame::TCCMFrame(QWidget *AOwner) : TCaseFrame(AOwner), FCaseID(TabSheetID(AOwner))
 {
     try {
         AfterConstruction();
@@ -295,6 +295,12 @@ bool TCCMFrame::ApplyCase()
 {
     PostTypedValues(this);
     return cdCCM->ApplyUpdates(0) == 0;
+}
+
+QString TCCMFrame::CaseCaption() const
+{
+    const QString name = cdCCM && cdCCM->Active() ? cdCCM->SBMNAME->asString() : QString();
+    return name.isEmpty() ? FCaseID : name;
 }
 
 void TCCMFrame::PostEditors()

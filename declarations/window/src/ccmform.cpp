@@ -36,7 +36,6 @@ namespace {
 const QString kCaption = QStringLiteral("簡易三件式檢修申報");
 const QString kListTab = QStringLiteral("申報案件");
 const QString kNewCaseTab = QStringLiteral("新案件");
-const QString kUploadQuestion = QStringLiteral("資料未上傳, 是否上傳");
 const QString kCopyQuestion = QStringLiteral("複製本案件到新案件編輯 ?");
 const QString kOpenForCopy = QStringLiteral("案件開啟中...請先上傳及關閉視窗後再複製");
 const QString kOpenForFiling = QStringLiteral("案件開啟中...請先上傳及關閉視窗後再申報");
@@ -76,7 +75,7 @@ public:
 
 } // namespace
 
-TCCMForm::TCCMForm() : TMDIBASE(new QWidget)
+TCCMForm::TCCMForm() : TCaseTabsWindow(TCaseClosePolicy::AskPerTab)
 {
     setWindowTitle(kCaption);
 }
@@ -106,7 +105,7 @@ void TCCMForm::AfterConstruction()
 
     pcCCM = TevPageControl::CreateByOwner(widget());
     pcCCM->SetMaxActiveCloseIndex(1); // a case tab shows its close button while active; the list never
-    pcCCM->OnCanClose = [this](int index, bool &canClose) { PageCanClose(index, canClose); };
+    UseCasePages(pcCCM);
     BuildListTab();
 
     GridView->setFocus();
@@ -237,20 +236,7 @@ void TCCMForm::ShowNotices()
 
 TCCMFrame *TCCMForm::FrameAt(int index) const
 {
-    if (!pcCCM || index < 1 || index >= pcCCM->count())
-        return nullptr;
-    return pcCCM->widget(index)->findChild<TCCMFrame *>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-int TCCMForm::TabOf(const QString &key) const
-{
-    if (!pcCCM || key.isEmpty())
-        return -1;
-    for (int i = 1; i < pcCCM->count(); ++i) {
-        if (TabSheetID(pcCCM->widget(i)) == key)
-            return i;
-    }
-    return -1;
+    return qobject_cast<TCCMFrame *>(CaseFrameAt(index));
 }
 
 void TCCMForm::RefuseWhenOpen(const QString &message) const
@@ -320,49 +306,10 @@ void TCCMForm::CopyCase()
     pcCCM->setCurrentWidget(target.release());
 }
 
-void TCCMForm::PageCanClose(int index, bool &canClose)
+void TCCMForm::ReadAndLocate(const QString &key)
 {
-    canClose = ConfirmCloseTab(index);
-}
-
-bool TCCMForm::ConfirmCloseTab(int index)
-{
-    TCCMFrame *frame = FrameAt(index);
-    if (!frame)
-        return true;
-    const QString key = frame->CaseID();
-    if (frame->CheckCanApply() && AskYesNo(kUploadQuestion, true)) {
-        // What the server did not take stays in its tab for the user to correct or drop.
-        bool stored = false;
-        if (!everror::guard([&] { stored = frame->ApplyCase(); }) || !stored)
-            return false;
-    }
-    everror::guard([&] {
-        AcReloadExecute();
-        cdCCMList->Locate(QStringLiteral("CCMID"), key);
-    });
-    return true;
-}
-
-void TCCMForm::closeEvent(QCloseEvent *event)
-{
-    // Each changed case is asked for in tab order; a refused store keeps the window open.
-    for (int i = 1; pcCCM && i < pcCCM->count(); ++i) {
-        TCCMFrame *frame = FrameAt(i);
-        if (!frame || !frame->CheckCanApply())
-            continue;
-        pcCCM->setCurrentIndex(i);
-        if (!AskYesNo(kUploadQuestion, true))
-            continue;
-        bool stored = false;
-        if (!everror::guard([&] { stored = frame->ApplyCase(); }) || !stored) {
-            event->ignore();
-            return;
-        }
-    }
-    if (pcCCM)
-        pcCCM->OnCanClose = nullptr;
-    TMDIBASE::closeEvent(event);
+    AcReloadExecute();
+    cdCCMList->Locate(QStringLiteral("CCMID"), key);
 }
 
 // ---------------------------------------------------------------- actions on the current case
@@ -418,7 +365,7 @@ void TCCMForm::SaveDocument(const QString &fileName, bool receipt)
     } catch (const std::exception &e) {
         throw EvException(QStringLiteral("無法寫入檔案 ") + path + u'\n' + QString::fromLocal8Bit(e.what()));
     }
-    ShellOpen(path);
+    ShellOpenOrTell(path);
 }
 
 void TCCMForm::ShowHistory()

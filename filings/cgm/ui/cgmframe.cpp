@@ -1,5 +1,7 @@
 #include "filings/cgm/ui/cgmframe.h"
 
+#include <QComboBox>
+
 #include <memory>
 
 #include "editors/evfactories.h"
@@ -20,6 +22,7 @@
 #include "platform/clock.h"
 #include "ui/everror.h"
 #include "ui/evlayoutcontrol.h"
+#include "ui/evlayoutitem.h"
 #include "ui/evmessages.h"
 #include "ui/evrepository.h"
 #include "upload/kinditems.h"
@@ -151,7 +154,9 @@ void TCGMFrame::BuildManagerGroup(TevLayOutControl *lc, TevLayoutGroup *root)
     FieldDate(second, avTop, ahLeft, cdCGMMan->PASSDATE);
     FieldText(second, avTop, ahLeft, cdCGMMan->PASSID);
     FieldDate(second, avTop, ahLeft, cdCGMMan->TDATE);
-    FieldCombo(second, avTop, ahLeft, cdCGMMan->TOFFICE, erTOFFICE);
+    // The institutions' names are shorter than the field: the row fits a laptop screen.
+    if (auto *office = qobject_cast<QComboBox *>(FieldCombo(second, avTop, ahLeft, cdCGMMan->TOFFICE, erTOFFICE)))
+        narrowToLongestItem(office);
     if (CanModify)
         second->NewLabelBlue(avTop, ahLeft, text::OfficeHint);
 }
@@ -320,6 +325,5 @@ void TCGMFrame::DeleteAttachment()
 {
     if (!cdCGMAtts->Active() || cdCGMAtts->IsEmpty())
         return;
-    cdCGMAtts->Delete();
-    cdCGM->ApplyUpdates(0);
+    cdCGMAtts->DeleteApplying(cdCGM);
 }

@@ -79,7 +79,7 @@ void TCGMQuery::BuildWindow()
                             TevAction::UpdateHandler update = {}) {
         buttons->NewButton(lc->NewAction(caption, std::move(run), std::move(update)), ahRight, avTop);
     };
-    button(text::FormsDownload, [] { OpenUrl(text::FormsDownloadUrl); });
+    button(text::FormsDownload, [] { OpenUrlOrTell(text::FormsDownloadUrl); });
     button(text::NewCase, [this] { NewCase(); });
     button(
         text::EditCase, [this] { OpenCase(); }, [this](TevAction &a) { a.setEnabled(!ListEmpty()); });

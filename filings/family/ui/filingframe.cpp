@@ -4,7 +4,7 @@
 #include "library/data/basegencds.h"
 #include "ui/evrepository.h"
 
-TFilingFrame::TFilingFrame(QWidget *owner, QString caseKey) : TBaseFrame(owner), m_caseKey(std::move(caseKey)) {}
+TFilingFrame::TFilingFrame(QWidget *owner, QString caseKey) : TCaseFrame(owner), m_caseKey(std::move(caseKey)) {}
 
 QString TFilingFrame::CaseCaption() const
 {

@@ -12,15 +12,9 @@
 #include "ui/evmessages.h"
 #include "ui/evpagecontrol.h"
 
-namespace {
-
-const QString kUploadQuestion = QStringLiteral("資料未上傳, 是否上傳");
-const QString kCloseFailures = QStringLiteral("下列案件的資料未能上傳：");
-const QString kRefused = QStringLiteral("伺服器拒絕更新");
-
-} // namespace
-
-TFilingQuery::TFilingQuery(const filings::ModuleDescription &module) : TMDIBASE(new QWidget), m_module(module) {}
+TFilingQuery::TFilingQuery(const filings::ModuleDescription &module)
+    : TCaseTabsWindow(TCaseClosePolicy::StoreSilently), m_module(module)
+{}
 
 TFilingQuery::~TFilingQuery() = default;
 
@@ -28,7 +22,7 @@ TevPageControl *TFilingQuery::NewPages(const QString &caption)
 {
     pcPage = TevPageControl::CreateByOwner(widget());
     pcPage->SetMaxActiveCloseIndex(1); // the list tab has no close button
-    pcPage->OnCanClose = [this](int index, bool &canClose) { PageCanClose(index, canClose); };
+    UseCasePages(pcPage);
     pcPage->NewTabSheet(caption);
     return pcPage;
 }
@@ -130,43 +124,12 @@ void TFilingQuery::DeleteCase()
 
 TFilingFrame *TFilingQuery::FrameAt(int index) const
 {
-    if (!pcPage || index < 1 || index >= pcPage->count())
-        return nullptr;
-    return pcPage->widget(index)->findChild<TFilingFrame *>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-int TFilingQuery::TabOf(const QString &key) const
-{
-    if (!pcPage || key.isEmpty())
-        return -1;
-    for (int i = 1; i < pcPage->count(); ++i) {
-        if (TabSheetID(pcPage->widget(i)) == key)
-            return i;
-    }
-    return -1;
+    return qobject_cast<TFilingFrame *>(CaseFrameAt(index));
 }
 
 TFilingFrame *TFilingQuery::FrameOf(const QString &key) const
 {
     return FrameAt(TabOf(key));
-}
-
-void TFilingQuery::PageCanClose(int index, bool &canClose)
-{
-    TFilingFrame *frame = FrameAt(index);
-    if (!frame)
-        return;
-    const QString key = frame->CaseKey();
-    if (frame->HasPendingChanges() && AskYesNo(kUploadQuestion)) {
-        // A change the server did not take stays with its tab: the user may correct it.
-        bool saved = false;
-        if (!everror::guard([&] { saved = frame->SaveCase(); }) || !saved) {
-            canClose = false;
-            return;
-        }
-    }
-    // Declined: the changes go with the tab.
-    everror::guard([&] { ReadAndLocate(key); });
 }
 
 void TFilingQuery::PageChange()
@@ -192,29 +155,10 @@ void TFilingQuery::CaseSubmitted(const QString &key)
 
 // ---------------------------------------------------------------- closing
 
-void TFilingQuery::ApplyOpenCases()
-{
-    QStringList failures;
-    for (int i = 1; pcPage && i < pcPage->count(); ++i) {
-        TFilingFrame *frame = FrameAt(i);
-        if (!frame || !frame->HasPendingChanges())
-            continue;
-        try {
-            if (!frame->SaveCase())
-                failures << frame->CaseCaption() + QStringLiteral("：") + kRefused;
-        } catch (...) {
-            failures << frame->CaseCaption() + QStringLiteral("：") + everror::messageOf(std::current_exception());
-        }
-    }
-    if (!failures.isEmpty())
-        everror::guard([&] { ShowMessageDialog(kCloseFailures + u'\n' + failures.join(u'\n')); });
-}
-
 void TFilingQuery::closeEvent(QCloseEvent *event)
 {
     m_closing = true;
     if (pcPage)
         pcPage->OnChange = nullptr;
-    ApplyOpenCases();
-    TMDIBASE::closeEvent(event);
+    TCaseTabsWindow::closeEvent(event);
 }

@@ -59,9 +59,10 @@ bool TBaseGenCDS::AskDeleteRecord(bool IsApply)
 {
     if (!DataSetPrompts::current().ConfirmDelete())
         return false;
-    Delete();
     if (IsApply)
-        ApplyUpdates(0);
+        DeleteApplying(); // a refused delete is taken back: the row shows again as stored
+    else
+        Delete();
     return true;
 }
 

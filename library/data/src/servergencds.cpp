@@ -136,8 +136,46 @@ int TServerGenCDS::ApplyUpdates(int MaxErrors)
 {
     if (m_cds->modified())
         m_cds->post();
+    // Every list of the tree stays on the row the user was on, whatever the apply ends with:
+    // the next action on a nested list must act on the same row.
+    TServerGenCDS *top = this;
+    while (top->m_parent)
+        top = top->m_parent;
+    std::vector<std::pair<QPointer<TServerGenCDS>, platform::data::Bookmark>> places;
+    const std::function<void(TServerGenCDS *)> remember = [&](TServerGenCDS *set) {
+        if (set->Active())
+            places.emplace_back(set, set->Bookmark());
+        for (TServerGenCDS *child : set->Childs())
+            remember(child);
+    };
+    remember(top);
+    struct Return {
+        decltype(places) &to;
+        ~Return()
+        {
+            // Masters first, so that each nested list shows the rows it was on.
+            for (auto &[set, place] : to)
+                if (set && set->Active() && !set->PostCheck() && place.isValid()
+                    && set->Bookmark().row.lock() != place.row.lock())
+                    set->SetBookmark(place);
+        }
+    } back{places};
     ChildsDisabled guard(*this);
     return m_cds->applyUpdates(MaxErrors);
+}
+
+bool TServerGenCDS::DeleteApplying(TServerGenCDS *applySet)
+{
+    const platform::data::Bookmark deleted = m_cds->bookmark();
+    Delete();
+    try {
+        (applySet ? applySet : this)->ApplyUpdates(0);
+    } catch (...) {
+        m_cds->revertChange(deleted);
+        throw;
+    }
+    // A refused delete stays in the log as deleted (the reconcile step kept it): take it back.
+    return !m_cds->revertChange(deleted);
 }
 
 void TServerGenCDS::CreateDataSet()

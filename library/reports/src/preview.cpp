@@ -33,7 +33,7 @@ void PrintPreparedReport(const reports::PreparedReport &pages, QPrinter &printer
 QPrintPreviewDialog *NewReportPreview(const reports::PreparedReport &pages, QPrinter &printer, QWidget *parent)
 {
     auto *dialog = new QPrintPreviewDialog(&printer, parent);
-    dialog->setWindowState(dialog->windowState() | Qt::WindowMaximized);
+    evlook::maximizeOnScreen(dialog);
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
                      [&pages](QPrinter *p) { PrintPreparedReport(pages, *p); });
     if (auto *view = dialog->findChild<QPrintPreviewWidget *>())

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QStyle>
 
 #include "editors/evedits.h"
@@ -134,6 +135,8 @@ void TevDateEdit::DropDown()
     calendar->setWindowFlags(Qt::Popup);
     calendar->setAttribute(Qt::WA_DeleteOnClose);
     calendar->setObjectName(QStringLiteral("calendar"));
+    // Month and day names in Chinese whatever the system's locale.
+    calendar->setLocale(QLocale(QLocale::Chinese, QLocale::TraditionalHanScript, QLocale::Taiwan));
     calendar->setDateRange(evlook::FirstDate(), evlook::FarDate());
     const std::optional<QDateTime> typed = parse(text());
     // A shown text the edit cannot read back (a display format with a time) leaves the value.

@@ -1104,6 +1104,26 @@ void DataSet::cancelUpdates()
         child->rebind();
 }
 
+bool DataSet::revertChange(const Bookmark &bookmark)
+{
+    const RowPtr row = bookmark.row.lock();
+    if (!row || !m_list || row->status == RowStatus::Unchanged)
+        return false;
+    if (std::find(m_list->begin(), m_list->end(), row) == m_list->end())
+        return false;
+    cancelPendingTree();
+    const bool inserted = row->status == RowStatus::Inserted;
+    revertRow(*m_list, row.get(), true);
+    root().recountChanges();
+    rebuildView(true);
+    if (!inserted)
+        gotoBookmark(bookmark);
+    notifyReset();
+    for (DataSet *child : m_children)
+        child->rebind();
+    return true;
+}
+
 // ---------------------------------------------------------------- observers
 
 int DataSet::subscribe(std::function<void(const DataEvent &)> listener)

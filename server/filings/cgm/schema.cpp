@@ -28,8 +28,8 @@ CREATE TABLE IF NOT EXISTS PCBORAD (
 CREATE INDEX IF NOT EXISTS PCBORAD_DATE ON PCBORAD (PCBDATE);
 
 -- The districts and training institutions of 霽嶺市, in the order the editor offers them.
-INSERT OR IGNORE INTO A02 VALUES ('中正區', 1), ('松濤區', 2), ('港灣區', 3), ('北嶺區', 4), ('東湖區', 5),
-  ('南屏區', 6);
+INSERT OR IGNORE INTO A02 VALUES ('雲岫區', 1), ('北湖區', 2), ('加禾區', 3), ('包山區', 4), ('東興區', 5),
+  ('翠峰區', 6);
 INSERT OR IGNORE INTO FIRETRAINOFFICE VALUES ('霽嶺市政府消防局防火管理講習班', 1), ('霽嶺市消防安全協會', 2),
   ('中華防火管理訓練中心', 3), ('霽嶺科技大學推廣教育中心', 4);
 

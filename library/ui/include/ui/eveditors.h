@@ -24,6 +24,12 @@ public:
     virtual void PostEditValue() = 0;
 };
 
+// Posts the text a user is still typing: the data-aware editor that holds the focus (or that
+// the focused widget is part of) writes its value into its field, as it does when it loses the
+// focus. Every step that asks whether there are changes, stores or files runs this first
+// (actions before they execute, case windows before a tab or the window closes).
+void PostFocusedEditor();
+
 // Marks an editor as bound to a field (see kFieldNameProperty).
 void markFieldEditor(QWidget *editor, const QString &fieldName);
 
@@ -50,6 +56,14 @@ public:
     using QLabel::QLabel;
     TevLayoutItem *LayoutItem = nullptr;
     void SetTextColor(const QColor &color);
+    // A label of automatic size keeps its text on one line where it has the room and wraps it
+    // where its group is narrower (a vertical group gives it the height it then needs).
+    void SetWrapsWhenNarrow(bool on);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    bool m_wrapsWhenNarrow = false;
 };
 
 class TevCheckBox : public QCheckBox

@@ -8,7 +8,8 @@
 // Packs a group's children along one axis in creation order: leading items (left or top) from the
 // start, trailing items (right or bottom) from the end, client items share what is left, centred
 // items sit in the middle of it. Across the axis each item takes its own alignment. An item that is
-// not client-aligned keeps its designed size (its size hint) along the axis.
+// not client-aligned keeps its designed size (its size hint) along the axis; in a vertical group an
+// item that wraps (a long label) takes the height it needs at the width it gets.
 class EvGroupLayout : public QLayout
 {
     Q_OBJECT
@@ -38,6 +39,9 @@ public:
     QSize minimumSize() const override;
     void setGeometry(const QRect &rect) override;
     Qt::Orientations expandingDirections() const override;
+    // A vertical group whose children wrap (long labels) grows in height as it narrows.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 private:
     struct Entry {
@@ -51,6 +55,11 @@ private:
     int along(QSize s) const { return m_orientation == Qt::Horizontal ? s.width() : s.height(); }
     int across(QSize s) const { return m_orientation == Qt::Horizontal ? s.height() : s.width(); }
     int designedAlong(const Entry &e) const;
+    // Across the axis: the thickness an item gets in a group of this thickness.
+    int thicknessOf(const Entry &e, int crossLength) const;
+    // Along the axis, given its thickness: the designed length, or the height a wrapping item
+    // needs at that width.
+    int designedAlong(const Entry &e, int thickness) const;
     QSize calcSize(bool minimum) const;
     Entry *find(QWidget *widget);
     const Entry *find(QWidget *widget) const;

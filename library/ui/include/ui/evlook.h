@@ -61,4 +61,9 @@ QFont itemCaptionFont();
 // later calls do nothing.
 void builderStartup();
 
+// Maximises a window. Where no window manager honours the maximised state (a bare X display),
+// the window also takes its screen's available area itself, so it is never left at its
+// first size.
+void maximizeOnScreen(class QWidget *window);
+
 } // namespace evlook

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -66,4 +68,9 @@ namespace evmessages {
 QString selectFileFilter(const QString &ext);
 // "description|pattern|..." -> Qt's "description (pattern);;..."
 QString qtFileFilter(const QString &filter);
+// A file's size, type and time as the file dialogs list them, whatever the system's locale:
+// "980 位元組", "1.5 KB", "2.3 MB"; "資料夾", "PDF 檔案", "檔案"; "2026/12/13 09:05".
+QString fileSizeText(qint64 bytes);
+QString fileTypeText(const QFileInfo &info);
+QString fileTimeText(const QDateTime &time);
 } // namespace evmessages

@@ -53,6 +53,17 @@ bool ShellOpenFile(const QString &aFile);
 // Opens a web address in the default browser.
 bool OpenUrl(const QString &aUrl);
 
+// What a window says when the desktop has no program for what the user asked to see.
+inline const QString kNoBrowserMessage = QStringLiteral("無法開啟網頁瀏覽器, 請自行以瀏覽器開啟下列網址:\n%1");
+inline const QString kNoProgramMessage = QStringLiteral("檔案已存於 %1\n但找不到可開啟此檔案的程式, 請自行開啟");
+
+// OpenUrl for a user's click: when no browser takes the address, the user is told the address
+// (kNoBrowserMessage). The result is OpenUrl's.
+bool OpenUrlOrTell(const QString &aUrl);
+// ShellOpen for a document the user just saved: when no program takes it, the user is told
+// where the file is (kNoProgramMessage). The result is ShellOpen's.
+bool ShellOpenOrTell(const QString &aFile);
+
 // Moves a file, also across file systems, replacing a file at the target only once the new
 // one is whole and on disk (platform/files). False when the move failed; both files are then
 // as they were.

@@ -81,6 +81,9 @@ bool shown(QWidget *widget);
 
 // Input as a user gives it.
 void type(QWidget *editor, const QString &text);
+// Types into the editor and stays there: the focus is the editor's and the text is not yet
+// posted to its field, as when the user goes straight on to close or store.
+void typeStaying(QWidget *editor, const QString &text);
 void tick(QAbstractButton *box, bool checked);
 void choose(QComboBox *combo, const QString &itemText);
 void key(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -89,15 +92,15 @@ void trigger(QWidget *root, const QString &path);
 
 // One call of the message helpers, as recorded by DialogScript.
 struct Call {
-    QString kind;    // AskYesNo, AskDelete, ShowMessageDialog, SelectFileByExt, SaveFileName, OpenFiles
-    QString caption; // OpenFiles: the title; SaveFileName: the filter
-    QString message; // OpenFiles: the filter; SaveFileName, SelectFileByExt: the extension
+    QString kind{};    // AskYesNo, AskDelete, ShowMessageDialog, SelectFileByExt, SaveFileName, OpenFiles
+    QString caption{}; // OpenFiles: the title; SaveFileName: the filter
+    QString message{}; // OpenFiles: the filter; SaveFileName, SelectFileByExt: the extension
     bool focusOnConfirm = false;
-    QString confirmText;
-    QString cancelText;
+    QString confirmText{};
+    QString cancelText{};
     bool multiSelect = false; // OpenFiles: several files allowed
-    QString folder;           // SaveFileName: the folder it opens in
-    QString fileName;         // SaveFileName: the proposed name
+    QString folder{};         // SaveFileName: the folder it opens in
+    QString fileName{};       // SaveFileName: the proposed name
 };
 
 // Answers the message helpers while it lives, in the order scripted; a call that was not scripted
@@ -148,6 +151,13 @@ private:
     std::shared_ptr<State> m_state;
 };
 [[nodiscard]] std::unique_ptr<ModalGuard> whenModal(std::function<void(QDialog *)> step, int timeoutMs = 5000);
+
+// What does not fit in a shown window: a layout control that scrolls sideways, a button or label
+// cut by its parents, a line edit or combo box whose text is wider than the room the style leaves
+// it, a label whose caption does not fit its rectangle. Empty when everything fits.
+QStringList fitProblems(QWidget *root);
+// The width of a combo box's text area.
+int comboTextRoom(const QComboBox *combo);
 
 // Indented tree of groups, items and buttons in packing order, with alignment and state.
 QString dump(QWidget *root);

@@ -9,6 +9,10 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QtGlobal>
+
+#include <memory>
+#include <utility>
 
 #include "support/scriptedprompts.h"
 #include "ui/evmessages.h"
@@ -57,6 +61,49 @@ public:
 private:
     QList<OpenedDocument> *m_documents;
     QStringList *m_urls;
+};
+
+// A desktop without programs, while it lives: the real opener is installed, but no program on
+// the search path and no browser named in the environment can take a document or an address.
+class NoDesktopPrograms
+{
+public:
+    NoDesktopPrograms() : m_previous(SetShellOpener(nullptr))
+    {
+        for (const char *name : kVariables) {
+            m_saved.append({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+            qunsetenv(name);
+        }
+        qputenv("PATH", QByteArray("/nonexistent"));
+    }
+    ~NoDesktopPrograms()
+    {
+        for (const Saved &s : std::as_const(m_saved)) {
+            if (s.set)
+                qputenv(s.name, s.value);
+            else
+                qunsetenv(s.name);
+        }
+        SetShellOpener(std::move(m_previous));
+    }
+    NoDesktopPrograms(const NoDesktopPrograms &) = delete;
+    NoDesktopPrograms &operator=(const NoDesktopPrograms &) = delete;
+
+private:
+    static constexpr const char *kVariables[] = {"PATH",
+                                                 "BROWSER",
+                                                 "DEFAULT_BROWSER",
+                                                 "XDG_CURRENT_DESKTOP",
+                                                 "DESKTOP_SESSION",
+                                                 "KDE_FULL_SESSION",
+                                                 "GNOME_DESKTOP_SESSION_ID"};
+    struct Saved {
+        const char *name;
+        bool set;
+        QByteArray value;
+    };
+    std::unique_ptr<ShellOpener> m_previous;
+    QList<Saved> m_saved;
 };
 
 } // namespace recorders

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QPointer>
 #include <QString>
@@ -10,6 +11,7 @@
 #include "declarations/ebook/ebookgeometry.h"
 #include "declarations/ebook/ebookrecorder.h"
 #include "declarations/ebookui/ebookframe.h"
+#include "ui/eveditors.h"
 
 class QLabel;
 class QLineEdit;
@@ -48,6 +50,33 @@ const TevEditRepositoryCheckBoxItem &RepCheckItem();
 // each control by the placement rules of ebookgeometry.h, and the table from sequence numbers
 // to the controls that show them. Captions are measured in the control's font unless a
 // measurer is given (tests give the fixed one, so that positions match the golden traces).
+// A label of a page. A bordered cell fills itself with its colour (cheaper than a palette of its
+// own for each of the hundreds of cells of a page); opaque, a cell pulled over its left neighbour
+// covers the neighbour's border with its own. A text taller or wider than its cell with our fonts
+// (a narrow vertical heading, a long value in a date cell) is drawn in a smaller size of the
+// label's font, down to 60 %, so that it shows whole; the label's own font stays the page's.
+class TEBookCellLabel : public TevLabel
+{
+public:
+    // aFill: the cell's colour; invalid for a label without a cell.
+    TEBookCellLabel(QWidget *parent, QColor aFill);
+    // The font the text is drawn with.
+    QFont ShownFont() const { return FShown; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    int TextFlags() const;
+    bool Fits(const QFont &aFont) const;
+    void FitText();
+
+    QColor FFill;
+    QFont FShown;
+};
+
 class TEBookWidgetControler : public TEBookControler
 {
 public:

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "window/frames.h"
+#include "window/casetabs.h"
 
 class TCCMAttsCDSEx;
 class TCCMAttsKindCDS;
@@ -33,7 +33,7 @@ class TS103CDS;
 // Nothing reaches the server before "上  傳" (ApplyCase), except form pages added or changed in
 // their dialog and uploaded attachments: those are applied at once, and each such apply sends
 // the case with all its pending changes.
-class TCCMFrame : public TBaseFrame
+class TCCMFrame : public TCaseFrame
 {
     Q_OBJECT
 public:
@@ -64,6 +64,12 @@ public:
     // attachments. True when the server stored every change; refused rows have been shown and
     // stay pending for another try.
     bool ApplyCase();
+
+    // What the case window asks before the tab or the window closes.
+    QString CaseKey() const override { return FCaseID; }
+    QString CaseCaption() const override;
+    bool HasPendingChanges() const override { return CheckCanApply(); }
+    bool SaveCase() override { return ApplyCase(); }
 
     // The buttons' operations.
     void EditManager();

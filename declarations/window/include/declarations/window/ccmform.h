@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "declarations/window/ccmlistrules.h"
-#include "window/mdibase.h"
+#include "window/casetabs.h"
 
 class QCloseEvent;
 class TCCMFrame;
@@ -30,7 +30,7 @@ class TevTextEdit;
 // Changes are never dropped silently: closing a case tab, or the whole window, asks for each
 // case that holds something "上  傳" would send whether to store it first; a store the server
 // refuses keeps the tab (and the window) open.
-class TCCMForm : public TMDIBASE
+class TCCMForm : public TCaseTabsWindow
 {
     Q_OBJECT
 public:
@@ -72,19 +72,15 @@ public:
     void ShowHistory();
     void CancelFiling();
 
-    // The editor on tab `index` (none for the list tab); the tab of case `key` (-1 when it has none).
+    // The editor on tab `index` (none for the list tab).
     TCCMFrame *FrameAt(int index) const;
-    int TabOf(const QString &key) const;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void ReadAndLocate(const QString &key) override;
 
 private:
     void BuildListTab();
     void ShowNotices();
-    // The question before a case tab closes; false keeps the tab.
-    bool ConfirmCloseTab(int index);
-    void PageCanClose(int index, bool &canClose);
     void SaveDocument(const QString &fileName, bool receipt);
     void RefuseWhenOpen(const QString &message) const;
 };

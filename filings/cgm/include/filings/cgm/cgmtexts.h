@@ -71,10 +71,10 @@ inline const QString NoFile = QStringLiteral("未有檔案上傳");
 inline const QString ContactGroup = QStringLiteral("如有問題，請依下列行政區電洽所屬大隊詢問");
 // The department's four brigades: their districts and telephone numbers.
 inline const QStringList BrigadeLines = {
-    QStringLiteral("第一大隊：中正區、松濤區　電話：(09)2715-0101"),
-    QStringLiteral("第二大隊：港灣區　電話：(09)2715-0202"),
-    QStringLiteral("第三大隊：北嶺區、東湖區　電話：(09)2715-0303"),
-    QStringLiteral("第四大隊：南屏區　電話：(09)2715-0404"),
+    QStringLiteral("第一大隊：雲岫區、北湖區　電話：(09)2715-0101"),
+    QStringLiteral("第二大隊：加禾區　電話：(09)2715-0202"),
+    QStringLiteral("第三大隊：包山區、東興區　電話：(09)2715-0303"),
+    QStringLiteral("第四大隊：翠峰區　電話：(09)2715-0404"),
 };
 inline const QString Save = QStringLiteral("暫    存");
 inline const QString Submit = QStringLiteral("送出申請");

@@ -20,10 +20,10 @@ struct CheckedValue {
 
 // One attachment row: its name, kind code and stored size (0 or less: never arrived).
 struct AttachmentRow {
-    QString name;
-    QString kind;
+    QString name{};
+    QString kind{};
     qint64 size = 0;
-    QString kindName; // the kind's name as the server joins it to the row
+    QString kindName{}; // the kind's name as the server joins it to the row
 };
 
 // One attachment kind row of the module's kind provider.

@@ -11,9 +11,9 @@ namespace filings {
 // Unset attributes keep the engine's defaults (label = name, width from the size, visible,
 // update and where flags, not required).
 struct FieldAttributes {
-    QString label;
+    QString label{};
     int width = -1;
-    QString format;
+    QString format{};
     bool key = false; // update, where and key flags; required
     bool required = false;
     bool hidden = false;

@@ -32,10 +32,10 @@ QStringList periodConditions(const ModuleDescription &module, const ReceiptPerio
 // and parts of the premises' name and address as typed (not trimmed).
 struct ReceivedFilter {
     bool received = false;
-    QDate first; // invalid: empty
-    QDate last;  // invalid: empty
-    QString name;
-    QString address;
+    QDate first{}; // invalid: empty
+    QDate last{};  // invalid: empty
+    QString name{};
+    QString address{};
 };
 
 // The one condition of such a list, as the condition builder assembles it: with the box ticked

@@ -17,7 +17,8 @@ public:
 
 // Loads Qt's own Traditional Chinese texts (Debian's qt6-translations-l10n), so that file
 // dialogs, the print preview, context menus, the MDI window menu and standard buttons are not
-// in English. False when the catalogue is not installed (Qt then speaks English).
+// in English, whatever the system's locale. False when the catalogue is not installed (Qt then
+// speaks English).
 bool InstallQtTranslations();
 
 // The client's window icon, drawn by the program itself.

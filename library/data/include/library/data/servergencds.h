@@ -116,6 +116,11 @@ public:
     // True when this set or any set of its tree is editing, or the tree has changes.
     virtual bool CheckCanApply();
     virtual int ApplyUpdates(int MaxErrors);
+    // Deletes the current row and applies the tree of `applySet` (this set's when nullptr).
+    // When the server does not take the delete, or the apply fails, the row comes back as
+    // stored and the change log holds nothing of the delete (other changes stay as the apply
+    // left them); a failure passes on. True when the delete was stored.
+    bool DeleteApplying(TServerGenCDS *applySet = nullptr);
     void DisableControls() { m_cds->disableControls(); }
     void EnableControls() { m_cds->enableControls(); }
     void PushBookmark() { FBookmark = m_cds->bookmark(); }

@@ -148,6 +148,11 @@ public:
     // --- change log (of the tree's root) ---
     int changeCount() const;
     void cancelUpdates();
+    // Takes back the pending change of the row `bookmark` names (taken in this set), with its
+    // nested rows: a deleted row comes back, an inserted row goes, a changed row gets its
+    // original values again. Every other change stays pending. False when the row is gone or
+    // carries no change.
+    bool revertChange(const Bookmark &bookmark);
     int applyUpdates(int maxErrors);
     void setResolver(Resolver resolver) { m_resolver = std::move(resolver); }
     DataSet &root();

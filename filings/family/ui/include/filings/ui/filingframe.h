@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "ui/evtypes.h"
-#include "window/frames.h"
+#include "window/casetabs.h"
 
 class TBaseGenCDS;
 class TevEditRepositoryComboBoxItem;
@@ -19,7 +19,7 @@ class Field;
 // A case may be changed only while its status allows it (CanModify). Then each field gets its
 // editor; otherwise the same place shows a read-only static text of the field with its caption.
 // The Field* helpers below make that choice, so a module's layout reads once for both variants.
-class TFilingFrame : public TBaseFrame
+class TFilingFrame : public TCaseFrame
 {
     Q_OBJECT
 public:
@@ -27,21 +27,21 @@ public:
 
     TFilingFrame(QWidget *owner, QString caseKey);
 
-    const QString &CaseKey() const { return m_caseKey; }
+    QString CaseKey() const override { return m_caseKey; }
     // The case with its nested rows: what the window asks for pending changes and applies.
     virtual TBaseGenCDS *CaseSet() const = 0;
     // The case's name for messages about it.
-    virtual QString CaseCaption() const;
+    QString CaseCaption() const override;
 
     // True when the case may be changed.
     bool CanModify = false;
 
     // The case set or any of its nested sets holds changes not yet stored.
-    bool HasPendingChanges() const;
+    bool HasPendingChanges() const override;
     // Applies the case with its nested rows. True when the server stored every change; a
     // refused row has been shown (and stays pending, unless the user chose otherwise). Server
     // errors pass to the caller with every change still pending.
-    bool SaveCase();
+    bool SaveCase() override;
 
 signals:
     // The case was submitted: its module window closes this tab and reads its list again. The

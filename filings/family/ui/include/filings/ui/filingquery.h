@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "filings/family/module.h"
-#include "window/mdibase.h"
+#include "window/casetabs.h"
 
 class QCloseEvent;
 class TBaseGenCDS;
@@ -13,12 +13,12 @@ class TFilingFrame;
 // The module window of a filing module: the list of the user's cases on tab 0 of its page
 // control and one keyed tab per open case, each holding the module's case editor.
 //
-// What is the same for every module lives here: the tabs' life (opening a case, the question
-// when a changed case tab closes, reading the list again when the list comes back, closing the
-// tab of a submitted case, applying every open case when the window closes), a new case row,
-// and the list row's status tests. A module builds its own layout, filter and editor through
-// the hooks.
-class TFilingQuery : public TMDIBASE
+// What is the same for every module lives here: the tabs' life (opening a case, reading the
+// list again when the list comes back, closing the tab of a submitted case; closing a tab or
+// the window as every case window does, storing the open cases silently), a new case row, and
+// the list row's status tests. A module builds its own layout, filter and editor through the
+// hooks.
+class TFilingQuery : public TCaseTabsWindow
 {
     Q_OBJECT
 public:
@@ -53,7 +53,6 @@ public:
     // The editor on tab `index`, or of the open case `key`; nullptr when there is none.
     TFilingFrame *FrameAt(int index) const;
     TFilingFrame *FrameOf(const QString &key) const;
-    int TabOf(const QString &key) const;
 
 protected:
     virtual TBaseGenCDS *ListSet() const = 0;
@@ -67,16 +66,13 @@ protected:
     TevPageControl *NewPages(const QString &caption);
     void WatchPageChanges();
     // Reads the list and goes to case `key` again (when it is still listed).
-    void ReadAndLocate(const QString &key);
+    void ReadAndLocate(const QString &key) override;
 
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void PageCanClose(int index, bool &canClose);
     void PageChange();
     void CaseSubmitted(const QString &key);
-    // Applies every open case tab's changes without asking; failures are reported per case.
-    void ApplyOpenCases();
 
     const filings::ModuleDescription &m_module;
     bool m_closing = false;

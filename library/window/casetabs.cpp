@@ -1,0 +1,121 @@
+#include "window/casetabs.h"
+
+#include <QCloseEvent>
+
+#include "platform/wire/errors.h"
+#include "ui/eveditors.h"
+#include "ui/everror.h"
+#include "ui/evmessages.h"
+#include "ui/evpagecontrol.h"
+
+const QString TCaseTabsWindow::kUploadQuestion = QStringLiteral("資料未上傳, 是否上傳");
+const QString TCaseTabsWindow::kCloseFailures = QStringLiteral("下列案件的資料未能上傳：");
+
+namespace {
+
+const QString kRefused = QStringLiteral("伺服器拒絕更新");
+
+} // namespace
+
+TCaseTabsWindow::TCaseTabsWindow(TCaseClosePolicy policy) : TMDIBASE(new QWidget), m_policy(policy) {}
+
+void TCaseTabsWindow::UseCasePages(TevPageControl *pages)
+{
+    m_casePages = pages;
+    pages->OnCanClose = [this](int index, bool &canClose) { canClose = ConfirmCloseTab(index); };
+}
+
+TCaseFrame *TCaseTabsWindow::CaseFrameAt(int index) const
+{
+    if (!m_casePages || index < 1 || index >= m_casePages->count())
+        return nullptr;
+    return m_casePages->widget(index)->findChild<TCaseFrame *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+int TCaseTabsWindow::TabOf(const QString &key) const
+{
+    if (!m_casePages || key.isEmpty())
+        return -1;
+    for (int i = 1; i < m_casePages->count(); ++i) {
+        if (TabSheetID(m_casePages->widget(i)) == key)
+            return i;
+    }
+    return -1;
+}
+
+bool TCaseTabsWindow::StoreCase(TCaseFrame &frame)
+{
+    try {
+        return frame.SaveCase();
+    } catch (const platform::CallAborted &) {
+        // The login was lost and the user logged in again: the server took nothing of the
+        // first try, so the case goes once more in the new session.
+        return frame.SaveCase();
+    }
+}
+
+bool TCaseTabsWindow::ConfirmCloseTab(int index)
+{
+    TCaseFrame *frame = CaseFrameAt(index);
+    if (!frame)
+        return true;
+    PostFocusedEditor();
+    const QString key = frame->CaseKey();
+    if (frame->HasPendingChanges() && AskYesNo(kUploadQuestion, true)) {
+        // What the server did not take stays in its tab for the user to correct or drop.
+        bool stored = false;
+        if (!everror::guard([&] { stored = StoreCase(*frame); }) || !stored)
+            return false;
+    }
+    // Declined: the changes go with the tab.
+    everror::guard([&] { ReadAndLocate(key); });
+    return true;
+}
+
+bool TCaseTabsWindow::StoreSilently()
+{
+    QStringList failures;
+    for (int i = 1; m_casePages && i < m_casePages->count(); ++i) {
+        TCaseFrame *frame = CaseFrameAt(i);
+        if (!frame || !frame->HasPendingChanges())
+            continue;
+        try {
+            if (!StoreCase(*frame))
+                failures << frame->CaseCaption() + QStringLiteral("：") + kRefused;
+        } catch (...) {
+            failures << frame->CaseCaption() + QStringLiteral("：") + everror::messageOf(std::current_exception());
+        }
+    }
+    if (!failures.isEmpty())
+        everror::guard([&] { ShowMessageDialog(kCloseFailures + u'\n' + failures.join(u'\n')); });
+    return true;
+}
+
+bool TCaseTabsWindow::AskPerTab()
+{
+    for (int i = 1; m_casePages && i < m_casePages->count(); ++i) {
+        TCaseFrame *frame = CaseFrameAt(i);
+        if (!frame || !frame->HasPendingChanges())
+            continue;
+        m_casePages->setCurrentIndex(i);
+        if (!AskYesNo(kUploadQuestion, true))
+            continue;
+        bool stored = false;
+        if (!everror::guard([&] { stored = StoreCase(*frame); }) || !stored)
+            return false;
+    }
+    return true;
+}
+
+void TCaseTabsWindow::closeEvent(QCloseEvent *event)
+{
+    PostFocusedEditor();
+    const bool closing = m_policy == TCaseClosePolicy::StoreSilently ? StoreSilently() : AskPerTab();
+    if (!closing) {
+        event->ignore();
+        return;
+    }
+    if (m_casePages)
+        m_casePages->OnCanClose = nullptr;
+    TMDIBASE::closeEvent(event);
+}

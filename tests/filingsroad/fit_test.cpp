@@ -1,0 +1,68 @@
+// Every filing window on a common laptop screen: the main window at 1280×800, each module's
+// list, the editor of a case showing all its groups, the new-case dialog and the upload dialog
+// shown as a user meets them; nothing scrolls sideways, no button or caption is cut, and every
+// editor shows its whole value.
+#include <QDialog>
+
+#include "roadfixture.h"
+#include "fireserver/filings/demoseeder.h"
+
+namespace filingsroad {
+namespace {
+
+constexpr QSize kScreen(1280, 800);
+
+class FitTest : public FilingsRoadTest
+{
+protected:
+    void SetUp() override
+    {
+        main().setGeometry(QRect(QPoint(0, 0), kScreen));
+        probe::settle();
+    }
+    void expectFits(QWidget *window, const QString &what)
+    {
+        probe::settle();
+        const QStringList problems = probe::fitProblems(window);
+        EXPECT_TRUE(problems.isEmpty()) << what.toStdString() << ":\n  "
+                                        << problems.join(QStringLiteral("\n  ")).toStdString();
+    }
+};
+
+TEST_F(FitTest, EveryFilingWindowFitsTheScreen)
+{
+    for (const FilingRoad &m : modules()) {
+        const QString name = QString::fromLatin1(m.code);
+        TFilingQuery &w = open(m);
+        w.pcPage->setCurrentIndex(0);
+        expectFits(&main(), name + QStringLiteral(" list"));
+
+        {
+            auto guard = probe::whenModal([&](QDialog *shown) {
+                shown->show();
+                expectFits(shown, name + QStringLiteral(" new case"));
+                shown->reject();
+            });
+            probe::trigger(&w, u(m.newCase));
+        }
+
+        // The demo's first case of every module shows all of its editor's groups.
+        const QString key = QString::fromStdString(fireserver::filings::DemoSeeder::id(m.group, 1));
+        TFilingFrame &frame = openCase(m, key);
+        expectFits(&main(), name + QStringLiteral(" editor"));
+        {
+            probe::DialogScript script;
+            script.allowMessages();
+            auto guard = probe::whenModal([&](QDialog *shown) {
+                expectFits(shown, name + QStringLiteral(" upload"));
+                shown->reject();
+            });
+            probe::trigger(&frame, u("附件/新增"));
+        }
+        w.close();
+        probe::settle();
+    }
+}
+
+} // namespace
+} // namespace filingsroad

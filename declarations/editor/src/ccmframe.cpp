@@ -199,6 +199,7 @@ void TCCMFrame::BuildInspection(TevLayoutGroup *root)
     years->SetItems(DeclarationYears(platform::clock::today()));
     years->SetDropDownRows(2);
     year->SetRepositoryItem(years);
+    widenToLongestItem(year);
     g->NewDBComboBox(avTop, ahLeft, cdCCM->ISEQ, QStringLiteral("上半年,下半年,全年度"));
     g->NewDBDateEdit(avTop, ahLeft, cdCCM->BDATE);
     g->NewDBDateEdit(avTop, ahLeft, cdCCM->EDATE);
@@ -230,6 +231,7 @@ void TCCMFrame::BuildPages(TevLayOutControl *lc, TevLayoutGroup *lists)
                            ahRight, avTop);
     }
     gvPages = TevGrid::NewGrid(g, avClient, ahClient)->NewRecordView(cdCCMPage->NewDataSource());
+    gvPages->AutoWidth(); // every column in view, "區域-類型" last
 }
 
 void TCCMFrame::BuildAttachments(TevLayOutControl *lc, TevLayoutGroup *lists)

@@ -220,7 +220,9 @@ void TCCMForm::ShowNotices()
         group->SetCaption(kNoticeCaption);
         group->SetAlignment(avClient, ahClient);
         TevGrid *grid = TevGrid::NewGrid(group, avClient, ahClient);
-        grid->NewRecordView(notices->NewDataSource());
+        TevRecordGridView *view = grid->NewRecordView(notices->NewDataSource());
+        // The address takes what the other columns leave: every column in view.
+        view->FitColumnToRest(view->GetColumn(notices->SBMADDR), 120);
         dialog->Execute(); // read or not, each notice is shown once
     }
     const QDateTime now = LocalNow();

@@ -32,11 +32,11 @@ const ModuleDescription &module()
         m.fields = {QStringLiteral("CGMID"),       QStringLiteral("CGMSTATUS"), QStringLiteral("CGMKIND"),
                     QStringLiteral("CGMKINDNAME"), QStringLiteral("CGMNAME"),   QStringLiteral("CGMRESULT"),
                     QStringLiteral("CGADATE"),     QStringLiteral("CGRDATE"),   QStringLiteral("CDCUSERID"),
-                    QStringLiteral("CGMADDR")};
-        m.attachments = {QStringLiteral("CGMATTSGUID"), QStringLiteral("CGMID"),
-                         QStringLiteral("CGMATTSKIND"), QStringLiteral("CGMATTSKINDNAME"),
-                         QStringLiteral("CGMATTSNAME"), QStringLiteral("XSIZE"),
-                         QStringLiteral("CGMFILE")};
+                    QStringLiteral("CGMADDR"),     QStringLiteral("CGMMAN"),    QStringLiteral("CGRNO")};
+        m.attachments = {
+            QStringLiteral("CGMATTSGUID"),     QStringLiteral("CGMID"),       QStringLiteral("CGMATTSKIND"),
+            QStringLiteral("CGMATTSKINDNAME"), QStringLiteral("CGMATTSNAME"), QStringLiteral("XSIZE"),
+            QStringLiteral("CGMFILE"),         QStringLiteral("CGMFILESIZE"), QStringLiteral("CGMMUST")};
         m.editableStatuses = {status::Editing, status::Returned};
         m.receiptStatuses = {status::Accepted};
         m.everyCaseKind = EveryCaseKind::Zero;

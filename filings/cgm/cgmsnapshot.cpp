@@ -1,12 +1,13 @@
 #include "filings/cgm/cgmsnapshot.h"
 
-#include "filings/family/filingsets.h"
+#include "filings/cgm/cgmmodule.h"
+#include "filings/family/casesnapshot.h"
 
 namespace filings::cgm {
 
 std::vector<AttachmentKindRow> kindRows(const TCGMAttsKindCDS &kinds)
 {
-    return filings::kindRows(kinds, kinds.CGMATTSKIND, kinds.CGMATTSKINDNAME, kinds.CGMKIND, kinds.CGMMUST);
+    return filings::kindRows(module(), kinds);
 }
 
 CaseSnapshot caseSnapshot(const TCGMCDS &cgm, const TCGMManCDS &man, const TCGMFire2CDS &fire2,

@@ -1,6 +1,7 @@
 #include "filings/chm/chmsnapshot.h"
 
-#include "filings/family/filingsets.h"
+#include "filings/chm/chmmodule.h"
+#include "filings/family/casesnapshot.h"
 
 namespace filings::chm {
 
@@ -25,19 +26,11 @@ StaffTexts staffTexts(const Staff &s)
 
 } // namespace
 
-std::vector<AttachmentKindRow> kindRows(const TCHMAttsKindCDS &kinds)
-{
-    return filings::kindRows(kinds, kinds.CHMATTSKIND, kinds.CHMATTSKINDNAME, kinds.CHMKIND, kinds.CHMMUST);
-}
-
 CaseSnapshot caseSnapshot(const TCHMCDSEx &chm, const TCHMManCDS &man, const TCHMMa2CDS &ma2, const TCHMAttsCDSEx &atts,
                           const TCHMAttsKindCDS &kinds)
 {
     CaseSnapshot c;
-    c.kind = chm.CHMKIND->asInteger();
-    c.squadName = checkedValue(chm.S203NAME);
-    c.name = checkedValue(chm.CHMNAME);
-    c.address = checkedValue(chm.CHMADDR);
+    static_cast<hazard::CaseHead &>(c) = hazard::caseHead(module(), chm, atts, kinds);
     c.supervisor = staffValues(man, man.CHMMANID);
     c.inspector = staffValues(ma2, ma2.CID);
     c.planDate = checkedValue(chm.FDATE);
@@ -51,21 +44,13 @@ CaseSnapshot caseSnapshot(const TCHMCDSEx &chm, const TCHMManCDS &man, const TCH
     c.floorUpdated = checkedValue(chm.XPDATE);
     c.boardReported = checkedValue(chm.BDATE);
     c.boardUpdated = checkedValue(chm.LDATE);
-    c.attachments = attachmentRows(atts, atts.CHMATTSNAME, atts.CHMATTSKIND, atts.CHMFILESIZE, atts.CHMATTSKINDNAME);
-    c.kinds = kindRows(kinds);
     return c;
 }
 
 ReceiptSnapshot receiptSnapshot(const TCHRCDS &record, const TCHMCDS &chm, const TCHMManCDS &man, const TCHMMa2CDS &ma2)
 {
     ReceiptSnapshot r;
-    r.head.number = record.CHRNO->asInteger();
-    r.head.receivedAt = record.CHRDATE->displayText();
-    r.head.squad = record.S203NAME->displayText();
-    r.head.officer = record.USERNAME->displayText();
-    r.head.name = chm.CHMNAME->displayText();
-    r.head.address = chm.CHMADDR->displayText();
-    r.head.owner = chm.CHMMAN->displayText();
+    r.head = hazard::receiptHead(module(), record, chm);
     r.kind = chm.CHMKIND->asInteger();
     r.supervisor = staffTexts(man);
     r.inspector = staffTexts(ma2);

@@ -24,9 +24,11 @@ ModuleDescription namedModule(const QString &code)
                 two + QStringLiteral("ADATE"),
                 two + QStringLiteral("RDATE"),
                 QStringLiteral("CDCUSERID"),
-                f("ADDR")};
-    m.attachments = {f("ATTSGUID"),           f("ID"),  f("ATTSKIND"), f("ATTSKINDNAME"), f("ATTSNAME"),
-                     QStringLiteral("XSIZE"), f("FILE")};
+                f("ADDR"),
+                f("MAN"),
+                two + QStringLiteral("RNO")};
+    m.attachments = {f("ATTSGUID"),           f("ID"),   f("ATTSKIND"), f("ATTSKINDNAME"), f("ATTSNAME"),
+                     QStringLiteral("XSIZE"), f("FILE"), f("FILESIZE"), f("MUST")};
     return m;
 }
 

@@ -19,6 +19,7 @@
 #include "library/data/datasetprompts.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
+#include "support/scriptedprompts.h"
 #include "support/sqltext.h"
 
 // The reference server in process on a loopback port with the declarations and their demo
@@ -99,31 +100,17 @@ struct CaseSets {
     }
 };
 
-// Refused rows as the test expects them: each message kept, the row kept pending (abort)
-// or dropped (cancel). Unless `expectRefusals`, a refusal fails the test.
-class RecordedPrompts : public DataSetPrompts
-{
-public:
-    bool expectRefusals = false;
-    platform::data::ReconcileAction action = platform::data::ReconcileAction::Abort;
-    std::vector<std::string> refusals;
-
-    bool ConfirmDelete() override { return true; }
-    platform::data::ReconcileAction ResolveReconcileError(platform::data::ReconcileError &error) override
-    {
-        refusals.push_back(error.message.toStdString());
-        if (!expectRefusals)
-            ADD_FAILURE() << "row refused: " << refusals.back();
-        return action;
-    }
-};
-
 class CcmTest : public ::testing::Test
 {
 protected:
     CcmTest()
     {
-        auto installed = std::make_unique<RecordedPrompts>();
+        // Refused rows as the test expects them: each message kept, the row kept pending
+        // (abort); unless `expectRefusals`, a refusal fails the test. Deletes are confirmed.
+        auto installed = std::make_unique<recorders::ScriptedPrompts>();
+        installed->action = platform::data::ReconcileAction::Abort;
+        installed->expectRefusals = false;
+        installed->onDelete = [] { return true; };
         prompts = installed.get();
         DataSetPrompts::install(std::move(installed));
         declarations.seedDemo();
@@ -167,7 +154,7 @@ protected:
         return out;
     }
 
-    RecordedPrompts *prompts = nullptr;
+    recorders::ScriptedPrompts *prompts = nullptr;
     fireserver::Server server;
     fireserver::declarations::Declarations declarations{server};
 };

@@ -19,19 +19,15 @@
 #include "window/frames.h"
 #include "window/statusbar.h"
 
+#include "support/utf8.h"
 #include <QLabel>
 #include <QProgressBar>
 
 namespace ccmeditor {
 
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 CcmEditorTest::CcmEditorTest() : clock(QDateTime(QDate(2026, 12, 10), QTime(9, 30)))
 {
-    m_prompts = DataSetPrompts::install(std::make_unique<recorders::RefusalRecorder>(refusals));
+    m_prompts = DataSetPrompts::install(recorders::windowPrompts(refusals));
     SetTempFileOpener(
         [this](const QString &path) {
             QFile file(path);

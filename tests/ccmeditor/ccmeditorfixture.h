@@ -22,6 +22,7 @@
 #include "probe/probe.h"
 
 #include "platform/data/provider.h"
+#include "support/utf8.h"
 
 class TAddrDialog;
 class TevComboBox;
@@ -33,8 +34,6 @@ namespace ccmeditor {
 inline const QString kEditingCase = QStringLiteral("{7C1D9E40-2B5A-4F83-A6D1-93E0B4C7F258}");
 inline const QString kReturnedCase = QStringLiteral("{3E9A5B17-6C2D-4E81-B0F4-A7D3C5E1F962}");
 inline const QString kAcceptedCase = QStringLiteral("{0B6F4C22-8E1D-4A7B-9C35-D2E4F6A8B013}");
-
-QString u(const char *utf8);
 
 // A file the user's program was given: its name and contents when it was opened.
 struct OpenedFile {

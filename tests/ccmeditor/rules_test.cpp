@@ -4,13 +4,9 @@
 #include "declarations/address/addrtext.h"
 #include "declarations/editor/ccmeditrules.h"
 #include "platform/text/cp950qt.h"
+#include "support/utf8.h"
 
 namespace {
-
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 TEST(CheckIDNo, NationalIdentificationNumbers)
 {

@@ -6,13 +6,9 @@
 
 #include "declarations/window/ccmfilingchecks.h"
 #include "declarations/window/ccmlistrules.h"
+#include "support/utf8.h"
 
 namespace {
-
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 struct ConditionCase {
     const char *what;

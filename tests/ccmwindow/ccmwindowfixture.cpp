@@ -7,16 +7,12 @@
 #include "declarations/editor/ccmframe.h"
 #include "support/recorders.h"
 #include "support/sqltext.h"
+#include "support/utf8.h"
 #include "ui/evaction.h"
 #include "ui/evpagecontrol.h"
 #include "window/frames.h"
 
 namespace ccmwindow {
-
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 namespace {
 
@@ -36,7 +32,7 @@ std::string quoted(const QString &text)
 
 CcmWindowTest::CcmWindowTest() : clock(wholeSeconds(QDateTime::currentDateTime()))
 {
-    m_prompts = DataSetPrompts::install(std::make_unique<recorders::RefusalRecorder>(refusals));
+    m_prompts = DataSetPrompts::install(recorders::windowPrompts(refusals));
     m_shell = SetShellOpener(std::make_unique<recorders::ShellRecorder>(&opened));
     declarations.seedDemo();
     // The demo's notice is read: only the test of notices meets it.

@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "probe/probe.h"
 #include "support/recorders.h"
+#include "support/utf8.h"
 
 class TCCMFrame;
 
@@ -29,8 +30,6 @@ namespace ccmwindow {
 inline const QString kEditingCase = QStringLiteral("{7C1D9E40-2B5A-4F83-A6D1-93E0B4C7F258}");  // 霽光商行
 inline const QString kReturnedCase = QStringLiteral("{3E9A5B17-6C2D-4E81-B0F4-A7D3C5E1F962}"); // 北湖小吃店
 inline const QString kAcceptedCase = QStringLiteral("{0B6F4C22-8E1D-4A7B-9C35-D2E4F6A8B013}"); // 松濤補習班
-
-QString u(const char *utf8);
 
 class CcmWindowTest : public FrameTest
 {

@@ -21,7 +21,6 @@ using filingui::kDemoUser;
 using filingui::kOtherUser;
 using filingui::OpenedFile;
 using filingui::ShownText;
-using filingui::u;
 
 // The demo cases by number ("{0C6D0000-5EED-4C9A-8F00-000000000007}").
 QString demoId(int n);

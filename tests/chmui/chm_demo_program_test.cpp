@@ -12,8 +12,6 @@
 #include "ui/eveditors.h"
 #include "ui/evpagecontrol.h"
 
-using filingui::u;
-
 namespace {
 
 const QString kProgram = QStringLiteral(FIRE_SERVER_PROGRAM);

@@ -16,8 +16,6 @@
 #include "ui/eveditors.h"
 #include "ui/evpagecontrol.h"
 
-using filingui::u;
-
 class CimDemoProgram : public filingui::DemoProgramTest
 {
 protected:

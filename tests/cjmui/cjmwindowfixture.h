@@ -15,7 +15,6 @@ namespace cjmui {
 
 using filingui::kDemoUser;
 using filingui::ShownText;
-using filingui::u;
 
 // The demo cases by number: 1 "編輯中", 2 "申請中", 3 "已收件", 4 "已受理", 5 "已退件",
 // 6 "已受理" and archived; 11 and 12 are another user's.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "fake_provider.h"
 #include "platform/data/dataset.h"
 
@@ -42,5 +44,25 @@ inline void defineStaffSet(DataSet &child, DataSet &master)
     child.addField(QStringLiteral("MANNAME"), FieldType::String, 20);
     child.bindToDataSetField(master.findField(QStringLiteral("qMan")));
 }
+
+// The case table served by an in-process provider. A fixture defines the case set (with its
+// nested staff set when it asks), sets its own events, then opens it.
+class CaseTableTest : public ::testing::Test
+{
+public:
+    void defineCases(bool withStaff = false)
+    {
+        provider.tables[QStringLiteral("pCase")] = caseTable();
+        defineCaseSet(cases, provider);
+        if (withStaff)
+            defineStaffSet(staff, cases);
+    }
+    Field &f(const char *name) { return cases.fieldByName(QString::fromLatin1(name)); }
+    Field &m(const char *name) { return staff.fieldByName(QString::fromLatin1(name)); }
+
+    FakeProvider provider;
+    DataSet cases;
+    DataSet staff;
+};
 
 } // namespace testdata

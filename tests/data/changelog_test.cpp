@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "case_set.h"
+#include "support/utf8.h"
 
 using namespace testdata;
 
 namespace {
-
-QString str(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QString wireText(const WireValue *v)
 {
@@ -28,30 +24,22 @@ QString wireText(const WireValue *v)
     return QStringLiteral("<other>");
 }
 
-class ChangeLog : public ::testing::Test
+class ChangeLog : public CaseTableTest
 {
 public:
     void SetUp() override
     {
-        provider.tables[QStringLiteral("pCase")] = caseTable();
-        defineCaseSet(cases, provider);
-        defineStaffSet(staff, cases);
+        defineCases(true);
         cases.open();
     }
-    Field &f(const char *name) { return cases.fieldByName(QString::fromLatin1(name)); }
-    Field &m(const char *name) { return staff.fieldByName(QString::fromLatin1(name)); }
     void setName(const char *id, const char *name)
     {
         ASSERT_TRUE(cases.locate(QStringLiteral("CASEID"), QString::fromLatin1(id)));
         cases.edit();
-        f("NAME").setValue(str(name));
+        f("NAME").setValue(u(name));
         cases.post();
     }
     const ApplyRequest &lastApply() const { return provider.applies.back(); }
-
-    FakeProvider provider;
-    DataSet cases;
-    DataSet staff;
 };
 
 } // namespace
@@ -173,7 +161,7 @@ TEST_F(ChangeLog, ApplySendsFlaggedFieldsOnly)
     EXPECT_EQ(names(update.key), QStringList{QStringLiteral("CASEID")});
     EXPECT_EQ(wireText(find(update.key, "CASEID")), QStringLiteral("C1"));
     EXPECT_EQ(names(update.old), QStringList{QStringLiteral("NAME")});
-    EXPECT_EQ(wireText(find(update.old, "NAME")), str("甲案"));
+    EXPECT_EQ(wireText(find(update.old, "NAME")), u("甲案"));
     EXPECT_EQ(names(update.values),
               (QStringList{QStringLiteral("NAME"), QStringLiteral("KIND"), QStringLiteral("MEMO"),
                            QStringLiteral("FILEDATA")}));
@@ -217,7 +205,7 @@ TEST_F(ChangeLog, NestedRowsFollowTheMasterAndTakeItsKey)
     EXPECT_EQ(staff.recordCount(), 2);
     cases.next();
     EXPECT_EQ(staff.recordCount(), 1);
-    EXPECT_EQ(m("MANNAME").asString(), str("李三"));
+    EXPECT_EQ(m("MANNAME").asString(), u("李三"));
     cases.next();
     EXPECT_TRUE(staff.isEmpty());
     EXPECT_TRUE(m("MANID").isNull()); // an empty nested set reads as null fields
@@ -229,7 +217,7 @@ TEST_F(ChangeLog, NestedRowsFollowTheMasterAndTakeItsKey)
         staff.post();
         FAIL() << "MANID is required";
     } catch (const DataError &e) {
-        EXPECT_EQ(e.message(), str("Field '身分證號' must have a value"));
+        EXPECT_EQ(e.message(), u("Field '身分證號' must have a value"));
     }
     m("MANID").setValue(QStringLiteral("M9"));
     staff.post();
@@ -309,7 +297,7 @@ TEST_F(ChangeLog, CancelUpdatesRestoresTheTree)
     QStringList order;
     for (cases.first(); !cases.eof(); cases.next())
         order << f("CASEID").asString() + u':' + f("NAME").asString() + u':' + QString::number(staff.recordCount());
-    EXPECT_EQ(order, (QStringList{str("C1:甲案:2"), str("C2:乙案:1"), str("C3:丙案:0")}));
+    EXPECT_EQ(order, (QStringList{u("C1:甲案:2"), u("C2:乙案:1"), u("C3:丙案:0")}));
     cases.first();
     EXPECT_EQ(m("MANID").asString(), QStringLiteral("M1")); // deleted rows return in place
 }
@@ -341,7 +329,7 @@ TEST_F(ChangeLog, RevertChangeTakesBackOneRowOnly)
     EXPECT_EQ(cases.changeCount(), 1);
 
     EXPECT_TRUE(cases.revertChange(cases.bookmark()));
-    EXPECT_EQ(f("NAME").asString(), str("乙案"));
+    EXPECT_EQ(f("NAME").asString(), u("乙案"));
     EXPECT_EQ(cases.changeCount(), 0);
 }
 
@@ -433,8 +421,8 @@ TEST_P(Reconcile, RefusedRowFollowsTheResolver)
     EXPECT_EQ(seen.dataSet, &cases);
     EXPECT_EQ(cases.changeCount(), c.changeCountAfter);
     ASSERT_TRUE(cases.locate(QStringLiteral("CASEID"), QStringLiteral("C2")));
-    EXPECT_EQ(f("NAME").asString(), str(c.valueAfter));
-    EXPECT_EQ(f("NAME").oldValue().toString(), str(c.oldAfter));
+    EXPECT_EQ(f("NAME").asString(), u(c.valueAfter));
+    EXPECT_EQ(f("NAME").oldValue().toString(), u(c.oldAfter));
     ASSERT_TRUE(cases.locate(QStringLiteral("CASEID"), QStringLiteral("C1")));
     EXPECT_FALSE(cases.rowChanged()); // the accepted row merged
 }

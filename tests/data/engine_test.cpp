@@ -2,29 +2,20 @@
 
 #include "case_set.h"
 #include "platform/data/decimal.h"
+#include "support/utf8.h"
 
 using namespace testdata;
 
 namespace {
 
-QString str(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-class Engine : public ::testing::Test
+class Engine : public CaseTableTest
 {
 protected:
     void SetUp() override
     {
-        provider.tables[QStringLiteral("pCase")] = caseTable();
-        defineCaseSet(cases, provider);
+        defineCases();
         cases.open();
     }
-    Field &f(const char *name) { return cases.fieldByName(QString::fromLatin1(name)); }
-
-    FakeProvider provider;
-    DataSet cases;
 };
 
 } // namespace
@@ -50,11 +41,11 @@ TEST(EngineFields, StringSizesCountCodePage950Bytes)
         set.addField(QStringLiteral("S"), FieldType::String, c.size);
         set.createDataSet();
         set.append();
-        set.fieldByName(QStringLiteral("S")).setValue(str(c.given));
+        set.fieldByName(QStringLiteral("S")).setValue(u(c.given));
         set.post();
         const QVariant v = set.fieldByName(QStringLiteral("S")).value();
         if (c.stored) {
-            EXPECT_EQ(v.toString(), str(c.stored)) << c.given;
+            EXPECT_EQ(v.toString(), u(c.stored)) << c.given;
         } else {
             EXPECT_TRUE(v.isNull()) << c.given;
         }
@@ -80,8 +71,8 @@ TEST(EngineFields, NullRulesAndEmptyValues)
     set.append();
     set.fieldByName(QStringLiteral("M")).setValue(QString());
     set.fieldByName(QStringLiteral("B")).setValue(QByteArray());
-    set.fieldByName(QStringLiteral("M")).setValue(str("한글 memo"));
-    EXPECT_EQ(set.fieldByName(QStringLiteral("M")).asString(), str("?? memo"));
+    set.fieldByName(QStringLiteral("M")).setValue(u("한글 memo"));
+    EXPECT_EQ(set.fieldByName(QStringLiteral("M")).asString(), u("?? memo"));
     set.fieldByName(QStringLiteral("M")).setValue(QString());
     EXPECT_TRUE(set.fieldByName(QStringLiteral("M")).isNull());
     EXPECT_TRUE(set.fieldByName(QStringLiteral("B")).isNull());
@@ -138,14 +129,14 @@ TEST_F(Engine, LoadsTypedValuesAndFormats)
 {
     ASSERT_EQ(cases.recordCount(), 3);
     EXPECT_EQ(f("CASEID").asString(), QStringLiteral("C1"));
-    EXPECT_EQ(f("NAME").asString(), str("甲案"));
+    EXPECT_EQ(f("NAME").asString(), u("甲案"));
     EXPECT_EQ(f("AREA").asString(), QStringLiteral("12.5"));
     EXPECT_EQ(f("ADATE").asDateTime(), QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 123)));
     EXPECT_EQ(f("ADATE").displayText(), QStringLiteral("2024/03/05 14:07"));
     EXPECT_EQ(f("FILEDATA").asBytes(), QByteArray("bytes"));
     EXPECT_EQ(f("AREA2").asString(), QStringLiteral("12.50")); // calculated on read
     EXPECT_EQ(f("CASEID").displayWidth(), 38);
-    EXPECT_EQ(f("NAME").displayLabel(), str("場所名稱"));
+    EXPECT_EQ(f("NAME").displayLabel(), u("場所名稱"));
     EXPECT_EQ(f("MEMO").displayLabel(), QStringLiteral("MEMO"));
 }
 
@@ -187,7 +178,7 @@ TEST_F(Engine, PostChecksRequiredFieldsByLabel)
         cases.post();
         FAIL() << "post without the key";
     } catch (const DataError &e) {
-        EXPECT_EQ(e.message(), str("Field '鍵號' must have a value"));
+        EXPECT_EQ(e.message(), u("Field '鍵號' must have a value"));
     }
     EXPECT_EQ(cases.state(), DataSetState::Insert);
     f("CASEID").setValue(QStringLiteral("C9"));
@@ -231,18 +222,18 @@ TEST_F(Engine, LocateComparesByFieldType)
         {"KIND", 0, true, "C3"},
         {"KIND", QStringLiteral("2.0"), true, "C2"},
         {"KIND", 7, false, "C2"}, // not found: the cursor stays
-        {"NAME", str("甲案"), true, "C1"},
-        {"NAME", str("甲"), false, "C1"},
+        {"NAME", u("甲案"), true, "C1"},
+        {"NAME", u("甲"), false, "C1"},
         {"CASEID", QStringLiteral("C2"), true, "C2"},
     };
     for (const auto &c : table) {
         EXPECT_EQ(cases.locate(QString::fromLatin1(c.field), c.value), c.found) << c.field;
         EXPECT_EQ(f("CASEID").asString(), QString::fromLatin1(c.at)) << c.field;
     }
-    EXPECT_TRUE(cases.locate(QStringLiteral("KIND;NAME"), QVariantList{1, str("甲案")}));
+    EXPECT_TRUE(cases.locate(QStringLiteral("KIND;NAME"), QVariantList{1, u("甲案")}));
     EXPECT_TRUE(cases.locate(QStringLiteral("CASEID"), QStringLiteral("c3"), loCaseInsensitive));
     EXPECT_EQ(f("CASEID").asString(), QStringLiteral("C3"));
-    EXPECT_TRUE(cases.locate(QStringLiteral("NAME"), str("乙"), loPartialKey));
+    EXPECT_TRUE(cases.locate(QStringLiteral("NAME"), u("乙"), loPartialKey));
     EXPECT_EQ(f("CASEID").asString(), QStringLiteral("C2"));
 }
 
@@ -288,9 +279,9 @@ TEST_F(Engine, LookupFieldsOpenTheirSetAndShowEmptyForUnknownKeys)
     set.open();
     EXPECT_TRUE(kindSet.active());
     EXPECT_TRUE(name->readOnly());
-    EXPECT_EQ(name->asString(), str("一般"));
+    EXPECT_EQ(name->asString(), u("一般"));
     set.next();
-    EXPECT_EQ(name->asString(), str("特殊"));
+    EXPECT_EQ(name->asString(), u("特殊"));
     set.next();
     EXPECT_TRUE(name->isNull());          // KIND 0 is not in the kinds
     EXPECT_EQ(kindSet.currentIndex(), 0); // looking up never moves the lookup set

@@ -8,14 +8,12 @@ using namespace testdata;
 
 namespace {
 
-class Events : public ::testing::Test
+class Events : public CaseTableTest
 {
 public:
     void SetUp() override
     {
-        provider.tables[QStringLiteral("pCase")] = caseTable();
-        defineCaseSet(cases, provider);
-        defineStaffSet(staff, cases);
+        defineCases(true);
         // As the declaration sets do: the new row gets its key and a sequence number.
         cases.onNewRecord = [this](DataSet &s) {
             s.fieldByName(QStringLiteral("CASEID")).setValue(QStringLiteral("N%1").arg(++keys));
@@ -25,11 +23,7 @@ public:
         cases.beforePost = [this](DataSet &) { ++posts; };
         cases.open();
     }
-    Field &f(const char *name) { return cases.fieldByName(QString::fromLatin1(name)); }
 
-    FakeProvider provider;
-    DataSet cases;
-    DataSet staff;
     int keys = 0;
     int posts = 0;
 };

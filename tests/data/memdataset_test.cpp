@@ -1,13 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "library/data/memdataset.h"
-
-namespace {
-QString str(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-} // namespace
+#include "support/utf8.h"
 
 TEST(MemDataSet, UploadFileListTable)
 {
@@ -15,19 +9,19 @@ TEST(MemDataSet, UploadFileListTable)
     ASSERT_EQ(table.fieldCount(), 1);
     platform::data::Field *recId = table.field(0);
     EXPECT_EQ(recId->fieldName(), QStringLiteral("RecId"));
-    EXPECT_EQ(recId->displayLabel(), str("資料序號"));
+    EXPECT_EQ(recId->displayLabel(), u("資料序號"));
     EXPECT_FALSE(recId->visible());
     EXPECT_EQ(recId->kind(), platform::data::FieldKind::Calculated);
 
-    table.AddSField(QStringLiteral("KINDNAME"), str("附件類別"), 20);
-    auto *name = table.AddSField(QStringLiteral("FILENAME"), str("檔案名稱"), 60);
-    auto *ext = table.AddSField(QStringLiteral("FILE_EXT"), str("副檔名"), 4);
-    auto *blob = table.AddLField(QStringLiteral("BLOBFILE"), str("檔案"));
+    table.AddSField(QStringLiteral("KINDNAME"), u("附件類別"), 20);
+    auto *name = table.AddSField(QStringLiteral("FILENAME"), u("檔案名稱"), 60);
+    auto *ext = table.AddSField(QStringLiteral("FILE_EXT"), u("副檔名"), 4);
+    auto *blob = table.AddLField(QStringLiteral("BLOBFILE"), u("檔案"));
     EXPECT_EQ(name->displayWidth(), 60);
     table.open(); // a local table opens empty, without a provider
     for (const char *file : {"報告書", "平面圖"}) {
         table.append();
-        name->setValue(str(file));
+        name->setValue(u(file));
         ext->setValue(QStringLiteral("jpeg"));
         blob->setValue(QByteArray(3, 'x'));
         table.post();
@@ -39,7 +33,7 @@ TEST(MemDataSet, UploadFileListTable)
     EXPECT_EQ(recId->asInteger(), 1);
     table.remove();
     EXPECT_EQ(table.recordCount(), 1);
-    EXPECT_EQ(name->asString(), str("平面圖"));
+    EXPECT_EQ(name->asString(), u("平面圖"));
     EXPECT_EQ(recId->asInteger(), 2); // record numbers stay with their rows
 }
 

@@ -4,15 +4,11 @@
 
 #include "fake_provider.h"
 #include "library/data/servergencds.h"
+#include "support/utf8.h"
 
 using namespace testdata;
 
 namespace {
-
-QString str(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 class TCaseCDS : public TServerGenCDS
 {
@@ -32,12 +28,12 @@ protected:
         CASEID = AddField(QStringLiteral("CASEID"), FieldType::String, 38);
         CASEID->setProviderFlags(platform::data::KeyProviderFlags).setRequired(true).setVisible(false);
         NAME = AddField(QStringLiteral("NAME"), FieldType::String, 20);
-        NAME->setDisplayLabel(str("場所名稱"));
+        NAME->setDisplayLabel(u("場所名稱"));
         KIND = AddBCDField(QStringLiteral("KIND"), 3);
         AddBCDField(QStringLiteral("AREA"), 10, 3);
         AddField(QStringLiteral("ADATE"), FieldType::TimeStamp);
         MEMO = AddField(QStringLiteral("MEMO"), FieldType::Memo);
-        MEMO->setDisplayLabel(str("說明"));
+        MEMO->setDisplayLabel(u("說明"));
         FILEDATA = AddField(QStringLiteral("FILEDATA"), FieldType::Blob);
         NOTE = AddField(QStringLiteral("NOTE"), FieldType::String, 10);
         NOTE->setProviderFlags(0);
@@ -56,9 +52,9 @@ protected:
     void DefineDataSet() override
     {
         TCaseCDS::DefineDataSet();
-        KINDNAME = NewCalcSField(QStringLiteral("KINDNAME"), str("類別"), 20, KIND);
+        KINDNAME = NewCalcSField(QStringLiteral("KINDNAME"), u("類別"), 20, KIND);
         ClientDataSet()->onCalcFields = [this](DataSet &) {
-            KINDNAME->setValue(KIND->asInteger() == 1 ? str("一般") : QString());
+            KINDNAME->setValue(KIND->asInteger() == 1 ? u("一般") : QString());
         };
     }
 };
@@ -140,7 +136,7 @@ TEST_F(Wrapper, OpenSendsParametersAndFollowsNestedRows)
     EXPECT_EQ(params[0].name, QStringLiteral("CASEID"));
     EXPECT_EQ(std::get<QString>(params[0].value), QStringLiteral("C1"));
     EXPECT_TRUE(params[1].name.isEmpty());
-    EXPECT_EQ(cases->KINDNAME->asString(), str("一般"));
+    EXPECT_EQ(cases->KINDNAME->asString(), u("一般"));
     EXPECT_EQ(men->RecordCount(), 2);
     cases->Next();
     EXPECT_EQ(men->RecordCount(), 1);
@@ -204,10 +200,10 @@ TEST_F(Wrapper, UpdateLogListsChangedFieldsButNotBlobs)
     cases->FILEDATA->setValue(QByteArray("other"));
     cases->NOTE->clear();
     cases->Post();
-    EXPECT_EQ(cases->UpdateLog(), str("場所名稱:丙案->new\r\n說明:memo->changed\r\nNOTE:note->空白\r\n"));
+    EXPECT_EQ(cases->UpdateLog(), u("場所名稱:丙案->new\r\n說明:memo->changed\r\nNOTE:note->空白\r\n"));
     cases->Append();
     cases->CASEID->setValue(QStringLiteral("C9"));
-    EXPECT_EQ(cases->UpdateLog(), str("CASEID:空白->C9\r\n"));
+    EXPECT_EQ(cases->UpdateLog(), u("CASEID:空白->C9\r\n"));
     cases->Cancel();
     cases->First();
     EXPECT_EQ(cases->UpdateLog(), QString());
@@ -228,8 +224,8 @@ TEST_F(Wrapper, ConditionParameters)
          [](TCaseCDS &c) { c.AddSQLInLike(QStringLiteral("F"), QStringLiteral("a,b")); },
          {QStringLiteral("(F LIKE '%a%' OR F LIKE '%b%')")}},
         {"in like escapes",
-         [](TCaseCDS &c) { c.AddSQLInLike(QStringLiteral("F"), str("a_b 北")); },
-         {str("(F LIKE '%a[_]b%' OR F LIKE '%北%')")}},
+         [](TCaseCDS &c) { c.AddSQLInLike(QStringLiteral("F"), u("a_b 北")); },
+         {u("(F LIKE '%a[_]b%' OR F LIKE '%北%')")}},
         {"in like empty", [](TCaseCDS &c) { c.AddSQLInLike(QStringLiteral("F"), QString()); }, {}},
         {"between dates",
          [](TCaseCDS &c) {
@@ -326,7 +322,7 @@ TEST_F(Wrapper, LookupFieldTakesTheResultFieldsLook)
             ClientDataSet()->setProviderName(QStringLiteral("pKind"));
             KIND = AddBCDField(QStringLiteral("KIND"), 3);
             KINDDESC = AddField(QStringLiteral("KINDDESC"), FieldType::String, 16);
-            KINDDESC->setDisplayLabel(str("類別名稱")).setDisplayWidth(12);
+            KINDDESC->setDisplayLabel(u("類別名稱")).setDisplayWidth(12);
         }
     };
     FakeProvider kindProvider;
@@ -353,7 +349,7 @@ TEST_F(Wrapper, LookupFieldTakesTheResultFieldsLook)
     EXPECT_THROW(cases->ClientDataSet()->addField(QStringLiteral("kinddesc"), FieldType::Integer),
                  platform::data::DataError);
     EXPECT_EQ(cases->ClientDataSet()->fieldCount(), fields);
-    EXPECT_EQ(look->displayLabel(), str("類別名稱"));
+    EXPECT_EQ(look->displayLabel(), u("類別名稱"));
     EXPECT_EQ(look->size(), 16);
     EXPECT_EQ(look->displayWidth(), 12);
     EXPECT_EQ(look->index(), cases->KIND->index() + 1);
@@ -362,7 +358,7 @@ TEST_F(Wrapper, LookupFieldTakesTheResultFieldsLook)
     EXPECT_TRUE(kindSet->Active());
     EXPECT_TRUE(look->isNull()); // C1 has kind 1, which the kinds lack
     cases->Next();
-    EXPECT_EQ(look->asString(), str("特殊"));
+    EXPECT_EQ(look->asString(), u("特殊"));
 }
 
 TEST_F(Wrapper, BcdLookupTakesTheResultFieldsPrecisionAndRange)

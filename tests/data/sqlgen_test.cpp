@@ -4,13 +4,9 @@
 
 #include "library/data/sqlgen.h"
 #include "platform/text/cp950qt.h"
+#include "support/utf8.h"
 
 namespace {
-
-QString str(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 struct BuilderCase {
     const char *name;
@@ -25,7 +21,7 @@ TEST(SqlGen, ConditionTexts)
     const BuilderCase cases[] = {
         {"list filter example",
          [](TBaseSQLGen &g) {
-             g.WhereIn(QStringLiteral("M.CHMSTATUS"), str("已收件,已受理"));
+             g.WhereIn(QStringLiteral("M.CHMSTATUS"), u("已收件,已受理"));
              g.WhereBetweenDate(QStringLiteral("M.CHRDATE"), QDate(2024, 3, 1), QDate(2024, 3, 31));
              g.WhereLike(QStringLiteral("M.CHMNAME"), QStringLiteral("%T%"));
          },
@@ -97,20 +93,20 @@ TEST(SqlGen, ConditionTexts)
          },
          " F LIKE '50%[_]off' AND  G NOT LIKE '[[]x[]]''s'"},
         {"like keeps Chinese characters whole",
-         [](TBaseSQLGen &g) { g.WhereLike(QStringLiteral("M.CHMADDR"), str("%臺北市_區%")); },
+         [](TBaseSQLGen &g) { g.WhereLike(QStringLiteral("M.CHMADDR"), u("%臺北市_區%")); },
          " M.CHMADDR LIKE '%臺北市[_]區%'"},
     };
     for (const auto &c : cases) {
         TBaseSQLGen gen;
         c.build(gen);
-        EXPECT_EQ(gen.GenWhere(), str(c.where)) << c.name;
+        EXPECT_EQ(gen.GenWhere(), u(c.where)) << c.name;
     }
 }
 
 TEST(SqlGen, LikeEscapingWorksPerCharacter)
 {
     // 北 is A5 5F in code page 950: escaping its bytes would bracket the trail byte.
-    const QByteArray bei = platform::cp950::encode(str("北"));
+    const QByteArray bei = platform::cp950::encode(u("北"));
     ASSERT_EQ(bei.size(), 2);
     ASSERT_EQ(bei[1], '_');
     struct Case {
@@ -119,7 +115,7 @@ TEST(SqlGen, LikeEscapingWorksPerCharacter)
         {"臺北", "臺北"}, {"a_b[c]", "a[_]b[[]c[]]"}, {"100%", "100%"}, {"한", "?"}, // not in the code page
     };
     for (const auto &c : cases)
-        EXPECT_EQ(EscapeLikeText(str(c.in)), str(c.out)) << c.in;
+        EXPECT_EQ(EscapeLikeText(u(c.in)), u(c.out)) << c.in;
     NoEscapeLike = true;
     EXPECT_EQ(EscapeLikeText(QStringLiteral("a_b")), QStringLiteral("a_b"));
     NoEscapeLike = false;
@@ -170,16 +166,16 @@ TEST(SqlGen, StringAndDateFunctions)
     EXPECT_EQ(QuotedDateStr(QDateTime(QDate(2024, 3, 5), QTime(23, 59))), QStringLiteral("'2024/03/05'"));
     EXPECT_EQ(DateToYMDStr(QDate()), QString());
     EXPECT_EQ(DateToYear(QDateTime(QDate(2026, 1, 2), QTime())), 2026);
-    EXPECT_EQ(ToVerticalText(str("甲乙")), str("甲\n乙\n"));
-    EXPECT_EQ(ToVerticalText(str("(甲)")), str("︵\n甲\n︶\n"));
+    EXPECT_EQ(ToVerticalText(u("甲乙")), u("甲\n乙\n"));
+    EXPECT_EQ(ToVerticalText(u("(甲)")), u("︵\n甲\n︶\n"));
     EXPECT_EQ(ToVerticalText(QString()), QString());
-    EXPECT_EQ(PadRightAnsi(str("測a"), 5), str("測a  "));
+    EXPECT_EQ(PadRightAnsi(u("測a"), 5), u("測a  "));
     EXPECT_EQ(PadRightAnsi(QStringLiteral("abc"), 2), QStringLiteral("ab"));
     // A double-byte character that would be cut in half gives way to a blank: still exactly
     // nLen bytes, and never a "?".
-    EXPECT_EQ(PadRightAnsi(str("a測試"), 4), str("a測 "));
-    EXPECT_EQ(PadRightAnsi(str("測試"), 1), QStringLiteral(" "));
-    EXPECT_EQ(PadRightAnsi(str("測試"), 0), QString());
+    EXPECT_EQ(PadRightAnsi(u("a測試"), 4), u("a測 "));
+    EXPECT_EQ(PadRightAnsi(u("測試"), 1), QStringLiteral(" "));
+    EXPECT_EQ(PadRightAnsi(u("測試"), 0), QString());
     EXPECT_EQ(LocalNow().time().msec(), 0);
     TLocalDateTimeRec rec;
     LocalDateTimeRec(false, rec);
@@ -211,7 +207,7 @@ TEST(SqlGen, EmailCheck)
     EXPECT_EQ(EmailCheckPattern().size(), 365);
     EXPECT_EQ(EmailCheckPattern().count(u'`'), 2);
     for (const auto &c : cases)
-        EXPECT_EQ(IsValidEmail(str(c.address)), c.valid) << c.address;
+        EXPECT_EQ(IsValidEmail(u(c.address)), c.valid) << c.address;
     EXPECT_TRUE(IsRegexMatch(QStringLiteral("abc123"), QStringLiteral("\\d+")));
     EXPECT_FALSE(IsRegexMatch(QStringLiteral("abc"), QStringLiteral("(unclosed")));
 }

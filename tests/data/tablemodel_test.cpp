@@ -12,18 +12,15 @@ using platform::dataqt::DataSource;
 
 namespace {
 
-class Model : public ::testing::Test
+class Model : public CaseTableTest
 {
 protected:
     void SetUp() override
     {
-        provider.tables[QStringLiteral("pCase")] = caseTable();
-        defineCaseSet(cases, provider);
+        defineCases();
         cases.fieldByName(QStringLiteral("FILEDATA")).setVisible(false);
         cases.open();
     }
-    FakeProvider provider;
-    DataSet cases;
 };
 
 } // namespace

@@ -5,15 +5,11 @@
 #include <functional>
 
 #include "declarations/ebook/ebookrecorder.h"
+#include "support/utf8.h"
 
 using ebook::TEBookOp;
 
 namespace {
-
-QString str(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // What a script made, without positions: number (0 = none), operation, width, text.
 struct Made {
@@ -31,7 +27,7 @@ void expectMade(const TEBookRecordControler &c, std::initializer_list<Made> expe
         EXPECT_EQ(it->Seq, m.seq) << what;
         EXPECT_EQ(it->Op, m.op) << what << " " << m.text;
         EXPECT_EQ(it->Width, m.width) << what << " " << m.text;
-        EXPECT_EQ(it->Text, str(m.text)) << what;
+        EXPECT_EQ(it->Text, u(m.text)) << what;
         ++it;
     }
 }
@@ -60,14 +56,14 @@ TEST(Cursor, RowsAndMoves)
     c.LineFeed(2);
     EXPECT_EQ(c.X, 0);
     EXPECT_EQ(c.Y, 66);
-    c.BorderLabel(10, 0, str("a")); // H(0) = H(1)
+    c.BorderLabel(10, 0, u("a")); // H(0) = H(1)
     EXPECT_EQ(c.Lines().back().Height, 22);
 }
 
 TEST(Cursor, WrapsByTheHeightOfTheControlJustPlaced)
 {
     Page675 c;
-    c.BorderLabel(600, 3, str("a"));
+    c.BorderLabel(600, 3, u("a"));
     c.FullEditText(74, 1); // ends at 674: no wrap
     EXPECT_EQ(c.X, 674);
     c.SetX(600);
@@ -75,7 +71,7 @@ TEST(Cursor, WrapsByTheHeightOfTheControlJustPlaced)
     EXPECT_EQ(c.X, 0);
     EXPECT_EQ(c.Y, 44);
     c.SetX(600);
-    c.LabelText(str("x"), 75, taLeftJustify, tlCenter); // 71 wide, pulled to 74, advances 78
+    c.LabelText(u("x"), 75, taLeftJustify, tlCenter); // 71 wide, pulled to 74, advances 78
     EXPECT_EQ(c.X, 0);
     EXPECT_EQ(c.Y, 44 + 25); // a label wraps by the full cell height
 }
@@ -98,7 +94,7 @@ TEST(Cursor, BordersMoveOnlyWhenAsked)
 TEST(Cursor, ColumnsAndPositionStores)
 {
     Page675 c;
-    c.BorderLabel(160, 2, str("項目"));
+    c.BorderLabel(160, 2, u("項目"));
     c.Push(); // a column at 160
     c.FullEditText(515, 1);
     EXPECT_EQ(c.X, 160);
@@ -172,12 +168,12 @@ TEST(Cursor, NumbersRunOnAcrossPagesAndFontsRestore)
     EXPECT_EQ(c.Y, 0);
     EXPECT_EQ(c.StartX(), 10); // the column edge is kept
     c.RestoreFont();
-    c.CheckBox(str("a"), 1);
+    c.CheckBox(u("a"), 1);
     EXPECT_EQ(c.LastSeq(), 2);
     EXPECT_EQ(c.Lines()[0].Font.Size, 8);
     EXPECT_TRUE(c.Lines()[1].PageBreak);
     EXPECT_EQ(c.Lines()[2].Font, TEBookFont());
-    EXPECT_EQ(c.Lines()[2].Font.Name, str("標楷體"));
+    EXPECT_EQ(c.Lines()[2].Font.Name, u("標楷體"));
 }
 
 TEST(Script, LabelsBlanksAndCheckBoxes)
@@ -185,7 +181,7 @@ TEST(Script, LabelsBlanksAndCheckBoxes)
     {
         Page675 c;
         c.OffSet(430, 0);
-        c.Script(999, 999, str("(設備方式:#固定式##移動式#)"));
+        c.Script(999, 999, u("(設備方式:#固定式##移動式#)"));
         expectMade(c,
                    {{0, TEBookOp::LabelText, 0, "(設備方式:"},
                     {1, TEBookOp::CheckBox, 70, "固定式"},
@@ -200,7 +196,7 @@ TEST(Script, LabelsBlanksAndCheckBoxes)
     }
     {
         Page675 c;
-        c.Script(999, 999, str("區劃名稱:              設備方式:#全區##局部##移動#"));
+        c.Script(999, 999, u("區劃名稱:              設備方式:#全區##局部##移動#"));
         expectMade(c,
                    {{0, TEBookOp::LabelText, 0, "區劃名稱:"},
                     {1, TEBookOp::EditText, 140, ""},
@@ -212,20 +208,20 @@ TEST(Script, LabelsBlanksAndCheckBoxes)
     }
     {
         Page675 c;
-        c.Script(200, 1, str("#a# #b#"));
+        c.Script(200, 1, u("#a# #b#"));
         expectMade(
             c, {{1, TEBookOp::CheckBox, 30, "a"}, {2, TEBookOp::EditText, 10, ""}, {3, TEBookOp::CheckBox, 30, "b"}},
             "a space between two check boxes is an edit");
     }
     {
         Page675 c;
-        c.Script2(200, 1, str("□a □b"));
+        c.Script2(200, 1, u("□a □b"));
         expectMade(c, {{1, TEBookOp::CheckBox, 38, "a "}, {2, TEBookOp::CheckBox, 30, "b"}},
                    "Script2: a space ends nothing");
     }
     {
         Page675 c;
-        c.Script(200, 1, str("處　#滑臺 x\r"));
+        c.Script(200, 1, u("處　#滑臺 x\r"));
         expectMade(c,
                    {{0, TEBookOp::LabelText, 0, "處　"},
                     {1, TEBookOp::CheckBox, 54, "滑臺"},
@@ -239,13 +235,13 @@ TEST(Script, FillColumnsAndLines)
 {
     Page675 c;
     c.SetX(50);
-    c.Script(200, 1, str("ab$cd"));
+    c.Script(200, 1, u("ab$cd"));
     expectMade(c, {{0, TEBookOp::LabelText, 0, "ab"}, {1, TEBookOp::EditText, 171, ""}}, "fill");
     EXPECT_EQ(c.Lines()[1].X + 171 + 4, 250); // the fill ends at the block's right edge
     EXPECT_EQ(c.X, 0);
 
     Page675 d;
-    d.Script(300, 1, str("a<b\nc>d"));
+    d.Script(300, 1, u("a<b\nc>d"));
     ASSERT_EQ(d.Lines().size(), 4u);
     const auto at = [&](int i) { return std::pair(d.Lines()[i].X, d.Lines()[i].Y); };
     EXPECT_EQ(at(0), std::pair(0, 0));
@@ -259,7 +255,7 @@ TEST(Script, BorderScripts)
 {
     {
         Page675 c;
-        c.BorderScript2(675, 1, str("惰 性 氣 體 (______) 滅 火 設 備 檢 查 表   (設備方式:□全區□局部□移動式)"));
+        c.BorderScript2(675, 1, u("惰 性 氣 體 (______) 滅 火 設 備 檢 查 表   (設備方式:□全區□局部□移動式)"));
         expectMade(c,
                    {{0, TEBookOp::Border, 675, ""},
                     {0, TEBookOp::LabelText, 0, "惰 性 氣 體 ("},
@@ -275,12 +271,12 @@ TEST(Script, BorderScripts)
         Page675 script, plain;
         for (TEBookRecordControler *c :
              {static_cast<TEBookRecordControler *>(&script), static_cast<TEBookRecordControler *>(&plain)}) {
-            c->BorderLabel(40, 1, str("a"));
+            c->BorderLabel(40, 1, u("a"));
             c->Push();
             c->SetX(x);
             c->PushXY(); // whatever the page left in the queue
         }
-        script.BorderScript(100, 1, str("     lux"));
+        script.BorderScript(100, 1, u("     lux"));
         plain.Border(100, 1, true);
         expectMade(script,
                    {{0, TEBookOp::BorderLabel, 40, "a"},

@@ -6,13 +6,9 @@
 #include <vector>
 
 #include "declarations/ebook/ebookpagedata.h"
+#include "support/utf8.h"
 
 namespace {
-
-QString str(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 struct Case {
     const char *name;
@@ -72,12 +68,12 @@ TEST(PageData, Corpus)
         {"a replaced line keeps its place until sorted", "2=b\r\n1=a\r\n", {{2, "c"}}, "1=a\r\n2=c\r\n", {}},
     };
     for (const Case &c : cases) {
-        TEBookPageData data(str(c.stored));
+        TEBookPageData data(u(c.stored));
         for (const auto &[seq, value] : c.steps)
-            data.SetData(seq, str(value));
-        EXPECT_EQ(data.SortedData(), str(c.sorted)) << c.name;
+            data.SetData(seq, u(value));
+        EXPECT_EQ(data.SortedData(), u(c.sorted)) << c.name;
         for (const auto &[seq, value] : c.reads)
-            EXPECT_EQ(data.GetData(seq), str(value)) << c.name << ": number " << seq;
+            EXPECT_EQ(data.GetData(seq), u(value)) << c.name << ": number " << seq;
     }
 }
 
@@ -95,7 +91,7 @@ TEST(PageData, SplitsStoredText)
         {"a\r\n\nb", {"a", "", "b"}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(TEBookPageData(str(c.stored)).Lines(), c.lines) << c.stored;
+        EXPECT_EQ(TEBookPageData(u(c.stored)).Lines(), c.lines) << c.stored;
 }
 
 TEST(PageData, LineOrder)
@@ -103,21 +99,21 @@ TEST(PageData, LineOrder)
     // "=" before the digits, digits before anything else, letters without case, prefix first.
     const char *ordered[] = {"", "=", "1", "1=", "1=z", "10=", "1a", "2=", "9=", "A=", "a=b", "B=", "~", "Ｘ", "𪚥"};
     for (std::size_t i = 0; i + 1 < std::size(ordered); ++i) {
-        EXPECT_TRUE(PageDataLineLess(str(ordered[i]), str(ordered[i + 1]))) << ordered[i] << " < " << ordered[i + 1];
-        EXPECT_FALSE(PageDataLineLess(str(ordered[i + 1]), str(ordered[i]))) << ordered[i + 1];
+        EXPECT_TRUE(PageDataLineLess(u(ordered[i]), u(ordered[i + 1]))) << ordered[i] << " < " << ordered[i + 1];
+        EXPECT_FALSE(PageDataLineLess(u(ordered[i + 1]), u(ordered[i]))) << ordered[i + 1];
     }
-    EXPECT_FALSE(PageDataLineLess(str("a=1"), str("A=1"))); // equal: the sort keeps their order
-    EXPECT_FALSE(PageDataLineLess(str("A=1"), str("a=1")));
+    EXPECT_FALSE(PageDataLineLess(u("a=1"), u("A=1"))); // equal: the sort keeps their order
+    EXPECT_FALSE(PageDataLineLess(u("A=1"), u("a=1")));
 }
 
 TEST(PageData, SortingIsStableAndRepeatable)
 {
-    TEBookPageData data(str("b=1\r\nB=1\r\n10=x\r\n1=y"));
+    TEBookPageData data(u("b=1\r\nB=1\r\n10=x\r\n1=y"));
     const QString once = data.SortedData();
-    EXPECT_EQ(once, str("1=y\r\n10=x\r\nb=1\r\nB=1\r\n"));
-    data.SetData(2, str("z")); // appended at the end, sorted on the next read
-    EXPECT_EQ(data.Lines().back(), str("2=z"));
-    EXPECT_EQ(data.SortedData(), str("1=y\r\n10=x\r\n2=z\r\nb=1\r\nB=1\r\n"));
+    EXPECT_EQ(once, u("1=y\r\n10=x\r\nb=1\r\nB=1\r\n"));
+    data.SetData(2, u("z")); // appended at the end, sorted on the next read
+    EXPECT_EQ(data.Lines().back(), u("2=z"));
+    EXPECT_EQ(data.SortedData(), u("1=y\r\n10=x\r\n2=z\r\nb=1\r\nB=1\r\n"));
     EXPECT_EQ(TEBookPageData(data.SortedData()).SortedData(), data.SortedData());
 }
 

@@ -3,13 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "declarations/ebook/ebookrecorder.h"
+#include "support/utf8.h"
 
 namespace {
-
-QString str(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 class EveryOperation : public TSafeBook
 {
@@ -18,10 +14,10 @@ public:
     {
         TEBookControler &c = *Controler();
         c.nMaxWidth = 675;
-        c.BorderLabel(100, 1, str("甲"));
+        c.BorderLabel(100, 1, u("甲"));
         c.GetFont().Size = 10;
         c.GetFont().Bold = true;
-        c.LabelText(str("ab"), 0, taLeftJustify, tlCenter);
+        c.LabelText(u("ab"), 0, taLeftJustify, tlCenter);
         c.RestoreFont();
         c.FullEditText(50, 1);
         c.EditText(40, 2);
@@ -29,8 +25,8 @@ public:
         c.ButtonEdit(70, 1);
         c.AttachReplacementDateAction();
         JudgeComboBox(45, 1);
-        c.StringComboBox(80, 1, str("a,\"b c\""));
-        c.CheckBox(str("是"), 1);
+        c.StringComboBox(80, 1, u("a,\"b c\""));
+        c.CheckBox(u("是"), 1);
         c.Memo(100, 1, true);
         c.Border(62, 1, true); // reaches 675: wraps
         c.BorderToEnd(1);
@@ -45,13 +41,13 @@ public:
         c.StackPopXY();
         c.PopXY();
         c.LineFeed(2);
-        c.Script(300, 1, str("名稱:   #甲#$x"));
+        c.Script(300, 1, u("名稱:   #甲#$x"));
         c.LineFeed(1);
-        c.Script2(200, 1, str("a b__□c #d\ne"));
+        c.Script2(200, 1, u("a b__□c #d\ne"));
         c.LineFeed(1);
-        c.BorderScript(100, 1, str("     lux"));
-        c.BorderScript2(575, 1, str("□A"));
-        c.LabelText(str("a\"b\\c\td\x01\r\n"), 200, taRightJustify, tlTop);
+        c.BorderScript(100, 1, u("     lux"));
+        c.BorderScript2(575, 1, u("□A"));
+        c.LabelText(u("a\"b\\c\td\x01\r\n"), 200, taRightJustify, tlTop);
         c.GetFont().Bold = true;
         c.GetFont().Italic = true;
         c.GetFont().Underline = true;
@@ -105,24 +101,24 @@ TEST(Trace, EveryOperation)
 
 TEST(Trace, ValuesAreReadForEveryInput)
 {
-    TEBookRecordControler c(str("2=b\r\n1=a\r\n9=z\r\n"));
+    TEBookRecordControler c(u("2=b\r\n1=a\r\n9=z\r\n"));
     c.FullEditText(10, 1);
-    c.BorderLabel(10, 1, str("x"));
-    c.CheckBox(str("y"), 1);
-    EXPECT_EQ(c.Lines()[0].Value, str("a"));
+    c.BorderLabel(10, 1, u("x"));
+    c.CheckBox(u("y"), 1);
+    EXPECT_EQ(c.Lines()[0].Value, u("a"));
     EXPECT_EQ(c.Lines()[1].Value, QString());
-    EXPECT_EQ(c.Lines()[2].Value, str("b"));
-    EXPECT_EQ(c.SortedData(), str("1=a\r\n2=b\r\n9=z\r\n")); // a number above the page's count survives
+    EXPECT_EQ(c.Lines()[2].Value, u("b"));
+    EXPECT_EQ(c.SortedData(), u("1=a\r\n2=b\r\n9=z\r\n")); // a number above the page's count survives
 }
 
 TEST(Trace, FixedMeasurer)
 {
     const TEBookFixedMeasurer m;
     TEBookFont font;
-    EXPECT_EQ(m.TextSize(str("緊急電源"), font), QSize(64, 16));
-    EXPECT_EQ(m.TextSize(str("緊  急\n照明燈"), font), QSize(48, 32));
+    EXPECT_EQ(m.TextSize(u("緊急電源"), font), QSize(64, 16));
+    EXPECT_EQ(m.TextSize(u("緊  急\n照明燈"), font), QSize(48, 32));
     font.Size = 10;
-    EXPECT_EQ(m.TextSize(str("ab"), font), QSize(13, 13)); // integer division
+    EXPECT_EQ(m.TextSize(u("ab"), font), QSize(13, 13)); // integer division
     font.Size = 8;
     EXPECT_EQ(m.TextSize(QString(), font), QSize(0, 10));
 }

@@ -31,10 +31,10 @@ TEST_F(Binding, TypingIntoAnEmptyNestedSetCreatesItsRow)
     EXPECT_EQ(staff.fieldByName(QStringLiteral("MANID")).asString(), QStringLiteral("A123"));
     // The nested link filled the master's key before anyone saw the row.
     EXPECT_EQ(staff.fieldByName(QStringLiteral("CASEID")).asString(), QStringLiteral("C3"));
-    probe::type(name, str("王小明"));
+    probe::type(name, u("王小明"));
     staff.post();
     EXPECT_EQ(staff.recordCount(), 1);
-    EXPECT_EQ(staff.fieldByName(QStringLiteral("MANNAME")).asString(), str("王小明"));
+    EXPECT_EQ(staff.fieldByName(QStringLiteral("MANNAME")).asString(), u("王小明"));
     EXPECT_GT(cases.changeCount(), 0);
     // The other editor showed the new row all along.
     EXPECT_EQ(id->text(), QStringLiteral("A123"));
@@ -42,7 +42,7 @@ TEST_F(Binding, TypingIntoAnEmptyNestedSetCreatesItsRow)
     // The nested editors follow the master's row.
     ASSERT_TRUE(locateCase("C1"));
     EXPECT_EQ(id->text(), QStringLiteral("M1"));
-    EXPECT_EQ(name->text(), str("王一"));
+    EXPECT_EQ(name->text(), u("王一"));
 }
 
 TEST_F(Binding, EscapeDropsTheRowAKeystrokeBegan)
@@ -83,9 +83,9 @@ TEST_F(Binding, EnterAndLeavingStoreTheTypedValueEscapeTakesItBack)
         probe::settle();
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, str("新名稱"), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, u("新名稱"), Qt::NoModifier);
         EXPECT_EQ(cases.state(), DataSetState::Edit) << c.name;
-        EXPECT_EQ(cases.fieldByName(QStringLiteral("NAME")).asString(), str("甲案")) << c.name << ": held until stored";
+        EXPECT_EQ(cases.fieldByName(QStringLiteral("NAME")).asString(), u("甲案")) << c.name << ": held until stored";
         if (c.finish == Enter)
             QTest::keyClick(edit, Qt::Key_Return);
         else if (c.finish == Escape)
@@ -93,9 +93,9 @@ TEST_F(Binding, EnterAndLeavingStoreTheTypedValueEscapeTakesItBack)
         else
             other->setFocus();
         probe::settle();
-        EXPECT_EQ(cases.fieldByName(QStringLiteral("NAME")).asString(), str(c.stored)) << c.name;
+        EXPECT_EQ(cases.fieldByName(QStringLiteral("NAME")).asString(), u(c.stored)) << c.name;
         EXPECT_EQ(cases.state(), c.state) << c.name;
-        EXPECT_EQ(edit->text(), str(c.stored)) << c.name;
+        EXPECT_EQ(edit->text(), u(c.stored)) << c.name;
         delete edit->LayoutItem;
         delete other->LayoutItem;
     }
@@ -125,17 +125,17 @@ TEST_F(Binding, EditorsFollowTheCurrentRowAndChangesMadeInCode)
     TevDBTextEdit *name = g->NewDBTextEdit(avTop, ahLeft, f(cases, "NAME"));
     TevDBLabel *label = g->NewDBLabel(avTop, ahLeft, f(cases, "NAME"), false);
     TevDBTextEdit *calc = g->NewDBStaticText(avTop, ahLeft, f(cases, "AREA2"), true);
-    EXPECT_EQ(name->text(), str("甲案"));
+    EXPECT_EQ(name->text(), u("甲案"));
     cases.next();
-    EXPECT_EQ(name->text(), str("乙案"));
-    EXPECT_EQ(label->text(), str("乙案"));
+    EXPECT_EQ(name->text(), u("乙案"));
+    EXPECT_EQ(label->text(), u("乙案"));
     cases.edit();
     cases.fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("code"));
     cases.fieldByName(QStringLiteral("AREA")).setValue(QStringLiteral("3.5"));
     EXPECT_EQ(name->text(), QStringLiteral("code"));
     EXPECT_EQ(calc->text(), QStringLiteral("3.50")); // a calculated field follows the field it reads
     cases.cancel();
-    EXPECT_EQ(name->text(), str("乙案"));
+    EXPECT_EQ(name->text(), u("乙案"));
     cases.close();
     EXPECT_EQ(name->text(), QString());
     EXPECT_TRUE(name->isReadOnly()); // nothing to edit while the set is closed
@@ -338,7 +338,7 @@ TEST_F(Binding, MemosStoreWhenLeftAndKeepEnterForLineBreaks)
 
 TEST_F(Binding, UnboundDateEditStartsEmptyAndKeepsItsRange)
 {
-    TevDateEdit *edit = lc->Group()->NewDateEdit(avTop, ahLeft, str("收件期間"));
+    TevDateEdit *edit = lc->Group()->NewDateEdit(avTop, ahLeft, u("收件期間"));
     EXPECT_TRUE(edit->IsEmpty());
     EXPECT_TRUE(edit->SetDate(QDate(2099, 12, 31)));
     EXPECT_FALSE(edit->SetDate(QDate(2100, 1, 1)));
@@ -366,7 +366,7 @@ TEST_F(Binding, AValueTypedBackToWhatTheFieldHoldsIsNoChange)
     TevDBDateEdit *date = g->NewDBDateEdit(avTop, ahLeft, f(cases, "ADATE"));
     TevDBMemoEdit *memo = g->NewDBMemoEdit(avTop, ahLeft, f(cases, "MEMO"), true);
     probe::settle();
-    probe::type(name, str("甲案"));
+    probe::type(name, u("甲案"));
     probe::type(date, QStringLiteral("2024/03/05")); // as the edit shows the stored moment
     EXPECT_EQ(cases.state(), DataSetState::Browse);
     EXPECT_FALSE(name->DataBinding()->modified());
@@ -470,12 +470,12 @@ TEST_F(Binding, RequiredFieldsAreMarkedAndCheckedWhenTheRowPosts)
     EXPECT_TRUE(id->property("evRequired").toBool());
     EXPECT_FALSE(name->property("evRequired").toBool());
     EXPECT_EQ(probe::fieldEditor(&window, QStringLiteral("MANID")), id);
-    probe::type(name, str("王小明"));
+    probe::type(name, u("王小明"));
     try {
         staff.post();
         ADD_FAILURE() << "a row without MANID posted";
     } catch (const platform::data::DataError &e) {
-        EXPECT_EQ(e.message(), platform::data::fieldRequiredText(str("身分證號")));
+        EXPECT_EQ(e.message(), platform::data::fieldRequiredText(u("身分證號")));
     }
 }
 
@@ -504,22 +504,22 @@ TEST_F(Binding, TextsOverTheFieldsSizeInCodePage950BytesAreRefusedWhole)
     {
         probe::DialogScript script;
         script.acknowledge();
-        probe::type(note, str("消防設備檢查表"));
+        probe::type(note, u("消防設備檢查表"));
         EXPECT_EQ(script.messages(),
-                  QStringList{str("「NOTE」最多 10 個位元組（中文字每字佔 2 個），輸入的內容過長，未存入")});
+                  QStringList{u("「NOTE」最多 10 個位元組（中文字每字佔 2 個），輸入的內容過長，未存入")});
     }
     EXPECT_EQ(cases.fieldByName(QStringLiteral("NOTE")).asString(), before);
     // What the user typed stays to be shortened, still unstored.
-    EXPECT_EQ(note->text(), str("消防設備檢查表"));
+    EXPECT_EQ(note->text(), u("消防設備檢查表"));
     EXPECT_TRUE(note->DataBinding()->modified());
     note->setFocus();
     note->setCursorPosition(note->text().size());
     QTest::keyClick(note, Qt::Key_Backspace);
     QTest::keyClick(note, Qt::Key_Backspace);
     note->PostEditValue();
-    EXPECT_EQ(cases.fieldByName(QStringLiteral("NOTE")).asString(), str("消防設備檢"));
-    probe::type(note, str("消防設備檢"));
-    EXPECT_EQ(cases.fieldByName(QStringLiteral("NOTE")).asString(), str("消防設備檢"));
+    EXPECT_EQ(cases.fieldByName(QStringLiteral("NOTE")).asString(), u("消防設備檢"));
+    probe::type(note, u("消防設備檢"));
+    EXPECT_EQ(cases.fieldByName(QStringLiteral("NOTE")).asString(), u("消防設備檢"));
 }
 
 // In a dialog, Enter in a data-aware editor stores its value and moves on; the dialog stays open.

@@ -15,8 +15,8 @@ struct Flags {
     std::unique_ptr<DataSource> source;
     Flags()
     {
-        set.addField(QStringLiteral("NUMFLAG"), FieldType::Bcd)->setPrecision(1).setDisplayLabel(str("人車支援"));
-        set.addField(QStringLiteral("TEXTFLAG"), FieldType::String, 1)->setDisplayLabel(str("寄送郵件"));
+        set.addField(QStringLiteral("NUMFLAG"), FieldType::Bcd)->setPrecision(1).setDisplayLabel(u("人車支援"));
+        set.addField(QStringLiteral("TEXTFLAG"), FieldType::String, 1)->setDisplayLabel(u("寄送郵件"));
         set.createDataSet();
         set.append();
         set.post();
@@ -144,14 +144,14 @@ TEST_F(Combos, FixedListsStoreTheChoiceAtOnceAndBackspaceClears)
 {
     ASSERT_TRUE(locateCase("C1"));
     TevLayoutGroup *g = bind(casesSource.get());
-    TevDBComboBox *combo = g->NewDBComboBox(avTop, ahLeft, f(cases, "NOTE"), {str("上半年"), str("下半年")}, true);
+    TevDBComboBox *combo = g->NewDBComboBox(avTop, ahLeft, f(cases, "NOTE"), {u("上半年"), u("下半年")}, true);
     // "note" is not in the list: shown as stored, as an item of its own after the list's.
     EXPECT_EQ(combo->currentText(), QStringLiteral("note"));
     EXPECT_EQ(combo->count(), 3);
-    probe::choose(combo, str("下半年"));
+    probe::choose(combo, u("下半年"));
     EXPECT_EQ(combo->count(), 2) << "the stored-only item goes once another is chosen";
     EXPECT_EQ(cases.state(), DataSetState::Edit);
-    EXPECT_EQ(cases.fieldByName(QStringLiteral("NOTE")).asString(), str("下半年"));
+    EXPECT_EQ(cases.fieldByName(QStringLiteral("NOTE")).asString(), u("下半年"));
     combo->setFocus();
     probe::key(combo, Qt::Key_Backspace);
     EXPECT_TRUE(cases.fieldByName(QStringLiteral("NOTE")).isNull());
@@ -166,13 +166,13 @@ TEST_F(Combos, FreeTextCombosHoldTypedTextUntilStored)
 {
     ASSERT_TRUE(locateCase("C1"));
     TevLayoutGroup *g = bind(casesSource.get());
-    TevDBComboBox *combo = g->NewDBComboBox(avTop, ahLeft, f(cases, "NAME"), str("甲,乙"));
+    TevDBComboBox *combo = g->NewDBComboBox(avTop, ahLeft, f(cases, "NAME"), u("甲,乙"));
     combo->SetListStyle(ComboListStyle::EditList);
-    EXPECT_EQ(combo->currentText(), str("甲案"));
-    probe::type(combo->lineEdit(), str("自行輸入"));
-    EXPECT_EQ(cases.fieldByName(QStringLiteral("NAME")).asString(), str("甲案"));
+    EXPECT_EQ(combo->currentText(), u("甲案"));
+    probe::type(combo->lineEdit(), u("自行輸入"));
+    EXPECT_EQ(cases.fieldByName(QStringLiteral("NAME")).asString(), u("甲案"));
     combo->PostEditValue();
-    EXPECT_EQ(cases.fieldByName(QStringLiteral("NAME")).asString(), str("自行輸入"));
+    EXPECT_EQ(cases.fieldByName(QStringLiteral("NAME")).asString(), u("自行輸入"));
 }
 
 // What typing does in each kind of combo: a list that takes typed text keeps it (bound: stores
@@ -182,7 +182,7 @@ TEST_F(Combos, ListStyleDecidesWhetherTypedTextIsTaken)
     ASSERT_TRUE(locateCase("C1"));
     TevLayoutGroup *g = bind(casesSource.get());
     auto *freeItem = new TevEditRepositoryComboBoxItem(lc);
-    freeItem->AddItem(str("消防局"));
+    freeItem->AddItem(u("消防局"));
     const struct {
         const char *name;
         std::function<TevComboBox *()> make;
@@ -190,12 +190,12 @@ TEST_F(Combos, ListStyleDecidesWhetherTypedTextIsTaken)
         const char *field; // bound to this field, or unbound
     } cases_[] = {
         {"unbound, as made", [&] { return g->NewComboBox(avTop, ahLeft, QStringLiteral("a"), 8); }, true, nullptr},
-        {"unbound, comma list", [&] { return g->NewComboBox(avTop, ahLeft, QStringLiteral("b"), 8, str("甲,乙")); },
+        {"unbound, comma list", [&] { return g->NewComboBox(avTop, ahLeft, QStringLiteral("b"), 8, u("甲,乙")); },
          false, nullptr},
         {"unbound, loaded",
          [&] {
              TevComboBox *c = g->NewComboBox(avTop, ahLeft, QStringLiteral("c"), 8);
-             c->LoadComboBox({str("甲"), str("乙")}, false);
+             c->LoadComboBox({u("甲"), u("乙")}, false);
              return c;
          },
          false, nullptr},
@@ -207,7 +207,7 @@ TEST_F(Combos, ListStyleDecidesWhetherTypedTextIsTaken)
          },
          true, nullptr},
         {"bound, as made", [&] { return g->NewDBComboBox(avTop, ahLeft, f(cases, "NAME")); }, true, "NAME"},
-        {"bound, comma list", [&] { return g->NewDBComboBox(avTop, ahLeft, f(cases, "NOTE"), str("甲,乙")); }, false,
+        {"bound, comma list", [&] { return g->NewDBComboBox(avTop, ahLeft, f(cases, "NOTE"), u("甲,乙")); }, false,
          "NOTE"},
         {"bound, free-text item",
          [&] {
@@ -225,12 +225,12 @@ TEST_F(Combos, ListStyleDecidesWhetherTypedTextIsTaken)
         const QString before = c.field ? cases.fieldByName(QString::fromLatin1(c.field)).asString() : QString();
         combo->setFocus();
         if (c.takesText) {
-            probe::type(combo->lineEdit(), str("自行輸入"));
+            probe::type(combo->lineEdit(), u("自行輸入"));
             probe::key(combo, Qt::Key_Return);
-            EXPECT_EQ(combo->currentText(), str("自行輸入"));
-            EXPECT_EQ(combo->findText(str("自行輸入")), -1); // nothing is added to the list
+            EXPECT_EQ(combo->currentText(), u("自行輸入"));
+            EXPECT_EQ(combo->findText(u("自行輸入")), -1); // nothing is added to the list
             if (c.field) {
-                EXPECT_EQ(cases.fieldByName(QString::fromLatin1(c.field)).asString(), str("自行輸入"));
+                EXPECT_EQ(cases.fieldByName(QString::fromLatin1(c.field)).asString(), u("自行輸入"));
             }
         } else {
             EXPECT_EQ(combo->lineEdit(), nullptr);
@@ -249,13 +249,13 @@ TEST_F(Combos, AboutToDropDownFillsTheListBeforeItOpens)
 {
     ASSERT_TRUE(locateCase("C1"));
     TevLayoutGroup *g = bind(casesSource.get());
-    for (TevComboBox *combo : {g->NewComboBox(avTop, ahLeft, str("縣市"), 6),
+    for (TevComboBox *combo : {g->NewComboBox(avTop, ahLeft, u("縣市"), 6),
                                static_cast<TevComboBox *>(g->NewDBComboBox(avTop, ahLeft, f(cases, "NOTE")))}) {
         int opened = 0;
         QObject::connect(combo, &TevComboBox::aboutToDropDown, combo, [&opened, combo] {
             ++opened;
             if (combo->count() == 0) {
-                combo->addItems({str("霽嶺市"), str("臺北市")});
+                combo->addItems({u("霽嶺市"), u("臺北市")});
                 combo->SetDropDownRows(combo->count());
             }
         });
@@ -284,7 +284,7 @@ TEST_F(Combos, FreeTextRepositoryItemKeepsItsRowsAndTakesTypedText)
     auto *erTOFFICE = new TevEditRepositoryComboBoxItem(lc);
     erTOFFICE->SetDropDownRows(20);
     for (int i = 0; i < 25; ++i)
-        erTOFFICE->AddItem(str("訓練機構%1").arg(i));
+        erTOFFICE->AddItem(u("訓練機構%1").arg(i));
     EXPECT_EQ(erTOFFICE->ListStyle(), ComboListStyle::EditList);
     ASSERT_TRUE(locateCase("C2"));
     TevLayoutGroup *g = bind(casesSource.get());
@@ -293,13 +293,13 @@ TEST_F(Combos, FreeTextRepositoryItemKeepsItsRowsAndTakesTypedText)
     probe::settle();
     EXPECT_EQ(combo->count(), 25);
     EXPECT_EQ(combo->DropDownRows(), 20);
-    EXPECT_EQ(combo->currentText(), str("乙案"));   // the stored value, though not an item
+    EXPECT_EQ(combo->currentText(), u("乙案"));   // the stored value, though not an item
     EXPECT_EQ(cases.state(), DataSetState::Browse); // giving the combo its list stored nothing
-    probe::choose(combo, str("訓練機構3"));
-    EXPECT_EQ(cases.fieldByName(QStringLiteral("NAME")).asString(), str("訓練機構3"));
-    probe::type(combo->lineEdit(), str("新機構"));
+    probe::choose(combo, u("訓練機構3"));
+    EXPECT_EQ(cases.fieldByName(QStringLiteral("NAME")).asString(), u("訓練機構3"));
+    probe::type(combo->lineEdit(), u("新機構"));
     combo->PostEditValue();
-    EXPECT_EQ(cases.fieldByName(QStringLiteral("NAME")).asString(), str("新機構"));
+    EXPECT_EQ(cases.fieldByName(QStringLiteral("NAME")).asString(), u("新機構"));
     EXPECT_EQ(combo->count(), 25);
 }
 
@@ -318,7 +318,7 @@ TEST_F(Combos, DropDownRowsFollowTheLoadingRules)
         {"repository item of 45 items: 30 rows",
          [&] { return g->NewComboBox(avTop, ahLeft, QStringLiteral("a"), 5, many, false); }, 30, 45},
         {"comma text of 3 items",
-         [&] { return g->NewComboBox(avTop, ahLeft, QStringLiteral("b"), 5, str("上半年,下半年,全年度")); }, 3, 3},
+         [&] { return g->NewComboBox(avTop, ahLeft, QStringLiteral("b"), 5, u("上半年,下半年,全年度")); }, 3, 3},
         {"LoadComboBox has no cap",
          [&] {
              TevComboBox *c = g->NewComboBox(avTop, ahLeft, QStringLiteral("c"), 5);
@@ -347,15 +347,15 @@ TEST_F(Combos, DropDownRowsFollowTheLoadingRules)
 TEST_F(Combos, LoadingFromADataSetLeavesItAtItsEnd)
 {
     ASSERT_TRUE(locateCase("C1"));
-    TevComboBox *combo = lc->Group()->NewComboBox(avTop, ahLeft, str("案件"), 10);
+    TevComboBox *combo = lc->Group()->NewComboBox(avTop, ahLeft, u("案件"), 10);
     combo->LoadFromDataSet(cases.fieldByName(QStringLiteral("NAME")), true);
     EXPECT_EQ(combo->count(), 3);
-    EXPECT_EQ(combo->itemText(0), str("甲案"));
-    EXPECT_EQ(combo->itemText(2), str("丙案"));
+    EXPECT_EQ(combo->itemText(0), u("甲案"));
+    EXPECT_EQ(combo->itemText(2), u("丙案"));
     EXPECT_EQ(combo->maxVisibleItems(), 3);
     EXPECT_TRUE(cases.eof());
     EXPECT_EQ(cases.currentIndex(), 2);
-    probe::choose(combo, str("乙案"));
+    probe::choose(combo, u("乙案"));
     combo->setFocus();
     probe::key(combo, Qt::Key_Backspace);
     EXPECT_EQ(combo->currentIndex(), -1);
@@ -369,11 +369,11 @@ TEST_F(Combos, LoadingFromADataSetLeavesItAtItsEnd)
 
 TEST_F(Combos, ImageComboGivesItsKeyOrNothing)
 {
-    TevImageComboBox *kinds = lc->Group()->NewImageComboBox(avTop, ahLeft, str("附件類別"), 10);
-    kinds->AddItem(str("平面圖"), QStringLiteral("01"));
-    kinds->AddItem(str("其他"), QStringLiteral("99"));
+    TevImageComboBox *kinds = lc->Group()->NewImageComboBox(avTop, ahLeft, u("附件類別"), 10);
+    kinds->AddItem(u("平面圖"), QStringLiteral("01"));
+    kinds->AddItem(u("其他"), QStringLiteral("99"));
     EXPECT_EQ(kinds->GetKey(), QString());
-    probe::choose(kinds, str("其他"));
+    probe::choose(kinds, u("其他"));
     EXPECT_EQ(kinds->GetKey(), QStringLiteral("99"));
     kinds->setFocus();
     probe::key(kinds, Qt::Key_Backspace);

@@ -10,17 +10,13 @@
 #include "editors/evfactories.h"
 #include "platform/dataqt/datasource.h"
 #include "probe/probe.h"
+#include "support/utf8.h"
 #include "ui/evlayoutcontrol.h"
 
 namespace editorstest {
 
 using namespace testdata;
 using platform::dataqt::DataSource;
-
-inline QString str(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // Empties a line edit as a user does (select all, Delete), then stores it when the editor
 // holds its value until posted.

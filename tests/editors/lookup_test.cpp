@@ -16,12 +16,10 @@ class Lookup : public ::testing::Test
 protected:
     void SetUp() override
     {
-        squads.addField(QStringLiteral("S203"), FieldType::String, 3)
-            ->setDisplayLabel(str("分隊編號"))
-            .setRequired(true);
-        squads.addField(QStringLiteral("S203NAME"), FieldType::String, 10)->setDisplayLabel(str("分隊名稱"));
-        squads.addField(QStringLiteral("S203TEL"), FieldType::String, 8)->setDisplayLabel(str("聯絡電話"));
-        squads.addField(QStringLiteral("S203ADDR"), FieldType::String, 40)->setDisplayLabel(str("分隊地址"));
+        squads.addField(QStringLiteral("S203"), FieldType::String, 3)->setDisplayLabel(u("分隊編號")).setRequired(true);
+        squads.addField(QStringLiteral("S203NAME"), FieldType::String, 10)->setDisplayLabel(u("分隊名稱"));
+        squads.addField(QStringLiteral("S203TEL"), FieldType::String, 8)->setDisplayLabel(u("聯絡電話"));
+        squads.addField(QStringLiteral("S203ADDR"), FieldType::String, 40)->setDisplayLabel(u("分隊地址"));
         squads.createDataSet();
         addSquad("001", "第一分隊", "22221111", "中正路1號");
         addSquad("002", "第二分隊", "22222222", "中山路2號");
@@ -29,10 +27,10 @@ protected:
         squads.first();
 
         cases.addField(QStringLiteral("CASEID"), FieldType::String, 38);
-        cases.addField(QStringLiteral("S203"), FieldType::String, 3)->setDisplayLabel(str("分隊"));
+        cases.addField(QStringLiteral("S203"), FieldType::String, 3)->setDisplayLabel(u("分隊"));
         cases.addField(QStringLiteral("S203NAME"), FieldType::String, 10, FieldKind::Lookup)
             ->setLookup(&squads, QStringLiteral("S203"), QStringLiteral("S203"), QStringLiteral("S203NAME"))
-            .setDisplayLabel(str("申報分隊"));
+            .setDisplayLabel(u("申報分隊"));
         cases.createDataSet();
         cases.append();
         cases.fieldByName(QStringLiteral("CASEID")).setValue(QStringLiteral("C1"));
@@ -56,9 +54,9 @@ protected:
     {
         squads.append();
         squads.fieldByName(QStringLiteral("S203")).setValue(QString::fromLatin1(id));
-        squads.fieldByName(QStringLiteral("S203NAME")).setValue(str(name));
+        squads.fieldByName(QStringLiteral("S203NAME")).setValue(u(name));
         squads.fieldByName(QStringLiteral("S203TEL")).setValue(QString::fromLatin1(tel));
-        squads.fieldByName(QStringLiteral("S203ADDR")).setValue(str(addr));
+        squads.fieldByName(QStringLiteral("S203ADDR")).setValue(u(addr));
         squads.post();
     }
     TevEditRepositoryLookupComboBoxItem *properties(int nWidth = 0)
@@ -97,7 +95,7 @@ TEST_F(Lookup, PropertiesFollowTheRulesOfTheListSet)
         } columns[] = {{"S203NAME", "分隊名稱", 96}, {"S203TEL", "聯絡電話", 80}, {"S203ADDR", "分隊地址", 336}};
         for (std::size_t i = 0; i < 3; ++i) {
             EXPECT_EQ(item->ListColumns[i].FieldName, QString::fromLatin1(columns[i].name));
-            EXPECT_EQ(item->ListColumns[i].Caption, str(columns[i].caption));
+            EXPECT_EQ(item->ListColumns[i].Caption, u(columns[i].caption));
             EXPECT_EQ(item->ListColumns[i].Width, columns[i].width) << columns[i].name;
             EXPECT_EQ(item->ListColumns[i].HeaderAlignment, Qt::AlignHCenter);
         }
@@ -116,8 +114,8 @@ TEST_F(Lookup, TheComboShowsItsColumnsAndStoresTheChosenKey)
         lc->Group()->NewDBLookups(avCenter, ahLeft, &cases.fieldByName(QStringLiteral("S203")),
                                   &cases.fieldByName(QStringLiteral("S203NAME")), properties());
     probe::settle();
-    EXPECT_EQ(combo->LayoutItem->Caption(), str("申報分隊"));
-    EXPECT_EQ(combo->currentText(), str("第二分隊"));
+    EXPECT_EQ(combo->LayoutItem->Caption(), u("申報分隊"));
+    EXPECT_EQ(combo->currentText(), u("第二分隊"));
     EXPECT_EQ(combo->maxVisibleItems(), 40);
     QTableView *list = combo->ListView();
     ASSERT_NE(list, nullptr);
@@ -125,17 +123,17 @@ TEST_F(Lookup, TheComboShowsItsColumnsAndStoresTheChosenKey)
     EXPECT_EQ(list->columnWidth(0), 96);
     EXPECT_EQ(list->columnWidth(1), 80);
     EXPECT_EQ(list->columnWidth(2), 336);
-    EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), str("分隊名稱"));
-    EXPECT_EQ(list->model()->data(list->model()->index(2, 2)).toString(), str("民生路3號"));
+    EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), u("分隊名稱"));
+    EXPECT_EQ(list->model()->data(list->model()->index(2, 2)).toString(), u("民生路3號"));
     EXPECT_GE(list->minimumWidth(), 96 + 80 + 336);
     auto *label = probe::fieldEditor(&window, QStringLiteral("S203NAME"));
-    EXPECT_EQ(qobject_cast<QLabel *>(label)->text(), str("第二分隊"));
+    EXPECT_EQ(qobject_cast<QLabel *>(label)->text(), u("第二分隊"));
 
-    probe::choose(combo, str("第三分隊"));
+    probe::choose(combo, u("第三分隊"));
     EXPECT_EQ(s203(), QStringLiteral("003"));
     EXPECT_EQ(cases.state(), DataSetState::Edit);
     EXPECT_EQ(squads.currentIndex(), 2); // sync: the list follows the choice
-    EXPECT_EQ(qobject_cast<QLabel *>(label)->text(), str("第三分隊"));
+    EXPECT_EQ(qobject_cast<QLabel *>(label)->text(), u("第三分隊"));
 
     // The drop-down opens on the chosen row, and only when asked.
     EXPECT_FALSE(list->isVisible());
@@ -160,25 +158,25 @@ TEST_F(Lookup, TheComboFollowsTheRowAndTheList)
     cases.fieldByName(QStringLiteral("S203")).setValue(QStringLiteral("999"));
     EXPECT_EQ(combo->currentIndex(), -1); // a key missing from the list shows empty
     cases.fieldByName(QStringLiteral("S203")).setValue(QStringLiteral("001"));
-    EXPECT_EQ(combo->currentText(), str("第一分隊"));
+    EXPECT_EQ(combo->currentText(), u("第一分隊"));
     cases.post();
 
     // Rows added to the list appear; the held key stays shown and nothing is stored by it.
     addSquad("004", "第四分隊", "1", "x");
     EXPECT_EQ(combo->count(), 4);
-    EXPECT_EQ(combo->currentText(), str("第一分隊"));
+    EXPECT_EQ(combo->currentText(), u("第一分隊"));
     EXPECT_EQ(cases.state(), DataSetState::Browse);
     EXPECT_EQ(s203(), QStringLiteral("001"));
 }
 
 TEST_F(Lookup, ALookupLabelShowsAColumnOfTheChosenRow)
 {
-    TevLookupComboBox *combo = lc->Group()->NewLookupComboBox(avTop, ahLeft, str("分隊"), 10);
+    TevLookupComboBox *combo = lc->Group()->NewLookupComboBox(avTop, ahLeft, u("分隊"), 10);
     combo->SetProperties(properties());
     TevLookupLabel *tel = lc->Group()->NewLookupLabel(avTop, ahLeft, combo, 1);
     EXPECT_EQ(designedWidth(tel), 8 * 8 + 6);
     EXPECT_EQ(tel->text(), QString());
-    probe::choose(combo, str("第一分隊"));
+    probe::choose(combo, u("第一分隊"));
     EXPECT_EQ(combo->EditValue().toString(), QStringLiteral("001"));
     EXPECT_EQ(tel->text(), QStringLiteral("22221111"));
     combo->SetEditValue(QStringLiteral("003"));

@@ -14,9 +14,9 @@ namespace {
 // Fields whose display widths and labels drive the sizing rules.
 void defineSizes(DataSet &set)
 {
-    set.addField(QStringLiteral("W10"), FieldType::String, 10)->setDisplayLabel(str("分隊名稱"));
-    set.addField(QStringLiteral("S3"), FieldType::String, 3)->setDisplayLabel(str("分隊"));
-    set.addField(QStringLiteral("RECV"), FieldType::Bcd)->setPrecision(1).setDisplayLabel(str("已收件"));
+    set.addField(QStringLiteral("W10"), FieldType::String, 10)->setDisplayLabel(u("分隊名稱"));
+    set.addField(QStringLiteral("S3"), FieldType::String, 3)->setDisplayLabel(u("分隊"));
+    set.addField(QStringLiteral("RECV"), FieldType::Bcd)->setPrecision(1).setDisplayLabel(u("已收件"));
     set.addField(QStringLiteral("STAMP"), FieldType::TimeStamp)->setDisplayFormat(QStringLiteral("yyyy/mm/dd"));
     set.createDataSet();
 }
@@ -72,16 +72,16 @@ TEST(Sizing, FactoriesGiveTheirControlsTheDesignedWidths)
         {"time edit, hours", [](auto *g, auto &) { return g->NewTimeEdit(avTop, ahLeft, tfHour); }, 42},
         {"time edit, hours and minutes", [](auto *g, auto &) { return g->NewTimeEdit(avTop, ahLeft, tfHourMin); }, 66},
         {"check box by bytes: \"存檔(xls)\" is 9",
-         [](auto *g, auto &) { return g->NewCheckBox(str("存檔(xls)"), ahLeft, avTop); }, 98},
+         [](auto *g, auto &) { return g->NewCheckBox(u("存檔(xls)"), ahLeft, avTop); }, 98},
         {"key check box by characters: 5",
-         [](auto *g, auto &) { return g->NewKeyCheckBox(QStringLiteral("1"), str("防火管理人")); }, 106},
-        {"temporary check box by characters: 2",
-         [](auto *g, auto &) { return g->NewTempCheckBox(str("複訓"), ahLeft); }, 58},
+         [](auto *g, auto &) { return g->NewKeyCheckBox(QStringLiteral("1"), u("防火管理人")); }, 106},
+        {"temporary check box by characters: 2", [](auto *g, auto &) { return g->NewTempCheckBox(u("複訓"), ahLeft); },
+         58},
         {"static label by bytes: \"ab測\" is 4",
-         [](auto *g, auto &) { return g->NewStaticLabel(avTop, ahLeft, QStringLiteral("x"), str("ab測")); }, 38},
+         [](auto *g, auto &) { return g->NewStaticLabel(avTop, ahLeft, QStringLiteral("x"), u("ab測")); }, 38},
         {"check combo: descriptions of 2 and 4 bytes",
          [](auto *g, auto &) {
-             auto *item = new TevEditRepositoryCheckComboBoxItem(g, {str("甲"), str("乙丙")});
+             auto *item = new TevEditRepositoryCheckComboBoxItem(g, {u("甲"), u("乙丙")});
              return g->NewCheckComboBox(avTop, ahLeft, QStringLiteral("x"), item);
          },
          80},
@@ -89,7 +89,7 @@ TEST(Sizing, FactoriesGiveTheirControlsTheDesignedWidths)
          [](auto *g, auto &) {
              QStringList many;
              for (int i = 0; i < 40; ++i)
-                 many << str("很長的項目說明");
+                 many << u("很長的項目說明");
              return g->NewCheckComboBox(avTop, ahLeft, QStringLiteral("x"),
                                         new TevEditRepositoryCheckComboBoxItem(g, many));
          },
@@ -97,7 +97,7 @@ TEST(Sizing, FactoriesGiveTheirControlsTheDesignedWidths)
         {"check combo client-aligned keeps its own width",
          [](auto *g, auto &) {
              return g->NewCheckComboBox(avTop, ahClient, QStringLiteral("x"),
-                                        new TevEditRepositoryCheckComboBoxItem(g, {str("甲"), str("乙丙")}));
+                                        new TevEditRepositoryCheckComboBoxItem(g, {u("甲"), u("乙丙")}));
          },
          -1},
         {"list view", [](auto *g, auto &) { return g->NewListView(avTop, ahLeft, QStringLiteral("x"), 3); }, 500},
@@ -184,7 +184,7 @@ TEST(Sizing, LookupColumnsTakeTheWiderOfDisplayWidthAndTwiceTheLabel)
         {40, "分隊地址", 336}, {0, "", 16}, {5, "TEL", 64}, // 2 x 3 characters = 6 > 5
     };
     for (const auto &c : cases)
-        EXPECT_EQ(evsizing::lookupColumn(c.displayWidth, str(c.label)), c.width) << c.label << " " << c.displayWidth;
+        EXPECT_EQ(evsizing::lookupColumn(c.displayWidth, u(c.label)), c.width) << c.label << " " << c.displayWidth;
 }
 
 TEST(Sizing, CaptionsAndLabelsOfTheFactories)
@@ -199,14 +199,14 @@ TEST(Sizing, CaptionsAndLabelsOfTheFactories)
     Field *w10 = &set.fieldByName(QStringLiteral("W10"));
     Field *s3 = &set.fieldByName(QStringLiteral("S3"));
 
-    EXPECT_EQ(g->NewDBTextEdit(avTop, ahLeft, w10)->LayoutItem->Caption(), str("分隊名稱"));
+    EXPECT_EQ(g->NewDBTextEdit(avTop, ahLeft, w10)->LayoutItem->Caption(), u("分隊名稱"));
     EXPECT_EQ(g->NewDBStaticText(avTop, ahLeft, w10, false)->LayoutItem->Caption(), QString());
-    EXPECT_EQ(g->NewDBLabel(avTop, ahLeft, w10, true)->LayoutItem->Caption(), str("分隊名稱"));
+    EXPECT_EQ(g->NewDBLabel(avTop, ahLeft, w10, true)->LayoutItem->Caption(), u("分隊名稱"));
     EXPECT_EQ(g->NewDBTimeEdit(avTop, ahLeft, &set.fieldByName(QStringLiteral("STAMP")), tfHourMin, false)
                   ->LayoutItem->Caption(),
               QString());
     TevDBCheckBox *box = g->NewDBCheckBox(avTop, ahLeft, &set.fieldByName(QStringLiteral("RECV")));
-    EXPECT_EQ(box->text(), str("已收件"));
+    EXPECT_EQ(box->text(), u("已收件"));
     EXPECT_EQ(box->LayoutItem->Caption(), QString());
 
     // A lookup combo alone adds one item; with a name field, a static text without caption follows.
@@ -226,7 +226,7 @@ TEST(Sizing, CaptionsAndLabelsOfTheFactories)
     memos->NewDBMemoEdit(avTop, ahLeft, w10, true);
     auto *sub = qobject_cast<TevLayoutGroup *>(memos->Packing()->itemAt(0)->widget());
     ASSERT_NE(sub, nullptr);
-    EXPECT_EQ(sub->Caption(), str("分隊名稱"));
+    EXPECT_EQ(sub->Caption(), u("分隊名稱"));
     EXPECT_TRUE(sub->AllowExpand()); // expandable unless client-aligned vertically
     memos->NewDBMemoEdit(avTop, ahLeft, w10, false);
     EXPECT_TRUE(qobject_cast<TevLayoutItem *>(memos->Packing()->itemAt(1)->widget()));
@@ -237,17 +237,17 @@ TEST(Sizing, SnapshotsShowTheValueAtTheCall)
     DataSet set;
     defineSizes(set);
     set.append();
-    set.fieldByName(QStringLiteral("W10")).setValue(str("測試"));
+    set.fieldByName(QStringLiteral("W10")).setValue(u("測試"));
     set.post();
     QWidget window;
     TevLayOutControl lc(&window);
     TevLabel *label = lc.Group()->NewDBToLabel(avTop, ahLeft, &set.fieldByName(QStringLiteral("W10")), 0x0000FF);
-    EXPECT_EQ(label->text(), str("測試      ")); // padded to 10 bytes
-    EXPECT_EQ(label->LayoutItem->Caption(), str("分隊名稱"));
+    EXPECT_EQ(label->text(), u("測試      ")); // padded to 10 bytes
+    EXPECT_EQ(label->LayoutItem->Caption(), u("分隊名稱"));
     set.edit();
     set.fieldByName(QStringLiteral("W10")).setValue(QStringLiteral("later"));
     set.post();
-    EXPECT_EQ(label->text(), str("測試      "));
+    EXPECT_EQ(label->text(), u("測試      "));
 }
 
 } // namespace

@@ -6,46 +6,42 @@
 #include <QStringList>
 
 #include "filings/cgm/cgmreceipt.h"
+#include "support/utf8.h"
 
 using namespace filings;
 using filings::cgm::ReceiptSnapshot;
 
 namespace {
 
-QString q(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-const QString kNoteManager = q("已受理「防火管理人(共同防火管理人)」資料，請訂定消防防護計畫(共同消防防護計畫)，"
+const QString kNoteManager = u("已受理「防火管理人(共同防火管理人)」資料，請訂定消防防護計畫(共同消防防護計畫)，"
                                "並依計畫執行有關防火管理上必要之業務。");
-const QString kNotePlan = q("已受理「消防防護計畫(共同消防防護計畫)」資料，請依計畫執行有關防火管理上必要之業務。");
-const QString kNoteWork = q("已受理「施工中消防防護計畫」資料，請依計畫執行有關防火管理上必要之業務。");
-const QString kNoteTraining = q("已受理「自衛消防編組演練」資料，請落實執行每半年一次之自衛消防編組演練。");
+const QString kNotePlan = u("已受理「消防防護計畫(共同消防防護計畫)」資料，請依計畫執行有關防火管理上必要之業務。");
+const QString kNoteWork = u("已受理「施工中消防防護計畫」資料，請依計畫執行有關防火管理上必要之業務。");
+const QString kNoteTraining = u("已受理「自衛消防編組演練」資料，請落實執行每半年一次之自衛消防編組演練。");
 
 ReceiptSnapshot receipt(qint64 kind, bool manager, bool office)
 {
     ReceiptSnapshot r;
     r.number = 1234;
-    r.receivedAt = q("2024/05/06 14:00:00");
-    r.squad = q("加禾分隊");
-    r.officer = q("林小芬");
+    r.receivedAt = u("2024/05/06 14:00:00");
+    r.squad = u("加禾分隊");
+    r.officer = u("林小芬");
     r.kind = kind;
-    r.name = q("松濤飯店");
-    r.address = q("霽嶺市北湖區北湖路8號");
-    r.owner = q("王小明");
-    r.applyDate = q("2024/05/01 09:30");
+    r.name = u("松濤飯店");
+    r.address = u("霽嶺市北湖區北湖路8號");
+    r.owner = u("王小明");
+    r.applyDate = u("2024/05/01 09:30");
     r.hasManager = manager;
-    r.appointed = {q("任用日期"), q("2024/02/01")};
-    r.managerName = {q("姓名"), q("陳雅婷")};
-    r.jobs = {q("職稱"), q("總務主任")};
-    r.certificateDate = {q("證書日期"), q("2023/05/01")};
-    r.certificate = {q("證書字號"), q("霽消防字第1130001號")};
+    r.appointed = {u("任用日期"), u("2024/02/01")};
+    r.managerName = {u("姓名"), u("陳雅婷")};
+    r.jobs = {u("職稱"), u("總務主任")};
+    r.certificateDate = {u("證書日期"), u("2023/05/01")};
+    r.certificate = {u("證書字號"), u("霽消防字第1130001號")};
     if (office)
-        r.office = LabelledText{q("講習機構"), q("霽嶺市消防安全協會")};
-    r.trainingDate = {q("組訓日期"), q("2024/03/15")};
-    r.year = {q("年度"), q("2024")};
-    r.term = {q("期別"), q("上半年")};
+        r.office = LabelledText{u("講習機構"), u("霽嶺市消防安全協會")};
+    r.trainingDate = {u("組訓日期"), u("2024/03/15")};
+    r.year = {u("年度"), u("2024")};
+    r.term = {u("期別"), u("上半年")};
     return r;
 }
 
@@ -61,51 +57,51 @@ ReceiptCell line(double top, double left, double width, const QString &text, H h
 ReceiptCells header(const QString &number)
 {
     return {
-        {5, 0, 190, 10, q("霽嶺市政府消防局辦理防火管理制度申報受理單"), S3, H::Center, V::Top},
+        {5, 0, 190, 10, u("霽嶺市政府消防局辦理防火管理制度申報受理單"), S3, H::Center, V::Top},
         {12, 0, 190, 5, number, S1, H::Right, V::Top},
-        {18, 0, 20, 10, q("受    理\n場所名稱"), S2, H::Center, V::Center},
-        {18, 20, 80, 10, q("松濤飯店"), S2, H::Left, V::Center},
-        {18, 100, 17, 10, q("場   所\n地   址"), S2, H::Center, V::Center},
-        {18, 117, 73, 10, q("霽嶺市北湖區北湖路8號"), S2, H::Left, V::Center},
-        {28, 0, 20, 10, q("管理權人"), S2, H::Center, V::Center},
-        {28, 20, 170, 10, q("王小明"), S2, H::Left, V::Center},
+        {18, 0, 20, 10, u("受    理\n場所名稱"), S2, H::Center, V::Center},
+        {18, 20, 80, 10, u("松濤飯店"), S2, H::Left, V::Center},
+        {18, 100, 17, 10, u("場   所\n地   址"), S2, H::Center, V::Center},
+        {18, 117, 73, 10, u("霽嶺市北湖區北湖路8號"), S2, H::Left, V::Center},
+        {28, 0, 20, 10, u("管理權人"), S2, H::Center, V::Center},
+        {28, 20, 170, 10, u("王小明"), S2, H::Left, V::Center},
     };
 }
 
 ReceiptCells manager(double y, bool office)
 {
     ReceiptCells c{
-        line(y, 0, 190, q("防火管理人"), H::Center),
-        line(y + 7, 0, 23, q("任用日期"), H::Center),
-        line(y + 7, 23, 35, q("2024/02/01"), H::Center),
-        line(y + 7, 58, 23, q("姓名"), H::Center),
-        line(y + 7, 81, 35, q("陳雅婷"), H::Left),
-        line(y + 7, 116, 23, q("職稱"), H::Center),
-        line(y + 7, 139, 51, q("總務主任"), H::Left),
-        line(y + 14, 0, 23, q("證書日期"), H::Center),
-        line(y + 14, 23, 35, q("2023/05/01"), H::Center),
-        line(y + 14, 58, 23, q("證書字號"), H::Center),
-        line(y + 14, 81, 109, q("霽消防字第1130001號"), H::Left),
+        line(y, 0, 190, u("防火管理人"), H::Center),
+        line(y + 7, 0, 23, u("任用日期"), H::Center),
+        line(y + 7, 23, 35, u("2024/02/01"), H::Center),
+        line(y + 7, 58, 23, u("姓名"), H::Center),
+        line(y + 7, 81, 35, u("陳雅婷"), H::Left),
+        line(y + 7, 116, 23, u("職稱"), H::Center),
+        line(y + 7, 139, 51, u("總務主任"), H::Left),
+        line(y + 14, 0, 23, u("證書日期"), H::Center),
+        line(y + 14, 23, 35, u("2023/05/01"), H::Center),
+        line(y + 14, 58, 23, u("證書字號"), H::Center),
+        line(y + 14, 81, 109, u("霽消防字第1130001號"), H::Left),
     };
     if (office) {
-        c.push_back(line(y + 21, 0, 23, q("講習機構"), H::Center));
-        c.push_back(line(y + 21, 23, 167, q("霽嶺市消防安全協會"), H::Left));
+        c.push_back(line(y + 21, 0, 23, u("講習機構"), H::Center));
+        c.push_back(line(y + 21, 23, 167, u("霽嶺市消防安全協會"), H::Left));
     }
     return c;
 }
 
 ReceiptCells plan(double y)
 {
-    return {line(y, 0, 190, q("防護計畫書"), H::Center), line(y + 7, 0, 23, q("核備日期"), H::Center),
-            line(y + 7, 23, 167, q("2024/05/01 09:30"), H::Left)};
+    return {line(y, 0, 190, u("防護計畫書"), H::Center), line(y + 7, 0, 23, u("核備日期"), H::Center),
+            line(y + 7, 23, 167, u("2024/05/01 09:30"), H::Left)};
 }
 
 ReceiptCells training(double y)
 {
-    return {line(y, 0, 190, q("組訓"), H::Center),           line(y + 7, 0, 23, q("組訓日期"), H::Center),
-            line(y + 7, 23, 35, q("2024/03/15"), H::Center), line(y + 7, 58, 23, q("年度"), H::Center),
-            line(y + 7, 81, 35, q("2024"), H::Center),       line(y + 7, 116, 23, q("期別"), H::Center),
-            line(y + 7, 139, 51, q("上半年"), H::Center)};
+    return {line(y, 0, 190, u("組訓"), H::Center),           line(y + 7, 0, 23, u("組訓日期"), H::Center),
+            line(y + 7, 23, 35, u("2024/03/15"), H::Center), line(y + 7, 58, 23, u("年度"), H::Center),
+            line(y + 7, 81, 35, u("2024"), H::Center),       line(y + 7, 116, 23, u("期別"), H::Center),
+            line(y + 7, 139, 51, u("上半年"), H::Center)};
 }
 
 ReceiptCells notes(double y, const QStringList &lines)
@@ -115,12 +111,12 @@ ReceiptCells notes(double y, const QStringList &lines)
 
 ReceiptCells bottom()
 {
-    return {{240, 0, 23, 17, q("受理日期"), S2, H::Center, V::Center},
-            {240, 23, 35, 17, q("2024/05/06 14:00:00"), S2, H::Center, V::Center},
-            {240, 58, 23, 17, q("受理單位"), S2, H::Center, V::Center},
-            {240, 81, 35, 17, q("加禾分隊"), S2, H::Center, V::Center},
-            {240, 116, 23, 17, q("受理人員"), S2, H::Center, V::Center},
-            {240, 139, 51, 17, q("林小芬"), S2, H::Center, V::Center}};
+    return {{240, 0, 23, 17, u("受理日期"), S2, H::Center, V::Center},
+            {240, 23, 35, 17, u("2024/05/06 14:00:00"), S2, H::Center, V::Center},
+            {240, 58, 23, 17, u("受理單位"), S2, H::Center, V::Center},
+            {240, 81, 35, 17, u("加禾分隊"), S2, H::Center, V::Center},
+            {240, 116, 23, 17, u("受理人員"), S2, H::Center, V::Center},
+            {240, 139, 51, 17, u("林小芬"), S2, H::Center, V::Center}};
 }
 
 ReceiptCells join(std::initializer_list<ReceiptCells> parts)
@@ -149,7 +145,7 @@ std::string describe(const ReceiptCells &cells)
 
 TEST(CgmReceipt, BlocksNotesAndTheirPlaces)
 {
-    const QString n = q("編號：001234");
+    const QString n = u("編號：001234");
     struct Case {
         const char *name;
         ReceiptSnapshot snapshot;
@@ -187,6 +183,6 @@ TEST(CgmReceipt, NumberWithLeadingZerosToSixDigits)
     for (const auto &c : cases) {
         ReceiptSnapshot r = receipt(2, false, false);
         r.number = c.number;
-        EXPECT_EQ(cgm::receiptCells(r).at(1).text, q(c.text));
+        EXPECT_EQ(cgm::receiptCells(r).at(1).text, u(c.text));
     }
 }

@@ -13,15 +13,11 @@
 #include "filings/chm/chmreceipt.h"
 #include "filings/family/hazardcheck.h"
 #include "filings/family/listfilter.h"
+#include "support/utf8.h"
 
 using namespace filings;
 
 namespace {
-
-QString q(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QVariant day(int y, int m, int d)
 {
@@ -51,28 +47,28 @@ TEST(ChmListCondition, ExactTextForEachFilter)
         {"dates without the box are not sent",
          {false, QDate(2024, 6, 1), QDate(2024, 6, 30)},
          "M.CHMSTATUS <> '已收件'"},
-        {"a name of blanks is still sent", {false, {}, {}, q("  ")}, " M.CHMNAME LIKE '%  %'"},
+        {"a name of blanks is still sent", {false, {}, {}, u("  ")}, " M.CHMNAME LIKE '%  %'"},
         {"name and address",
-         {false, {}, {}, q("港灣"), q("加禾路")},
+         {false, {}, {}, u("港灣"), u("加禾路")},
          " M.CHMNAME LIKE '%港灣%' AND  M.CHMADDR LIKE '%加禾路%'"},
         {"underscore and bracket escaped, quote doubled",
-         {false, {}, {}, q("A_[B]'C")},
+         {false, {}, {}, u("A_[B]'C")},
          " M.CHMNAME LIKE '%A[_][[]B[]]''C%'"},
         {"the box and a name",
-         {true, {}, QDate(2024, 12, 31), q("廠")},
+         {true, {}, QDate(2024, 12, 31), u("廠")},
          " M.CHMSTATUS IN ('已收件','已受理') AND M.CHRDATE < '2025/01/01' AND  M.CHMNAME LIKE '%廠%'"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(receivedCondition(chm::module(), c.filter), q(c.condition)) << c.name;
+        EXPECT_EQ(receivedCondition(chm::module(), c.filter), u(c.condition)) << c.name;
 }
 
 // ---------------------------------------------------------------- the certificate hint
 
 TEST(ChmCertificateHint, RulesInOrder)
 {
-    const QString expired = q("證書逾期(超過3年)");
-    const QString notAllowed = q("不得送件(提報日期超過證書日期3年)");
-    const QString late = q("逾期送件(提報日期超過任用日期15日)");
+    const QString expired = u("證書逾期(超過3年)");
+    const QString notAllowed = u("不得送件(提報日期超過證書日期3年)");
+    const QString late = u("逾期送件(提報日期超過任用日期15日)");
     const QDate today(2026, 6, 10);
     struct Case {
         const char *name;
@@ -106,18 +102,18 @@ namespace {
 
 chm::StaffValues staff(const char *idLabel)
 {
-    return {{day(2024, 2, 1), q("任用日期")},
-            {q("A123456789"), q(idLabel)},
-            {q("陳保安"), q("姓名")},
-            {q("霽消危字第001號"), q("證書文號")},
-            {day(2023, 5, 1), q("證書日期")}};
+    return {{day(2024, 2, 1), u("任用日期")},
+            {u("A123456789"), u(idLabel)},
+            {u("陳保安"), u("姓名")},
+            {u("霽消危字第001號"), u("證書文號")},
+            {day(2023, 5, 1), u("證書日期")}};
 }
 
 const std::vector<AttachmentKindRow> kKinds = {
-    {q("1"), q("平面圖"), QVariant(qint64(512)), true},           {q("2"), q("檢查紀錄"), QVariant(qint64(2048)), true},
-    {q("3"), q("危害風險標示板"), QVariant(qint64(4096)), false}, {q("4"), q("其他"), QVariant(), false},
-    {q("5"), q("補充資料"), QVariant(qint64(0)), true}, // 0: never required
-    {q("6"), q("防災計畫書"), QVariant(qint64(2 | 32)), true},
+    {u("1"), u("平面圖"), QVariant(qint64(512)), true},           {u("2"), u("檢查紀錄"), QVariant(qint64(2048)), true},
+    {u("3"), u("危害風險標示板"), QVariant(qint64(4096)), false}, {u("4"), u("其他"), QVariant(), false},
+    {u("5"), u("補充資料"), QVariant(qint64(0)), true}, // 0: never required
+    {u("6"), u("防災計畫書"), QVariant(qint64(2 | 32)), true},
 };
 
 // A case with every item requested and everything entered: no problem at all.
@@ -125,26 +121,26 @@ chm::CaseSnapshot complete(qint64 kind)
 {
     chm::CaseSnapshot c;
     c.kind = kind;
-    c.squadName = {q("加禾分隊"), q("分隊名稱")};
-    c.name = {q("港灣化學倉儲"), q("場所名稱")};
-    c.address = {q("霽嶺市加禾區加禾路2號"), q("場所地址")};
+    c.squadName = {u("加禾分隊"), u("分隊名稱")};
+    c.name = {u("港灣化學倉儲"), u("場所名稱")};
+    c.address = {u("霽嶺市加禾區加禾路2號"), u("場所地址")};
     c.supervisor = staff("身分證號");
     c.inspector = staff("身分證號");
-    c.planDate = {day(2024, 3, 1), q("製定日期")};
-    c.year = {2024, q("年度")};
-    c.term = {q("上半年"), q("期別")};
-    c.trainingDate = {day(2024, 3, 15), q("組訓日期")};
-    c.month = {q("03"), q("月份")};
-    c.selfCheckDate = {day(2024, 3, 20), q("自主檢查")};
-    c.floorYear = {2024, q("年度")};
-    c.floorTerm = {q("第一季"), q("期別")};
-    c.floorUpdated = {day(2024, 2, 1), q("最後更新日期")};
-    c.boardReported = {day(2024, 1, 5), q("提報日期")};
-    c.boardUpdated = {day(2024, 1, 6), q("最後更新日期")};
+    c.planDate = {day(2024, 3, 1), u("製定日期")};
+    c.year = {2024, u("年度")};
+    c.term = {u("上半年"), u("期別")};
+    c.trainingDate = {day(2024, 3, 15), u("組訓日期")};
+    c.month = {u("03"), u("月份")};
+    c.selfCheckDate = {day(2024, 3, 20), u("自主檢查")};
+    c.floorYear = {2024, u("年度")};
+    c.floorTerm = {u("第一季"), u("期別")};
+    c.floorUpdated = {day(2024, 2, 1), u("最後更新日期")};
+    c.boardReported = {day(2024, 1, 5), u("提報日期")};
+    c.boardUpdated = {day(2024, 1, 6), u("最後更新日期")};
     c.kinds = kKinds;
-    c.attachments = {{q("map.PDF"), q("1"), 2048, q("平面圖")},
-                     {q("check.pdf"), q("2"), 100, q("檢查紀錄")},
-                     {q("plan.doc"), q("6"), 100, q("防災計畫書")}};
+    c.attachments = {{u("map.PDF"), u("1"), 2048, u("平面圖")},
+                     {u("check.pdf"), u("2"), 100, u("檢查紀錄")},
+                     {u("plan.doc"), u("6"), 100, u("防災計畫書")}};
     return c;
 }
 
@@ -171,31 +167,31 @@ TEST(ChmSubmissionCheck, ExactLinesInTheChecksOrder)
          kAll,
          [&](chm::CaseSnapshot &c) {
              c.squadName.value = none;
-             c.name.value = q(" \t");
+             c.name.value = u(" \t");
              c.address.value = none;
          },
-         {q("未輸入申請分隊"), q("未輸入場所名稱"), q("未輸入場所地址")}},
+         {u("未輸入申請分隊"), u("未輸入場所名稱"), u("未輸入場所地址")}},
         {"a squad name of blanks counts (not trimmed)",
          kAll,
-         [](chm::CaseSnapshot &c) { c.squadName.value = q(" "); },
+         [](chm::CaseSnapshot &c) { c.squadName.value = u(" "); },
          {}},
         {"supervisor without a row: five lines",
          1,
          [&](chm::CaseSnapshot &c) { noStaff(c.supervisor); },
-         {q("未輸入任用日期"), q("未輸入身分證號"), q("未輸入姓名"), q("未輸入證書文號"), q("未輸入證書日期")}},
+         {u("未輸入任用日期"), u("未輸入身分證號"), u("未輸入姓名"), u("未輸入證書文號"), u("未輸入證書日期")}},
         {"retraining asks for the supervisor too",
          16,
-         [&](chm::CaseSnapshot &c) { c.supervisor.name.value = q("  "); },
-         {q("未輸入姓名")}},
+         [&](chm::CaseSnapshot &c) { c.supervisor.name.value = u("  "); },
+         {u("未輸入姓名")}},
         {"inspector: three lines, certificate not examined",
          256,
          [&](chm::CaseSnapshot &c) { noStaff(c.inspector); },
-         {q("未輸入任用日期"), q("未輸入身分證號"), q("未輸入姓名")}},
+         {u("未輸入任用日期"), u("未輸入身分證號"), u("未輸入姓名")}},
         {"the supervisor is not asked for when only the inspector is requested",
          128,
          [&](chm::CaseSnapshot &c) { noStaff(c.supervisor); },
          {}},
-        {"plan date for bit 32 too", 32, [&](chm::CaseSnapshot &c) { c.planDate.value = none; }, {q("未輸入製定日期")}},
+        {"plan date for bit 32 too", 32, [&](chm::CaseSnapshot &c) { c.planDate.value = none; }, {u("未輸入製定日期")}},
         {"bits 4 and 8 without a year: one year line",
          4 | 8,
          [&](chm::CaseSnapshot &c) {
@@ -205,8 +201,8 @@ TEST(ChmSubmissionCheck, ExactLinesInTheChecksOrder)
              c.month.value = none;
              c.selfCheckDate.value = none;
          },
-         {q("未輸入申請年度"), q("未輸入期別"), q("未輸入組訓日期"), q("未輸入月份"), q("未輸入自主檢查")}},
-        {"a term of blanks is entered (not trimmed)", 64, [](chm::CaseSnapshot &c) { c.term.value = q(" "); }, {}},
+         {u("未輸入申請年度"), u("未輸入期別"), u("未輸入組訓日期"), u("未輸入月份"), u("未輸入自主檢查")}},
+        {"a term of blanks is entered (not trimmed)", 64, [](chm::CaseSnapshot &c) { c.term.value = u(" "); }, {}},
         {"floor plan: year 0, no term, no date",
          512,
          [&](chm::CaseSnapshot &c) {
@@ -214,46 +210,46 @@ TEST(ChmSubmissionCheck, ExactLinesInTheChecksOrder)
              c.floorTerm.value = none;
              c.floorUpdated.value = none;
          },
-         {q("未輸入年度"), q("未輸入期別"), q("未輸入最後更新日期")}},
+         {u("未輸入年度"), u("未輸入期別"), u("未輸入最後更新日期")}},
         {"board dates",
          4096,
          [&](chm::CaseSnapshot &c) {
              c.boardReported.value = none;
              c.boardUpdated.value = none;
          },
-         {q("未輸入提報日期"), q("未輸入最後更新日期")}},
+         {u("未輸入提報日期"), u("未輸入最後更新日期")}},
         {"no attachment at all: and so the required kinds",
          512 | 2048,
          [](chm::CaseSnapshot &c) { c.attachments.clear(); },
-         {q("未有任何上傳附件"), q("必要附件:平面圖未上傳"), q("必要附件:檢查紀錄未上傳")}},
+         {u("未有任何上傳附件"), u("必要附件:平面圖未上傳"), u("必要附件:檢查紀錄未上傳")}},
         {"PDF kinds by name: .pdf anywhere passes",
          512,
          [](chm::CaseSnapshot &c) {
-             c.attachments = {{q("map.pdf.jpg"), q("1"), 10, q("平面圖")}, {q("map.jpg"), q("1"), 10, q("平面圖")}};
+             c.attachments = {{u("map.pdf.jpg"), u("1"), 10, u("平面圖")}, {u("map.jpg"), u("1"), 10, u("平面圖")}};
          },
-         {q("附件:map.jpg需是PDF檔")}},
+         {u("附件:map.jpg需是PDF檔")}},
         {"no kind, no contents, not a PDF kind: two lines",
          512,
          [](chm::CaseSnapshot &c) {
-             c.attachments.push_back({q("x.png"), QString(), 0, QString()});
+             c.attachments.push_back({u("x.png"), QString(), 0, QString()});
          },
-         {q("附件:x.png未設定附件類別"), q("附件:x.png上傳失敗,請刪除後重新上傳")}},
+         {u("附件:x.png未設定附件類別"), u("附件:x.png上傳失敗,請刪除後重新上傳")}},
         {"a failed PDF-kind upload gets both lines",
          4096,
          [](chm::CaseSnapshot &c) {
-             c.attachments.push_back({q("board.jpg"), q("3"), 0, q("危害風險標示板")});
+             c.attachments.push_back({u("board.jpg"), u("3"), 0, u("危害風險標示板")});
          },
-         {q("附件:board.jpg上傳失敗,請刪除後重新上傳"), q("附件:board.jpg需是PDF檔")}},
+         {u("附件:board.jpg上傳失敗,請刪除後重新上傳"), u("附件:board.jpg需是PDF檔")}},
         {"required kinds compared as text",
          512,
          [](chm::CaseSnapshot &c) {
-             c.attachments = {{q("map.pdf"), q("01"), 10, q("平面圖")}};
+             c.attachments = {{u("map.pdf"), u("01"), 10, u("平面圖")}};
          },
-         {q("必要附件:平面圖未上傳")}},
+         {u("必要附件:平面圖未上傳")}},
         {"kinds for bits the case lacks are not required",
          1,
          [](chm::CaseSnapshot &c) {
-             c.attachments = {{q("a.pdf"), q("4"), 10, q("其他")}};
+             c.attachments = {{u("a.pdf"), u("4"), 10, u("其他")}};
          },
          {}},
     };
@@ -286,8 +282,8 @@ TEST(ChmKindFilters, DialogOffersNullOrSharedBitMenuAlsoZero)
         {0, "4", "4,5"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(codes(offeredKinds(chm::module(), kKinds, c.caseKind)), q(c.dialog)) << c.caseKind;
-        EXPECT_EQ(codes(hazard::menuKinds(kKinds, c.caseKind)), q(c.menu)) << c.caseKind;
+        EXPECT_EQ(codes(offeredKinds(chm::module(), kKinds, c.caseKind)), u(c.dialog)) << c.caseKind;
+        EXPECT_EQ(codes(hazard::menuKinds(kKinds, c.caseKind)), u(c.menu)) << c.caseKind;
     }
 }
 
@@ -299,26 +295,26 @@ chm::ReceiptSnapshot receipt(qint64 kind, qint64 number = 1234)
 {
     chm::ReceiptSnapshot r;
     r.head.number = number;
-    r.head.receivedAt = q("2024/06/03 10:15");
-    r.head.squad = q("加禾分隊");
-    r.head.officer = q("張收件");
-    r.head.name = q("港灣化學倉儲");
-    r.head.address = q("加禾路2號");
-    r.head.owner = q("王小明");
+    r.head.receivedAt = u("2024/06/03 10:15");
+    r.head.squad = u("加禾分隊");
+    r.head.officer = u("張收件");
+    r.head.name = u("港灣化學倉儲");
+    r.head.address = u("加禾路2號");
+    r.head.owner = u("王小明");
     r.kind = kind;
-    const chm::StaffTexts s{{q("任用日期"), q("2024/02/01")},
-                            {q("姓名"), q("陳保安")},
-                            {q("職稱"), q("經理")},
-                            {q("證書日期"), q("2023/05/01")},
-                            {q("證書文號"), q("霽消危字第001號")}};
+    const chm::StaffTexts s{{u("任用日期"), u("2024/02/01")},
+                            {u("姓名"), u("陳保安")},
+                            {u("職稱"), u("經理")},
+                            {u("證書日期"), u("2023/05/01")},
+                            {u("證書文號"), u("霽消危字第001號")}};
     r.supervisor = s;
     r.inspector = s;
-    r.planDate = q("2024/03/01");
-    r.trainingDate = q("2024/03/15");
-    r.year = q("2024");
-    r.term = q("上半年");
-    r.selfCheckDate = q("2024/03/20");
-    r.month = q("03");
+    r.planDate = u("2024/03/01");
+    r.trainingDate = u("2024/03/15");
+    r.year = u("2024");
+    r.term = u("上半年");
+    r.selfCheckDate = u("2024/03/20");
+    r.month = u("03");
     return r;
 }
 
@@ -363,42 +359,42 @@ TEST(ChmReceipt, FixedCellsBlocksAndBottomRow)
     using H = CellHAlign;
     using V = CellVAlign;
     const auto expectCell = [&](const char *text, ReceiptCell want) {
-        want.text = q(text);
+        want.text = u(text);
         const ReceiptCell *got = cellWith(cells, want.text);
         ASSERT_NE(got, nullptr) << text;
         EXPECT_EQ(*got, want) << text;
     };
-    expectCell("霽嶺市政府消防局辦理公共危險物品申請受理單", {5, 0, 190, 10, {}, q("3"), H::Center, V::Top});
-    expectCell("編號：001234", {12, 0, 190, 5, {}, q("1"), H::Right, V::Top});
-    expectCell("場所\n名稱", {18, 0, 15, 10, {}, q("2"), H::Center, V::Center});
-    expectCell("港灣化學倉儲", {18, 15, 65, 10, {}, q("2"), H::Left, V::Center});
-    expectCell("場所\n地址", {18, 80, 15, 10, {}, q("2"), H::Center, V::Center});
-    expectCell("加禾路2號", {18, 95, 65, 10, {}, q("2"), H::Left, V::Center});
-    expectCell("管理\n權人", {18, 160, 15, 10, {}, q("2"), H::Center, V::Center});
-    expectCell("王小明", {18, 175, 15, 10, {}, q("2"), H::Left, V::Center});
+    expectCell("霽嶺市政府消防局辦理公共危險物品申請受理單", {5, 0, 190, 10, {}, u("3"), H::Center, V::Top});
+    expectCell("編號：001234", {12, 0, 190, 5, {}, u("1"), H::Right, V::Top});
+    expectCell("場所\n名稱", {18, 0, 15, 10, {}, u("2"), H::Center, V::Center});
+    expectCell("港灣化學倉儲", {18, 15, 65, 10, {}, u("2"), H::Left, V::Center});
+    expectCell("場所\n地址", {18, 80, 15, 10, {}, u("2"), H::Center, V::Center});
+    expectCell("加禾路2號", {18, 95, 65, 10, {}, u("2"), H::Left, V::Center});
+    expectCell("管理\n權人", {18, 160, 15, 10, {}, u("2"), H::Center, V::Center});
+    expectCell("王小明", {18, 175, 15, 10, {}, u("2"), H::Left, V::Center});
     // The supervisor's block from 28, the inspector's from 49.
-    expectCell("保安監督人", {28, 0, 190, 7, {}, q("2"), H::Center, V::Center});
-    expectCell("保安檢查員", {49, 0, 190, 7, {}, q("2"), H::Center, V::Center});
-    expectCell("陳保安", {35, 81, 35, 7, {}, q("2"), H::Left, V::Center});
-    expectCell("霽消危字第001號", {42, 81, 109, 7, {}, q("2"), H::Left, V::Center});
+    expectCell("保安監督人", {28, 0, 190, 7, {}, u("2"), H::Center, V::Center});
+    expectCell("保安檢查員", {49, 0, 190, 7, {}, u("2"), H::Center, V::Center});
+    expectCell("陳保安", {35, 81, 35, 7, {}, u("2"), H::Left, V::Center});
+    expectCell("霽消危字第001號", {42, 81, 109, 7, {}, u("2"), H::Left, V::Center});
     // Plan from 70, training from 84, self-inspection from 98.
-    expectCell("防災計畫書", {70, 0, 190, 7, {}, q("2"), H::Center, V::Center});
-    expectCell("核備日期", {77, 0, 25, 7, {}, q("2"), H::Center, V::Center});
-    expectCell("2024/03/01", {77, 25, 25, 7, {}, q("2"), H::Left, V::Center});
-    expectCell("訓練日期", {91, 0, 25, 7, {}, q("2"), H::Center, V::Center});
-    expectCell("上半年", {91, 95, 15, 7, {}, q("2"), H::Center, V::Center});
-    expectCell("檢查日期", {105, 0, 25, 7, {}, q("2"), H::Center, V::Center});
-    expectCell("03", {105, 95, 15, 7, {}, q("2"), H::Center, V::Center});
+    expectCell("防災計畫書", {70, 0, 190, 7, {}, u("2"), H::Center, V::Center});
+    expectCell("核備日期", {77, 0, 25, 7, {}, u("2"), H::Center, V::Center});
+    expectCell("2024/03/01", {77, 25, 25, 7, {}, u("2"), H::Left, V::Center});
+    expectCell("訓練日期", {91, 0, 25, 7, {}, u("2"), H::Center, V::Center});
+    expectCell("上半年", {91, 95, 15, 7, {}, u("2"), H::Center, V::Center});
+    expectCell("檢查日期", {105, 0, 25, 7, {}, u("2"), H::Center, V::Center});
+    expectCell("03", {105, 95, 15, 7, {}, u("2"), H::Center, V::Center});
     EXPECT_EQ(emptyCellTop(cells), 112);
-    expectCell("受理日期", {240, 0, 23, 17, {}, q("2"), H::Center, V::Center});
-    expectCell("2024/06/03 10:15", {240, 23, 35, 17, {}, q("2"), H::Center, V::Center});
-    expectCell("加禾分隊", {240, 81, 35, 17, {}, q("2"), H::Center, V::Center});
-    expectCell("張收件", {240, 139, 51, 17, {}, q("2"), H::Center, V::Center});
+    expectCell("受理日期", {240, 0, 23, 17, {}, u("2"), H::Center, V::Center});
+    expectCell("2024/06/03 10:15", {240, 23, 35, 17, {}, u("2"), H::Center, V::Center});
+    expectCell("加禾分隊", {240, 81, 35, 17, {}, u("2"), H::Center, V::Center});
+    expectCell("張收件", {240, 139, 51, 17, {}, u("2"), H::Center, V::Center});
 }
 
 TEST(ChmReceipt, NumberWithSixDigitsOrInFull)
 {
-    EXPECT_NE(cellWith(chm::receiptCells(receipt(0, 1234)), q("編號：001234")), nullptr);
-    EXPECT_NE(cellWith(chm::receiptCells(receipt(0, 1234567)), q("編號：1234567")), nullptr);
-    EXPECT_NE(cellWith(chm::receiptCells(receipt(0, 0)), q("編號：000000")), nullptr);
+    EXPECT_NE(cellWith(chm::receiptCells(receipt(0, 1234)), u("編號：001234")), nullptr);
+    EXPECT_NE(cellWith(chm::receiptCells(receipt(0, 1234567)), u("編號：1234567")), nullptr);
+    EXPECT_NE(cellWith(chm::receiptCells(receipt(0, 0)), u("編號：000000")), nullptr);
 }

@@ -10,17 +10,9 @@
 #include "filings/cim/cimmodule.h"
 #include "filings/cim/cimreceipt.h"
 #include "filings/family/hazardcheck.h"
+#include "support/utf8.h"
 
 using namespace filings;
-
-namespace {
-
-QString q(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-} // namespace
 
 // ---------------------------------------------------------------- the new-case dialog's gate
 
@@ -31,23 +23,23 @@ TEST(CimGate, OnlyUserIdsOfEightCharactersMayRequestTechniciansAndStorage)
         bool allowed;
     };
     const Case cases[] = {
-        {q("1234王小明"), false},  // 7: a citizen with a three-character name
-        {q("12345678"), true},     // 8: a company's number
-        {q("1234歐陽小明"), true}, // 8: a citizen with a four-character name passes too
-        {q("1234567890"), false},  // 10
-        {q("1234司馬"), false},    // 6
+        {u("1234王小明"), false},  // 7: a citizen with a three-character name
+        {u("12345678"), true},     // 8: a company's number
+        {u("1234歐陽小明"), true}, // 8: a citizen with a four-character name passes too
+        {u("1234567890"), false},  // 10
+        {u("1234司馬"), false},    // 6
         {QString(), false},
-        {q("1234王小明") + QString::fromUcs4(U"\U00020000", 1), true}, // 8 characters, 9 UTF-16 units
+        {u("1234王小明") + QString::fromUcs4(U"\U00020000", 1), true}, // 8 characters, 9 UTF-16 units
     };
     const KindGate &gate = cim::companyCertificateGate();
-    EXPECT_EQ(gate.reason, q("(本項目限定使用工商憑證申請)"));
+    EXPECT_EQ(gate.reason, u("(本項目限定使用工商憑證申請)"));
     for (const Case &c : cases) {
         EXPECT_EQ(cim::isCompanyCertificateUser(c.userId), c.allowed) << c.userId.toStdString();
         for (const char *box : {"cbMan", "cbSto"})
-            EXPECT_EQ(gate.closes(q(box), c.userId), !c.allowed) << box << " " << c.userId.toStdString();
+            EXPECT_EQ(gate.closes(u(box), c.userId), !c.allowed) << box << " " << c.userId.toStdString();
         // The existing-legal plan and the installers are open to everyone.
         for (const char *box : {"cbPln", "cbIns"})
-            EXPECT_FALSE(gate.closes(q(box), c.userId)) << box << " " << c.userId.toStdString();
+            EXPECT_FALSE(gate.closes(u(box), c.userId)) << box << " " << c.userId.toStdString();
     }
 }
 
@@ -60,16 +52,16 @@ namespace {
 // installers (required), 5 for the storage (PDF, not required), 6 for every case, 7 for none,
 // 8 for bits 2 and 4 together (6: no PDF rule, the rule wants 2 or 4 exactly).
 const std::vector<AttachmentKindRow> kKinds = {
-    {q("1"), q("技術人員證書"), QVariant(qint64(1)), true},    {q("2"), q("改善計畫書"), QVariant(qint64(2)), true},
-    {q("3"), q("容儲證明申請書"), QVariant(qint64(4)), true},  {q("4"), q("技術士證照"), QVariant(qint64(8)), true},
-    {q("5"), q("儲存場所平面圖"), QVariant(qint64(4)), false}, {q("6"), q("其他附件"), QVariant(), false},
-    {q("7"), q("補充說明"), QVariant(qint64(0)), true}, // 0: for no case, never required
-    {q("8"), q("綜合文件"), QVariant(qint64(6)), false},
+    {u("1"), u("技術人員證書"), QVariant(qint64(1)), true},    {u("2"), u("改善計畫書"), QVariant(qint64(2)), true},
+    {u("3"), u("容儲證明申請書"), QVariant(qint64(4)), true},  {u("4"), u("技術士證照"), QVariant(qint64(8)), true},
+    {u("5"), u("儲存場所平面圖"), QVariant(qint64(4)), false}, {u("6"), u("其他附件"), QVariant(), false},
+    {u("7"), u("補充說明"), QVariant(qint64(0)), true}, // 0: for no case, never required
+    {u("8"), u("綜合文件"), QVariant(qint64(6)), false},
 };
 
 AttachmentRow attachment(const char *name, const char *kind, qint64 size = 100)
 {
-    return {q(name), q(kind), size, QString()};
+    return {u(name), u(kind), size, QString()};
 }
 
 // A case with every item requested and everything entered: no problem at all.
@@ -77,10 +69,10 @@ cim::CaseSnapshot complete(qint64 kind = 15)
 {
     cim::CaseSnapshot c;
     c.kind = kind;
-    c.squadName = {q("加禾分隊"), q("分隊名稱")};
-    c.name = {q("霽嶺瓦斯行"), q("場所名稱")};
-    c.address = {q("霽嶺市雲岫區中華路一段200號"), q("場所地址")};
-    c.reportDate = {QDateTime(QDate(2024, 3, 1), QTime(0, 0)), q("提報日期")};
+    c.squadName = {u("加禾分隊"), u("分隊名稱")};
+    c.name = {u("霽嶺瓦斯行"), u("場所名稱")};
+    c.address = {u("霽嶺市雲岫區中華路一段200號"), u("場所地址")};
+    c.reportDate = {QDateTime(QDate(2024, 3, 1), QTime(0, 0)), u("提報日期")};
     c.attachments = {attachment("證書.pdf", "1"), attachment("改善計畫書.pdf", "2"), attachment("容儲.PDF", "3"),
                      attachment("證照.jpg", "4")};
     c.kinds = kKinds;
@@ -96,18 +88,18 @@ TEST(CimCheck, LinesInOrder)
         std::function<void(cim::CaseSnapshot &)> change;
         QStringList lines;
     };
-    const QString missingPlan = q("必要附件:改善計畫書未上傳");
+    const QString missingPlan = u("必要附件:改善計畫書未上傳");
     const Case cases[] = {
         {"everything entered", [](cim::CaseSnapshot &) {}, {}},
         {"premises and report date missing, the squad's name not trimmed",
          [](cim::CaseSnapshot &c) {
              c.squadName.value = QVariant();
-             c.name.value = q(" \t");
+             c.name.value = u(" \t");
              c.address.value = QVariant();
              c.reportDate.value = QVariant();
          },
-         {q("未輸入申請分隊"), q("未輸入場所名稱"), q("未輸入場所地址"), q("未輸入提報日期")}},
-        {"a squad's name of blanks counts as entered", [](cim::CaseSnapshot &c) { c.squadName.value = q(" "); }, {}},
+         {u("未輸入申請分隊"), u("未輸入場所名稱"), u("未輸入場所地址"), u("未輸入提報日期")}},
+        {"a squad's name of blanks counts as entered", [](cim::CaseSnapshot &c) { c.squadName.value = u(" "); }, {}},
         {"no report date without the existing-legal plan",
          [](cim::CaseSnapshot &c) {
              c.kind = 1 | 4 | 8;
@@ -119,41 +111,41 @@ TEST(CimCheck, LinesInOrder)
              c.kind = 2 | 8;
              c.reportDate.value = QVariant();
          },
-         {q("未輸入提報日期")}},
+         {u("未輸入提報日期")}},
         {"no attachment at all: then every required kind of the case",
          [](cim::CaseSnapshot &c) { c.attachments.clear(); },
-         {q("未有任何上傳附件"), q("必要附件:技術人員證書未上傳"), missingPlan, q("必要附件:容儲證明申請書未上傳"),
-          q("必要附件:技術士證照未上傳")}},
+         {u("未有任何上傳附件"), u("必要附件:技術人員證書未上傳"), missingPlan, u("必要附件:容儲證明申請書未上傳"),
+          u("必要附件:技術士證照未上傳")}},
         {"plan.PDF passes the existing-legal kind",
-         [](cim::CaseSnapshot &c) { c.attachments[1].name = q("plan.PDF"); },
+         [](cim::CaseSnapshot &c) { c.attachments[1].name = u("plan.PDF"); },
          {}},
         {"plan.docx does not",
-         [](cim::CaseSnapshot &c) { c.attachments[1].name = q("plan.docx"); },
-         {q("附件:plan.docx既設合法需為PDF檔")}},
+         [](cim::CaseSnapshot &c) { c.attachments[1].name = u("plan.docx"); },
+         {u("附件:plan.docx既設合法需為PDF檔")}},
         {"pdfscan.jpg passes: pdf anywhere in the name",
-         [](cim::CaseSnapshot &c) { c.attachments[1].name = q("pdfscan.jpg"); },
+         [](cim::CaseSnapshot &c) { c.attachments[1].name = u("pdfscan.jpg"); },
          {}},
         {"the storage kind wants a PDF too, with its own line",
-         [](cim::CaseSnapshot &c) { c.attachments[2].name = q("容儲.tif"); },
-         {q("附件:容儲.tif需為PDF檔")}},
+         [](cim::CaseSnapshot &c) { c.attachments[2].name = u("容儲.tif"); },
+         {u("附件:容儲.tif需為PDF檔")}},
         {"a kind row for bits 2 and 4 together has no PDF rule",
          [](cim::CaseSnapshot &c) { c.attachments.push_back(attachment("綜合.docx", "8")); },
          {}},
         {"an attachment without a kind: its line, no PDF line, and the kind it should be is missing",
          [](cim::CaseSnapshot &c) { c.attachments[1] = attachment("plan.docx", ""); },
-         {q("附件:plan.docx未設定附件類別"), missingPlan}},
+         {u("附件:plan.docx未設定附件類別"), missingPlan}},
         {"a kind the kind list lacks: no kind row, so no PDF line",
          [](cim::CaseSnapshot &c) { c.attachments.push_back(attachment("x.docx", "99")); },
          {}},
         {"a failed upload, then the PDF line of the same attachment",
          [](cim::CaseSnapshot &c) { c.attachments[1] = attachment("plan.docx", "2", 0); },
-         {q("附件:plan.docx上傳失敗,請刪除後重新上傳"), q("附件:plan.docx既設合法需為PDF檔")}},
+         {u("附件:plan.docx上傳失敗,請刪除後重新上傳"), u("附件:plan.docx既設合法需為PDF檔")}},
         {"attachments in the set's order",
          [](cim::CaseSnapshot &c) {
              c.attachments.push_back(attachment("b.doc", "3"));
              c.attachments.push_back(attachment("a.doc", "2"));
          },
-         {q("附件:b.doc需為PDF檔"), q("附件:a.doc既設合法需為PDF檔")}},
+         {u("附件:b.doc需為PDF檔"), u("附件:a.doc既設合法需為PDF檔")}},
         {"required kinds only of the case's items",
          [](cim::CaseSnapshot &c) {
              c.kind = 8;
@@ -162,7 +154,7 @@ TEST(CimCheck, LinesInOrder)
          {}},
         {"a required kind met by an attachment that fails otherwise",
          [](cim::CaseSnapshot &c) { c.attachments[1].size = -1; },
-         {q("附件:改善計畫書.pdf上傳失敗,請刪除後重新上傳")}},
+         {u("附件:改善計畫書.pdf上傳失敗,請刪除後重新上傳")}},
         {"a kind for every case is never required", [](cim::CaseSnapshot &c) { c.kinds[5].required = true; }, {}},
         {"everything at once, in the check's order",
          [](cim::CaseSnapshot &c) {
@@ -171,8 +163,8 @@ TEST(CimCheck, LinesInOrder)
              c.reportDate.value = QVariant();
              c.attachments = {attachment("說明.txt", ""), attachment("plan.odt", "2", 0)};
          },
-         {q("未輸入申請分隊"), q("未輸入提報日期"), q("附件:說明.txt未設定附件類別"),
-          q("附件:plan.odt上傳失敗,請刪除後重新上傳"), q("附件:plan.odt既設合法需為PDF檔")}},
+         {u("未輸入申請分隊"), u("未輸入提報日期"), u("附件:說明.txt未設定附件類別"),
+          u("附件:plan.odt上傳失敗,請刪除後重新上傳"), u("附件:plan.odt既設合法需為PDF檔")}},
     };
     for (const Case &c : cases) {
         cim::CaseSnapshot snapshot = complete();
@@ -197,13 +189,13 @@ TEST(CimCheck, RequiredKindCodesComparedByValueOrAsTextNeverRaising)
     };
     for (const Case &c : cases) {
         cim::CaseSnapshot s = complete(1);
-        s.kinds = {{q(c.kindCode), q("技術人員證書"), QVariant(qint64(1)), true}};
+        s.kinds = {{u(c.kindCode), u("技術人員證書"), QVariant(qint64(1)), true}};
         s.attachments = {attachment("證書.pdf", c.attachmentCode)};
         QStringList expected;
         if (!*c.attachmentCode)
-            expected << q("附件:證書.pdf未設定附件類別");
+            expected << u("附件:證書.pdf未設定附件類別");
         if (!c.met)
-            expected << q("必要附件:技術人員證書未上傳");
+            expected << u("必要附件:技術人員證書未上傳");
         EXPECT_EQ(cim::submissionProblems(s), expected) << c.kindCode << " / " << c.attachmentCode;
     }
 }
@@ -218,27 +210,27 @@ using V = CellVAlign;
 ReceiptCell framed(double top, double left, double width, double height, const char *text, H h = H::Center,
                    V v = V::Center)
 {
-    return {top, left, width, height, q(text), receiptstyle::Framed, h, v};
+    return {top, left, width, height, u(text), receiptstyle::Framed, h, v};
 }
 
 cim::ReceiptSnapshot receipt(qint64 kind)
 {
     cim::ReceiptSnapshot r;
     r.head.number = 3101;
-    r.head.receivedAt = q("2026/03/02 09:30");
-    r.head.squad = q("包山分隊");
-    r.head.officer = q("陳承辦");
-    r.head.name = q("北嶺燃氣公司");
-    r.head.address = q("霽嶺市包山區包山路30號");
-    r.head.owner = q("王小明");
+    r.head.receivedAt = u("2026/03/02 09:30");
+    r.head.squad = u("包山分隊");
+    r.head.officer = u("陳承辦");
+    r.head.name = u("北嶺燃氣公司");
+    r.head.address = u("霽嶺市包山區包山路30號");
+    r.head.owner = u("王小明");
     r.kind = kind;
     return r;
 }
 
 ReceiptCells expectedHead()
 {
-    return {{5, 0, 190, 10, q("霽嶺市政府消防局辦理可燃性高壓氣體申請受理單"), receiptstyle::Title, H::Center, V::Top},
-            {12, 0, 190, 5, q("編號：003101"), receiptstyle::Plain, H::Right, V::Top},
+    return {{5, 0, 190, 10, u("霽嶺市政府消防局辦理可燃性高壓氣體申請受理單"), receiptstyle::Title, H::Center, V::Top},
+            {12, 0, 190, 5, u("編號：003101"), receiptstyle::Plain, H::Right, V::Top},
             framed(18, 0, 15, 10, "場所\n名稱"),
             framed(18, 15, 65, 10, "北嶺燃氣公司", H::Left),
             framed(18, 80, 15, 10, "場所\n地址"),
@@ -288,7 +280,7 @@ TEST(CimReceipt, OneLinePerItemAndTheReportDateUnderTheExistingLegalPlan)
     };
     for (const Case &c : cases) {
         cim::ReceiptSnapshot r = receipt(c.kind);
-        r.reportDate = q(c.reportDate);
+        r.reportDate = u(c.reportDate);
         ReceiptCells expected = expectedHead();
         expected.insert(expected.end(), c.blocks.begin(), c.blocks.end());
         const ReceiptCells bottom = expectedBottom(c.end);

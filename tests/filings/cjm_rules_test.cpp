@@ -11,23 +11,19 @@
 #include "filings/cjm/cjmmodule.h"
 #include "filings/cjm/cjmreceipt.h"
 #include "filings/family/hazardcheck.h"
+#include "support/utf8.h"
 
 using namespace filings;
 
 namespace {
 
-QString q(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 // Kind rows for every value their requested items may hold: null, 0, the improvement plan's
 // bit, another bit.
 const std::vector<AttachmentKindRow> kKinds = {
-    {q("1"), q("既設合法"), QVariant(qint64(1)), true},
-    {q("2"), q("其他附件"), QVariant(), false},
-    {q("3"), q("補充說明"), QVariant(qint64(0)), false},
-    {q("4"), q("位置圖"), QVariant(qint64(2)), true},
+    {u("1"), u("既設合法"), QVariant(qint64(1)), true},
+    {u("2"), u("其他附件"), QVariant(), false},
+    {u("3"), u("補充說明"), QVariant(qint64(0)), false},
+    {u("4"), u("位置圖"), QVariant(qint64(2)), true},
 };
 
 QString codes(const std::vector<AttachmentKindRow> &rows)
@@ -56,8 +52,8 @@ TEST(CjmKindFilters, DialogLeavesZeroOutMenuOffersIt)
         {3, "1,2,4", "1,2,3,4"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(codes(offeredKinds(cjm::module(), kKinds, c.caseKind)), q(c.dialog)) << c.caseKind;
-        EXPECT_EQ(codes(hazard::menuKinds(kKinds, c.caseKind)), q(c.menu)) << c.caseKind;
+        EXPECT_EQ(codes(offeredKinds(cjm::module(), kKinds, c.caseKind)), u(c.dialog)) << c.caseKind;
+        EXPECT_EQ(codes(hazard::menuKinds(kKinds, c.caseKind)), u(c.menu)) << c.caseKind;
     }
 }
 
@@ -75,12 +71,12 @@ cjm::CaseSnapshot complete()
 {
     cjm::CaseSnapshot c;
     c.kind = 1;
-    c.squadName = {q("加禾分隊"), q("分隊名稱")};
-    c.name = {q("霽嶺化學倉庫"), q("場所名稱")};
-    c.address = {q("霽嶺市加禾區禾豐街40號"), q("場所地址")};
-    c.reportDate = {day(2026, 3, 1), q("提報日期")};
+    c.squadName = {u("加禾分隊"), u("分隊名稱")};
+    c.name = {u("霽嶺化學倉庫"), u("場所名稱")};
+    c.address = {u("霽嶺市加禾區禾豐街40號"), u("場所地址")};
+    c.reportDate = {day(2026, 3, 1), u("提報日期")};
     c.kinds = kKinds;
-    c.attachments = {{q("改善計畫書.pdf"), q("1"), 2048, q("既設合法")}};
+    c.attachments = {{u("改善計畫書.pdf"), u("1"), 2048, u("既設合法")}};
     return c;
 }
 
@@ -99,57 +95,57 @@ TEST(CjmSubmissionCheck, ExactLinesInTheChecksOrder)
         {"every field missing, no attachment: in order",
          [&](cjm::CaseSnapshot &c) {
              c.squadName.value = none;
-             c.name.value = q(" \t");
+             c.name.value = u(" \t");
              c.address.value = none;
              c.reportDate.value = none;
              c.attachments.clear();
          },
-         {q("未輸入申請分隊"), q("未輸入場所名稱"), q("未輸入場所地址"), q("未輸入提報日期"), q("未有任何上傳附件"),
-          q("必要附件:既設合法未上傳")}},
-        {"a squad name of blanks counts (not trimmed)", [](cjm::CaseSnapshot &c) { c.squadName.value = q(" "); }, {}},
+         {u("未輸入申請分隊"), u("未輸入場所名稱"), u("未輸入場所地址"), u("未輸入提報日期"), u("未有任何上傳附件"),
+          u("必要附件:既設合法未上傳")}},
+        {"a squad name of blanks counts (not trimmed)", [](cjm::CaseSnapshot &c) { c.squadName.value = u(" "); }, {}},
         {"an invalid report date is missing",
          [](cjm::CaseSnapshot &c) { c.reportDate.value = QDateTime(); },
-         {q("未輸入提報日期")}},
+         {u("未輸入提報日期")}},
         {"without the improvement plan the report date is not asked for",
          [&](cjm::CaseSnapshot &c) {
              c.kind = 0;
              c.reportDate.value = none;
          },
          {}},
-        {".PDF passes", [](cjm::CaseSnapshot &c) { c.attachments[0].name = q("PLAN.PDF"); }, {}},
+        {".PDF passes", [](cjm::CaseSnapshot &c) { c.attachments[0].name = u("PLAN.PDF"); }, {}},
         {".jpg fails",
-         [](cjm::CaseSnapshot &c) { c.attachments[0].name = q("plan.jpg"); },
-         {q("附件:plan.jpg既設合法需為PDF檔")}},
-        {"pdf anywhere in the name passes", [](cjm::CaseSnapshot &c) { c.attachments[0].name = q("pdfscan.jpg"); }, {}},
+         [](cjm::CaseSnapshot &c) { c.attachments[0].name = u("plan.jpg"); },
+         {u("附件:plan.jpg既設合法需為PDF檔")}},
+        {"pdf anywhere in the name passes", [](cjm::CaseSnapshot &c) { c.attachments[0].name = u("pdfscan.jpg"); }, {}},
         {"another kind need not be a PDF file",
          [](cjm::CaseSnapshot &c) {
-             c.attachments.push_back({q("site.jpg"), q("2"), 10, q("其他附件")});
+             c.attachments.push_back({u("site.jpg"), u("2"), 10, u("其他附件")});
          },
          {}},
         {"per attachment: kind, upload, PDF; then the required kinds",
          [](cjm::CaseSnapshot &c) {
-             c.attachments = {{q("a.png"), QString(), 0, QString()}, {q("b.jpg"), q("1"), 0, q("既設合法")}};
+             c.attachments = {{u("a.png"), QString(), 0, QString()}, {u("b.jpg"), u("1"), 0, u("既設合法")}};
          },
-         {q("附件:a.png未設定附件類別"), q("附件:a.png上傳失敗,請刪除後重新上傳"),
-          q("附件:b.jpg上傳失敗,請刪除後重新上傳"), q("附件:b.jpg既設合法需為PDF檔")}},
+         {u("附件:a.png未設定附件類別"), u("附件:a.png上傳失敗,請刪除後重新上傳"),
+          u("附件:b.jpg上傳失敗,請刪除後重新上傳"), u("附件:b.jpg既設合法需為PDF檔")}},
         {"required kinds by value: \"01\" carries the kind \"1\"",
-         [](cjm::CaseSnapshot &c) { c.attachments[0].kind = q("01"); },
+         [](cjm::CaseSnapshot &c) { c.attachments[0].kind = u("01"); },
          {}},
         {"a kind row with a code that is not a whole number neither raises nor matches",
          [](cjm::CaseSnapshot &c) {
-             c.kinds.push_back({q("A1"), q("切結書"), QVariant(qint64(1)), true});
-             c.attachments.push_back({q("x.pdf"), q("1.0"), 10, q("其他附件")});
+             c.kinds.push_back({u("A1"), u("切結書"), QVariant(qint64(1)), true});
+             c.attachments.push_back({u("x.pdf"), u("1.0"), 10, u("其他附件")});
          },
-         {q("必要附件:切結書未上傳")}},
+         {u("必要附件:切結書未上傳")}},
         {"a non-numeric code matches itself as trimmed text",
          [](cjm::CaseSnapshot &c) {
-             c.kinds.push_back({q("A1"), q("切結書"), QVariant(qint64(1)), true});
-             c.attachments.push_back({q("x.pdf"), q(" A1"), 10, q("切結書")});
+             c.kinds.push_back({u("A1"), u("切結書"), QVariant(qint64(1)), true});
+             c.attachments.push_back({u("x.pdf"), u(" A1"), 10, u("切結書")});
          },
          {}},
         {"a required kind of another bit is not asked for",
          [](cjm::CaseSnapshot &c) {
-             c.kinds.push_back({q("5"), q("其他必要"), QVariant(qint64(4)), true});
+             c.kinds.push_back({u("5"), u("其他必要"), QVariant(qint64(4)), true});
          },
          {}},
     };
@@ -166,38 +162,38 @@ TEST(CjmReceipt, TheImprovementPlanBlockMovesTheEmptyCellFrom28To42)
 {
     cjm::ReceiptSnapshot r;
     r.head.number = 4102;
-    r.head.receivedAt = q("2026/06/03 10:15");
-    r.head.squad = q("加禾分隊");
-    r.head.officer = q("陳志明");
-    r.head.name = q("霽嶺化學倉庫");
-    r.head.address = q("禾豐街40號");
-    r.head.owner = q("王小明");
-    r.reportDate = q("2026/03/01");
+    r.head.receivedAt = u("2026/06/03 10:15");
+    r.head.squad = u("加禾分隊");
+    r.head.officer = u("陳志明");
+    r.head.name = u("霽嶺化學倉庫");
+    r.head.address = u("禾豐街40號");
+    r.head.owner = u("王小明");
+    r.reportDate = u("2026/03/01");
     using H = CellHAlign;
     using V = CellVAlign;
-    const QString framed = q("2");
+    const QString framed = u("2");
     const ReceiptCells head = {
-        {5, 0, 190, 10, q("霽嶺市政府消防局辦理危險物品既設合法申請受理單"), q("3"), H::Center, V::Top},
-        {12, 0, 190, 5, q("編號：004102"), q("1"), H::Right, V::Top},
-        {18, 0, 15, 10, q("場所\n名稱"), framed, H::Center, V::Center},
-        {18, 15, 65, 10, q("霽嶺化學倉庫"), framed, H::Left, V::Center},
-        {18, 80, 15, 10, q("場所\n地址"), framed, H::Center, V::Center},
-        {18, 95, 65, 10, q("禾豐街40號"), framed, H::Left, V::Center},
-        {18, 160, 15, 10, q("管理\n權人"), framed, H::Center, V::Center},
-        {18, 175, 15, 10, q("王小明"), framed, H::Left, V::Center},
+        {5, 0, 190, 10, u("霽嶺市政府消防局辦理危險物品既設合法申請受理單"), u("3"), H::Center, V::Top},
+        {12, 0, 190, 5, u("編號：004102"), u("1"), H::Right, V::Top},
+        {18, 0, 15, 10, u("場所\n名稱"), framed, H::Center, V::Center},
+        {18, 15, 65, 10, u("霽嶺化學倉庫"), framed, H::Left, V::Center},
+        {18, 80, 15, 10, u("場所\n地址"), framed, H::Center, V::Center},
+        {18, 95, 65, 10, u("禾豐街40號"), framed, H::Left, V::Center},
+        {18, 160, 15, 10, u("管理\n權人"), framed, H::Center, V::Center},
+        {18, 175, 15, 10, u("王小明"), framed, H::Left, V::Center},
     };
     const ReceiptCells block = {
-        {28, 0, 190, 7, q("既設合法"), framed, H::Center, V::Center},
-        {35, 0, 25, 7, q("提報日期"), framed, H::Center, V::Center},
-        {35, 25, 25, 7, q("2026/03/01"), framed, H::Left, V::Center},
+        {28, 0, 190, 7, u("既設合法"), framed, H::Center, V::Center},
+        {35, 0, 25, 7, u("提報日期"), framed, H::Center, V::Center},
+        {35, 25, 25, 7, u("2026/03/01"), framed, H::Left, V::Center},
     };
     const ReceiptCells bottom = {
-        {240, 0, 23, 17, q("受理日期"), framed, H::Center, V::Center},
-        {240, 23, 35, 17, q("2026/06/03 10:15"), framed, H::Center, V::Center},
-        {240, 58, 23, 17, q("受理單位"), framed, H::Center, V::Center},
-        {240, 81, 35, 17, q("加禾分隊"), framed, H::Center, V::Center},
-        {240, 116, 23, 17, q("受理人員"), framed, H::Center, V::Center},
-        {240, 139, 51, 17, q("陳志明"), framed, H::Center, V::Center},
+        {240, 0, 23, 17, u("受理日期"), framed, H::Center, V::Center},
+        {240, 23, 35, 17, u("2026/06/03 10:15"), framed, H::Center, V::Center},
+        {240, 58, 23, 17, u("受理單位"), framed, H::Center, V::Center},
+        {240, 81, 35, 17, u("加禾分隊"), framed, H::Center, V::Center},
+        {240, 116, 23, 17, u("受理人員"), framed, H::Center, V::Center},
+        {240, 139, 51, 17, u("陳志明"), framed, H::Center, V::Center},
     };
     struct Case {
         qint64 kind;

@@ -4,17 +4,9 @@
 #include "filings/family/listfilter.h"
 #include "filings/family/status.h"
 #include "platform/clock.h"
+#include "support/utf8.h"
 
 using namespace filings;
-
-namespace {
-
-QString q(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-} // namespace
 
 TEST(Kinds, NamesInTheModulesOrderOneALine)
 {
@@ -31,16 +23,16 @@ TEST(Kinds, NamesInTheModulesOrderOneALine)
         {256 | 4, "自衛消防編組訓練"}, // a bit the module does not know is left out
     };
     for (const auto &c : cases)
-        EXPECT_EQ(cgm::kinds().names(c.bits), q(c.names)) << c.bits;
+        EXPECT_EQ(cgm::kinds().names(c.bits), u(c.names)) << c.bits;
 }
 
 TEST(Kinds, TickedBoxesGiveTheirBitSum)
 {
-    EXPECT_EQ(cgm::kinds().bitsOf({q("cbMan"), q("cbPln"), q("cbRes"), q("cbPre")}), 1 + 2 + 4 + 32);
-    EXPECT_EQ(cgm::kinds().bitsOf({q("cbEdu"), q("cbWrk"), q("cbRet"), q("cbVer")}), 8 + 16 + 128 + 64);
+    EXPECT_EQ(cgm::kinds().bitsOf({u("cbMan"), u("cbPln"), u("cbRes"), u("cbPre")}), 1 + 2 + 4 + 32);
+    EXPECT_EQ(cgm::kinds().bitsOf({u("cbEdu"), u("cbWrk"), u("cbRet"), u("cbVer")}), 8 + 16 + 128 + 64);
     EXPECT_EQ(cgm::kinds().bitsOf({}), 0);
-    ASSERT_TRUE(cgm::kinds().byBox(q("cbVer")));
-    EXPECT_TRUE(cgm::kinds().byBox(q("cbVer"))->hidden);
+    ASSERT_TRUE(cgm::kinds().byBox(u("cbVer")));
+    EXPECT_TRUE(cgm::kinds().byBox(u("cbVer"))->hidden);
 }
 
 TEST(Statuses, EditableAndReceiptByCodePage950Text)
@@ -52,15 +44,15 @@ TEST(Statuses, EditableAndReceiptByCodePage950Text)
     } cases[] = {
         {status::Editing, true, false},   {status::Returned, true, false}, {status::Applying, false, false},
         {status::Received, false, false}, {status::Accepted, false, true}, {QString(), false, false},
-        {q("編輯中 "), false, false},
+        {u("編輯中 "), false, false},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(isEditable(m, c.status), c.editable) << c.status.toStdString();
         EXPECT_EQ(receiptAllowed(m, c.status), c.receipt) << c.status.toStdString();
     }
     // A character the code page lacks stands as "?" on both sides, as the server stores it.
-    EXPECT_TRUE(status::same(q("已受理😀"), q("已受理?")));
-    EXPECT_FALSE(status::same(q("已受理"), q("已受")));
+    EXPECT_TRUE(status::same(u("已受理😀"), u("已受理?")));
+    EXPECT_FALSE(status::same(u("已受理"), u("已受")));
 }
 
 TEST(Kinds, EveryCaseKindOfTheModule)
@@ -78,24 +70,24 @@ TEST(ListFilter, ConditionTextsUnderAFixedClock)
     EXPECT_EQ(period.last, QDate(2024, 2, 29));
 
     const QString periodText =
-        q("(M.CGMSTATUS <> '已受理' OR (M.CGRDATE >= '2022/02/28' AND M.CGRDATE < '2024/03/01'))");
+        u("(M.CGMSTATUS <> '已受理' OR (M.CGRDATE >= '2022/02/28' AND M.CGRDATE < '2024/03/01'))");
     const struct {
         ReceiptPeriod period;
         std::optional<QString> name;
         QStringList expected;
     } cases[] = {
         {period, std::nullopt, {periodText}},
-        {period, q("TEST"), {q("M.CGMNAME LIKE '%TEST%'"), periodText}},
-        {period, q(""), {q("M.CGMNAME LIKE '%%'"), periodText}},
+        {period, u("TEST"), {u("M.CGMNAME LIKE '%TEST%'"), periodText}},
+        {period, u(""), {u("M.CGMNAME LIKE '%%'"), periodText}},
         // Quotes doubled; "_" and "[" go as typed (the list's name box is not LIKE-escaped).
-        {period, q("O'Brien_[1]"), {q("M.CGMNAME LIKE '%O''Brien_[1]%'"), periodText}},
+        {period, u("O'Brien_[1]"), {u("M.CGMNAME LIKE '%O''Brien_[1]%'"), periodText}},
         {{QDate(), QDate(2024, 12, 31)},
          std::nullopt,
-         {q("(M.CGMSTATUS <> '已受理' OR (M.CGRDATE >= '' AND M.CGRDATE < '2025/01/01'))")}},
+         {u("(M.CGMSTATUS <> '已受理' OR (M.CGRDATE >= '' AND M.CGRDATE < '2025/01/01'))")}},
         // A cleared last day quotes as '': no accepted case is listed.
         {{QDate(2024, 1, 1), QDate()},
          std::nullopt,
-         {q("(M.CGMSTATUS <> '已受理' OR (M.CGRDATE >= '2024/01/01' AND M.CGRDATE < ''))")}},
+         {u("(M.CGMSTATUS <> '已受理' OR (M.CGRDATE >= '2024/01/01' AND M.CGRDATE < ''))")}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(periodConditions(cgm::module(), c.period, c.name), c.expected);
@@ -107,40 +99,40 @@ TEST(Exclusions, ClickSequencesGiveTheTickedBoxes)
         std::vector<const char *> clicks;
         TickedBoxes ticked;
     } cases[] = {
-        {{"cbMan", "cbEdu"}, {q("cbEdu")}},
-        {{"cbEdu", "cbRet"}, {q("cbRet")}},
-        {{"cbRet", "cbMan"}, {q("cbMan")}},
-        {{"cbPln", "cbWrk"}, {q("cbWrk")}},
-        {{"cbWrk", "cbPln"}, {q("cbPln")}},
-        {{"cbMan", "cbPln", "cbRes"}, {q("cbMan"), q("cbPln"), q("cbRes")}},
-        {{"cbPre", "cbRes"}, {q("cbRes")}},
-        {{"cbRes", "cbPre"}, {q("cbPre")}},
+        {{"cbMan", "cbEdu"}, {u("cbEdu")}},
+        {{"cbEdu", "cbRet"}, {u("cbRet")}},
+        {{"cbRet", "cbMan"}, {u("cbMan")}},
+        {{"cbPln", "cbWrk"}, {u("cbWrk")}},
+        {{"cbWrk", "cbPln"}, {u("cbPln")}},
+        {{"cbMan", "cbPln", "cbRes"}, {u("cbMan"), u("cbPln"), u("cbRes")}},
+        {{"cbPre", "cbRes"}, {u("cbRes")}},
+        {{"cbRes", "cbPre"}, {u("cbPre")}},
         // "成果驗證" clears "事前提報" and ticks "成果提報" as well.
-        {{"cbPre", "cbVer"}, {q("cbRes"), q("cbVer")}},
+        {{"cbPre", "cbVer"}, {u("cbRes"), u("cbVer")}},
         // Unticking "成果提報" clears "成果驗證".
         {{"cbVer", "cbRes"}, {}},
         // "事前提報" clears "成果提報", whose unticking clears "成果驗證" too.
-        {{"cbVer", "cbPre"}, {q("cbPre")}},
+        {{"cbVer", "cbPre"}, {u("cbPre")}},
         {{"cbMan", "cbMan"}, {}},
     };
     for (const auto &c : cases) {
         TickedBoxes ticked;
         for (const char *box : c.clicks)
-            ticked = cgm::exclusions().click(ticked, q(box));
+            ticked = cgm::exclusions().click(ticked, u(box));
         EXPECT_EQ(ticked, c.ticked) << c.clicks.size() << " clicks, first " << c.clicks.front();
     }
 }
 
 TEST(Exclusions, SettingABoxToItsStateChangesNothing)
 {
-    const TickedBoxes ticked{q("cbRes"), q("cbVer")};
-    EXPECT_EQ(cgm::exclusions().set(ticked, q("cbRes"), true), ticked);
-    EXPECT_EQ(cgm::exclusions().set(ticked, q("cbPre"), false), ticked);
+    const TickedBoxes ticked{u("cbRes"), u("cbVer")};
+    EXPECT_EQ(cgm::exclusions().set(ticked, u("cbRes"), true), ticked);
+    EXPECT_EQ(cgm::exclusions().set(ticked, u("cbPre"), false), ticked);
 }
 
 TEST(Exclusions, ACircleOfRulesIsAnErrorNotAHang)
 {
     // Each box, when ticked, clears and ticks the other again: the boxes never settle.
-    const ExclusionRules circle({{q("a"), {q("b")}, {q("b")}}, {q("b"), {q("a")}, {q("a")}}}, {});
-    EXPECT_THROW(circle.click({}, q("a")), std::logic_error);
+    const ExclusionRules circle({{u("a"), {u("b")}, {u("b")}}, {u("b"), {u("a")}, {u("a")}}}, {});
+    EXPECT_THROW(circle.click({}, u("a")), std::logic_error);
 }

@@ -21,6 +21,7 @@
 #include "platform/net/httpchannel.h"
 #include "platform/remote/providerclient.h"
 #include "support/columntext.h"
+#include "support/scriptedprompts.h"
 #include "support/sqltext.h"
 
 namespace filingtest {
@@ -51,27 +52,6 @@ struct ClientSession {
     {
         return Base::template CreateByConnection<T>(connection.get());
     }
-};
-
-// Refused rows are cancelled and their messages kept, in place of the dialog; no test
-// deletes through a question.
-class RefusalRecorder : public DataSetPrompts
-{
-public:
-    explicit RefusalRecorder(QStringList &messages) : m_messages(messages) {}
-    bool ConfirmDelete() override
-    {
-        ADD_FAILURE() << "asked to confirm a delete";
-        return false;
-    }
-    platform::data::ReconcileAction ResolveReconcileError(platform::data::ReconcileError &error) override
-    {
-        m_messages << error.message;
-        return platform::data::ReconcileAction::Cancel;
-    }
-
-private:
-    QStringList &m_messages;
 };
 
 // Opens `set` afresh with the condition fragments, one unnamed parameter each.
@@ -137,7 +117,10 @@ protected:
 
     FilingServerTest()
     {
-        previous = DataSetPrompts::install(std::make_unique<RefusalRecorder>(refusals));
+        // Refused rows are cancelled and their messages kept, in place of the dialog; no test
+        // deletes through a question.
+        previous =
+            DataSetPrompts::install(recorders::keepingRefusals(refusals, platform::data::ReconcileAction::Cancel));
         module.seedDemo();
         server.start();
     }

@@ -6,15 +6,11 @@
 #include "filings/cim/cimmodule.h"
 #include "filings/cjm/cjmmodule.h"
 #include "filings/family/status.h"
+#include "support/utf8.h"
 
 using namespace filings;
 
 namespace {
-
-QString q(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 struct KindNamesCase {
     qint64 kind;
@@ -24,7 +20,7 @@ struct KindNamesCase {
 void expectNames(QString (*names)(qint64), std::initializer_list<KindNamesCase> cases)
 {
     for (const auto &c : cases)
-        EXPECT_EQ(names(c.kind), q(c.names)) << c.kind;
+        EXPECT_EQ(names(c.kind), u(c.names)) << c.kind;
 }
 
 } // namespace
@@ -42,12 +38,12 @@ TEST(HazardKinds, PublicHazardousMaterialsNamesAscendingUpTo4096)
                   "保安監督人\n防災計畫\n編組訓練成果提報\n自主檢查\n保安監督人複訓\n施工中防護計畫\n事前編組訓練\n"
                   "保安檢查員\n保安檢查員複訓\n平面圖申請\n既設合法\n儲槽定期檢查\n危害風險標示板"}});
     // The boxes of the new-case dialog give their bits; the hidden one is there.
-    EXPECT_EQ(chm::kinds().bitsOf({q("cbMan"), q("cbEdu"), q("cbPln"), q("cbWrk"), q("cbPre"), q("cbRes"), q("cbChk"),
-                                   q("cbMa2"), q("cbEd2"), q("cbFlt"), q("cbVld"), q("cbRul"), q("cbSDB")}),
+    EXPECT_EQ(chm::kinds().bitsOf({u("cbMan"), u("cbEdu"), u("cbPln"), u("cbWrk"), u("cbPre"), u("cbRes"), u("cbChk"),
+                                   u("cbMa2"), u("cbEd2"), u("cbFlt"), u("cbVld"), u("cbRul"), u("cbSDB")}),
               8191);
-    ASSERT_TRUE(chm::kinds().byBox(q("cbWrk")));
-    EXPECT_TRUE(chm::kinds().byBox(q("cbWrk"))->hidden);
-    EXPECT_EQ(chm::kinds().byBox(q("cbRul"))->caption, q("儲槽定期檢查規範"));
+    ASSERT_TRUE(chm::kinds().byBox(u("cbWrk")));
+    EXPECT_TRUE(chm::kinds().byBox(u("cbWrk"))->hidden);
+    EXPECT_EQ(chm::kinds().byBox(u("cbRul"))->caption, u("儲槽定期檢查規範"));
 }
 
 TEST(HazardKinds, FlammableGasNamesTheLowFourBitsAscending)
@@ -59,15 +55,15 @@ TEST(HazardKinds, FlammableGasNamesTheLowFourBitsAscending)
                  {16, ""},
                  {256, ""},
                  {256 | 2, "既設合法"}});
-    EXPECT_EQ(cim::kinds().bitsOf({q("cbMan"), q("cbPln"), q("cbSto"), q("cbIns")}), 15);
-    EXPECT_EQ(cim::kinds().byBox(q("cbPln"))->caption, q("改善計畫書"));
+    EXPECT_EQ(cim::kinds().bitsOf({u("cbMan"), u("cbPln"), u("cbSto"), u("cbIns")}), 15);
+    EXPECT_EQ(cim::kinds().byBox(u("cbPln"))->caption, u("改善計畫書"));
 }
 
 TEST(HazardKinds, ExistingLegalNamesBitOneOnly)
 {
     expectNames(CJMKINDNAME, {{1, "既設合法"}, {0, ""}, {2, ""}, {3, "既設合法"}});
-    EXPECT_EQ(cjm::kinds().bitsOf({q("cbPln")}), 1);
-    EXPECT_EQ(cjm::kinds().byBox(q("cbPln"))->caption, q("改善計畫書"));
+    EXPECT_EQ(cjm::kinds().bitsOf({u("cbPln")}), 1);
+    EXPECT_EQ(cjm::kinds().byBox(u("cbPln"))->caption, u("改善計畫書"));
 }
 
 TEST(HazardKinds, PublicHazardousMaterialsExclusionsOnTickingOnly)
@@ -78,56 +74,60 @@ TEST(HazardKinds, PublicHazardousMaterialsExclusionsOnTickingOnly)
         const char *box;
         TickedBoxes after;
     } cases[] = {
-        {{q("cbMan")}, "cbEdu", {q("cbEdu")}},
-        {{q("cbEdu")}, "cbMan", {q("cbMan")}},
-        {{q("cbMa2")}, "cbEd2", {q("cbEd2")}},
-        {{q("cbRes")}, "cbPre", {q("cbPre")}},
-        {{q("cbPre")}, "cbRes", {q("cbRes")}},
-        {{q("cbPln")}, "cbWrk", {q("cbWrk")}},
-        {{q("cbMan"), q("cbMa2")}, "cbEdu", {q("cbEdu"), q("cbMa2")}},
+        {{u("cbMan")}, "cbEdu", {u("cbEdu")}},
+        {{u("cbEdu")}, "cbMan", {u("cbMan")}},
+        {{u("cbMa2")}, "cbEd2", {u("cbEd2")}},
+        {{u("cbRes")}, "cbPre", {u("cbPre")}},
+        {{u("cbPre")}, "cbRes", {u("cbRes")}},
+        {{u("cbPln")}, "cbWrk", {u("cbWrk")}},
+        {{u("cbMan"), u("cbMa2")}, "cbEdu", {u("cbEdu"), u("cbMa2")}},
         // Unticking changes nothing else.
-        {{q("cbMan"), q("cbPln")}, "cbMan", {q("cbPln")}},
-        {{q("cbChk")}, "cbFlt", {q("cbChk"), q("cbFlt")}},
+        {{u("cbMan"), u("cbPln")}, "cbMan", {u("cbPln")}},
+        {{u("cbChk")}, "cbFlt", {u("cbChk"), u("cbFlt")}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(rules.click(c.before, q(c.box)), c.after) << c.box;
+        EXPECT_EQ(rules.click(c.before, u(c.box)), c.after) << c.box;
 }
 
 TEST(HazardModules, DescriptionsNameTheirModuleAndStatuses)
 {
     const struct {
         const ModuleDescription *module;
-        const char *remote, *list, *files, *archived, *kinds, *record, *key, *applyDate, *receiptDate, *result;
+        const char *remote, *list, *files, *archived, *kinds, *record, *key, *applyDate, *receiptDate, *result, *number;
     } cases[] = {
         {&chm::module(), "ICHMRM", "pCHMList", "pCHMFiles", "pH_CHMFiles", "pCHMAttsKind", "pCHR", "CHMID", "CHADATE",
-         "CHRDATE", "CHMRESULT"},
+         "CHRDATE", "CHMRESULT", "CHRNO"},
         {&cim::module(), "ICIMRM", "pCIMList", "pCIMFiles", "pH_CIMFiles", "pCIMAttsKind", "pCIR", "CIMID", "CIADATE",
-         "CIRDATE", "CIMRESULT"},
+         "CIRDATE", "CIMRESULT", "CIRNO"},
         {&cjm::module(), "ICJMRM", "pCJMList", "pCJMFiles", "pH_CJMFiles", "pCJMAttsKind", "pCJR", "CJMID", "CJADATE",
-         "CJRDATE", "CJMRESULT"},
+         "CJRDATE", "CJMRESULT", "CJRNO"},
     };
     for (const auto &c : cases) {
         const ModuleDescription &m = *c.module;
-        EXPECT_EQ(m.remoteModule, q(c.remote));
-        EXPECT_EQ(m.providers.list, q(c.list));
+        EXPECT_EQ(m.remoteModule, u(c.remote));
+        EXPECT_EQ(m.providers.list, u(c.list));
         EXPECT_EQ(m.providers.caseSet, u'p' + m.code);
-        EXPECT_EQ(m.providers.files, q(c.files));
-        EXPECT_EQ(m.providers.archivedFiles, q(c.archived));
-        EXPECT_EQ(m.providers.kinds, q(c.kinds));
-        EXPECT_EQ(m.providers.record, q(c.record));
-        EXPECT_EQ(m.fields.key, q(c.key));
-        EXPECT_EQ(m.fields.applyDate, q(c.applyDate));
-        EXPECT_EQ(m.fields.receiptDate, q(c.receiptDate));
-        EXPECT_EQ(m.fields.result, q(c.result));
-        EXPECT_EQ(m.fields.kindName, m.code + q("KINDNAME"));
-        EXPECT_EQ(m.fields.owner, q("CDCUSERID"));
-        EXPECT_EQ(m.attachments.key, m.code + q("ATTSGUID"));
-        EXPECT_EQ(m.attachments.caseKey, q(c.key));
-        EXPECT_EQ(m.attachments.kind, m.code + q("ATTSKIND"));
-        EXPECT_EQ(m.attachments.kindName, m.code + q("ATTSKINDNAME"));
-        EXPECT_EQ(m.attachments.name, m.code + q("ATTSNAME"));
-        EXPECT_EQ(m.attachments.size, q("XSIZE"));
-        EXPECT_EQ(m.attachments.contents, m.code + q("FILE"));
+        EXPECT_EQ(m.providers.files, u(c.files));
+        EXPECT_EQ(m.providers.archivedFiles, u(c.archived));
+        EXPECT_EQ(m.providers.kinds, u(c.kinds));
+        EXPECT_EQ(m.providers.record, u(c.record));
+        EXPECT_EQ(m.fields.key, u(c.key));
+        EXPECT_EQ(m.fields.applyDate, u(c.applyDate));
+        EXPECT_EQ(m.fields.receiptDate, u(c.receiptDate));
+        EXPECT_EQ(m.fields.result, u(c.result));
+        EXPECT_EQ(m.fields.kindName, m.code + u("KINDNAME"));
+        EXPECT_EQ(m.fields.owner, u("CDCUSERID"));
+        EXPECT_EQ(m.fields.holder, m.code + u("MAN"));
+        EXPECT_EQ(m.fields.receiptNumber, u(c.number));
+        EXPECT_EQ(m.attachments.key, m.code + u("ATTSGUID"));
+        EXPECT_EQ(m.attachments.caseKey, u(c.key));
+        EXPECT_EQ(m.attachments.kind, m.code + u("ATTSKIND"));
+        EXPECT_EQ(m.attachments.kindName, m.code + u("ATTSKINDNAME"));
+        EXPECT_EQ(m.attachments.name, m.code + u("ATTSNAME"));
+        EXPECT_EQ(m.attachments.size, u("XSIZE"));
+        EXPECT_EQ(m.attachments.contents, m.code + u("FILE"));
+        EXPECT_EQ(m.attachments.fileSize, m.code + u("FILESIZE"));
+        EXPECT_EQ(m.attachments.kindRequired, m.code + u("MUST"));
         // Changed while editing or returned; the receipt once received.
         for (const QString &s : {status::Editing, status::Returned})
             EXPECT_TRUE(isEditable(m, s)) << c.remote;

@@ -15,16 +15,12 @@
 #include "fireserver/filings/chm.h"
 #include "fireserver/filings/cim.h"
 #include "fireserver/filings/cjm.h"
+#include "support/utf8.h"
 
 namespace hazardtest {
 
 using filingtest::kDemoUser;
 using filingtest::kOtherUser;
-
-inline QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // The nested sets a case set was made with, by nested field name.
 using NestedByName = std::map<QString, TServerGenCDS *>;

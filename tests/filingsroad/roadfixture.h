@@ -28,7 +28,6 @@ namespace filingsroad {
 using filingui::kDemoUser;
 using filingui::kOtherUser;
 using filingui::ShownText;
-using filingui::u;
 
 // One value a user enters in an editor: typed, or chosen from a combo box.
 struct Fill {

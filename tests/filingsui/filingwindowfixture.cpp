@@ -10,16 +10,12 @@
 #include "reports/reportunits.h"
 #include "support/recorders.h"
 #include "support/sqltext.h"
+#include "support/utf8.h"
 #include "ui/evbutton.h"
 #include "ui/everror.h"
 #include "upload/fileupload.h"
 
 namespace filingui {
-
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QStringList expectShownCells(const QList<ShownText> &shown, const filings::ReceiptCells &cells)
 {
@@ -152,7 +148,7 @@ QDateTime wholeSeconds(QDateTime t)
 
 FilingWindowTest::FilingWindowTest() : clock(wholeSeconds(QDateTime::currentDateTime()))
 {
-    m_prompts = DataSetPrompts::install(std::make_unique<recorders::RefusalRecorder>(refusals));
+    m_prompts = DataSetPrompts::install(recorders::windowPrompts(refusals));
     m_viewer = ReportViewer::install(std::make_unique<RecordingViewer>(reports));
     m_shell = SetShellOpener(std::make_unique<recorders::ShellRecorder>(nullptr, &openedUrls));
     SetTempFileOpener(

@@ -20,14 +20,13 @@
 #include "platform/clock.h"
 #include "probe/probe.h"
 #include "reports/preview.h"
+#include "support/utf8.h"
 #include "window/shell.h"
 
 namespace filingui {
 
 inline const std::string kDemoUser = "1234王小明";
 inline const std::string kOtherUser = "5678李大華";
-
-QString u(const char *utf8);
 
 // A file the user's program was given: its name and contents when it was opened.
 struct OpenedFile {

@@ -12,6 +12,7 @@
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
 #include "support/columntext.h"
+#include "support/scriptedprompts.h"
 #include "support/sqltext.h"
 #include "testmodule.h"
 
@@ -37,41 +38,7 @@ struct ClientSession {
     ~ClientSession() { connection.reset(); }
 };
 
-// The data sets' questions answered by the test, with what was asked. Deletes are answered
-// from `deletes` in order; refused rows with `action`. A question nobody scripted fails the test
-// (and keeps everything: no delete, abort).
-class ScriptedPrompts : public DataSetPrompts
-{
-public:
-    std::deque<bool> deletes;
-    int deleteQuestions = 0;
-    std::optional<platform::data::ReconcileAction> action;
-    std::function<void(platform::data::ReconcileError &)> correct; // fills `corrected` for Correct
-    std::vector<platform::data::ReconcileError> seen;
-
-    bool ConfirmDelete() override
-    {
-        ++deleteQuestions;
-        if (deletes.empty()) {
-            ADD_FAILURE() << "asked to confirm a delete";
-            return false;
-        }
-        const bool yes = deletes.front();
-        deletes.pop_front();
-        return yes;
-    }
-    platform::data::ReconcileAction ResolveReconcileError(platform::data::ReconcileError &error) override
-    {
-        if (!action) {
-            ADD_FAILURE() << "row refused: " << error.message.toStdString();
-            return platform::data::ReconcileAction::Abort;
-        }
-        if (*action == platform::data::ReconcileAction::Correct && correct)
-            correct(error);
-        seen.push_back(error);
-        return *action;
-    }
-};
+using recorders::ScriptedPrompts;
 
 // Installs prompts for its lifetime and puts back the ones before (the dialogs the test
 // program installed at start-up).

@@ -8,6 +8,7 @@
 #include "fireserver/server.h"
 #include "platform/remote/providerclient.h"
 #include "support/sqltext.h"
+#include "support/utf8.h"
 
 using namespace fireserver::providers;
 using platform::data::DeltaOp;
@@ -192,11 +193,6 @@ DeltaRow item(int id, DeltaOp op, const char *itemId, const char *name = nullptr
     if (name)
         d.values.emplace_back(QStringLiteral("NAME"), QString::fromUtf8(name));
     return d;
-}
-
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
 }
 
 } // namespace

@@ -14,7 +14,7 @@ TevGridStyle style(QColor background, std::optional<QColor> text, bool bold = fa
     return TevGridStyle{background, text, bold};
 }
 
-TevGridStyleSheet makeDevExpressSheet()
+TevGridStyleSheet makeStandardGridSheet()
 {
     const QColor black(Qt::black);
     const QColor navy(0, 0, 128);
@@ -50,7 +50,7 @@ QFont TevGridStyleSheet::fontOf(const TevGridStyle &s) const
 
 const TevGridStyleSheet &GridTableViewStyleSheetDevExpress()
 {
-    static const TevGridStyleSheet sheet = makeDevExpressSheet();
+    static const TevGridStyleSheet sheet = makeStandardGridSheet();
     return sheet;
 }
 

@@ -16,7 +16,6 @@ QString invalidValue()
     return QString::fromLatin1(text::InvalidEditValue);
 }
 
-// Cuts code-page-950 bytes to at most `size` bytes without splitting a double-byte character.
 QDateTime parseDateTime(const QString &text)
 {
     static const char *formats[] = {"yyyy/MM/dd HH:mm:ss.zzz",
@@ -388,121 +387,168 @@ void Field::checkRange(const QVariant &value) const
                             .arg(value.toString(), displayLabel(), m_minValue.toString(), m_maxValue.toString()));
 }
 
-QVariant Field::converted(const QVariant &value) const
+namespace {
+
+// One conversion per field type: a value of any type to the stored form. A null or empty
+// value stores null; a text that does not read as the type is refused.
+
+bool isText(const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
+    return value.typeId() == QMetaType::QString;
+}
+
+bool isFloatingPoint(const QVariant &value)
+{
+    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+}
+
+// Cut to `size` code-page-950 bytes, never inside a character; what the code page cannot hold
+// is stored as the code page reads it back.
+QVariant toText(const QVariant &value, int size)
+{
+    const QString s = value.toString();
+    if (s.isEmpty())
         return {};
-    const bool isText = value.typeId() == QMetaType::QString;
-    switch (m_type) {
-    case FieldType::String: {
-        const QString s = value.toString();
-        if (s.isEmpty())
+    const QString out = cp950::decode(cp950::cut(cp950::encode(s), size > 0 ? size : -1));
+    return out.isEmpty() ? QVariant() : QVariant(out);
+}
+
+QVariant toWideText(const QVariant &value, int size)
+{
+    QString s = value.toString();
+    if (size > 0 && s.size() > size)
+        s.truncate(size);
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
+
+QVariant toMemo(const QVariant &value)
+{
+    const QString s = value.toString();
+    if (s.isEmpty())
+        return {};
+    return cp950::decode(cp950::encode(s));
+}
+
+QVariant toBytes(const QVariant &value)
+{
+    const QByteArray b = isText(value) ? cp950::encode(value.toString()) : value.toByteArray();
+    return b.isEmpty() ? QVariant() : QVariant(b);
+}
+
+QVariant toInteger(const QVariant &value)
+{
+    if (isFloatingPoint(value))
+        return qint64(std::llround(value.toDouble()));
+    const QString text = isText(value) ? value.toString().trimmed() : QString();
+    if (isText(value) && text.isEmpty())
+        return {};
+    bool ok = false;
+    const qint64 x = isText(value) ? text.toLongLong(&ok) : value.toLongLong(&ok);
+    if (!ok)
+        throw DataError(invalidValue());
+    return x;
+}
+
+QVariant toFloat(const QVariant &value)
+{
+    if (isText(value) && value.toString().trimmed().isEmpty())
+        return {};
+    bool ok = false;
+    const double x = isText(value) ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
+    if (!ok)
+        throw DataError(invalidValue());
+    return x;
+}
+
+QVariant toBoolean(const QVariant &value)
+{
+    if (!isText(value))
+        return value.toBool();
+    const QString t = value.toString().trimmed().toLower();
+    if (t.isEmpty())
+        return {};
+    if (t == u"true" || t == u"1" || t == u"y" || t == u"yes")
+        return true;
+    if (t == u"false" || t == u"0" || t == u"n" || t == u"no")
+        return false;
+    throw DataError(invalidValue());
+}
+
+QVariant toDateTime(const QVariant &value)
+{
+    QDateTime dt;
+    if (isText(value)) {
+        if (value.toString().trimmed().isEmpty())
             return {};
-        const QByteArray bytes = cp950::cut(cp950::encode(s), m_size > 0 ? m_size : -1);
-        const QString out = cp950::decode(bytes);
-        return out.isEmpty() ? QVariant() : QVariant(out);
+        dt = parseDateTime(value.toString());
+        if (!dt.isValid())
+            throw DataError(invalidValue());
+    } else if (value.typeId() == QMetaType::QDate) {
+        dt = value.toDate().startOfDay();
+    } else {
+        dt = value.toDateTime();
     }
-    case FieldType::WideString: {
-        QString s = value.toString();
-        if (m_size > 0 && s.size() > m_size)
-            s.truncate(m_size);
-        return s.isEmpty() ? QVariant() : QVariant(s);
-    }
-    case FieldType::Memo: {
-        const QString s = value.toString();
-        if (s.isEmpty())
+    if (!dt.isValid())
+        return {};
+    return dt;
+}
+
+// Canonical decimal text rounded to `scale`; more integer digits than the precision leaves
+// room for are refused.
+QVariant toDecimal(const QVariant &value, int precision, int scale)
+{
+    QString text;
+    if (isText(value)) {
+        if (value.toString().trimmed().isEmpty())
             return {};
-        return cp950::decode(cp950::encode(s));
-    }
-    case FieldType::Blob:
-    case FieldType::Graphic: {
-        const QByteArray b = isText ? cp950::encode(value.toString()) : value.toByteArray();
-        return b.isEmpty() ? QVariant() : QVariant(b);
-    }
-    case FieldType::Integer: {
-        if (isText) {
-            const QString t = value.toString().trimmed();
-            if (t.isEmpty())
-                return {};
-            bool ok = false;
-            const qint64 x = t.toLongLong(&ok);
-            if (!ok)
-                throw DataError(invalidValue());
-            return x;
-        }
-        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
-            return qint64(std::llround(value.toDouble()));
+        const auto c = decimal::canonical(value.toString());
+        if (!c)
+            throw DataError(invalidValue());
+        text = *c;
+    } else if (isFloatingPoint(value)) {
+        text = decimal::fromDouble(value.toDouble(), scale > 0 ? scale : 0);
+    } else if (value.typeId() == QMetaType::Bool) {
+        text = value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    } else {
         bool ok = false;
         const qint64 x = value.toLongLong(&ok);
         if (!ok)
             throw DataError(invalidValue());
-        return x;
+        text = QString::number(x);
     }
-    case FieldType::Float: {
-        if (isText && value.toString().trimmed().isEmpty())
-            return {};
-        bool ok = false;
-        const double x = isText ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
-        if (!ok)
-            throw DataError(invalidValue());
-        return x;
-    }
-    case FieldType::Boolean: {
-        if (isText) {
-            const QString t = value.toString().trimmed().toLower();
-            if (t.isEmpty())
-                return {};
-            if (t == u"true" || t == u"1" || t == u"y" || t == u"yes")
-                return true;
-            if (t == u"false" || t == u"0" || t == u"n" || t == u"no")
-                return false;
-            throw DataError(invalidValue());
-        }
-        return value.toBool();
-    }
+    text = decimal::round(text, scale);
+    if (precision > 0 && decimal::integerDigits(text) > precision - scale)
+        throw DataError(invalidValue());
+    return text;
+}
+
+} // namespace
+
+QVariant Field::converted(const QVariant &value) const
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (m_type) {
+    case FieldType::String:
+        return toText(value, m_size);
+    case FieldType::WideString:
+        return toWideText(value, m_size);
+    case FieldType::Memo:
+        return toMemo(value);
+    case FieldType::Blob:
+    case FieldType::Graphic:
+        return toBytes(value);
+    case FieldType::Integer:
+        return toInteger(value);
+    case FieldType::Float:
+        return toFloat(value);
+    case FieldType::Boolean:
+        return toBoolean(value);
     case FieldType::DateTime:
-    case FieldType::TimeStamp: {
-        QDateTime dt;
-        if (isText) {
-            if (value.toString().trimmed().isEmpty())
-                return {};
-            dt = parseDateTime(value.toString());
-            if (!dt.isValid())
-                throw DataError(invalidValue());
-        } else if (value.typeId() == QMetaType::QDate) {
-            dt = value.toDate().startOfDay();
-        } else {
-            dt = value.toDateTime();
-        }
-        if (!dt.isValid())
-            return {};
-        return dt;
-    }
-    case FieldType::Bcd: {
-        QString text;
-        if (isText) {
-            if (value.toString().trimmed().isEmpty())
-                return {};
-            const auto c = decimal::canonical(value.toString());
-            if (!c)
-                throw DataError(invalidValue());
-            text = *c;
-        } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
-            text = decimal::fromDouble(value.toDouble(), m_scale > 0 ? m_scale : 0);
-        } else if (value.typeId() == QMetaType::Bool) {
-            text = value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-        } else {
-            bool ok = false;
-            const qint64 x = value.toLongLong(&ok);
-            if (!ok)
-                throw DataError(invalidValue());
-            text = QString::number(x);
-        }
-        text = decimal::round(text, m_scale);
-        if (m_precision > 0 && decimal::integerDigits(text) > m_precision - m_scale)
-            throw DataError(invalidValue());
-        return text;
-    }
+    case FieldType::TimeStamp:
+        return toDateTime(value);
+    case FieldType::Bcd:
+        return toDecimal(value, m_precision, m_scale);
     case FieldType::DataSet:
         return {};
     }

@@ -14,7 +14,7 @@
 #include <memory>
 #include <utility>
 
-#include "library/data/datasetprompts.h"
+#include "support/scriptedprompts.h"
 #include "ui/evmessages.h"
 #include "window/shell.h"
 
@@ -22,20 +22,10 @@ namespace recorders {
 
 // Deletes are asked through the message helpers (a probe::DialogScript answers them); a row
 // the server refuses stays pending, as "略過" keeps it, and its message is recorded.
-class RefusalRecorder : public DataSetPrompts
+inline std::unique_ptr<ScriptedPrompts> windowPrompts(QStringList &refusals)
 {
-public:
-    explicit RefusalRecorder(QStringList &refusals) : m_refusals(refusals) {}
-    bool ConfirmDelete() override { return AskDelete(); }
-    platform::data::ReconcileAction ResolveReconcileError(platform::data::ReconcileError &error) override
-    {
-        m_refusals << error.message;
-        return platform::data::ReconcileAction::Skip;
-    }
-
-private:
-    QStringList &m_refusals;
-};
+    return keepingRefusals(refusals, platform::data::ReconcileAction::Skip, [] { return AskDelete(); });
+}
 
 // A document handed to the user's program: its path and its contents at that moment.
 struct OpenedDocument {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "filings/family/checks.h"
+#include "filings/family/hazardcheck.h"
 
 // The submission check of a public hazardous-materials case over a snapshot of the rows loaded
 // afresh from the server, and the certificate hint of its editor.
@@ -20,9 +21,7 @@ struct StaffValues {
 };
 
 // What the check reads of a case; labels are the display labels of the fields.
-struct CaseSnapshot {
-    qint64 kind = 0;                                 // CHMKIND
-    CheckedValue squadName, name, address;           // S203NAME, CHMNAME, CHMADDR
+struct CaseSnapshot : hazard::CaseHead {
     StaffValues supervisor;                          // qCHMMan
     StaffValues inspector;                           // qCHMMa2
     CheckedValue planDate;                           // FDATE
@@ -30,8 +29,6 @@ struct CaseSnapshot {
     CheckedValue month, selfCheckDate;               // LMONTH, SDATE
     CheckedValue floorYear, floorTerm, floorUpdated; // XPYEAR, XPSEQ, XPDATE
     CheckedValue boardReported, boardUpdated;        // BDATE, LDATE
-    std::vector<AttachmentRow> attachments;          // in the set's order
-    std::vector<AttachmentKindRow> kinds;            // in the provider's order
 };
 
 // Every problem of the case in the check's order; empty when the case may be filed.

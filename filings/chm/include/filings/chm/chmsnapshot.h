@@ -12,9 +12,6 @@ namespace filings::chm {
 CaseSnapshot caseSnapshot(const TCHMCDSEx &chm, const TCHMManCDS &man, const TCHMMa2CDS &ma2, const TCHMAttsCDSEx &atts,
                           const TCHMAttsKindCDS &kinds);
 
-// The kind rows of an open kind set, in its order.
-std::vector<AttachmentKindRow> kindRows(const TCHMAttsKindCDS &kinds);
-
 ReceiptSnapshot receiptSnapshot(const TCHRCDS &record, const TCHMCDS &chm, const TCHMManCDS &man,
                                 const TCHMMa2CDS &ma2);
 

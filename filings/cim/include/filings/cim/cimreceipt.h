@@ -5,11 +5,7 @@
 // The acceptance receipt of a flammable high-pressure gas case as cells.
 namespace filings::cim {
 
-struct ReceiptSnapshot {
-    hazard::ReceiptHead head; // its title is the module's
-    qint64 kind = 0;          // CIMKIND
-    QString reportDate;       // PDATE as displayed
-};
+using ReceiptSnapshot = hazard::ReportDateReceipt;
 
 // One line per requested item from 28 on, 7 mm each: "安全技術人員" (bit 1); "既設合法" with a
 // line of "提報日期" and the date (bit 2, 14 mm); "液化石油氣容儲證明書" (4);

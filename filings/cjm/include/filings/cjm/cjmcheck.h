@@ -4,18 +4,14 @@
 #include <vector>
 
 #include "filings/family/checks.h"
+#include "filings/family/hazardcheck.h"
 
 // The submission check of an existing-legal case over a snapshot of the rows loaded afresh from
 // the server.
 namespace filings::cjm {
 
 // What the check reads of a case; labels are the display labels of the fields.
-struct CaseSnapshot {
-    qint64 kind = 0;                                   // CJMKIND
-    CheckedValue squadName, name, address, reportDate; // S203NAME, CJMNAME, CJMADDR, PDATE
-    std::vector<AttachmentRow> attachments;            // in the set's order
-    std::vector<AttachmentKindRow> kinds;              // in the provider's order
-};
+using CaseSnapshot = hazard::ReportDateCase;
 
 // Every problem of the case in the check's order; empty when the case may be filed:
 // the squad, the premises' name and address, the report date (bit 1), "未有任何上傳附件",

@@ -5,11 +5,7 @@
 // The acceptance receipt of an existing-legal case as cells.
 namespace filings::cjm {
 
-struct ReceiptSnapshot {
-    hazard::ReceiptHead head; // its title is the module's
-    qint64 kind = 0;          // CJMKIND
-    QString reportDate;       // PDATE as displayed
-};
+using ReceiptSnapshot = hazard::ReportDateReceipt;
 
 // With bit 1 the block "既設合法" at 28 and "提報日期" with the report date at 35, so the empty
 // cell starts at 42; without it the empty cell starts at 28.

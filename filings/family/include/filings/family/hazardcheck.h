@@ -11,6 +11,19 @@
 // check calls them in its own order with its own rules between.
 namespace filings::hazard {
 
+// What every hazardous module's check reads of a case; labels are the fields' display labels.
+struct CaseHead {
+    qint64 kind = 0;                        // the requested items
+    CheckedValue squadName, name, address;  // S203NAME, the premises' name and address
+    std::vector<AttachmentRow> attachments; // in the set's order
+    std::vector<AttachmentKindRow> kinds;   // in the provider's order
+};
+
+// The flammable-gas and existing-legal cases: the head and the report date.
+struct ReportDateCase : CaseHead {
+    CheckedValue reportDate; // PDATE "提報日期"
+};
+
 // "未輸入申請分隊" when the squad's name (as the server joins it to the case) is empty, not
 // trimmed; "未輸入場所名稱" and "未輸入場所地址" when the name or the address is blank.
 void checkPremises(QStringList &out, const QVariant &squadName, const QVariant &name, const QVariant &address);

@@ -23,6 +23,14 @@ struct ReceiptHead {
     QString name, address, owner;
 };
 
+// The receipt of a flammable-gas or existing-legal case: the head, the requested items and the
+// report date as displayed.
+struct ReportDateReceipt {
+    ReceiptHead head; // its title is the module's
+    qint64 kind = 0;
+    QString reportDate; // PDATE
+};
+
 // Writes a module's block lines from the top of the blocks down: framed cells 7 mm high,
 // vertically centred, on the current line.
 class ReceiptLines

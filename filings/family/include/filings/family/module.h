@@ -31,27 +31,31 @@ struct ModuleDescription {
     } providers;
 
     struct Fields {
-        QString key;         // "CGMID"
-        QString status;      // "CGMSTATUS"
-        QString kind;        // "CGMKIND"
-        QString kindName;    // "CGMKINDNAME"
-        QString name;        // "CGMNAME"
-        QString result;      // "CGMRESULT"
-        QString applyDate;   // "CGADATE"
-        QString receiptDate; // "CGRDATE"
-        QString owner;       // "CDCUSERID"
-        QString address;     // "CGMADDR"
+        QString key;           // "CGMID"
+        QString status;        // "CGMSTATUS"
+        QString kind;          // "CGMKIND"
+        QString kindName;      // "CGMKINDNAME"
+        QString name;          // "CGMNAME"
+        QString result;        // "CGMRESULT"
+        QString applyDate;     // "CGADATE"
+        QString receiptDate;   // "CGRDATE"
+        QString owner;         // "CDCUSERID"
+        QString address;       // "CGMADDR"
+        QString holder;        // "CGMMAN": who answers for the premises, on the receipt
+        QString receiptNumber; // "CGRNO" of the department's record
     } fields;
 
     // The nested attachment rows and the contents stored under their keys.
     struct AttachmentFields {
-        QString key;      // "CGMATTSGUID"
-        QString caseKey;  // "CGMID"
-        QString kind;     // "CGMATTSKIND"
-        QString kindName; // "CGMATTSKINDNAME" (the kinds' name, shown only)
-        QString name;     // "CGMATTSNAME"
-        QString size;     // "XSIZE": the byte count the client writes
-        QString contents; // "CGMFILE" of the contents sets
+        QString key;          // "CGMATTSGUID"
+        QString caseKey;      // "CGMID"
+        QString kind;         // "CGMATTSKIND"
+        QString kindName;     // "CGMATTSKINDNAME" (the kinds' name, shown only)
+        QString name;         // "CGMATTSNAME"
+        QString size;         // "XSIZE": the byte count the client writes
+        QString contents;     // "CGMFILE" of the contents sets
+        QString fileSize;     // "CGMFILESIZE": the size shown, XSIZE or else YSIZE
+        QString kindRequired; // "CGMMUST" of the kind rows: 1 when every case needs the kind
     } attachments;
 
     QStringList editableStatuses; // a case may be changed and deleted

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace platform::data {
 namespace detail {
 struct Row;
 struct Layout;
+struct ApplyPlan;
 } // namespace detail
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
@@ -196,7 +198,6 @@ public:
 
 private:
     friend class Field;
-    struct ApplyEntry;
 
     // field access
     QVariant dataValue(const Field &field) const;
@@ -226,7 +227,13 @@ private:
     void recountChanges();
     void notify(const DataEvent &event);
     void notifyReset();
-    std::vector<Field *> storageFields(int ordinal, const detail::Layout &layout) const;
+    std::vector<Field *> storageFields(const detail::Layout &layout) const;
+    // apply: the delta of the change log, and what the resolver chose for the refused rows
+    void planApply(detail::ApplyPlan &plan);
+    DeltaRow deltaFor(const std::shared_ptr<detail::Row> &row, std::vector<std::shared_ptr<detail::Row>> &list,
+                      const detail::Layout &layout, detail::ApplyPlan &plan);
+    void resolveRefused(detail::ApplyPlan &plan, const std::map<int, ReconcileAction> &actions,
+                        const std::map<int, const RowError *> &refused);
     DataSet *childFor(int ordinal) const;
     bool matchesLink(const detail::Row &row) const;
 

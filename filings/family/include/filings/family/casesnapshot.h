@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+#include "filings/family/filingsets.h"
+#include "filings/family/hazardcheck.h"
+#include "filings/family/hazardreceipt.h"
+#include "filings/family/module.h"
+
+// Snapshots of loaded data sets for the pure checks and receipts, read by the field names the
+// module description holds, without moving any set's current row.
+namespace filings {
+
+// The rows of an open attachment-kind set in its order.
+std::vector<AttachmentKindRow> kindRows(const ModuleDescription &module, const TServerGenCDS &kinds);
+
+} // namespace filings
+
+namespace filings::hazard {
+
+// The current case row's requested items and premises, every attachment row (with the kind's
+// name the server joins to it) and every kind row.
+CaseHead caseHead(const ModuleDescription &module, const TServerGenCDS &caseSet, const TServerGenCDS &atts,
+                  const TServerGenCDS &kinds);
+
+// What every hazardous receipt prints of the department's record and of the case, as the fields
+// display them; the title is left to the module.
+ReceiptHead receiptHead(const ModuleDescription &module, const TServerGenCDS &record, const TServerGenCDS &caseSet);
+
+// The same for the modules whose cases carry a report date (PDATE).
+ReportDateCase reportDateCase(const ModuleDescription &module, const TServerGenCDS &caseSet, const TServerGenCDS &atts,
+                              const TServerGenCDS &kinds);
+ReportDateReceipt reportDateReceipt(const ModuleDescription &module, const TServerGenCDS &record,
+                                    const TServerGenCDS &caseSet);
+
+} // namespace filings::hazard

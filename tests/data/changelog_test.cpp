@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "case_set.h"
+#include "support/utf8.h"
 
 using namespace testdata;
 
 namespace {
 
-QString str(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using testsupport::str;
 
 QString wireText(const WireValue *v)
 {

@@ -2,15 +2,13 @@
 
 #include "case_set.h"
 #include "platform/data/decimal.h"
+#include "support/utf8.h"
 
 using namespace testdata;
 
 namespace {
 
-QString str(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using testsupport::str;
 
 class Engine : public ::testing::Test
 {

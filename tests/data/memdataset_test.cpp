@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "library/data/memdataset.h"
+#include "support/utf8.h"
 
 namespace {
-QString str(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using testsupport::str;
 } // namespace
 
 TEST(MemDataSet, UploadFileListTable)

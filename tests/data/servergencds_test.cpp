@@ -4,15 +4,13 @@
 
 #include "fake_provider.h"
 #include "library/data/servergencds.h"
+#include "support/utf8.h"
 
 using namespace testdata;
 
 namespace {
 
-QString str(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using testsupport::str;
 
 class TCaseCDS : public TServerGenCDS
 {

@@ -4,13 +4,11 @@
 
 #include "library/data/sqlgen.h"
 #include "platform/text/cp950qt.h"
+#include "support/utf8.h"
 
 namespace {
 
-QString str(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using testsupport::str;
 
 struct BuilderCase {
     const char *name;

@@ -5,15 +5,13 @@
 #include <functional>
 
 #include "declarations/ebook/ebookrecorder.h"
+#include "support/utf8.h"
 
 using ebook::TEBookOp;
 
 namespace {
 
-QString str(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using testsupport::str;
 
 // What a script made, without positions: number (0 = none), operation, width, text.
 struct Made {

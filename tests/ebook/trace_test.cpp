@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "declarations/ebook/ebookrecorder.h"
+#include "support/utf8.h"
 
 namespace {
 
-QString str(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using testsupport::str;
 
 class EveryOperation : public TSafeBook
 {

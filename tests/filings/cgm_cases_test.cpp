@@ -7,16 +7,14 @@
 #include "filings/cgm/cgmmodule.h"
 #include "filings/family/listfilter.h"
 #include "platform/guid.h"
+#include "support/utf8.h"
 
 using namespace cgmtest;
 using fireserver::filings::DepartmentRefusal;
 
 namespace {
 
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using testsupport::u;
 
 std::string id(int n)
 {

@@ -8,16 +8,14 @@
 
 #include "filings/cgm/cgmcheck.h"
 #include "filings/cgm/cgmmodule.h"
+#include "support/utf8.h"
 
 using namespace filings;
 using filings::cgm::CaseSnapshot;
 
 namespace {
 
-QString q(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using testsupport::q;
 
 QVariant day(int y, int m, int d)
 {

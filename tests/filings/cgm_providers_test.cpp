@@ -7,6 +7,7 @@
 #include "platform/guid.h"
 #include "platform/remote/providerclient.h"
 #include "platform/wire/errors.h"
+#include "support/utf8.h"
 
 using filingtest::openWith;
 using namespace cgmtest;
@@ -21,10 +22,7 @@ QStringList periodFragments(const QDate &today)
                                      filings::defaultPeriod(today, filings::cgm::kListPeriodMonths));
 }
 
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using testsupport::u;
 
 } // namespace
 

@@ -6,16 +6,14 @@
 #include <QStringList>
 
 #include "filings/cgm/cgmreceipt.h"
+#include "support/utf8.h"
 
 using namespace filings;
 using filings::cgm::ReceiptSnapshot;
 
 namespace {
 
-QString q(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using testsupport::q;
 
 const QString kNoteManager = q("已受理「防火管理人(共同防火管理人)」資料，請訂定消防防護計畫(共同消防防護計畫)，"
                                "並依計畫執行有關防火管理上必要之業務。");

@@ -13,15 +13,13 @@
 #include "filings/chm/chmreceipt.h"
 #include "filings/family/hazardcheck.h"
 #include "filings/family/listfilter.h"
+#include "support/utf8.h"
 
 using namespace filings;
 
 namespace {
 
-QString q(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using testsupport::q;
 
 QVariant day(int y, int m, int d)
 {

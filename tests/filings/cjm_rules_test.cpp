@@ -11,19 +11,17 @@
 #include "filings/cjm/cjmmodule.h"
 #include "filings/cjm/cjmreceipt.h"
 #include "filings/family/hazardcheck.h"
+#include "support/utf8.h"
 
 using namespace filings;
 
 namespace {
 
-QString q(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using testsupport::q;
 
 // Kind rows for every value their requested items may hold: null, 0, the improvement plan's
 // bit, another bit.
-const std::vector<AttachmentKindRow> kKinds = {
+const std::vector<AttachmentKindRow> kCjmKinds = {
     {q("1"), q("既設合法"), QVariant(qint64(1)), true},
     {q("2"), q("其他附件"), QVariant(), false},
     {q("3"), q("補充說明"), QVariant(qint64(0)), false},
@@ -56,8 +54,8 @@ TEST(CjmKindFilters, DialogLeavesZeroOutMenuOffersIt)
         {3, "1,2,4", "1,2,3,4"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(codes(offeredKinds(cjm::module(), kKinds, c.caseKind)), q(c.dialog)) << c.caseKind;
-        EXPECT_EQ(codes(hazard::menuKinds(kKinds, c.caseKind)), q(c.menu)) << c.caseKind;
+        EXPECT_EQ(codes(offeredKinds(cjm::module(), kCjmKinds, c.caseKind)), q(c.dialog)) << c.caseKind;
+        EXPECT_EQ(codes(hazard::menuKinds(kCjmKinds, c.caseKind)), q(c.menu)) << c.caseKind;
     }
 }
 
@@ -65,21 +63,21 @@ TEST(CjmKindFilters, DialogLeavesZeroOutMenuOffersIt)
 
 namespace {
 
-QVariant day(int y, int m, int d)
+QVariant cjmDay(int y, int m, int d)
 {
     return QDateTime(QDate(y, m, d), QTime(0, 0));
 }
 
 // A case with the improvement plan and everything entered: no problem at all.
-cjm::CaseSnapshot complete()
+cjm::CaseSnapshot completeCjm()
 {
     cjm::CaseSnapshot c;
     c.kind = 1;
     c.squadName = {q("加禾分隊"), q("分隊名稱")};
     c.name = {q("霽嶺化學倉庫"), q("場所名稱")};
     c.address = {q("霽嶺市加禾區禾豐街40號"), q("場所地址")};
-    c.reportDate = {day(2026, 3, 1), q("提報日期")};
-    c.kinds = kKinds;
+    c.reportDate = {cjmDay(2026, 3, 1), q("提報日期")};
+    c.kinds = kCjmKinds;
     c.attachments = {{q("改善計畫書.pdf"), q("1"), 2048, q("既設合法")}};
     return c;
 }
@@ -154,7 +152,7 @@ TEST(CjmSubmissionCheck, ExactLinesInTheChecksOrder)
          {}},
     };
     for (const Case &c : cases) {
-        cjm::CaseSnapshot s = complete();
+        cjm::CaseSnapshot s = completeCjm();
         c.change(s);
         EXPECT_EQ(cjm::submissionProblems(s), c.lines) << c.name;
     }

@@ -4,15 +4,13 @@
 #include "filings/family/listfilter.h"
 #include "filings/family/status.h"
 #include "platform/clock.h"
+#include "support/utf8.h"
 
 using namespace filings;
 
 namespace {
 
-QString q(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using testsupport::q;
 
 } // namespace
 

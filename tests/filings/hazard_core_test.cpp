@@ -6,15 +6,13 @@
 #include "filings/cim/cimmodule.h"
 #include "filings/cjm/cjmmodule.h"
 #include "filings/family/status.h"
+#include "support/utf8.h"
 
 using namespace filings;
 
 namespace {
 
-QString q(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using testsupport::q;
 
 struct KindNamesCase {
     qint64 kind;

@@ -40,7 +40,7 @@ QVariant cellValue(const ss::Cell &cell, ImportColumn::Kind kind)
 
 // A text longer than its string field holds would keep only the code-page-950 bytes that fit:
 // the row is refused instead, never stored cut.
-void requireFits(const Field &field, const QVariant &value)
+void requireFitsForImport(const Field &field, const QVariant &value)
 {
     if (field.dataType() != platform::data::FieldType::String || field.size() <= 0
         || value.typeId() != QMetaType::QString)
@@ -85,7 +85,7 @@ int ImportXlsRows(DataSet &list, const QString &fileName, const QList<ImportColu
                 const QVariant value = cellValue(row[c], columns[int(c)].kind);
                 if (!value.isValid())
                     continue;
-                requireFits(*fields[c], value);
+                requireFitsForImport(*fields[c], value);
                 fields[c]->setValue(value);
             }
             list.post();

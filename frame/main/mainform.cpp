@@ -232,15 +232,19 @@ void TMainForm::ROMessageServerException(const platform::ServerException &anExce
 
 void TMainForm::ApplicationException(std::exception_ptr error)
 {
+    QString caption;
     try {
         if (error)
             std::rethrow_exception(error);
     } catch (const platform::CallAborted &) {
         return;
+    } catch (const EvEditValueError &e) {
+        caption = e.caption();
     } catch (...) {
     }
     if (const std::optional<QString> text = ApplicationExceptionText(everror::messageOf(error)))
-        ShowMessageDialog(*text);
+        // A typed text that does not read names its field.
+        ShowMessageDialog(caption.isEmpty() ? *text : *text + QStringLiteral("：「%1」").arg(caption));
 }
 
 void TMainForm::BeforeDestruction()

@@ -2,7 +2,13 @@
 
 #include <QtGlobal>
 
+#include "platform/data/errors.h"
 #include "ui/evmessages.h"
+
+EvEditValueError::EvEditValueError(const QString &caption)
+    : EvException(QString::fromLatin1(platform::data::text::InvalidEditValue)), m_caption(caption)
+{
+}
 
 namespace everror {
 

@@ -29,7 +29,10 @@ void setDesignedWidth(QWidget *control, int width)
         control->setFixedWidth(width);
 }
 
-void narrowToLongestItem(QComboBox *combo)
+namespace {
+
+// The width a combo box needs to show its longest item whole.
+int widthForLongestItem(QComboBox *combo)
 {
     int text = 0;
     for (int i = 0; i < combo->count(); ++i)
@@ -40,10 +43,23 @@ void narrowToLongestItem(QComboBox *combo)
     option.frame = combo->hasFrame();
     // An editable combo's line edit keeps a margin of 2 pixels each side of its text.
     const int room = text + (combo->isEditable() ? 4 : 0) + 2;
-    const int need =
-        combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(room, combo->height()), combo).width();
+    return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(room, combo->height()), combo).width();
+}
+
+} // namespace
+
+void narrowToLongestItem(QComboBox *combo)
+{
+    const int need = widthForLongestItem(combo);
     const int designed = designedWidth(combo);
     if (designed < 0 || need < designed)
+        setDesignedWidth(combo, need);
+}
+
+void widenToLongestItem(QComboBox *combo)
+{
+    const int need = widthForLongestItem(combo);
+    if (need > designedWidth(combo))
         setDesignedWidth(combo, need);
 }
 

@@ -121,6 +121,7 @@ TEST_F(HealthCardOnPcscd, EmptyReaders)
 TEST(HealthCardWithoutPcscd, NoServiceRaises)
 {
     // Runs under the same lock as the rig's tests, so only a foreign daemon can be up here.
+    const PcscdMachineLock lock;
     if (pcscdAnswers())
         GTEST_SKIP() << "a pcscd outside these tests is running";
     try {

@@ -6,10 +6,12 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -181,13 +183,14 @@ std::unique_ptr<PcscdRig> PcscdRig::start(std::string &whyNot)
         whyNot = "pcscd has to be started as root";
         return nullptr;
     }
+    // Taken before looking at the socket: another run's daemon is gone once we hold it.
+    std::unique_ptr<PcscdRig> rig(new PcscdRig);
     if (pcscdAnswers()) {
         // The machine's own pcscd (started by its init system when the package was
         // installed) is not ours to stop; it serves the same virtual reader from the
         // driver's installed configuration, so the tests can use it as it is.
         const int port = installedVirtualReaderPort();
         if (port > 0 && virtualReaderCount() == 2) {
-            std::unique_ptr<PcscdRig> rig(new PcscdRig);
             rig->port_ = port;
             return rig;
         }
@@ -195,7 +198,6 @@ std::unique_ptr<PcscdRig> PcscdRig::start(std::string &whyNot)
         return nullptr;
     }
 
-    std::unique_ptr<PcscdRig> rig(new PcscdRig);
     rig->port_ = freePortPair();
     const QDir folder(rig->folder_.path());
     if (!rig->folder_.isValid() || rig->port_ == 0 || !folder.mkpath(QStringLiteral("reader.conf.d"))) {
@@ -228,6 +230,20 @@ std::unique_ptr<PcscdRig> PcscdRig::start(std::string &whyNot)
 }
 
 PcscdRig::~PcscdRig() = default;
+
+PcscdMachineLock::PcscdMachineLock()
+    : fd_(open("/tmp/fire-client-pcscd-tests.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666))
+{
+    if (fd_ >= 0)
+        while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+}
+
+PcscdMachineLock::~PcscdMachineLock()
+{
+    if (fd_ >= 0)
+        close(fd_);
+}
 
 std::string PcscdRig::log() const
 {

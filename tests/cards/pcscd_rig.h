@@ -25,6 +25,20 @@ private:
     bool reaped_ = false;
 };
 
+// pcscd listens on the machine's one socket, so test runs of several checkouts on one machine
+// take turns: this lock is held, machine-wide, for as long as it lives.
+class PcscdMachineLock
+{
+public:
+    PcscdMachineLock();
+    ~PcscdMachineLock();
+    PcscdMachineLock(const PcscdMachineLock &) = delete;
+    PcscdMachineLock &operator=(const PcscdMachineLock &) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 // pcscd with the virtual reader of vsmartcard, started as root for the tests that need it.
 // It listens on the machine's one pcscd socket, so those tests run one at a time. The
 // reader driver offers two readers, "Virtual PCD 00 00" and "Virtual PCD 00 01", whose
@@ -42,6 +56,7 @@ public:
 private:
     PcscdRig() = default;
 
+    PcscdMachineLock lock_;
     QTemporaryDir folder_;
     std::unique_ptr<ChildProcess> daemon_;
     int port_ = 0;

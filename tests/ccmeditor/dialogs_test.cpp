@@ -93,13 +93,14 @@ TEST_F(DialogsTest, CancellingDropsTheDialogsChangesOnly)
     });
     EXPECT_EQ(f.cdCCM->MTEL->asString(), u("02-27551234"));
     EXPECT_EQ(f.cdCCM->USERMAN->asString(), u("林小姐"));
+    const QString caption = tabCaption(f);
     inDialog<TCCMEditSBMDialog>(&f, "場所概要/編輯", [&](TCCMEditSBMDialog &d) {
         probe::type(probe::fieldEditor(&d, u("SBMNAME")), u("改名商行"));
         EXPECT_EQ(tabCaption(f), u("案件:改名商行"));
         probe::trigger(&d, u("取消"));
     });
     EXPECT_EQ(f.cdCCM->SBMNAME->asString(), u("霽光商行"));
-    EXPECT_EQ(tabCaption(f), u("案件:霽光商行"));
+    EXPECT_EQ(tabCaption(f), caption) << "the caption before the dialog";
     probe::trigger(&f, u("上  傳"));
     EXPECT_EQ(caseValue(kEditingCase, "USERMAN || '|' || MTEL || '|' || SBMNAME"), "林小姐|02-27551234|霽光商行");
 }
@@ -162,4 +163,45 @@ TEST_F(DialogsTest, TheViewingDialogsOnlyConfirm)
         probe::trigger(&d, u("確認"));
     });
     EXPECT_FALSE(f.CheckCanApply());
+}
+
+// An address the tool composes longer than its field is refused whole with the size message,
+// never cut: the field keeps what it held.
+TEST_F(DialogsTest, AnAddressLongerThanItsFieldIsRefusedNeverCut)
+{
+    TCCMFrame &f = openFrame(kEditingCase);
+    const QString before = f.cdCCM->MCADDR->asString();
+    probe::DialogScript script;
+    script.acknowledge();
+    inDialog<TCCMEditManDialog>(&f, "管理權人/編輯", [&](TCCMEditManDialog &d) {
+        inAddressTool(d, 0, [&](TAddrDialog &a) {
+            pick(a.eA01, u("澄江縣"));
+            pick(a.eA02, u("江口鎮"));
+            pick(a.eA05, u("漁人街"));
+            probe::type(a.eA07, u("1234567890123456789012345"));
+            probe::type(a.eA09, u("1234"));
+            probe::type(a.eA10, u("1234"));
+            probe::type(a.eA11, u("12")); // 61 bytes in all
+            probe::trigger(&a, u("確認"));
+        });
+        EXPECT_EQ(qobject_cast<QLineEdit *>(probe::fieldEditor(&d, u("MCADDR")))->text(), before);
+        probe::trigger(&d, u("確認"));
+    });
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages().first().contains(u("最多 60 個位元組"))) << script.messages().first().toStdString();
+    EXPECT_EQ(f.cdCCM->MCADDR->asString(), before);
+}
+
+// Cancelling a dialog leaves the tab's caption as it was, also for a new case without a name.
+TEST_F(DialogsTest, CancellingLeavesTheTabCaptionAsItWas)
+{
+    TCCMFrame &f = newFrame();
+    const QString caption = tabCaption(f);
+    inDialog<TCCMEditSBMDialog>(&f, "場所概要/編輯", [&](TCCMEditSBMDialog &d) {
+        probe::type(probe::fieldEditor(&d, u("SBMNAME")), u("改名商行"));
+        probe::trigger(&d, u("取消"));
+    });
+    EXPECT_EQ(tabCaption(f), caption);
+    inDialog<TCCMEditManDialog>(&f, "管理權人/編輯", [&](TCCMEditManDialog &d) { probe::trigger(&d, u("取消")); });
+    EXPECT_EQ(tabCaption(f), caption);
 }

@@ -327,3 +327,34 @@ TEST_F(CcmEditorTest, AnotherUsersCaseKeyNeitherShowsNorChangesTheirCase)
                     + kEditingCase.toStdString() + "'"),
               before);
 }
+
+// An empty file is refused when it is chosen, with a message, and makes no attachment; an
+// attachment whose contents are missing says so when it is opened.
+TEST_F(CcmEditorTest, EmptyFilesAreRefusedAndMissingContentsSaySo)
+{
+    const std::string id = kEditingCase.toStdString();
+    TCCMFrame &f = openFrame(kEditingCase);
+    const std::string before = value("SELECT count(*) FROM ccm_atts WHERE CCMID = '" + id + "'");
+    {
+        probe::DialogScript script;
+        script.allowMessages();
+        const QString empty = scratchFile(u("空白.pdf"), QByteArray());
+        upload(f, script, {empty});
+        ASSERT_EQ(script.messages().size(), 2); // the file choice, then the refusal
+        EXPECT_EQ(script.messages()[1], u("檔案:") + empty + u("是空檔案(0 位元組),取消上傳"));
+    }
+    EXPECT_EQ(value("SELECT count(*) FROM ccm_atts WHERE CCMID = '" + id + "'"), before);
+
+    sql("INSERT INTO ccm_atts (CCMATTSID, CCMID, CCMSEQ, CCMATTSKIND, FILENAME, EXT) VALUES "
+        "('{00000000-0000-0000-0000-0000000000B7}', '"
+        + id + "', 7, '99', '遺失', 'pdf')");
+    tabs->removeTab(tabs->indexOf(f.parentWidget()));
+    delete f.parentWidget();
+    TCCMFrame &g = openFrame(kEditingCase);
+    ASSERT_TRUE(g.cdCCMAtts->Locate(u("CCMSEQ"), 7));
+    probe::DialogScript script;
+    script.acknowledge();
+    probe::trigger(&g, u("附件/查看檔案"));
+    EXPECT_EQ(script.messages(), QStringList{u("未有檔案上傳")});
+    EXPECT_TRUE(openedFiles.isEmpty());
+}

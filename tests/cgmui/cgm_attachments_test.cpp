@@ -240,3 +240,21 @@ TEST_F(CgmAttachments, TheDialogNamesTheCasesKindsAndPutsDeleteAfterAdd)
     EXPECT_LT(add, remove);
     EXPECT_GT(add, dialog->width() / 2); // both at the right
 }
+
+TEST_F(CgmAttachments, AnEmptyFileIsRefusedWhenItIsChosen)
+{
+    const QString key = addCase(72, 2);
+    TCGMFrame &frame = openCase(key);
+    const QString empty = scratch.write(u("空白.pdf"), QByteArray());
+    probe::DialogScript script;
+    script.files({empty}).acknowledge();
+    auto guard = probe::whenModal([](QDialog *shown) {
+        probe::trigger(shown, QStringLiteral("新增"));
+        EXPECT_TRUE(probe::shown(shown));
+        probe::trigger(shown, QStringLiteral("取消"));
+    });
+    probe::trigger(&frame, QStringLiteral("附件/新增"));
+    ASSERT_EQ(script.messages().size(), 2);
+    EXPECT_EQ(script.messages()[1], u("檔案:") + empty + u("是空檔案(0 位元組),取消上傳"));
+    EXPECT_EQ(value("SELECT count(*) FROM CGMATTS WHERE CGMID = '" + key.toStdString() + "'"), "0");
+}

@@ -230,3 +230,33 @@ TEST(ViewingValues, TheCheckMarksFontHasBothGlyphs)
 }
 
 } // namespace
+
+// A date that does not read is refused with a message and the dialog stays open with the text;
+// the cell keeps what it held whatever the user then does.
+TEST(EditingValues, TheReplacementDateDialogRefusesDatesThatDoNotRead)
+{
+    for (const char *typed : {"113/03/05", "2024/02/30", "24/3/5"}) {
+        auto page = ShowPage<TEBookEdtControler>(everyKind, QStringLiteral("7=已修復"));
+        QWidget *cell = page->controler->Control(7);
+        QAction *button = cell->findChild<QAction *>(QStringLiteral("editButton"));
+        ASSERT_NE(button, nullptr);
+        QStringList shown;
+        auto modal = probe::whenModal([&](QDialog *dialog) {
+            auto *date = probe::editor<TevDateEdit>(dialog, QStringLiteral("處置措施/更新日期"));
+            probe::DialogScript script;
+            script.acknowledge();
+            probe::type(date, QString::fromLatin1(typed));
+            probe::trigger(dialog, QStringLiteral("確認"));
+            shown = script.messages();
+            EXPECT_TRUE(dialog->isVisible()) << typed << ": the dialog stays open";
+            EXPECT_EQ(date->text(), QString::fromLatin1(typed)) << "the typed text stays";
+            probe::trigger(dialog, QStringLiteral("取消"));
+        });
+        button->trigger();
+        probe::settle();
+        ASSERT_EQ(shown.size(), 1) << typed;
+        EXPECT_TRUE(shown.first().contains(QStringLiteral("更新日期"))) << shown.first().toStdString();
+        EXPECT_EQ(Shows(cell), QStringLiteral("已修復")) << typed;
+        EXPECT_EQ(page->controler->SortedData(), QStringLiteral("7=已修復\r\n")) << typed;
+    }
+}

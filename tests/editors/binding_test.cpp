@@ -164,34 +164,56 @@ TEST_F(Binding, DisplayFormatsApplyWhenNotEditing)
     EXPECT_EQ(cases.state(), DataSetState::Browse); // looking is not editing
 }
 
+// A date that does not read (out of range, no such day, not a date) is refused with the edit-value
+// error naming the field; the typed text stays in the editor for the user to correct.
 TEST_F(Binding, DateEditsStoreNullWhenEmptiedAndRefuseDatesBeyond2099)
 {
     const struct {
         const char *typed;
         bool isNull;
         const char *stored;
+        bool refused;
     } cases_[] = {
-        {"", true, nullptr},
-        {"2099/12/31", false, "2099-12-31"},
-        {"2100/01/01", false, "2024-03-05"}, // refused: the field keeps its value
-        {"1899/12/30", false, "2024-03-05"},
-        {"2024/2/30", false, "2024-03-05"},
-        {"2026-01-02", false, "2026-01-02"},
+        {"", true, nullptr, false},
+        {"2099/12/31", false, "2099-12-31", false},
+        {"2100/01/01", false, "2024-03-05", true},
+        {"1899/12/30", false, "2024-03-05", true},
+        {"2024/2/30", false, "2024-03-05", true},
+        {"113/03/05", false, "2024-03-05", true},
+        {"2026-01-02", false, "2026-01-02", false},
     };
     for (const auto &c : cases_) {
         cases.cancel();
         ASSERT_TRUE(locateCase("C1"));
         TevLayoutGroup *g = bind(casesSource.get());
         TevDBDateEdit *date = g->NewDBDateEdit(avTop, ahLeft, f(cases, "ADATE"));
+        QList<EvEditValueError> refusals;
+        const everror::Handler previous = everror::setHandler([&](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const EvEditValueError &error) {
+                refusals << error;
+            } catch (...) {
+                ADD_FAILURE() << everror::messageOf(e).toStdString();
+            }
+        });
         if (*c.typed)
             probe::type(date, QString::fromLatin1(c.typed));
         else
             erase(date);
+        everror::setHandler(previous);
         const Field &adate = cases.fieldByName(QStringLiteral("ADATE"));
         EXPECT_EQ(adate.isNull(), c.isNull) << c.typed;
         if (c.stored) {
             EXPECT_EQ(adate.asDateTime().date(), QDate::fromString(QString::fromLatin1(c.stored), Qt::ISODate))
                 << c.typed;
+        }
+        ASSERT_EQ(refusals.size(), c.refused ? 1 : 0) << c.typed;
+        if (c.refused) {
+            EXPECT_EQ(refusals.first().message(), QStringLiteral("The edit value is invalid"));
+            EXPECT_EQ(refusals.first().caption(), adate.displayLabel());
+            EXPECT_EQ(date->text(), QString::fromLatin1(c.typed)) << "the typed text stays";
+            EXPECT_TRUE(date->DataBinding()->modified()) << c.typed;
         }
         delete date->LayoutItem;
     }
@@ -209,7 +231,11 @@ TEST_F(Binding, TypedAndPickedDatesSignalTheirChange)
     });
     probe::type(date, QStringLiteral("2026/01/02"));
     EXPECT_EQ(seen, QStringList{"2026/01/02"});
-    probe::type(date, QStringLiteral("2100/01/01")); // beyond the range: refused
+    {
+        probe::DialogScript script;
+        script.allowMessages();
+        probe::type(date, QStringLiteral("2100/01/01")); // beyond the range: refused
+    }
     EXPECT_EQ(seen, QStringList{"2026/01/02"});
     date->DropDown();
     auto *calendar = date->findChild<QCalendarWidget *>(QStringLiteral("calendar"));
@@ -329,6 +355,66 @@ TEST_F(Binding, UnboundDateEditStartsEmptyAndKeepsItsRange)
     EXPECT_EQ(edit->text(), QString());
 }
 
+// Typing a field back to what it holds is no change: the set is left as it was, and a later save
+// has nothing of it to store. A memo ending in an empty line included.
+TEST_F(Binding, AValueTypedBackToWhatTheFieldHoldsIsNoChange)
+{
+    ASSERT_TRUE(locateCase("C1"));
+    TevLayoutGroup *g = bind(casesSource.get());
+    auto *other = g->NewTextEdit(avTop, ahLeft, QStringLiteral("x"), 5);
+    TevDBTextEdit *name = g->NewDBTextEdit(avTop, ahLeft, f(cases, "NAME"));
+    TevDBDateEdit *date = g->NewDBDateEdit(avTop, ahLeft, f(cases, "ADATE"));
+    TevDBMemoEdit *memo = g->NewDBMemoEdit(avTop, ahLeft, f(cases, "MEMO"), true);
+    probe::settle();
+    probe::type(name, str("甲案"));
+    probe::type(date, QStringLiteral("2024/03/05")); // as the edit shows the stored moment
+    EXPECT_EQ(cases.state(), DataSetState::Browse);
+    EXPECT_FALSE(name->DataBinding()->modified());
+
+    // A memo with empty lines at its end is stored as typed, and shown and left again unchanged.
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClick(memo, Qt::Key_Return);
+    other->setFocus();
+    probe::settle();
+    ASSERT_EQ(cases.state(), DataSetState::Edit);
+    EXPECT_EQ(cases.fieldByName(QStringLiteral("MEMO")).asString(), QStringLiteral("memo\n\n"));
+    cases.post();
+    const int changes = cases.changeCount();
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo, QStringLiteral("x"));
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    other->setFocus();
+    probe::settle();
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("memo\n\n"));
+    EXPECT_EQ(cases.state(), DataSetState::Browse);
+    EXPECT_EQ(cases.changeCount(), changes);
+}
+
+// A count of people is never below zero.
+TEST_F(Binding, SpinEditsWithAFloorRefuseNumbersBelowIt)
+{
+    ASSERT_TRUE(locateCase("C1"));
+    TevDBSpinEdit *kind = bind(casesSource.get())->NewDBSpinEdit(avTop, ahLeft, f(cases, "KIND"));
+    kind->SetMinValue(0);
+    probe::type(kind, QStringLiteral("0"));
+    EXPECT_EQ(cases.fieldByName(QStringLiteral("KIND")).asString(), QStringLiteral("0"));
+    kind->setFocus();
+    probe::key(kind, Qt::Key_Down);
+    kind->PostEditValue();
+    EXPECT_EQ(cases.fieldByName(QStringLiteral("KIND")).asString(), QStringLiteral("0"));
+    {
+        probe::DialogScript script;
+        script.acknowledge();
+        probe::type(kind, QStringLiteral("-3"));
+        EXPECT_EQ(script.messages().size(), 1);
+    }
+    EXPECT_EQ(cases.fieldByName(QStringLiteral("KIND")).asString(), QStringLiteral("0"));
+    EXPECT_EQ(kind->text(), QStringLiteral("-3"));
+}
+
 TEST_F(Binding, SpinEditsTakeNumbersOrNothing)
 {
     ASSERT_TRUE(locateCase("C1"));
@@ -405,7 +491,7 @@ TEST_F(Binding, AValueTheFieldRefusesIsShownAndNothingThrowsIntoTheEventLoop)
     everror::setHandler(previous);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(cases.fieldByName(QStringLiteral("KIND")).asString(), QStringLiteral("1"));
-    EXPECT_EQ(kind->text(), QStringLiteral("1"));
+    EXPECT_EQ(kind->text(), QStringLiteral("12345")) << "kept for the user to correct";
 }
 
 // A text longer than the field's code-page-950 bytes is refused whole with a message: cut, it
@@ -423,7 +509,15 @@ TEST_F(Binding, TextsOverTheFieldsSizeInCodePage950BytesAreRefusedWhole)
                   QStringList{str("「NOTE」最多 10 個位元組（中文字每字佔 2 個），輸入的內容過長，未存入")});
     }
     EXPECT_EQ(cases.fieldByName(QStringLiteral("NOTE")).asString(), before);
-    EXPECT_EQ(note->text(), before);
+    // What the user typed stays to be shortened, still unstored.
+    EXPECT_EQ(note->text(), str("消防設備檢查表"));
+    EXPECT_TRUE(note->DataBinding()->modified());
+    note->setFocus();
+    note->setCursorPosition(note->text().size());
+    QTest::keyClick(note, Qt::Key_Backspace);
+    QTest::keyClick(note, Qt::Key_Backspace);
+    note->PostEditValue();
+    EXPECT_EQ(cases.fieldByName(QStringLiteral("NOTE")).asString(), str("消防設備檢"));
     probe::type(note, str("消防設備檢"));
     EXPECT_EQ(cases.fieldByName(QStringLiteral("NOTE")).asString(), str("消防設備檢"));
 }

@@ -145,18 +145,21 @@ TEST_F(Combos, FixedListsStoreTheChoiceAtOnceAndBackspaceClears)
     ASSERT_TRUE(locateCase("C1"));
     TevLayoutGroup *g = bind(casesSource.get());
     TevDBComboBox *combo = g->NewDBComboBox(avTop, ahLeft, f(cases, "NOTE"), {str("上半年"), str("下半年")}, true);
-    EXPECT_EQ(combo->currentIndex(), -1); // "note" is not in the list
-    EXPECT_EQ(combo->placeholderText(), QStringLiteral("note"));
+    // "note" is not in the list: shown as stored, as an item of its own after the list's.
+    EXPECT_EQ(combo->currentText(), QStringLiteral("note"));
+    EXPECT_EQ(combo->count(), 3);
     probe::choose(combo, str("下半年"));
+    EXPECT_EQ(combo->count(), 2) << "the stored-only item goes once another is chosen";
     EXPECT_EQ(cases.state(), DataSetState::Edit);
     EXPECT_EQ(cases.fieldByName(QStringLiteral("NOTE")).asString(), str("下半年"));
     combo->setFocus();
     probe::key(combo, Qt::Key_Backspace);
     EXPECT_TRUE(cases.fieldByName(QStringLiteral("NOTE")).isNull());
+    EXPECT_EQ(combo->currentIndex(), -1);
     cases.post();
     cases.next();
-    EXPECT_EQ(combo->currentIndex(), -1);
-    EXPECT_EQ(combo->placeholderText(), QStringLiteral("note"));
+    EXPECT_EQ(combo->currentText(), cases.fieldByName(QStringLiteral("NOTE")).asString());
+    EXPECT_EQ(cases.state(), DataSetState::Browse) << "showing a value is no change";
 }
 
 TEST_F(Combos, FreeTextCombosHoldTypedTextUntilStored)

@@ -269,9 +269,11 @@ TEST(Import, ReadsAnotherWritersSheetAndReportsBadRows)
     probe::DialogScript script;
     script.file(file).answer(true).acknowledge();
     importThroughButton(list.set);
-    // The second row's size is no number: reported and left out, the rows around it stay.
+    // The second row's size is no number: reported by its row, column and value and left out,
+    // the rows around it stay.
     ASSERT_EQ(script.calls().size(), 3);
     EXPECT_EQ(script.calls()[2].kind, "ShowMessageDialog");
+    EXPECT_EQ(script.calls()[2].message, QString::fromUtf8("第 3 列「檔案大小」欄的「abc」格式不符，本列未匯入"));
     ASSERT_EQ(list.set.recordCount(), 2);
     const QList<QVariantList> rows = contents(list.set);
     EXPECT_EQ(rows[0][0].toString(), "X-1");
@@ -343,4 +345,48 @@ TEST(Import, TextLongerThanItsFieldRefusesItsRow)
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0][1].toString(), QString::fromUtf8("王小明"));
     EXPECT_EQ(rows[1][1].toString(), QString::fromUtf8("歐陽一二三"));
+}
+
+// A date typed as text comes in in every form the date edits read; a cell that is no date is
+// reported by its row, column and value, and only its row stays out.
+TEST(Import, DatesAsTextReadAsTheEditorsReadThemAndBadCellsAreNamed)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("dates.xls");
+    ss::Sheet sheet;
+    sheet.header = {"證書文號", "姓名", "任用日期"};
+    const struct {
+        const char *typed;
+        QDate read; // invalid: refused
+    } cases[] = {
+        {"2024/03/05", QDate(2024, 3, 5)}, {"2024/3/5", QDate(2024, 3, 5)},   {"2024-03-05", QDate(2024, 3, 5)},
+        {"2024-3-5", QDate(2024, 3, 5)},   {"20240305", QDate(2024, 3, 5)},   {"113/03/05", QDate()},
+        {"2024/02/30", QDate()},           {"24/3/5", QDate()},
+    };
+    int n = 0;
+    for (const auto &c : cases)
+        sheet.rows.push_back({"D-" + std::to_string(++n), std::string("王小明"), std::string(c.typed)});
+    ss::writeXls(sheet, fsPath(file));
+
+    StaffList list;
+    probe::DialogScript script;
+    script.file(file).answer(true).allowMessages();
+    importThroughButton(list.set);
+    QStringList expected;
+    QList<QDate> read;
+    n = 0;
+    for (const auto &c : cases) {
+        ++n;
+        if (c.read.isValid())
+            read << c.read;
+        else
+            expected << QString::fromUtf8("第 %1 列「任用日期」欄的「%2」不是日期（例如 2024/03/05），本列未匯入")
+                            .arg(n + 1)
+                            .arg(QString::fromUtf8(c.typed));
+    }
+    EXPECT_EQ(script.messages().mid(2), expected);
+    const QList<QVariantList> rows = contents(list.set);
+    ASSERT_EQ(rows.size(), read.size());
+    for (int i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i][2].toDateTime(), read[i].startOfDay()) << i;
 }

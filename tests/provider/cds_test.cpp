@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <type_traits>
 
 #include "editors/evlookup.h"
 #include "fixture.h"
@@ -84,15 +85,22 @@ TEST_F(ProviderTest, DataSetsGoWithTheirConnectionOrOwner)
     QObject owner;
     QPointer<TCaseListCDS> owned = TBaseGenCDS::CreateByConnection<TCaseListCDS>(con, &owner);
     QPointer<TCaseListCDS> lookup = TBaseGenCDS::CreateByCDS<TCaseListCDS>(owned);
-    // A module's intermediate base always makes its sets owned by the connection.
-    QPointer<TCaseListCDS> moduleSet = TBaseCGMRMCDS::CreateByConnection<TCaseListCDS>(con);
-    EXPECT_EQ(moduleSet->parent(), con);
+    // A module's intermediate base always makes its sets owned by its module's connection (the
+    // fire-prevention base takes no other).
+    static_assert(!std::is_invocable_v<decltype(&TBaseCGMRMCDS::CreateByConnection<TCaseListCDS>), TTestRMConnection *>);
+    auto *cgmCon = TBaseGenRODataSnapConnection::CreateByChannel<TCGMRMDataSnapConnection>(nullptr, a->message, a->channel);
+    QPointer<TCaseListCDS> moduleSet = TBaseCGMRMCDS::CreateByConnection<TCaseListCDS>(cgmCon);
+    EXPECT_EQ(moduleSet->parent(), cgmCon);
+    QPointer<TCaseListCDS> otherModuleSet = TBaseCHMRMCDS::CreateByConnection<TCaseListCDS>(con);
+    EXPECT_EQ(otherModuleSet->parent(), con);
     EXPECT_EQ(byConnection->Connection(), con);
     EXPECT_EQ(lookup->Connection(), con);
     EXPECT_EQ(lookup->parent(), owned.data());
+    delete cgmCon;
+    EXPECT_TRUE(moduleSet.isNull());
     delete con;
     EXPECT_TRUE(byConnection.isNull());
-    EXPECT_TRUE(moduleSet.isNull());
+    EXPECT_TRUE(otherModuleSet.isNull());
     EXPECT_FALSE(owned.isNull());
     EXPECT_FALSE(lookup.isNull());
 }

@@ -6,6 +6,7 @@
 #include "declarations/editor/ccmeditors.h"
 #include "declarations/editor/ccmframe.h"
 #include "editors/evfactories.h"
+#include "editors/evfieldlink.h"
 #include "ui/evaction.h"
 #include "ui/evbutton.h"
 #include "ui/evlayoutcontrol.h"
@@ -38,8 +39,11 @@ void RunAddressTool(TCCMFrame *aCCMFrame, platform::data::Field *aField, bool in
     }
     if (!dialog->Execute())
         return;
+    // An address longer than its field is refused whole, never cut.
+    const QString address = dialog->GenAddr();
+    RequireFits(*aField, address);
     aCCMFrame->cdCCM->Edit();
-    aField->setValue(dialog->GenAddr());
+    aField->setValue(address);
 }
 
 TCCMBaseDialog::TCCMBaseDialog(TCCMFrame *aCCMFrame) : TAskConfirmDialog(nullptr), FCCMFrame(aCCMFrame) {}

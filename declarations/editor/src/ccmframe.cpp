@@ -199,6 +199,7 @@ void TCCMFrame::BuildInspection(TevLayoutGroup *root)
     years->SetItems(DeclarationYears(platform::clock::today()));
     years->SetDropDownRows(2);
     year->SetRepositoryItem(years);
+    widenToLongestItem(year);
     g->NewDBComboBox(avTop, ahLeft, cdCCM->ISEQ, QStringLiteral("上半年,下半年,全年度"));
     g->NewDBDateEdit(avTop, ahLeft, cdCCM->BDATE);
     g->NewDBDateEdit(avTop, ahLeft, cdCCM->EDATE);
@@ -230,6 +231,7 @@ void TCCMFrame::BuildPages(TevLayOutControl *lc, TevLayoutGroup *lists)
                            ahRight, avTop);
     }
     gvPages = TevGrid::NewGrid(g, avClient, ahClient)->NewRecordView(cdCCMPage->NewDataSource());
+    gvPages->AutoWidth(); // every column in view, "區域-類型" last
 }
 
 void TCCMFrame::BuildAttachments(TevLayOutControl *lc, TevLayoutGroup *lists)
@@ -308,14 +310,30 @@ void TCCMFrame::PostEditors()
     PostTypedValues(this);
 }
 
+namespace {
+
+// The tab sheet that shows `frame`, and its index there.
+std::pair<QTabWidget *, int> tabOf(QWidget *frame)
+{
+    QWidget *tab = frame->parentWidget();
+    for (QWidget *w = tab ? tab->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(w); tabs && tabs->indexOf(tab) >= 0)
+            return {tabs, tabs->indexOf(tab)};
+    return {nullptr, -1};
+}
+
+} // namespace
+
 void TCCMFrame::SetTabCaption(const QString &caption)
 {
-    QWidget *tab = parentWidget();
-    for (QWidget *w = tab ? tab->parentWidget() : nullptr; w; w = w->parentWidget())
-        if (auto *tabs = qobject_cast<QTabWidget *>(w); tabs && tabs->indexOf(tab) >= 0) {
-            tabs->setTabText(tabs->indexOf(tab), caption);
-            return;
-        }
+    if (const auto [tabs, index] = tabOf(this); tabs)
+        tabs->setTabText(index, caption);
+}
+
+QString TCCMFrame::TabCaption()
+{
+    const auto [tabs, index] = tabOf(this);
+    return tabs ? tabs->tabText(index) : QString();
 }
 
 template <class Dialog>
@@ -325,7 +343,7 @@ void TCCMFrame::EditCaseIn()
     PostEditors();
     if (cdCCM->PostCheck())
         cdCCM->Post();
-    const QString before = cdCCM->SBMNAME->asString();
+    const QString caption = TabCaption();
     auto dialog = TCCMBaseDialog::CreateByCCMFrame<Dialog>(this);
     const bool confirmed = dialog->Execute();
     if (confirmed && cdCCM->Modified()) {
@@ -334,8 +352,8 @@ void TCCMFrame::EditCaseIn()
     }
     if (cdCCM->PostCheck())
         cdCCM->Cancel();
-    if (cdCCM->SBMNAME->asString() != before || !confirmed)
-        SetTabCaption(QStringLiteral("案件:") + cdCCM->SBMNAME->asString());
+    // The name typed in the dialog showed on the tab; dropped, the tab shows what it did before.
+    SetTabCaption(caption);
 }
 
 void TCCMFrame::EditManager()
@@ -445,6 +463,10 @@ void TCCMFrame::ViewAttachmentFile()
     Closing closing{files};
     files->Close();
     files->Open();
+    if (files->IsEmpty() || files->CCMFILE->isNull() || files->CCMFILE->asBytes().isEmpty()) {
+        ShowMessageDialog(QStringLiteral("未有檔案上傳"));
+        return;
+    }
     OpenBlobAsTempFile(files->CCMFILE,
                        cdCCMAtts->CCMATTSID->asString() + QStringLiteral("-") + cdCCMAtts->FILENAME->asString()
                            + QStringLiteral(".") + cdCCMAtts->EXT->asString());

@@ -132,13 +132,15 @@ void TCCMForm::BuildListTab()
     edSBMAddr = query->NewTextEdit(avCenter, ahLeft, QStringLiteral("地址"), 30);
 
     TevLayoutGroup *buttons = root->NewSubHoriGroup(avTop, ahClient, QString());
-    const QString user = ccmsession::Main().UserInfo.UserName;
     using Allows = bool ccm::ActionStates::*;
+    // The user is read when an action is judged: a new login may bring another name.
     const auto button = [&](const QString &caption, TdxLayoutAlignHorz horz, TevAction::ExecuteHandler run,
                             Allows allowed) {
         buttons->NewButton(lc->NewAction(caption, std::move(run),
-                                         [this, user, allowed](TevAction &a) {
-                                             a.setEnabled(ccm::ActionsFor(CurrentRow(), user).*allowed);
+                                         [this, allowed](TevAction &a) {
+                                             a.setEnabled(ccm::ActionsFor(CurrentRow(),
+                                                                          ccmsession::Main().UserInfo.UserName)
+                                                          .*allowed);
                                          }),
                            horz, avTop);
     };
@@ -218,7 +220,9 @@ void TCCMForm::ShowNotices()
         group->SetCaption(kNoticeCaption);
         group->SetAlignment(avClient, ahClient);
         TevGrid *grid = TevGrid::NewGrid(group, avClient, ahClient);
-        grid->NewRecordView(notices->NewDataSource());
+        TevRecordGridView *view = grid->NewRecordView(notices->NewDataSource());
+        // The address takes what the other columns leave: every column in view.
+        view->FitColumnToRest(view->GetColumn(notices->SBMADDR), 120);
         dialog->Execute(); // read or not, each notice is shown once
     }
     const QDateTime now = LocalNow();

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "editors/evedits.h"
 #include "editors/evfactories.h"
 #include "filings/cgm/cgmcheck.h"
 #include "filings/cgm/cgmdatasets.h"
@@ -181,14 +182,23 @@ void TCGMFrame::BuildTrainingGroup(TevLayOutControl *lc, TevLayoutGroup *root)
     if (Requests(4)) {
         FieldCombo(g, avTop, ahLeft, cdCGMFire2->TKIND, NewComboRepositoryItem(this, text::TrainingContents, false));
         FieldCombo(g, avTop, ahLeft, cdCGMFire2->MKIND, NewComboRepositoryItem(this, text::TrainingKinds, false));
-        FieldSpin(g, avTop, ahLeft, cdCGMFire2->MANS);
+        // A count of people: never below zero.
+        if (auto *mans = qobject_cast<TevSpinEdit *>(FieldSpin(g, avTop, ahLeft, cdCGMFire2->MANS)))
+            mans->SetMinValue(0);
     }
     if (Requests(32)) {
         edCars = qobject_cast<TevDBCheckBox *>(FieldCheck(g, avTop, ahLeft, cdCGMFire2->MANSUP));
         edMans = qobject_cast<TevDBCheckBox *>(FieldCheck(g, avTop, ahLeft, cdCGMFire2->CARSUP));
         for (TevDBCheckBox *box : {edCars, edMans}) {
-            if (box)
-                connect(box, &QAbstractButton::clicked, this, [this, box] { AskSupport(box); });
+            if (!box)
+                continue;
+            // Whether a training row was there before the tick: a declined tick takes back a
+            // row it alone made.
+            connect(box, &QAbstractButton::pressed, this, [this, box] {
+                const platform::dataqt::DataSource *source = box->DataBinding()->DataSource();
+                m_supportRowBefore = source && (source->dataSet().inEditOrInsert() || !source->dataSet().isEmpty());
+            });
+            connect(box, &QAbstractButton::clicked, this, [this, box] { AskSupport(box); });
         }
     }
 }
@@ -199,7 +209,12 @@ void TCGMFrame::AskSupport(TevDBCheckBox *box)
         const platform::data::Field *field = box->DataBinding()->field();
         if (!field || !box->RepositoryItem().isChecked(*field, field->value()))
             return;
-        if (!AskYesNo(text::SupportQuestion))
+        if (AskYesNo(text::SupportQuestion))
+            return;
+        platform::data::DataSet &set = box->DataBinding()->DataSource()->dataSet();
+        if (!m_supportRowBefore && set.state() == platform::data::DataSetState::Insert)
+            set.cancel();
+        else
             box->DataBinding()->write(box->RepositoryItem().valueOf(false));
     });
 }

@@ -13,7 +13,25 @@ namespace {
 const char *const kDateForms[] = {"yyyy/MM/dd", "yyyy/M/d", "yyyy-MM-dd", "yyyy-M-d", "yyyyMMdd"};
 const char *const kTimeForms[] = {"HH:mm:ss", "H:m:s", "HH:mm", "H:m", "HH", "H"};
 
+QDate readDate(const QString &text)
+{
+    for (const char *f : kDateForms) {
+        const QDate date = QDate::fromString(text, QString::fromLatin1(f));
+        if (date.isValid())
+            return date;
+    }
+    return {};
+}
+
 } // namespace
+
+std::optional<QDate> TevDateEdit::ParseDate(const QString &text)
+{
+    const QDate date = readDate(text.simplified());
+    if (!date.isValid() || !inRange(date.startOfDay()))
+        return std::nullopt;
+    return date;
+}
 
 TevDateEdit::TevDateEdit(QWidget *parent, Kind kind, TcxTimeEditTimeFormat timeFormat)
     : QLineEdit(parent), m_kind(kind), m_timeFormat(timeFormat)
@@ -66,12 +84,7 @@ std::optional<QDateTime> TevDateEdit::parse(const QString &text) const
     } else {
         const QString datePart = t.section(u' ', 0, 0);
         const QString timePart = t.section(u' ', 1);
-        QDate date;
-        for (const char *f : kDateForms) {
-            date = QDate::fromString(datePart, QString::fromLatin1(f));
-            if (date.isValid())
-                break;
-        }
+        const QDate date = readDate(datePart);
         if (!date.isValid())
             return std::nullopt;
         QTime time(0, 0);

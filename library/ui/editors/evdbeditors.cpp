@@ -25,6 +25,9 @@ void cancelUntouchedEdit(EvFieldLink *link)
         source->dataSet().cancel();
 }
 
+// Marks the item of a fixed list that only shows the stored value.
+constexpr int kStoredOnlyRole = Qt::UserRole + 77;
+
 } // namespace
 
 // ---------------------------------------------------------------- text, mask, button edits
@@ -187,14 +190,22 @@ void TevDBComboBox::show()
     m_showing = true;
     const QVariant v = m_link->value();
     const QString text = isNull(v) ? QString() : m_link->field()->asString();
-    const int index = text.isEmpty() ? -1 : findText(text);
-    setCurrentIndex(index);
-    if (isEditable()) {
-        setEditText(text);
-    } else {
-        // A stored value missing from a fixed list is still shown, greyed.
-        setPlaceholderText(index < 0 ? text : QString());
+    // The item that showed an earlier row's value the list does not offer goes.
+    for (int i = count() - 1; i >= 0; --i) {
+        if (itemData(i, kStoredOnlyRole).toBool())
+            removeItem(i);
     }
+    int index = text.isEmpty() ? -1 : findText(text);
+    if (index < 0 && !text.isEmpty() && !isEditable()) {
+        // A stored value a fixed list does not offer (an earlier year, an older wording) is
+        // shown as it is stored, as the last item, and stays unless the user picks another.
+        addItem(text);
+        index = count() - 1;
+        setItemData(index, true, kStoredOnlyRole);
+    }
+    setCurrentIndex(index);
+    if (isEditable())
+        setEditText(text);
     if (lineEdit())
         lineEdit()->setReadOnly(!m_link->canModify() && m_link->field());
     m_showing = false;
@@ -295,6 +306,7 @@ TevDBMemoEdit::TevDBMemoEdit(QWidget *parent, DataSource *source, const QString 
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (m_showing)
             return;
+        m_refusedText.reset();
         if (!m_modified && !m_link->beginEdit()) {
             show();
             return;
@@ -309,14 +321,34 @@ void TevDBMemoEdit::PostEditValue()
 {
     if (!m_modified)
         return;
-    m_modified = false;
     const QString text = toPlainText();
-    m_link->write(text.isEmpty() ? QVariant() : QVariant(text));
+    const Field *f = m_link->field();
+    if (f && text == f->asString()) {
+        // Typed back to what the field holds: no change.
+        m_modified = false;
+        cancelUntouchedEdit(m_link);
+        show();
+        return;
+    }
+    // A refused text (too long) stays in the editor for the user to shorten; leaving the
+    // editor, or the message taking the focus, does not report it again.
+    m_refusedText = text;
+    if (!m_link->write(text.isEmpty() ? QVariant() : QVariant(text))) {
+        if (!m_link->DataSource() || !m_link->DataSource()->dataSet().inEditOrInsert()) {
+            m_modified = false;
+            show();
+        }
+        return;
+    }
+    m_refusedText.reset();
+    m_modified = false;
+    show();
 }
 
 void TevDBMemoEdit::focusOutEvent(QFocusEvent *event)
 {
-    PostEditValue();
+    if (!m_refusedText || *m_refusedText != toPlainText())
+        PostEditValue();
     TevMemoEdit::focusOutEvent(event);
 }
 

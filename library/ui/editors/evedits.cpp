@@ -46,7 +46,7 @@ std::optional<QVariant> TevSpinEdit::parse(const QString &text) const
     if (t.isEmpty())
         return QVariant();
     const std::optional<QString> c = decimal::canonical(t);
-    if (!c)
+    if (!c || (m_minValue && decimal::toDouble(*c) < *m_minValue))
         return std::nullopt;
     return QVariant(*c);
 }
@@ -72,7 +72,10 @@ void TevSpinEdit::step(int steps)
         return;
     const QVariant v = Value();
     const double now = v.isNull() ? 0 : decimal::toDouble(v.toString());
-    SetValue(decimal::fromDouble(now + steps * Increment, m_decimals));
+    double next = now + steps * Increment;
+    if (m_minValue && next < *m_minValue)
+        next = qMax(now, *m_minValue);
+    SetValue(decimal::fromDouble(next, m_decimals));
 }
 
 void TevSpinEdit::keyPressEvent(QKeyEvent *event)

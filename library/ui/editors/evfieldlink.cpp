@@ -24,19 +24,6 @@ private:
     int &m_counter;
 };
 
-// A typed text longer than its string field holds is refused whole: the field would keep only
-// the code-page-950 bytes that fit, and store what the user did not type.
-void requireFits(const Field &field, const QVariant &value)
-{
-    if (field.dataType() != platform::data::FieldType::String || field.size() <= 0
-        || value.typeId() != QMetaType::QString)
-        return;
-    if (platform::cp950::encode(value.toString()).size() > field.size())
-        throw EvException(QStringLiteral("「%1」最多 %2 個位元組（中文字每字佔 2 個），輸入的內容過長，未存入")
-                              .arg(field.displayLabel())
-                              .arg(field.size()));
-}
-
 } // namespace
 
 EvFieldLink::EvFieldLink(QWidget *editor, platform::dataqt::DataSource *source, QString fieldName)
@@ -107,8 +94,7 @@ bool EvFieldLink::write(const QVariant &value)
     {
         BusyScope scope(m_busy);
         ok = everror::guard([&] {
-            requireFits(*field(), value);
-            field()->setValue(value);
+            SetWholeValue(*field(), value);
         });
     }
     // Show what the field keeps (normalised), or the old value when refused.
@@ -126,6 +112,23 @@ void EvFieldLink::sourceChanged()
 {
     if (!busy())
         refresh();
+}
+
+void RequireFits(const Field &field, const QVariant &value)
+{
+    if (field.dataType() != platform::data::FieldType::String || field.size() <= 0
+        || value.typeId() != QMetaType::QString)
+        return;
+    if (platform::cp950::encode(value.toString()).size() > field.size())
+        throw EvException(QStringLiteral("「%1」最多 %2 個位元組（中文字每字佔 2 個），輸入的內容過長，未存入")
+                              .arg(field.displayLabel())
+                              .arg(field.size()));
+}
+
+void SetWholeValue(Field &field, const QVariant &value)
+{
+    RequireFits(field, value);
+    field.setValue(value);
 }
 
 void markBoundEditor(QWidget *editor, const EvFieldLink &link)

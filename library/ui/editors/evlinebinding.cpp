@@ -1,10 +1,10 @@
 #include "editors/evlinebinding.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 #include "platform/data/dataset.h"
+#include "ui/everror.h"
 
 using platform::data::Field;
 
@@ -18,6 +18,18 @@ QString plainText(const Field &f)
 QString shownText(const Field &f)
 {
     return f.displayText();
+}
+
+// Whether storing `value` would leave the field as it is.
+bool sameValue(const Field &f, const QVariant &value)
+{
+    const bool empty = !value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+    if (f.isNull() || empty)
+        return f.isNull() && empty;
+    const QVariant held = f.value();
+    if (held.typeId() == value.typeId())
+        return held == value;
+    return value.typeId() == QMetaType::QString && value.toString() == f.asString();
 }
 
 std::optional<QVariant> asTyped(const QString &text)
@@ -40,6 +52,7 @@ EvLineBinding::EvLineBinding(QLineEdit *editor, platform::dataqt::DataSource *so
         m_converter.parse = asTyped;
     m_link->onShow = [this] { show(); };
     connect(editor, &QLineEdit::textEdited, this, [this] {
+        m_refusedText.reset();
         if (!m_showing && !touch())
             show();
     });
@@ -63,23 +76,54 @@ void EvLineBinding::setForcedReadOnly(bool on)
     show();
 }
 
-void EvLineBinding::post()
+bool EvLineBinding::post()
 {
     if (!m_modified)
-        return;
-    m_modified = false;
-    const std::optional<QVariant> value = m_converter.parse(m_editor->text());
-    if (!value) {
-        QApplication::beep();
+        return true;
+    const QString typed = m_editor->text();
+    platform::data::Field *f = m_link->field();
+    const bool unchanged = f && typed == shownNow(*f);
+    const std::optional<QVariant> value = unchanged ? std::optional<QVariant>() : m_converter.parse(typed);
+    if (unchanged || (f && value && sameValue(*f, *value))) {
+        // Typed back to what the field holds: no change, and no edit left open by it.
+        m_modified = false;
+        platform::dataqt::DataSource *source = m_link->DataSource();
+        if (source && source->dataSet().inEditOrInsert() && !source->dataSet().modified())
+            everror::guard([&] { source->dataSet().cancel(); });
         show();
-        return;
+        return true;
     }
-    if (m_link->write(*value))
-        emit stored();
+    // Leaving the editor, or the message itself taking the focus, reports the same text once.
+    m_refusedText = typed;
+    if (!value) {
+        // The typed text stays in the editor for the user to correct.
+        everror::show(std::make_exception_ptr(EvEditValueError(f ? f->displayLabel() : m_link->FieldName())));
+        return false;
+    }
+    // While the value is written the editor keeps the typed text: a refused value (too long,
+    // out of range) stays there for the user to correct.
+    if (!m_link->write(*value)) {
+        if (!m_link->DataSource() || !m_link->DataSource()->dataSet().inEditOrInsert())
+            reset();
+        return false;
+    }
+    m_refusedText.reset();
+    m_modified = false;
+    show();
+    emit stored();
+    return true;
+}
+
+QString EvLineBinding::shownNow(const platform::data::Field &f) const
+{
+    if (f.isNull())
+        return QString();
+    return m_editor->isReadOnly() ? m_converter.displayText(f) : m_converter.editText(f);
 }
 
 void EvLineBinding::reset()
 {
+    m_refusedText.reset();
     m_modified = false;
     show();
 }
@@ -94,6 +138,7 @@ void EvLineBinding::show()
     if (editing)
         return;
     m_modified = false;
+    m_refusedText.reset();
     m_showing = true;
     const QString text = !f || f->isNull()                ? QString()
         : m_editor->hasFocus() && !m_editor->isReadOnly() ? m_converter.editText(*f)
@@ -113,7 +158,10 @@ bool EvLineBinding::eventFilter(QObject *watched, QEvent *event)
             show();
         break;
     case QEvent::FocusOut:
-        post();
+        // A text already refused is not reported again until the user changes it; storing it
+        // is asked again by whatever stores or closes (post).
+        if (!m_refusedText || *m_refusedText != m_editor->text())
+            post();
         show();
         break;
     case QEvent::KeyPress: {

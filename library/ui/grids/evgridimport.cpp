@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "editors/evedits.h"
 #include "platform/data/errors.h"
 #include "platform/spreadsheet/xls.h"
 #include "platform/text/cp950qt.h"
@@ -26,6 +27,11 @@ bool isEmptyRow(const std::vector<ss::Cell> &row)
     return true;
 }
 
+// Why one cell of a row was refused; the import names its row, column and value.
+struct CellRefused {
+    QString reason;
+};
+
 QVariant cellValue(const ss::Cell &cell, ImportColumn::Kind kind)
 {
     if (const auto *date = std::get_if<ss::DateTime>(&cell)) {
@@ -35,22 +41,38 @@ QVariant cellValue(const ss::Cell &cell, ImportColumn::Kind kind)
     const QString text = QString::fromStdString(ss::cellText(cell));
     if (kind == ImportColumn::Flag)
         return text.trimmed().isEmpty() ? QVariant() : QVariant(1);
-    return text.isEmpty() ? QVariant() : QVariant(text);
+    if (text.trimmed().isEmpty())
+        return QVariant();
+    if (kind == ImportColumn::Date) {
+        // A date typed as text reads in every form the date edits take.
+        const std::optional<QDate> date = TevDateEdit::ParseDate(text);
+        if (!date)
+            throw CellRefused{QStringLiteral("不是日期（例如 2024/03/05）")};
+        return date->startOfDay();
+    }
+    return QVariant(text);
 }
 
-// A text longer than its string field holds would keep only the code-page-950 bytes that fit:
-// the row is refused instead, never stored cut.
-void requireFitsForImport(const Field &field, const QVariant &value)
+// Stores one cell; a text longer than its string field holds is refused (the field would keep
+// only the code-page-950 bytes that fit), as is a value the field cannot read.
+void storeCell(Field &field, const QVariant &value)
 {
-    if (field.dataType() != platform::data::FieldType::String || field.size() <= 0
-        || value.typeId() != QMetaType::QString)
-        return;
-    if (platform::cp950::encode(value.toString()).size() > field.size())
-        throw platform::data::DataError(
-            QStringLiteral("「%1」最多 %2 個位元組（中文字每字佔 2 個），「%3」過長，本列未匯入")
-                .arg(field.displayLabel())
-                .arg(field.size())
-                .arg(value.toString()));
+    if (field.dataType() == platform::data::FieldType::String && field.size() > 0
+        && value.typeId() == QMetaType::QString && platform::cp950::encode(value.toString()).size() > field.size())
+        throw CellRefused{QStringLiteral("過長（最多 %1 個位元組，中文字每字佔 2 個）").arg(field.size())};
+    try {
+        field.setValue(value);
+    } catch (const platform::data::DataError &e) {
+        if (e.message() == QLatin1String(platform::data::text::InvalidEditValue))
+            throw CellRefused{QStringLiteral("格式不符")};
+        throw CellRefused{e.message()};
+    }
+}
+
+QString columnCaption(const ss::Sheet &sheet, std::size_t c, const Field &field)
+{
+    const QString heading = c < sheet.header.size() ? QString::fromStdString(sheet.header[c]).trimmed() : QString();
+    return heading.isEmpty() ? field.displayLabel() : heading;
 }
 
 } // namespace
@@ -74,19 +96,33 @@ int ImportXlsRows(DataSet &list, const QString &fileName, const QList<ImportColu
         list.remove();
 
     int added = 0;
-    for (const auto &row : sheet.rows) {
+    // Sheet rows are counted as the spreadsheet shows them: the headings are row 1.
+    for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+        const auto &row = sheet.rows[r];
         if (isEmptyRow(row))
             continue;
+        const int sheetRow = int(r) + 2;
         try {
             list.append();
             for (std::size_t c = 0; c < fields.size() && c < row.size(); ++c) {
                 if (!fields[c])
                     continue;
-                const QVariant value = cellValue(row[c], columns[int(c)].kind);
-                if (!value.isValid())
-                    continue;
-                requireFitsForImport(*fields[c], value);
-                fields[c]->setValue(value);
+                try {
+                    const QVariant value = cellValue(row[c], columns[int(c)].kind);
+                    if (value.isValid())
+                        storeCell(*fields[c], value);
+                } catch (const CellRefused &refused) {
+                    throw EvException(QStringLiteral("第 %1 列「%2」欄的「%3」%4，本列未匯入")
+                                          .arg(sheetRow)
+                                          .arg(columnCaption(sheet, c, *fields[c]),
+                                               QString::fromStdString(ss::cellText(row[c])), refused.reason));
+                }
+            }
+            for (Field *field : fields) {
+                if (field && field->required() && field->isNull())
+                    throw EvException(QStringLiteral("第 %1 列「%2」為必要輸入欄位，本列未匯入")
+                                          .arg(sheetRow)
+                                          .arg(field->displayLabel()));
             }
             list.post();
             ++added;

@@ -395,6 +395,28 @@ void TevBaseGridView::AutoMemoWidth()
     fitMemoColumns();
 }
 
+void TevBaseGridView::FitColumnToRest(TevGridColumn *column, int minWidth)
+{
+    if (!column)
+        return;
+    m_restColumn = column->fieldName;
+    m_restMinWidth = minWidth;
+    fitRestColumn();
+}
+
+void TevBaseGridView::fitRestColumn()
+{
+    TevGridColumn *rest = ColumnByName(m_restColumn);
+    if (!rest || !rest->visible || rest->modelColumn < 0)
+        return;
+    int available = m_tree->viewport()->width();
+    for (const TevGridColumn &c : m_columns)
+        if (&c != rest && c.visible && c.modelColumn >= 0 && !m_tree->isColumnHidden(c.modelColumn))
+            available -= m_tree->columnWidth(c.modelColumn);
+    if (available > 0)
+        SetColumnWidth(rest, std::max(available, m_restMinWidth));
+}
+
 void TevBaseGridView::fitMemoColumns()
 {
     int available = m_grid->contentsRect().width() - (evgrid::kIndicatorWidth + 19);
@@ -454,6 +476,8 @@ void TevBaseGridView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (m_memoFit)
         fitMemoColumns();
+    if (!m_restColumn.isEmpty())
+        fitRestColumn();
     if (m_columnAutoWidth)
         fitColumnsToWidth();
 }

@@ -15,6 +15,7 @@
 #include "ui/evlayoutgroup.h"
 #include "ui/evlayoutitem.h"
 #include "ui/evmessages.h"
+#include "upload/filerefusals.h"
 #include "upload/opendialog.h"
 
 namespace {
@@ -192,6 +193,11 @@ void TFileUploadDialog::AddFile(const QString &aPath)
     const QByteArray contents = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw EvException(QStringLiteral("無法讀取檔案:") + aPath);
+    // An empty file would become an attachment without contents, refused only when the case is filed.
+    if (contents.isEmpty()) {
+        ShowMessageDialog(EmptyFileRefusal(aPath));
+        return;
+    }
 
     // Pictures that cannot be read come back unchanged, so a damaged scan still reaches the case.
     const platform::image::ReencodedPicture stored =

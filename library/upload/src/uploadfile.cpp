@@ -17,6 +17,7 @@
 #include "ui/evlayoutitem.h"
 #include "ui/evlook.h"
 #include "ui/evmessages.h"
+#include "upload/filerefusals.h"
 #include "upload/opendialog.h"
 
 namespace {
@@ -167,6 +168,10 @@ QByteArray TUploadFileDialog::ProcessFile(QString &cFile)
     const QByteArray contents = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw EvException(QStringLiteral("無法讀取檔案:") + cFile);
+    if (contents.isEmpty()) {
+        ShowMessageDialog(EmptyFileRefusal(cFile));
+        return {};
+    }
 
     platform::image::ProcessedPicture processed =
         platform::image::processForDeclaration(contents, cFile, cbAutoSize->isChecked());

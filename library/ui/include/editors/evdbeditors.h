@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <optional>
 
 #include "editors/evcheckitems.h"
 #include "editors/evedits.h"
@@ -191,6 +192,7 @@ private:
     void show();
     EvFieldLink *m_link;
     bool m_modified = false;
+    std::optional<QString> m_refusedText; // the text last refused, while still shown
     bool m_showing = false;
 };
 

@@ -71,6 +71,9 @@ public:
     std::optional<QDateTime> parse(const QString &text) const;
     QString format(const QDateTime &value) const;
     static bool inRange(const QDateTime &value);
+    // A date in any of the forms the date edits read ("2024/03/05", "2024/3/5", "2024-03-05",
+    // "2024-3-5", "20240305"), within the range; std::nullopt otherwise.
+    static std::optional<QDate> ParseDate(const QString &text);
 
     // Drops the calendar down (date kinds only).
     void DropDown();
@@ -116,6 +119,10 @@ public:
     void SetDecimals(int decimals);
     int Decimals() const { return m_decimals; }
     double Increment = 1;
+    // The smallest number the edit takes (a count of people: 0); a smaller one does not read,
+    // and steps stop there.
+    void SetMinValue(double value) { m_minValue = value; }
+    std::optional<double> MinValue() const { return m_minValue; }
 
     // A typed text as a canonical decimal text; std::nullopt when it is not a number, an
     // invalid QVariant when empty.
@@ -131,6 +138,7 @@ protected:
 
 private:
     int m_decimals = 0;
+    std::optional<double> m_minValue;
 };
 
 // A combo box whose list the caller fills: from an array (LoadComboBox), from a data set's field

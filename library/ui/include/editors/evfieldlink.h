@@ -59,6 +59,13 @@ private:
     int m_busy = 0;
 };
 
+// A text longer than its string field holds (in code-page-950 bytes) is refused whole with the
+// size message (EvException): the field would keep only the bytes that fit, and store what the
+// user did not type. Every value the client composes into a field goes through this too.
+void RequireFits(const platform::data::Field &field, const QVariant &value);
+// RequireFits, then stores the value.
+void SetWholeValue(platform::data::Field &field, const QVariant &value);
+
 // Marks an editor as bound to a field for code and tests (markFieldEditor), and records whether
 // the field is required in the dynamic property "evRequired".
 void markBoundEditor(QWidget *editor, const EvFieldLink &link);

@@ -39,8 +39,10 @@ public:
     // The editor's text is about to be changed by the user (a step, a picked date): begins the
     // edit as typing does. False when the field cannot be changed.
     bool touch();
-    // Stores an unstored change in the field; does nothing when unchanged.
-    void post();
+    // Stores an unstored change in the field; a text equal to what the field shows is no change.
+    // A text the field cannot read or refuses is reported and stays in the editor (still
+    // unstored): false then.
+    bool post();
     // Shows the field again, dropping an unstored change.
     void reset();
     bool modified() const { return m_modified; }
@@ -56,11 +58,15 @@ protected:
 
 private:
     void show();
+    // The text the editor shows for the field now.
+    QString shownNow(const platform::data::Field &f) const;
 
     QLineEdit *m_editor;
     EvFieldLink *m_link;
     Converter m_converter;
     bool m_modified = false;
     bool m_showing = false;
+    // The text last refused, while it is still what the editor shows.
+    std::optional<QString> m_refusedText;
     bool m_forcedReadOnly = false;
 };

@@ -106,6 +106,9 @@ public:
     void SetCellMaxLines(int lines);
     void AutoWidth();
     void AutoMemoWidth();
+    // The column takes the width the other columns leave it in the view, at every resize, never
+    // narrower than minWidth (a long text column in a dialog of fixed size).
+    void FitColumnToRest(TevGridColumn *column, int minWidth);
     // Columns share the view's whole width, in proportion to their widths, at every resize (no
     // horizontal scroll bar).
     void SetColumnAutoWidth(bool on);
@@ -164,6 +167,7 @@ private:
     void applyColumn(const TevGridColumn &column);
     void rebindColumns();
     void fitMemoColumns();
+    void fitRestColumn();
     void fitColumnsToWidth();
     void showFilterMenu(int column, const QPoint &at);
     std::vector<int> shownRecords() const;
@@ -185,6 +189,8 @@ private:
     QMenu *m_cellMenu = nullptr;
     bool m_cellSelect = true;
     bool m_memoFit = false;
+    QString m_restColumn; // FitColumnToRest
+    int m_restMinWidth = 0;
     bool m_columnAutoWidth = false;
     bool m_syncing = false;
     // Footer texts by model column, read again after any change of the rows.

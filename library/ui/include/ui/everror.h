@@ -13,6 +13,18 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
+// A typed text its field cannot read (a date or number that does not parse). The message is the
+// data engine's own text, which the main window shows in Chinese; the caption names the field.
+class EvEditValueError : public EvException
+{
+public:
+    explicit EvEditValueError(const QString &caption);
+    const QString &caption() const { return m_caption; }
+
+private:
+    QString m_caption;
+};
+
 // The one place where an exception caught at a button, action or other slot is shown to the user.
 // Exceptions must never unwind through Qt's event loop: every boundary catches and hands them here.
 namespace everror {

@@ -16,6 +16,9 @@ int designedWidth(const QWidget *control); // -1 when none
 // Where a row does not fit the screen: a combo box's designed width narrowed to what its longest
 // item needs with the combo's font and style, never widened.
 void narrowToLongestItem(class QComboBox *combo);
+// Where our fonts are wider than the designed width allows: widened to what its longest item
+// needs, never narrowed.
+void widenToLongestItem(class QComboBox *combo);
 
 // One control with its caption. The caption stands left, top, right or bottom of the control;
 // items with a left caption in a vertical group share one caption width unless told otherwise.

@@ -105,6 +105,7 @@ private:
     // Stores the typed value of whichever editor of the frame holds one.
     void PostEditors();
     void SetTabCaption(const QString &caption);
+    QString TabCaption();
     // Runs a dialog's edits on the case: posted when it ends with OK and changed the case,
     // cancelled otherwise.
     template <class Dialog>

@@ -95,22 +95,24 @@ private:
 
 // The intermediate bases of the modules' data sets: a module's data sets are made on the
 // module's connection and owned by it, freed with the connection. One class per module; the
-// tag only tells the modules apart.
+// tag only tells the modules apart. Where a module names its connection class, only that
+// connection is taken.
 enum class TRemoteModule { CGM, CHM, CIM, CJM, CCM, Post };
 
-template <TRemoteModule Module>
+template <TRemoteModule Module, class ModuleConnection = TBaseGenRODataSnapConnection>
 class TBaseModuleRMCDS : public TBaseGenCDS
 {
 public:
     using TBaseGenCDS::TBaseGenCDS;
     template <class T, class... Args>
-    static T *CreateByConnection(TBaseGenRODataSnapConnection *oCon, Args &&...args)
+    static T *CreateByConnection(ModuleConnection *oCon, Args &&...args)
     {
         return TBaseGenCDS::CreateByConnection<T>(oCon, nullptr, std::forward<Args>(args)...);
     }
 };
 
-using TBaseCGMRMCDS = TBaseModuleRMCDS<TRemoteModule::CGM>;   // fire-prevention management, bulletin board
+// fire-prevention management, bulletin board
+using TBaseCGMRMCDS = TBaseModuleRMCDS<TRemoteModule::CGM, TCGMRMDataSnapConnection>;
 using TBaseCHMRMCDS = TBaseModuleRMCDS<TRemoteModule::CHM>;   // public hazardous materials
 using TBaseCIMRMCDS = TBaseModuleRMCDS<TRemoteModule::CIM>;   // flammable high-pressure gas
 using TBaseCJMRMCDS = TBaseModuleRMCDS<TRemoteModule::CJM>;   // existing-legal hazardous materials

@@ -67,4 +67,5 @@ private:
     bool Requests(unsigned bits) const;
 
     bool m_submitting = false;
+    bool m_supportRowBefore = true;
 };

@@ -7,11 +7,19 @@
 //   RATIO update-download/plain-pieces = 0.91 (target >= 0.80) MISSED
 //
 // A ratio is taken between medians over the repetitions (3, unless the program asks for
-// more or --benchmark_repetitions says otherwise), never from a single sample. The repetitions of
+// more or --benchmark_repetitions says otherwise), never from a single sample. Every
+// benchmark states its number of iterations (->Iterations(n)), so that a program does the
+// same work on every run and ends in a time known beforehand; the program prints its plan
+// first. A ratio that cannot be taken (a benchmark or its baseline failed: a tool missing, a
+// step refused) is printed as
+//
+//   RATIO reduce-process/convert = n/a (target <= 1.00) MISSED: convert is not installed
+//
+// and counts as missed. The repetitions of
 // all benchmarks run interleaved in random order (unless
 // --benchmark_enable_random_interleaving says otherwise), so that a benchmark and its
 // baseline meet the same load of the machine. The program's exit status is 1 when a target
-// is missed. Use:
+// is missed or cannot be measured. Use:
 //
 //   int main(int argc, char **argv)
 //   {
@@ -68,7 +76,9 @@ public:
         std::vector<Run> shown;
         for (const Run &run : runs) {
             if (run.run_type == Run::RT_Iteration) {
-                if (!run.error_occurred && run.iterations > 0) {
+                if (run.error_occurred)
+                    errors_.emplace(keyOf(run), run.error_message);
+                else if (run.iterations > 0) {
                     Samples &s = samples_[keyOf(run)];
                     s.time.push_back(run.real_accumulated_time / double(run.iterations));
                     for (const auto &[name, counter] : run.counters)
@@ -95,6 +105,15 @@ public:
         if (c == it->second.counters.end())
             return std::nullopt;
         return medianOf(c->second);
+    }
+
+    // Why a benchmark gave no figure: the error it stopped with, if it ran and failed.
+    std::optional<std::string> error(const std::string &benchmark) const
+    {
+        const auto it = errors_.find(benchmark);
+        if (it == errors_.end())
+            return std::nullopt;
+        return it->second;
     }
 
     std::optional<double> value(const Ratio &r) const
@@ -130,6 +149,7 @@ private:
     }
 
     std::map<std::string, Samples> samples_;
+    std::map<std::string, std::string> errors_; // the first error of each benchmark that failed
 };
 
 // Prints one ratio's line; true when its target is met.
@@ -142,14 +162,39 @@ inline bool printRatio(const std::string &name, double value, Goal goal, double 
     return met;
 }
 
-// Prints the line of every ratio whose benchmarks ran (a filter may leave some out); true
-// when all of them meet their targets.
+// The line of a ratio that could not be taken; always missed.
+inline bool printUnmeasured(const std::string &name, Goal goal, double target, const std::string &reason)
+{
+    std::printf("RATIO %s = n/a (target %s %.2f) MISSED: %s\n", name.c_str(), goal == AtMost ? "<=" : ">=", target,
+                reason.c_str());
+    std::fflush(stdout);
+    return false;
+}
+
+// Prints the line of every ratio whose benchmarks ran (a filter may leave some out), and of
+// every ratio that a failed benchmark left without a figure; true when all of them meet their
+// targets.
 inline bool printRatios(const RatioReporter &reporter, const std::vector<Ratio> &ratios)
 {
     bool met = true;
     for (const Ratio &r : ratios) {
-        if (const auto v = reporter.value(r))
+        if (const auto v = reporter.value(r)) {
             met = printRatio(r.name, *v, r.goal, r.target) && met;
+            continue;
+        }
+        std::string reason;
+        for (const std::string &b : {r.numerator, r.denominator}) {
+            if (const auto error = b.empty() ? std::nullopt : reporter.error(b); error && reason.empty())
+                reason = b + " failed: " + *error;
+        }
+        if (reason.empty() && reporter.median(r.numerator)) {
+            if (!r.counter.empty() && !reporter.median(r.numerator, r.counter))
+                reason = r.numerator + " gave no " + r.counter;
+            else if (!r.denominator.empty() && reporter.median(r.denominator))
+                reason = r.denominator + " took no time";
+        }
+        if (!reason.empty()) // else a filter left a benchmark out
+            met = printUnmeasured(r.name, r.goal, r.target, reason) && met;
     }
     return met;
 }
@@ -165,7 +210,8 @@ inline int runWithRatios(int argc, char **argv, const std::vector<Ratio> &ratios
     };
     std::string repeat = "--benchmark_repetitions=" + std::to_string(repetitions);
     std::string interleave = "--benchmark_enable_random_interleaving=true";
-    if (!given("--benchmark_repetitions"))
+    const bool repetitionsGiven = given("--benchmark_repetitions");
+    if (!repetitionsGiven)
         args.push_back(repeat.data());
     if (!given("--benchmark_enable_random_interleaving"))
         args.push_back(interleave.data());
@@ -175,6 +221,9 @@ inline int runWithRatios(int argc, char **argv, const std::vector<Ratio> &ratios
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 2;
     RatioReporter reporter;
+    std::printf("Each benchmark runs its stated iterations, %s times over, interleaved.\n",
+                 repetitionsGiven ? "the given number of" : std::to_string(repetitions).c_str());
+    std::fflush(stdout);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool met = printRatios(reporter, ratios);
     benchmark::Shutdown();

@@ -107,8 +107,8 @@ void BM_ViewerPaintsThePages(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_DocumentEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ViewerPaintsThePages)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DocumentEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ViewerPaintsThePages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 

@@ -1,13 +1,20 @@
 // Opening one declaration of 20 form pages with 551 values each (the largest form's size)
 // end to end through the editor's data sets (TCCMCDS with its page and attachment sets,
-// provider client, HTTP on loopback, server), beside the server's own query and encode of
-// the same open in the same run. Target: the open at most twice the server's own work.
+// provider client, HTTP on loopback, server), beside the floor of any transport in the same
+// run: the server's own query and encode of the same open plus a plain HTTP POST (libcurl, one
+// kept-alive connection on loopback, as the channel keeps) that sends the same request bytes
+// and gets the same answer bytes from a server that has them ready. What lies above the floor
+// is the client's own work: the call's encoding and decoding and the data sets' reading.
+// Target: the open at most 1.5 times the floor.
 
 #include <benchmark/benchmark.h>
+#include <httplib.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QCoreApplication>
@@ -22,6 +29,7 @@
 #include "platform/remote/packet.h"
 #include "platform/remote/providerclient.h"
 #include "platform/wire/message.h"
+#include "plainhttp.h"
 #include "ratio.h"
 
 namespace {
@@ -41,12 +49,34 @@ std::string pageData(int page)
     return benchcase::sortedPageData(std::move(lines));
 }
 
+std::vector<std::uint8_t> openParams()
+{
+    return platform::remote::encodeOpenParams(
+        {{QStringLiteral("CCMID"), platform::data::ParamType::String, QString::fromLatin1(kCase)}});
+}
+
+// The open as a call of the protocol: what the provider client sends for it.
+platform::wire::Params openCall()
+{
+    namespace packet = platform::packet;
+    platform::wire::Params call;
+    call.push_back({std::string(packet::kProviderParam), platform::wire::Value::unicode("pCCM")});
+    call.push_back({std::string(packet::kParamsParam), platform::wire::Value::binary(openParams())});
+    return call;
+}
+
 struct Rig {
     fireserver::Server server;
     fireserver::declarations::Declarations declarations{server};
     platform::BinMessage message;
     platform::HttpChannel channel;
     std::unique_ptr<TCCMRMDataSnapConnection> connection;
+    // The plain server of the floor, answering every POST with the open's answer bytes.
+    httplib::Server plain;
+    std::thread plainThread;
+    std::string plainUrl;
+    std::string request; // the open's request bytes
+    std::string answer;  // and its answer's
 
     Rig()
     {
@@ -59,8 +89,28 @@ struct Rig {
         server.sessions().bind(message.clientIdText().toStdString(), kUser, "王小明");
         connection.reset(
             TBaseGenRODataSnapConnection::CreateByChannel<TCCMRMDataSnapConnection>(nullptr, message, channel));
+
+        namespace packet = platform::packet;
+        const auto body = platform::wire::encode(platform::wire::Request{std::string(packet::kDataLibrary), "ICCMRM",
+                                                                         std::string(packet::kOpenOperation),
+                                                                         message.clientIdText().toStdString(),
+                                                                         openCall()});
+        request.assign(body.begin(), body.end());
+        const auto &answered = channel.post(body);
+        answer.assign(answered.begin(), answered.end());
+        plain.set_tcp_nodelay(true);
+        plain.Post("/open", [this](const httplib::Request &, httplib::Response &res) {
+            res.set_content(answer, "application/cbor");
+        });
+        plainUrl = "http://127.0.0.1:" + std::to_string(plain.bind_to_any_port("127.0.0.1")) + "/open";
+        plainThread = std::thread([this] { plain.listen_after_bind(); });
     }
-    ~Rig() { connection.reset(); }
+    ~Rig()
+    {
+        connection.reset();
+        plain.stop();
+        plainThread.join();
+    }
 };
 
 Rig &rig()
@@ -86,14 +136,28 @@ void BM_OpenCaseEndToEnd(benchmark::State &state)
 
 void BM_OpenCaseServerOnly(benchmark::State &state)
 {
-    const auto params = platform::remote::encodeOpenParams(
-        {{QStringLiteral("CCMID"), platform::data::ParamType::String, QString::fromLatin1(kCase)}});
+    const auto params = openParams();
     for (auto _ : state)
         benchmark::DoNotOptimize(rig().declarations.ccm().open(kUser, "pCCM", params));
 }
 
-BENCHMARK(BM_OpenCaseEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OpenCaseServerOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The floor: the server's own open, then the same bytes both ways over plain HTTP.
+void BM_OpenCaseTransportFloor(benchmark::State &state)
+{
+    const auto params = openParams();
+    bench::PlainClient client(256L * 1024);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(rig().declarations.ccm().open(kUser, "pCCM", params));
+        if (client.post(rig().plainUrl, rig().request).size() != rig().answer.size())
+            state.SkipWithError("the plain answer came back short");
+    }
+    state.counters["answer_bytes"] = double(rig().answer.size());
+}
+
+constexpr int kIterations = 100;
+BENCHMARK(BM_OpenCaseEndToEnd)->Iterations(kIterations)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenCaseServerOnly)->Iterations(kIterations)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenCaseTransportFloor)->Iterations(kIterations)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The parts of the end-to-end open apart, to see where its time goes: the call through the
 // provider client without the data sets, the call alone (request, HTTP, the server's answer,
@@ -111,22 +175,14 @@ void BM_OpenCaseProviderClientOnly(benchmark::State &state)
 void BM_OpenCaseCallOnly(benchmark::State &state)
 {
     namespace packet = platform::packet;
-    const auto params = platform::remote::encodeOpenParams(
-        {{QStringLiteral("CCMID"), platform::data::ParamType::String, QString::fromLatin1(kCase)}});
-    for (auto _ : state) {
-        platform::wire::Params call;
-        call.push_back({std::string(packet::kProviderParam), platform::wire::Value::unicode("pCCM")});
-        call.push_back({std::string(packet::kParamsParam), platform::wire::Value::binary(params)});
+    for (auto _ : state)
         benchmark::DoNotOptimize(rig().message.invoke(rig().channel, std::string(packet::kDataLibrary), "ICCMRM",
-                                                      std::string(packet::kOpenOperation), std::move(call)));
-    }
+                                                      std::string(packet::kOpenOperation), openCall()));
 }
 
 void BM_OpenCaseDecodeOnly(benchmark::State &state)
 {
-    const auto params = platform::remote::encodeOpenParams(
-        {{QStringLiteral("CCMID"), platform::data::ParamType::String, QString::fromLatin1(kCase)}});
-    const auto packet = rig().declarations.ccm().open(kUser, "pCCM", params);
+    const auto packet = rig().declarations.ccm().open(kUser, "pCCM", openParams());
     state.counters["bytes"] = double(packet.size());
     for (auto _ : state)
         benchmark::DoNotOptimize(platform::remote::decodeOpenResult(packet, platform::remote::RowForm::Packed));
@@ -142,10 +198,10 @@ void BM_OpenStationsEndToEnd(benchmark::State &state)
     delete stations;
 }
 
-BENCHMARK(BM_OpenCaseProviderClientOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OpenCaseCallOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OpenCaseDecodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OpenStationsEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenCaseProviderClientOnly)->Iterations(kIterations)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenCaseCallOnly)->Iterations(kIterations)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenCaseDecodeOnly)->Iterations(kIterations)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenStationsEndToEnd)->Iterations(kIterations)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -154,7 +210,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     return bench::runWithRatios(argc, argv,
                                 {
-                                    bench::Ratio::time("open-case-20-pages-551-values/server", "BM_OpenCaseEndToEnd",
-                                                       "BM_OpenCaseServerOnly", bench::AtMost, 2.0),
+                                    bench::Ratio::time("open-case-20-pages-551-values/transport-floor",
+                                                       "BM_OpenCaseEndToEnd", "BM_OpenCaseTransportFloor",
+                                                       bench::AtMost, 1.5),
                                 });
 }

@@ -99,9 +99,9 @@ void BM_ViewingController(benchmark::State &state)
 {
     BM_Controller<TEBookVieControler>(state);
 }
-BENCHMARK(BM_RecordingController)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EditingController)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ViewingController)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordingController)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_EditingController)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ViewingController)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 QRect rectOf(const TEBookTraceLine &line, const QFontMetrics &metrics)
 {
@@ -177,7 +177,7 @@ void BM_PlainWidgets(benchmark::State &state)
     }
     state.SetLabel(form.label);
 }
-BENCHMARK(BM_PlainWidgets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWidgets)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

@@ -1,7 +1,9 @@
 // A case list of 60 000 rows and 10 columns saved from its grid view: reading the display
 // texts without moving the current row, writing .xls (ours) and reading it back with libfreexl,
-// beside the same sheet written as .xlsx by libxlsxwriter. Target: the .xls save is no slower
-// than the .xlsx one. Also the footer sum, computed again after every change of the rows.
+// beside the same sheet written as .xlsx by libxlsxwriter (formats: BIFF8 .xls against OOXML .xlsx
+// zipped at zlib's default level; no well-kept writer of .xls exists to compare with). Target: the
+// .xls save is no slower than the .xlsx one. Also the footer sum, computed again after every
+// change of the rows.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -81,7 +83,7 @@ void BM_GridSheetFromView(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(cases().view->ExportSheet());
 }
-BENCHMARK(BM_GridSheetFromView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridSheetFromView)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_GridSaveXlsAndReadBack(benchmark::State &state)
 {
@@ -94,7 +96,7 @@ void BM_GridSaveXlsAndReadBack(benchmark::State &state)
     }
     state.counters["bytes"] = double(std::filesystem::file_size(path));
 }
-BENCHMARK(BM_GridSaveXlsAndReadBack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridSaveXlsAndReadBack)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_GridSaveXls(benchmark::State &state)
 {
@@ -103,7 +105,7 @@ void BM_GridSaveXls(benchmark::State &state)
         ss::writeXls(cases().view->ExportSheet(), path);
     state.counters["bytes"] = double(std::filesystem::file_size(path));
 }
-BENCHMARK(BM_GridSaveXls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridSaveXls)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_GridSaveXlsxWithLibxlsxwriter(benchmark::State &state)
 {
@@ -112,7 +114,7 @@ void BM_GridSaveXlsxWithLibxlsxwriter(benchmark::State &state)
         ss::writeXlsx(cases().view->ExportSheet(), path);
     state.counters["bytes"] = double(std::filesystem::file_size(path));
 }
-BENCHMARK(BM_GridSaveXlsxWithLibxlsxwriter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridSaveXlsxWithLibxlsxwriter)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FooterSumOverAllRows(benchmark::State &state)
 {
@@ -120,7 +122,7 @@ void BM_FooterSumOverAllRows(benchmark::State &state)
         benchmark::DoNotOptimize(evgrid::footerText(cases().set.fieldByName("FILESIZE"), evgrid::SummaryKind::Sum,
                                                     QStringLiteral("##,###,##0")));
 }
-BENCHMARK(BM_FooterSumOverAllRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FooterSumOverAllRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A case list window as the modules show it: the view made over the open set, each record's
 // preview row expanded, and the first screen painted.
@@ -134,7 +136,7 @@ void BM_ShowListWithPreview(benchmark::State &state)
         benchmark::DoNotOptimize(grid.grab());
     }
 }
-BENCHMARK(BM_ShowListWithPreview)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowListWithPreview)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -63,7 +63,7 @@ void BM_PrepareHistory(benchmark::State &state)
     state.counters["pages"] = double(pages);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_PrepareHistory)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareHistory)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_WriteHistoryPdf(benchmark::State &state)
 {
@@ -78,7 +78,7 @@ void BM_WriteHistoryPdf(benchmark::State &state)
         benchmark::DoNotOptimize(reports::writePdf(r, file));
     state.counters["pages"] = double(r.pages.size());
 }
-BENCHMARK(BM_WriteHistoryPdf)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteHistoryPdf)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -1,5 +1,8 @@
-// A large list saved as .xls by our writer and read back with libfreexl, beside libxlsxwriter
-// writing the same cells as .xlsx. Target: our .xls export is no slower than the .xlsx one.
+// A list of 60 000 rows and 10 columns saved as .xls by our writer and read back with libfreexl,
+// beside libxlsxwriter writing the same cells, number formats and column widths to a file.
+// Formats: ours writes BIFF8 .xls (what users' tools open), the baseline OOXML .xlsx, zipped with
+// zlib's default level; libxlsxwriter is the fastest well-kept C writer of a spreadsheet in Debian
+// (none writes .xls). Target: our .xls export is no slower than the .xlsx one.
 // Run: build/bench/spreadsheet/bench_spreadsheet (counters: bytes of the file, cells per second).
 #include <filesystem>
 #include <random>
@@ -80,7 +83,7 @@ void BM_XlsExport(benchmark::State &state)
     report(state, path);
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_XlsExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XlsExport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_XlsReadBackWithFreexl(benchmark::State &state)
 {
@@ -95,7 +98,7 @@ void BM_XlsReadBackWithFreexl(benchmark::State &state)
     report(state, path);
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_XlsReadBackWithFreexl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XlsReadBackWithFreexl)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_XlsxExportWithLibxlsxwriter(benchmark::State &state)
 {
@@ -106,7 +109,7 @@ void BM_XlsxExportWithLibxlsxwriter(benchmark::State &state)
     report(state, path);
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_XlsxExportWithLibxlsxwriter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XlsxExportWithLibxlsxwriter)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -1,15 +1,21 @@
-// The client's own start as a program, up to its first window: the libraries fire-client
-// links, its main()'s set-up, the single-instance check, the update check, the card libraries
-// brought up to date, and the login choice ("登錄方式選擇") shown and painted. The program ends
-// there, as the baseline ends at its empty window.
-// Arguments: the server's base address and the program folder holding the card libraries.
+// The client's own start as a program: the libraries fire-client links, its main()'s set-up,
+// the single-instance check, the update check, the card libraries brought up to date, and then
+// either
+//   login-choice: the login choice ("登錄方式選擇") shown and painted, the program ends there; or
+//   main-window:  "憑證登入" chosen, the card's PIN entered (PKCS#11 on the card module in
+//                 the program folder), the Login call, and the main window shown and painted.
+// Arguments: the server's base address, the program folder holding the card libraries, the
+// end (login-choice or main-window) and, for main-window, the card's PIN.
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "frame/main/application.h"
 #include "frame/main/config.h"
@@ -19,21 +25,71 @@
 #include "library/dataui/reconciledialog.h"
 #include "login/login.h"
 #include "moduleopeners.h"
+#include "ui/evbutton.h"
 #include "ui/evlook.h"
+
+namespace {
+
+// A caption as read, without its accelerator mark and blanks (" 確 認 " is "確認").
+QString plain(const QString &caption)
+{
+    QString out;
+    for (const QChar c : caption)
+        if (c != QLatin1Char('&') && !c.isSpace())
+            out += c;
+    return out;
+}
+
+bool press(QDialog *dialog, const QString &caption)
+{
+    for (TevButton *button : dialog->findChildren<TevButton *>()) {
+        if (plain(button->text()) == caption) {
+            button->Click();
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc < 3)
+    if (argc < 4)
         return 2;
+    const bool toMainWindow = std::strcmp(argv[3], "main-window") == 0;
+    if (!toMainWindow && std::strcmp(argv[3], "login-choice") != 0)
+        return 2;
+    const QString pin = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
     TFireApplication app(argc, argv);
     evlook::builderStartup();
     InstallDataSetDialogs();
+    // A user's hands: each dialog of the login answered once, as soon as it is up.
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [] {
+    QPointer<QDialog> answered;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (dialog && dialog->objectName() == QStringLiteral("LoginChoDlg") && dialog->isVisible()) {
-            QApplication::processEvents(); // painted
-            std::_Exit(0);
+        if (!dialog || !dialog->isVisible() || dialog == answered)
+            return;
+        const QString name = dialog->objectName();
+        if (name == QStringLiteral("LoginChoDlg")) {
+            if (!toMainWindow) {
+                QApplication::processEvents(); // painted
+                std::_Exit(0);
+            }
+            answered = dialog;
+            if (!press(dialog, QStringLiteral("憑證登入")))
+                std::_Exit(3);
+        } else if (name == QStringLiteral("CDCLoginDlg") && toMainWindow) {
+            answered = dialog;
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("edPassWord"));
+            if (!edit)
+                std::_Exit(4);
+            edit->setText(pin);
+            if (!press(dialog, QStringLiteral("確認")))
+                std::_Exit(5);
+        } else {
+            std::_Exit(6); // a message: the start went another way
         }
     });
     watch.start(0);
@@ -43,12 +99,18 @@ int main(int argc, char **argv)
     FrameConfig config;
     config.baseUrl = QString::fromLocal8Bit(argv[1]);
     config.programDir = QString::fromLocal8Bit(argv[2]);
-    config.arguments = {config.programDir + QStringLiteral("/fire-client"), kTestAccessCode};
+    config.arguments = {config.programDir + QStringLiteral("/fire-client")};
     config.markerPath = folder.filePath(QStringLiteral("no-marker"));
     SingleInstance instance(folder.path());
     ClientStartupSteps steps(config);
-    // As main() goes on after the login: the module windows are linked in as they are there.
-    if (ClientStart start = StartClient(config, steps, instance); start.form)
-        InstallModuleOpeners(*start.form);
-    return 1; // the login choice never came
+    ClientStart start = StartClient(config, steps, instance);
+    if (!start.form)
+        return 1; // the window never came
+    watch.stop();
+    // As main() goes on after the login.
+    InstallModuleOpeners(*start.form);
+    if (!start.form->isVisible())
+        return 7;
+    QApplication::processEvents(); // painted
+    std::_Exit(0);
 }

@@ -2,11 +2,11 @@
 // HTTP of the same sizes against a server in the same process, so that the ratios show
 // what the protocol adds. The download asks for the file in the client's pieces of
 // 102 400 bytes; its baseline is plain GETs of the same pieces over one kept-alive
-// connection. Targets: the download at least 0.8 of the plain pieces' throughput; the
-// empty call at most twice the round trip of the plain POST.
+// connection (libcurl, a well-kept plain client independent of ours). Targets: the download
+// at least 0.9 of the plain pieces' throughput; the empty call at most twice the round trip
+// of the plain POST.
 
 #include <benchmark/benchmark.h>
-#include <curl/curl.h>
 #include <httplib.h>
 
 #include <QString>
@@ -17,6 +17,7 @@
 #include "frame/services/QorLibrary_Intf.h"
 #include "frame/services/UpdateLibrary_Intf.h"
 #include "platform/wire/message.h"
+#include "plainhttp.h"
 #include "ratio.h"
 
 namespace {
@@ -69,42 +70,6 @@ Servers &servers()
     return s;
 }
 
-std::size_t collect(char *data, std::size_t size, std::size_t n, void *user)
-{
-    static_cast<std::string *>(user)->append(data, size * n);
-    return size * n;
-}
-
-// A reused libcurl handle: one kept-alive connection, as the channel keeps.
-struct PlainClient {
-    CURL *curl = curl_easy_init();
-    std::string answer;
-    PlainClient()
-    {
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    }
-    ~PlainClient() { curl_easy_cleanup(curl); }
-    void get(const std::string &url)
-    {
-        answer.clear();
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        if (curl_easy_perform(curl) != CURLE_OK)
-            throw std::runtime_error("plain GET failed");
-    }
-    void post(const std::string &url, const std::string &body)
-    {
-        answer.clear();
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-        if (curl_easy_perform(curl) != CURLE_OK)
-            throw std::runtime_error("plain POST failed");
-    }
-};
-
 void BM_EmptyCall(benchmark::State &state)
 {
     platform::BinMessage message;
@@ -124,7 +89,7 @@ void BM_PlainPost(benchmark::State &state)
             platform::wire::Request{"QorLibrary", "QorService", "LogOut", message.clientIdText().toStdString(), {}})
             .size(),
         'r');
-    PlainClient client;
+    bench::PlainClient client;
     const std::string url = servers().plainUrl("/echo");
     for (auto _ : state)
         client.post(url, body);
@@ -153,14 +118,15 @@ void BM_DownloadUpdateChunk(benchmark::State &state)
 // does.
 void BM_PlainGetPieces(benchmark::State &state)
 {
-    PlainClient client;
+    // Reads as large as the channel's, so that the plain pieces are not held back by
+    // libcurl's default of 16 KB.
+    bench::PlainClient client(256L * 1024);
     const std::string url = servers().plainUrl("/piece?pos=");
     for (auto _ : state) {
         std::string all;
         all.reserve(kFileSize);
         for (int pos = 0; pos < kFileSize; pos += kPiece) {
-            client.get(url + std::to_string(pos));
-            all += client.answer;
+            all += client.get(url + std::to_string(pos));
         }
         if (all.size() != std::size_t(kFileSize))
             state.SkipWithError("short download");
@@ -168,10 +134,12 @@ void BM_PlainGetPieces(benchmark::State &state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * kFileSize);
 }
 
-BENCHMARK(BM_EmptyCall)->UseRealTime();
-BENCHMARK(BM_PlainPost)->UseRealTime();
-BENCHMARK(BM_DownloadUpdateChunk)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainGetPieces)->UseRealTime()->Unit(benchmark::kMillisecond);
+constexpr int kCalls = 2000;    // empty calls per repetition
+constexpr int kDownloads = 20;  // whole files per repetition
+BENCHMARK(BM_EmptyCall)->Iterations(kCalls)->UseRealTime();
+BENCHMARK(BM_PlainPost)->Iterations(kCalls)->UseRealTime();
+BENCHMARK(BM_DownloadUpdateChunk)->Iterations(kDownloads)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainGetPieces)->Iterations(kDownloads)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -183,7 +151,7 @@ int main(int argc, char **argv)
             bench::Ratio::time("empty-call/plain-post", "BM_EmptyCall", "BM_PlainPost", bench::AtMost, 2.0),
             // Throughput: the plain pieces' time over ours.
             bench::Ratio::time("update-download/plain-pieces", "BM_PlainGetPieces", "BM_DownloadUpdateChunk",
-                               bench::AtLeast, 0.8),
+                               bench::AtLeast, 0.9),
         },
         kRepetitions);
 }

@@ -32,11 +32,13 @@ int TUpdateService_Proxy::UpdateSize(const QString &FileName)
 
 QByteArray TUpdateService_Proxy::UpdateChunk(const QString &FileName, int &StartPos, int Count)
 {
+    // The piece is copied once, from the answer as it arrived into the array returned.
+    std::vector<std::span<const std::uint8_t>> binaries;
     auto out = call("UpdateChunk",
                     {Param{"FileName", services::ansiValue(FileName)}, Param{"StartPos", Value::integer(StartPos)},
                      Param{"Count", Value::integer(Count)}},
-                    {{"Result", Type::Binary}, {"StartPos", Type::Integer}});
-    QByteArray piece = services::toByteArray(std::move(out[0]));
+                    {{"Result", Type::Binary}, {"StartPos", Type::Integer}}, binaries);
+    QByteArray piece(reinterpret_cast<const char *>(binaries[0].data()), qsizetype(binaries[0].size()));
     StartPos = out[1].integerValue();
     return piece;
 }

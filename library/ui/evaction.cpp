@@ -51,7 +51,8 @@ void TevAction::Execute()
     if (!OnExecute)
         return;
     // What the user is still typing belongs to the step: it may ask for changes, store or file.
-    PostFocusedEditor();
+    if (PostsTypedText)
+        PostFocusedEditor();
     OnExecute();
 }
 

@@ -103,6 +103,7 @@ void TAskConfirmDialog::AfterConstruction()
     AcCancel = lcDialog->NewAction(
         QStringLiteral(" 取 消 "), [this] { done(DialogResult::Cancel); },
         [this](TevAction &a) { a.setEnabled(CanCancel()); });
+    AcCancel->PostsTypedText = false; // what was typed goes with the dialog
     bnCancle = lgBottom->NewButton(AcCancel, ahLeft, avTop);
     liCancel = bnCancle->LayoutItem;
     AddBottomControls();

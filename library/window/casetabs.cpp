@@ -14,6 +14,7 @@ const QString TCaseTabsWindow::kCloseFailures = QStringLiteral("下列案件的�
 namespace {
 
 const QString kRefused = QStringLiteral("伺服器拒絕更新");
+const QString kLoggedOut = QStringLiteral("伺服器已登出,請重新登入");
 
 } // namespace
 
@@ -82,6 +83,8 @@ bool TCaseTabsWindow::StoreSilently()
         try {
             if (!StoreCase(*frame))
                 failures << frame->CaseCaption() + QStringLiteral("：") + kRefused;
+        } catch (const platform::CallAborted &) {
+            failures << frame->CaseCaption() + QStringLiteral("：") + kLoggedOut;
         } catch (...) {
             failures << frame->CaseCaption() + QStringLiteral("：") + everror::messageOf(std::current_exception());
         }

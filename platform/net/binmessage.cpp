@@ -17,6 +17,18 @@ QString BinMessage::clientIdText() const
 wire::Params BinMessage::invoke(HttpChannel &channel, std::string library, std::string service, std::string operation,
                                 wire::Params params)
 {
+    return invoke(channel, std::move(library), std::move(service), std::move(operation), std::move(params), nullptr);
+}
+
+wire::Params BinMessage::invoke(HttpChannel &channel, std::string library, std::string service, std::string operation,
+                                wire::Params params, std::vector<std::span<const std::uint8_t>> &binaries)
+{
+    return invoke(channel, std::move(library), std::move(service), std::move(operation), std::move(params), &binaries);
+}
+
+wire::Params BinMessage::invoke(HttpChannel &channel, std::string library, std::string service, std::string operation,
+                                wire::Params params, std::vector<std::span<const std::uint8_t>> *binaries)
+{
     wire::Request request{std::move(library), std::move(service), std::move(operation), clientIdText().toStdString(),
                           std::move(params)};
     const wire::Bytes body = wire::encode(request);
@@ -24,7 +36,7 @@ wire::Params BinMessage::invoke(HttpChannel &channel, std::string library, std::
 
     wire::Response response;
     try {
-        response = wire::decodeResponse(answer);
+        response = binaries ? wire::decodeResponse(answer, *binaries) : wire::decodeResponse(answer);
     } catch (const wire::DecodeError &e) {
         throw TransportError(channel.targetUrl().toStdString(),
                              std::string("the answer cannot be decoded: ") + e.what());

@@ -400,13 +400,16 @@ void writeDelta(Writer &w, const std::vector<DeltaRow> &rows)
     }
 }
 
-wire::Bytes resultBytes(wire::Params &out)
+// The data packet of an answer, read where it lies in the channel's answer (`binaries` as
+// BinMessage::invoke leaves them): a packet of rows is never copied before it is read.
+std::span<const std::uint8_t> resultBytes(const wire::Params &out,
+                                          const std::vector<std::span<const std::uint8_t>> &binaries)
 {
-    for (wire::Param &p : out) {
-        if (p.name == packet::kResult) {
-            if (p.value.type() != wire::Type::Binary)
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out[i].name == packet::kResult) {
+            if (out[i].value.type() != wire::Type::Binary || i >= binaries.size())
                 break;
-            return p.value.takeBinary();
+            return binaries[i];
         }
     }
     throw wire::DecodeError("the answer holds no data packet");
@@ -540,10 +543,11 @@ OpenResult ProviderClient::open(const OpenRequest &request)
     wire::Params params;
     params.push_back({std::string(packet::kProviderParam), wire::Value::unicode(request.provider.toStdString())});
     params.push_back({std::string(packet::kParamsParam), wire::Value::binary(encodeOpenParams(request.params))});
+    std::vector<std::span<const std::uint8_t>> binaries;
     wire::Params out = m_message.invoke(m_channel, std::string(packet::kDataLibrary), m_module.toStdString(),
-                                        std::string(packet::kOpenOperation), std::move(params));
+                                        std::string(packet::kOpenOperation), std::move(params), binaries);
     try {
-        return decodeOpenResult(resultBytes(out), RowForm::Packed);
+        return decodeOpenResult(resultBytes(out, binaries), RowForm::Packed);
     } catch (const wire::DecodeError &e) {
         throw TransportError(m_channel.targetUrl().toStdString(), std::string("the rows cannot be read: ") + e.what());
     }
@@ -555,10 +559,11 @@ ApplyResult ProviderClient::apply(const ApplyRequest &request)
     params.push_back({std::string(packet::kProviderParam), wire::Value::unicode(request.provider.toStdString())});
     params.push_back({std::string(packet::kMaxErrorsParam), wire::Value::integer(request.maxErrors)});
     params.push_back({std::string(packet::kDeltaParam), wire::Value::binary(encodeDelta(request.delta))});
+    std::vector<std::span<const std::uint8_t>> binaries;
     wire::Params out = m_message.invoke(m_channel, std::string(packet::kDataLibrary), m_module.toStdString(),
-                                        std::string(packet::kApplyOperation), std::move(params));
+                                        std::string(packet::kApplyOperation), std::move(params), binaries);
     try {
-        return decodeApplyResult(resultBytes(out));
+        return decodeApplyResult(resultBytes(out, binaries));
     } catch (const wire::DecodeError &e) {
         throw TransportError(m_channel.targetUrl().toStdString(),
                              std::string("the apply answer cannot be read: ") + e.what());

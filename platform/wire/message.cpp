@@ -468,7 +468,9 @@ Request decodeRequest(Bytes &&body)
     return r;
 }
 
-Response decodeResponse(std::span<const std::uint8_t> body)
+namespace {
+
+Response decodeResponse(std::span<const std::uint8_t> body, std::vector<std::span<const std::uint8_t>> *binaries)
 {
     const Reader doc = document(body);
     constexpr const char *what = "answer";
@@ -476,12 +478,25 @@ Response decodeResponse(std::span<const std::uint8_t> body)
     checkVersion(root, what);
     Response r;
     if (root.get(kOk, Kind::True).boolean()) {
-        r.out = decodeParams(root.get(kOut, Kind::Array), what);
+        r.out = decodeParams(root.get(kOut, Kind::Array), what, binaries);
         return r;
     }
     const auto error = members(root.get(kError, Kind::Map), std::array{kClass, kLibrary, kMessage}, "error");
     r.fault = Fault{error.text(kClass), error.text(kLibrary), error.text(kMessage)};
     return r;
+}
+
+} // namespace
+
+Response decodeResponse(std::span<const std::uint8_t> body)
+{
+    return decodeResponse(body, nullptr);
+}
+
+Response decodeResponse(std::span<const std::uint8_t> body, std::vector<std::span<const std::uint8_t>> &binaries)
+{
+    binaries.clear();
+    return decodeResponse(body, &binaries);
 }
 
 } // namespace platform::wire

@@ -218,5 +218,36 @@ TEST_F(ListTest, DeletingAsksAndStoresAtOnceAnOpenTabStaysAndCannotRecreateTheCa
     EXPECT_EQ(caseValue(key, "IBSTATUS"), "<none>");
 }
 
+// The department took the case meanwhile: the refused delete is taken back, the case is listed
+// as stored, and the next delete acts on its own case only.
+TEST_F(ListTest, ARefusedDeleteIsTakenBackAndHauntsNoLaterAction)
+{
+    const QString taken = storeCase();
+    const QString other = storeCase();
+    TCCMForm &w = window();
+    locate(taken);
+    sql("UPDATE ccm_case SET IBSTATUS = '申報中' WHERE CCMID = '" + taken.toStdString() + "'");
+    {
+        probe::DialogScript script;
+        script.answer(true);
+        probe::trigger(&w, u("刪除案件"));
+    }
+    EXPECT_EQ(refusals.size(), 1);
+    EXPECT_EQ(caseValue(taken, "IBSTATUS"), u("申報中").toStdString());
+    EXPECT_EQ(w.cdCCMList->ChangeCount(), 0);
+    EXPECT_TRUE(listedKeys().contains(taken));
+    EXPECT_EQ(w.CurrentID(), taken);
+
+    locate(other);
+    {
+        probe::DialogScript script;
+        script.answer(true);
+        probe::trigger(&w, u("刪除案件"));
+    }
+    EXPECT_EQ(refusals.size(), 1);
+    EXPECT_EQ(caseValue(other, "IBSTATUS"), "<none>");
+    EXPECT_EQ(caseValue(taken, "IBSTATUS"), u("申報中").toStdString());
+}
+
 } // namespace
 } // namespace ccmwindow

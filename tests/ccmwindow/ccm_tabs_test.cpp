@@ -280,5 +280,47 @@ TEST_F(TabsTest, ClosingTheWindowAsksForEachChangedTabInOrder)
     EXPECT_EQ(caseValue(second, "USERCCMID"), "N-2");
 }
 
+// Text typed into a case field and not yet left is stored when the user answers yes, whichever
+// way the case goes: its tab closed, the window closed, or the whole program closed.
+TEST_F(TabsTest, TextStillInTheEditorIsStoredWhenTheCaseCloses)
+{
+    enum class Closing { Tab, Window, Program };
+    const struct {
+        const char *name;
+        Closing closing;
+    } ways[] = {{"tab", Closing::Tab}, {"window", Closing::Window}, {"program", Closing::Program}};
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        const QString key = storeCase();
+        TCCMFrame &frame = openCase(key);
+        const QString typed = u("未離開") + QString::number(int(way.closing));
+        probe::typeStaying(probe::fieldEditor(&frame, u("USERMAN")), typed);
+        {
+            probe::DialogScript script;
+            script.answer(true);
+            switch (way.closing) {
+            case Closing::Tab:
+                closeTab(key);
+                break;
+            case Closing::Window:
+                CCMForm->close();
+                break;
+            case Closing::Program:
+                main().close();
+                break;
+            }
+            probe::settle();
+            EXPECT_EQ(script.messages(), QStringList{u("資料未上傳, 是否上傳")});
+        }
+        EXPECT_TRUE(refusals.isEmpty());
+        EXPECT_EQ(caseValue(key, "USERMAN"), typed.toStdString());
+        if (CCMForm)
+            CCMForm->close();
+        probe::settle();
+        if (way.closing == Closing::Program)
+            form.reset(); // the next way logs in anew
+    }
+}
+
 } // namespace
 } // namespace ccmwindow

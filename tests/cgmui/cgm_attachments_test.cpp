@@ -161,6 +161,24 @@ TEST_F(CgmAttachments, DeletingAsksNothingAndTakesTheContentsAlong)
     EXPECT_FALSE(probe::action(&frame, u("刪除"))->isEnabled());
 }
 
+// A delete the server refuses is taken back: the attachment shows again as stored, nothing of
+// the delete waits for the next store, and deleting again works.
+TEST_F(CgmAttachments, ARefusedDeleteShowsTheAttachmentAgainAndLeavesNothingPending)
+{
+    TCGMFrame &frame = openCase(demoId(1));
+    cgm.data().refuseNextChange("pCGM");
+    probe::trigger(&frame, u("附件/刪除"));
+    EXPECT_EQ(refusals.size(), 1);
+    EXPECT_EQ(rows(demoId(1)), "說明.txt::47");
+    EXPECT_EQ(frame.cdCGMAtts->RecordCount(), 1);
+    EXPECT_EQ(frame.cdCGMAtts->CGMATTSNAME->asString(), u("說明.txt"));
+    EXPECT_FALSE(frame.HasPendingChanges());
+
+    probe::trigger(&frame, u("附件/刪除"));
+    EXPECT_EQ(refusals.size(), 1);
+    EXPECT_EQ(rows(demoId(1)), "<null>");
+}
+
 TEST_F(CgmAttachments, CurrentAndArchivedContentsOpenUnderTheirNames)
 {
     TCGMFrame &frame = openCase(demoId(1));

@@ -312,6 +312,37 @@ TEST_F(ChangeLog, CancelUpdatesRestoresTheTree)
     EXPECT_EQ(m("MANID").asString(), QStringLiteral("M1")); // deleted rows return in place
 }
 
+// Taking back one row's change leaves every other change pending: a deleted master returns with
+// its nested rows and the cursor on it, an appended row goes, a changed row gets its originals.
+TEST_F(ChangeLog, RevertChangeTakesBackOneRowOnly)
+{
+    setName("C2", "changed");
+    cases.first();
+    const Bookmark first = cases.bookmark();
+    cases.remove(); // C1 with its two staff rows
+    cases.append();
+    f("CASEID").setValue(QStringLiteral("C9"));
+    cases.post();
+    const Bookmark appended = cases.bookmark();
+    const int pending = cases.changeCount();
+
+    EXPECT_TRUE(cases.revertChange(first));
+    EXPECT_EQ(f("CASEID").asString(), QStringLiteral("C1"));
+    EXPECT_EQ(staff.recordCount(), 2);
+    EXPECT_EQ(cases.changeCount(), pending - 3);
+    EXPECT_FALSE(cases.revertChange(first)) << "nothing of it is pending any more";
+
+    EXPECT_TRUE(cases.revertChange(appended));
+    EXPECT_FALSE(cases.locate(QStringLiteral("CASEID"), QStringLiteral("C9")));
+    ASSERT_TRUE(cases.locate(QStringLiteral("CASEID"), QStringLiteral("C2")));
+    EXPECT_EQ(f("NAME").asString(), QStringLiteral("changed"));
+    EXPECT_EQ(cases.changeCount(), 1);
+
+    EXPECT_TRUE(cases.revertChange(cases.bookmark()));
+    EXPECT_EQ(f("NAME").asString(), str("乙案"));
+    EXPECT_EQ(cases.changeCount(), 0);
+}
+
 TEST_F(ChangeLog, MasterLinkOpensByTheMastersKey)
 {
     FakeProvider files;

@@ -225,6 +225,23 @@ TEST_F(FilingsRoadTest, TextStillInTheEditorIsStoredWhenTheCaseCloses)
     }
 }
 
+// The save button takes the text still in the editor, though the button never takes the focus.
+TEST_F(FilingsRoadTest, SavingTakesTheTextStillInTheEditor)
+{
+    for (const FilingRoad &m : modules()) {
+        SCOPED_TRACE(m.code);
+        const QString key = demoCase(m, 1);
+        TFilingFrame &frame = openCase(m, key);
+        probe::typeStaying(probe::fieldEditor(&frame, u(m.column("NAME").c_str())), u("存檔前未離開"));
+        probe::trigger(&frame, u(m.saveCaption));
+        EXPECT_TRUE(refusals.isEmpty());
+        EXPECT_EQ(caseValue(m, key, "NAME"), "存檔前未離開");
+        EXPECT_FALSE(frame.HasPendingChanges());
+        m.window()->close();
+        probe::settle();
+    }
+}
+
 // The login is lost while the window closes with two changed tabs: after the new login both
 // cases are stored, and the user reads nothing but the Chinese logout message.
 TEST_F(FilingsRoadTest, ALoginLostWhileTheWindowClosesLosesNoTab)

@@ -154,7 +154,20 @@ TEST(PackedRows, HoldWhatTheValuesHold)
                                             "\xef\xbb\xbf"
                                             "BOM",
                                             "王小明",
-                                            "王小明"};
+                                            "王小明",
+                                            // a form page's lines, long and mixed; then every width
+                                            // of character and every way to be malformed
+                                            "1=○\r\n2=設備2002\r\n3=○\r\n10=ASCII only, eight at a time\r\n",
+                                            "é ß ○ 😀 𠀀 end",
+                                            "\xc0\xaf overlong",
+                                            "\xed\xa0\x80 surrogate",
+                                            "\xf4\x90\x80\x80 beyond U+10FFFF",
+                                            "cut short 王\xe7\x8e",
+                                            "\x80 stray continuation",
+                                            "noncharacters \xef\xbf\xbf \xef\xb7\x90",
+                                            "12345678\xe7\x8e\x8b after eight",
+                                            "\xef\xbb\xbf"
+                                            "BOM before a long text of more than thirty-two bytes"};
     const std::vector<std::string> areas = {"12.50", "0.5", "-0", "007", "abc", "3", "3", "3"};
     constexpr int kRows = 80; // enough for a unique column to stop being compared
     w.text("rows");

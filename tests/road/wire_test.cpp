@@ -40,6 +40,31 @@ TEST(WireMessage, RequestsAndAnswersRoundTripWithEveryType)
     EXPECT_EQ(decodeResponse(encode(error)), error);
 }
 
+TEST(WireMessage, AnAnswersBinaryValuesCanBeReadWhereTheyLie)
+{
+    const Response ok{{{"Result", Value::binary(Bytes(100000, 7))},
+                       {"Name", Value::ansi(std::string_view("piece"))},
+                       {"Small", Value::binary(Bytes{1, 2, 3})},
+                       {"StartPos", Value::integer(0)}},
+                      std::nullopt};
+    const Bytes body = encode(ok);
+    std::vector<std::span<const std::uint8_t>> binaries{{body.data(), 1}}; // replaced, not added to
+    const Response read = decodeResponse(body, binaries);
+    ASSERT_EQ(read.out.size(), 4u);
+    ASSERT_EQ(binaries.size(), 4u);
+    EXPECT_EQ(Bytes(binaries[0].begin(), binaries[0].end()), Bytes(100000, 7));
+    EXPECT_TRUE(binaries[0].data() >= body.data() && binaries[0].data() + binaries[0].size() <= body.data() + body.size());
+    EXPECT_TRUE(read.out[0].value.binaryBytes().empty());
+    EXPECT_TRUE(binaries[1].empty()); // an ansi value is copied as before
+    EXPECT_EQ(read.out[1].value, ok.out[1].value);
+    EXPECT_EQ(Bytes(binaries[2].begin(), binaries[2].end()), (Bytes{1, 2, 3}));
+    EXPECT_EQ(read.out[3].value.integerValue(), 0);
+
+    const Response error{{}, Fault{"ENotLogin", "QorLibrary", "使用者未登入"}};
+    EXPECT_EQ(decodeResponse(encode(error), binaries), error);
+    EXPECT_TRUE(binaries.empty());
+}
+
 TEST(WireMessage, AnsiAndBinaryAreByteStringsAndParametersKeepTheirOrder)
 {
     const Request request{

@@ -100,18 +100,17 @@ bool TFilingQuery::AppendCase(qint64 kindBits)
         list->FieldByName(m_module.fields.owner).setValue(main->UserInfo.UserID);
     FillNewCase(*list);
     list->Post();
-    bool stored = false;
+    const platform::data::Bookmark added = list->Bookmark();
     try {
-        stored = list->ApplyUpdates(0) == 0 && list->ChangeCount() == 0;
+        list->ApplyUpdates(0);
     } catch (...) {
         // The row goes with the failure: a later apply of the list must not send it again.
-        list->CancelUpdates();
+        list->ClientDataSet()->revertChange(added);
         throw;
     }
-    if (!stored) {
-        list->CancelUpdates();
+    // A row the server refused is still pending: it goes, and nothing else of the list with it.
+    if (list->ClientDataSet()->revertChange(added))
         return false;
-    }
     return list->Locate(m_module.fields.key, key);
 }
 

@@ -18,8 +18,12 @@ public:
 
     ExecuteHandler OnExecute;
     UpdateHandler OnUpdate;
+    // Execute first posts the text a user is still typing (PostFocusedEditor); an action that
+    // throws the user's input away (a dialog's cancel) does not.
+    bool PostsTypedText = true;
 
-    // Runs the execute handler; exceptions pass to the caller (a button or the error display).
+    // Runs the execute handler, after posting what the user is still typing; exceptions pass to
+    // the caller (a button or the error display).
     void Execute();
     // Runs the update handler now.
     void Update();

@@ -6,12 +6,13 @@
 
 #include <memory>
 
-class QLocalServer;
+class QSocketNotifier;
 
 // One running client per user. The first start holds a lock file and listens on a local
 // socket, both in the user's private runtime folder; a later start finds the lock taken,
 // asks the running one through the socket to come forward, and ends. A lock left by a
-// crashed client is taken over.
+// crashed client is taken over. The socket is a plain Unix-domain one watched by the event
+// loop, so that the client needs no network module to start.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -34,8 +35,11 @@ signals:
 
 private:
     void listen();
+    void acceptPending();
 
     QString m_folder;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer *m_server = nullptr;
+    bool m_holding = false; // this client holds the lock
+    int m_listener = -1;
+    QSocketNotifier *m_listening = nullptr;
 };

@@ -3,7 +3,10 @@
 #include <QString>
 #include <QUuid>
 
+#include <cstdint>
 #include <functional>
+#include <span>
+#include <vector>
 
 #include "platform/wire/errors.h"
 #include "platform/wire/message.h"
@@ -38,8 +41,16 @@ public:
     // subclass) or CallAborted.
     wire::Params invoke(HttpChannel &channel, std::string library, std::string service, std::string operation,
                         wire::Params params);
+    // The same, with binary out values left in the channel's answer: each is empty, and
+    // `binaries` holds one entry per out value, a binary one's bytes (valid until the
+    // channel's next call), empty for the others.
+    wire::Params invoke(HttpChannel &channel, std::string library, std::string service, std::string operation,
+                        wire::Params params, std::vector<std::span<const std::uint8_t>> &binaries);
 
 private:
+    wire::Params invoke(HttpChannel &channel, std::string library, std::string service, std::string operation,
+                        wire::Params params, std::vector<std::span<const std::uint8_t>> *binaries);
+
     QUuid clientId_;
     ServerExceptionHandler onServerException_;
     bool inHandler_ = false;

@@ -31,8 +31,17 @@ protected:
     // Sends the call and returns the out values named in `expected`, in that order.
     // An answer that lacks one or types it otherwise is a TransportError.
     std::vector<wire::Value> call(std::string operation, wire::Params params, std::initializer_list<Out> expected = {});
+    // The same, with the bytes of binary out values left in the channel's answer: such a value
+    // comes back empty and its bytes are in `binaries`, in the order of `expected` (valid until
+    // the channel's next call).
+    std::vector<wire::Value> call(std::string operation, wire::Params params, std::initializer_list<Out> expected,
+                                  std::vector<std::span<const std::uint8_t>> &binaries);
 
 private:
+    std::vector<wire::Value> take(const std::string &operation, wire::Params &out, std::initializer_list<Out> expected,
+                                  const std::vector<std::span<const std::uint8_t>> *answered,
+                                  std::vector<std::span<const std::uint8_t>> *binaries) const;
+
     BinMessage &message_;
     HttpChannel &channel_;
     std::string library_;

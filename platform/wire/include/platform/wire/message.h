@@ -132,5 +132,9 @@ Request decodeRequest(std::span<const std::uint8_t> body);
 // bytes moved to the front), so that a large request is never held twice.
 Request decodeRequest(Bytes &&body);
 Response decodeResponse(std::span<const std::uint8_t> body);
+// The same without copying binary out values: each is left empty, and `binaries` gets one
+// entry per out value, the bytes of a binary one where they lie in `body` (empty for the
+// others). A file piece is then copied once, from the answer to where the caller keeps it.
+Response decodeResponse(std::span<const std::uint8_t> body, std::vector<std::span<const std::uint8_t>> &binaries);
 
 } // namespace platform::wire

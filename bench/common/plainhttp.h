@@ -1,0 +1,62 @@
+#pragma once
+
+// The benchmarks' plain-HTTP client: libcurl, a well-kept client independent of ours, on one
+// reused handle and so one kept-alive connection, as our channel keeps. Link CURL::libcurl.
+
+#include <curl/curl.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace bench {
+
+class PlainClient
+{
+public:
+    // `readSize`: the size of libcurl's reads; 0 keeps its default of 16 KB.
+    explicit PlainClient(long readSize = 0)
+    {
+        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, collect);
+        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &answer_);
+        curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl_, CURLOPT_TCP_NODELAY, 1L);
+        if (readSize > 0)
+            curl_easy_setopt(curl_, CURLOPT_BUFFERSIZE, readSize);
+    }
+    ~PlainClient() { curl_easy_cleanup(curl_); }
+    PlainClient(const PlainClient &) = delete;
+    PlainClient &operator=(const PlainClient &) = delete;
+
+    // The answer's body, valid until the next call.
+    const std::string &get(const std::string &url)
+    {
+        answer_.clear();
+        curl_easy_setopt(curl_, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
+        if (curl_easy_perform(curl_) != CURLE_OK)
+            throw std::runtime_error("plain GET failed");
+        return answer_;
+    }
+    const std::string &post(const std::string &url, const std::string &body)
+    {
+        answer_.clear();
+        curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, body.data());
+        curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+        if (curl_easy_perform(curl_) != CURLE_OK)
+            throw std::runtime_error("plain POST failed");
+        return answer_;
+    }
+
+private:
+    static std::size_t collect(char *data, std::size_t size, std::size_t n, void *user)
+    {
+        static_cast<std::string *>(user)->append(data, size * n);
+        return size * n;
+    }
+
+    CURL *curl_ = curl_easy_init();
+    std::string answer_;
+};
+
+} // namespace bench

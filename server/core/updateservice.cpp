@@ -16,8 +16,8 @@ using platform::wire::Params;
 using platform::wire::Type;
 using platform::wire::Value;
 
-constexpr const char *kLibrary = "UpdateLibrary";
-constexpr const char *kService = "UpdateService";
+constexpr const char *kUpdateLibrary = "UpdateLibrary";
+constexpr const char *kUpdateService = "UpdateService";
 constexpr const char *kErrorClass = "EUpdateError";
 
 using Version = std::array<std::uint32_t, 4>;
@@ -44,7 +44,7 @@ Version requireVersion(const std::string &text)
 {
     const auto v = parseVersion(text);
     if (!v)
-        throw ServiceFault(kErrorClass, kLibrary, "版本格式不正確: \"" + platform::cp950::toUtf8(text) + "\"");
+        throw ServiceFault(kErrorClass, kUpdateLibrary, "版本格式不正確: \"" + platform::cp950::toUtf8(text) + "\"");
     return *v;
 }
 
@@ -115,9 +115,9 @@ Params updateChunk(Call &call)
     const std::int32_t start = call.param("StartPos", Type::Integer).integerValue();
     const std::int32_t count = call.param("Count", Type::Integer).integerValue();
     if (count <= 0)
-        throw ServiceFault(kErrorClass, kLibrary, "Count 必須大於 0: " + std::to_string(count));
+        throw ServiceFault(kErrorClass, kUpdateLibrary, "Count 必須大於 0: " + std::to_string(count));
     if (start < 0)
-        throw ServiceFault(kErrorClass, kLibrary, "StartPos 不可小於 0: " + std::to_string(start));
+        throw ServiceFault(kErrorClass, kUpdateLibrary, "StartPos 不可小於 0: " + std::to_string(start));
 
     const auto answer = [](Bytes piece, std::int32_t next) {
         // Moved in: a braced list would copy the piece.
@@ -173,10 +173,10 @@ void registerUpdateService(Server &server)
                                   " name TEXT PRIMARY KEY COLLATE NOCASE, version TEXT NOT NULL,"
                                   " content BLOB NOT NULL)");
     Registry &r = server.registry();
-    r.add(Endpoint::Update, kLibrary, kService, "UpdateCheck", Access::Public, updateCheck);
-    r.add(Endpoint::Update, kLibrary, kService, "UpdateSize", Access::Public, updateSize);
-    r.add(Endpoint::Update, kLibrary, kService, "UpdateChunk", Access::Public, updateChunk);
-    r.add(Endpoint::Update, kLibrary, kService, "UpdateClient", Access::Public, updateClient);
+    r.add(Endpoint::Update, kUpdateLibrary, kUpdateService, "UpdateCheck", Access::Public, updateCheck);
+    r.add(Endpoint::Update, kUpdateLibrary, kUpdateService, "UpdateSize", Access::Public, updateSize);
+    r.add(Endpoint::Update, kUpdateLibrary, kUpdateService, "UpdateChunk", Access::Public, updateChunk);
+    r.add(Endpoint::Update, kUpdateLibrary, kUpdateService, "UpdateClient", Access::Public, updateClient);
 }
 
 } // namespace fireserver

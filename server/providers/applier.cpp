@@ -52,11 +52,6 @@ struct Writes {
 // size, never copied whole.
 constexpr std::size_t kPiece = 1 << 20;
 
-bool isContents(ColumnType t)
-{
-    return t == ColumnType::Blob || t == ColumnType::Graphic;
-}
-
 // One apply: the change log written row by row inside the caller's transaction.
 class Applier
 {

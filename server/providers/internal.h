@@ -31,6 +31,12 @@ using platform::wire::cbor::Writer;
 
 inline constexpr const char *kLibrary = "DataModules";
 
+// A column of file contents: stored and sent in pieces, never read with its row.
+inline bool isContents(ColumnType t)
+{
+    return t == ColumnType::Blob || t == ColumnType::Graphic;
+}
+
 [[noreturn]] void fault(const char *cls, const std::string &message);
 
 // A row of a change log that cannot be written; the message goes back to the client.

@@ -56,11 +56,6 @@ struct RowsOut {
     NestedStatements cache = {};
 };
 
-bool isContents(ColumnType t)
-{
-    return t == ColumnType::Blob || t == ColumnType::Graphic;
-}
-
 // A contents column of the row (selected as its length, so that the query does not read it):
 // read from the store straight into the packet, or left out for the answer to read.
 void writeContents(RowsOut &out, const Statement &stmt, int i, const TableSet &set, const Column &column)

@@ -10,7 +10,7 @@ using namespace ccmtest;
 
 namespace {
 
-const QString kNewCase = QStringLiteral("{9C4E2A17-3B6D-4F85-A0C2-7D1E5B3F9A64}");
+const QString kGuardedNewCase = QStringLiteral("{9C4E2A17-3B6D-4F85-A0C2-7D1E5B3F9A64}");
 
 QString newGuid(int n)
 {
@@ -96,17 +96,17 @@ TEST_F(GuardTest, ForbiddenChangesAreRefusedAndChangeNothing)
         };
     };
     const Case cases[] = {
-        {"a new case filed at once", kNewCase, nullptr,
+        {"a new case filed at once", kGuardedNewCase, nullptr,
          [](CaseSets &c) {
-             fillNewCase(*c.ccm, kNewCase, QString::fromStdString(kOwner));
+             fillNewCase(*c.ccm, kGuardedNewCase, QString::fromStdString(kOwner));
              c.ccm->Edit();
              c.ccm->IBSTATUS->setValue(QStringLiteral("申報中"));
              c.ccm->Post();
          },
          "新案件的狀態須為編輯中"},
-        {"a new case not made by this client", kNewCase, nullptr,
+        {"a new case not made by this client", kGuardedNewCase, nullptr,
          [](CaseSets &c) {
-             fillNewCase(*c.ccm, kNewCase, QString::fromStdString(kOwner));
+             fillNewCase(*c.ccm, kGuardedNewCase, QString::fromStdString(kOwner));
              c.ccm->Edit();
              c.ccm->ISSIM3->setValue(0);
              c.ccm->Post();
@@ -232,8 +232,8 @@ TEST_F(GuardTest, EveryFlowOfTheWindowsPasses)
 
     // A new case with a page and an attachment, its file stored first.
     {
-        CaseSets c(*owner, kNewCase);
-        fillNewCase(*c.ccm, kNewCase, QString::fromStdString(kOwner));
+        CaseSets c(*owner, kGuardedNewCase);
+        fillNewCase(*c.ccm, kGuardedNewCase, QString::fromStdString(kOwner));
         c.pages->Append();
         c.pages->CCMPAGEGUID->setValue(newGuid(1));
         c.pages->CCMCODEID->setValue(61);
@@ -243,34 +243,34 @@ TEST_F(GuardTest, EveryFlowOfTheWindowsPasses)
         EXPECT_EQ(c.files->ApplyUpdates(0), 0);
         EXPECT_EQ(c.ccm->ApplyUpdates(0), 0);
     }
-    EXPECT_EQ(stored(kNewCase, "IBSTATUS || '|' || IBUSERID || '|' || ISSIM3"), "編輯中|" + kOwner + "|1");
+    EXPECT_EQ(stored(kGuardedNewCase, "IBSTATUS || '|' || IBUSERID || '|' || ISSIM3"), "編輯中|" + kOwner + "|1");
     EXPECT_EQ(
         value("SELECT CCMID || '|' || CCMCODEID FROM ccm_page WHERE CCMPAGEGUID = '" + newGuid(1).toStdString() + "'"),
-        kNewCase.toStdString() + "|61");
+        kGuardedNewCase.toStdString() + "|61");
 
     // Filing: the declaration from the server as attachment 0, its file first, then the case.
-    const QByteArray pdf = file(*owner, kNewCase, newGuid(3));
-    EXPECT_EQ(stored(kNewCase, "IBSTATUS || '|' || (CDATE IS NOT NULL)"), "申報中|1");
+    const QByteArray pdf = file(*owner, kGuardedNewCase, newGuid(3));
+    EXPECT_EQ(stored(kGuardedNewCase, "IBSTATUS || '|' || (CDATE IS NOT NULL)"), "申報中|1");
     EXPECT_EQ(value("SELECT length(CCMFILE) FROM ccm_files WHERE CCMGUID = '" + newGuid(3).toStdString() + "'"),
               std::to_string(pdf.size()));
 
     // The user's own number changes on a filed case.
     {
-        CaseSets c(*owner, kNewCase);
+        CaseSets c(*owner, kGuardedNewCase);
         c.ccm->Edit();
         c.ccm->USERCCMID->setValue(QStringLiteral("B-77"));
         c.ccm->Post();
         EXPECT_EQ(c.ccm->ApplyUpdates(0), 0);
     }
-    EXPECT_EQ(stored(kNewCase, "USERCCMID"), "B-77");
+    EXPECT_EQ(stored(kGuardedNewCase, "USERCCMID"), "B-77");
 
     // Received by the department, then the filing cancelled: the case back to editing with
     // its filing time cleared, applied first, then the history row.
-    department().receive(kNewCase.toStdString());
-    const std::string filedAt = stored(kNewCase, "CDATE");
+    department().receive(kGuardedNewCase.toStdString());
+    const std::string filedAt = stored(kGuardedNewCase, "CDATE");
     {
         auto *ccm = TBaseGenCDS::CreateByConnection<TCCMCDS>(owner->ccm.get());
-        ccm->ParamCCMID->value = kNewCase;
+        ccm->ParamCCMID->value = kGuardedNewCase;
         ccm->Open();
         const QDateTime sent = ccm->CDATE->asDateTime();
         ccm->Edit();
@@ -279,10 +279,10 @@ TEST_F(GuardTest, EveryFlowOfTheWindowsPasses)
         ccm->Post();
         EXPECT_EQ(ccm->ApplyUpdates(0), 0);
         auto *history = TBaseGenCDS::CreateByConnection<TCCMHistoryCDS>(owner->ccm.get());
-        history->ParamCCMID->value = kNewCase;
+        history->ParamCCMID->value = kGuardedNewCase;
         history->Open();
         history->Append();
-        history->CCMID->setValue(kNewCase);
+        history->CCMID->setValue(kGuardedNewCase);
         history->BACKDATE->setValue(QDateTime(QDate(2026, 12, 1), QTime(9, 30)));
         history->SENDDATE->setValue(sent);
         history->BACKUSER->setValue(QStringLiteral("王小明"));
@@ -292,9 +292,9 @@ TEST_F(GuardTest, EveryFlowOfTheWindowsPasses)
         delete history;
         delete ccm;
     }
-    EXPECT_EQ(stored(kNewCase, "IBSTATUS || '|' || COALESCE(CDATE, 'null')"), "編輯中|null");
+    EXPECT_EQ(stored(kGuardedNewCase, "IBSTATUS || '|' || COALESCE(CDATE, 'null')"), "編輯中|null");
     EXPECT_EQ(
-        value("SELECT SENDDATE || '|' || BACKMEMO FROM ccm_history WHERE CCMID = '" + kNewCase.toStdString() + "'"),
+        value("SELECT SENDDATE || '|' || BACKMEMO FROM ccm_history WHERE CCMID = '" + kGuardedNewCase.toStdString() + "'"),
         filedAt + "|取消掛件");
 
     // Re-filing the returned case: its attachment 0 gets the new file, no second row.

@@ -9,7 +9,7 @@
 namespace ccmwindow {
 namespace {
 
-std::vector<std::uint8_t> bytes(const QByteArray &a)
+std::vector<std::uint8_t> bytesOf(const QByteArray &a)
 {
     return std::vector<std::uint8_t>(a.begin(), a.end());
 }
@@ -41,7 +41,7 @@ protected:
     // The text of the declaration the server makes of the case now.
     std::string serverDeclarationText(const QString &key)
     {
-        return pdftext::File(bytes(main().QorService->PrintCCM(key))).text();
+        return pdftext::File(bytesOf(main().QorService->PrintCCM(key))).text();
     }
 };
 
@@ -152,7 +152,7 @@ TEST_F(FilingTest, FilingStoresTheServersDeclarationAsAttachmentZero)
     EXPECT_EQ(declarationRows(kEditingCase), u("1|00,檢修申報申請書,pdf").toStdString());
     const QByteArray stored = declarationFile(kEditingCase);
     ASSERT_TRUE(stored.startsWith("%PDF-"));
-    const std::string text = pdftext::File(bytes(stored)).text();
+    const std::string text = pdftext::File(bytesOf(stored)).text();
     EXPECT_NE(pdftext::squeezed(text).find(u("場所名稱霽光商行").toStdString()), std::string::npos);
     EXPECT_EQ(text, serverDeclarationText(kEditingCase));
     // The list was read again: the filed case shows its new status.
@@ -175,7 +175,7 @@ TEST_F(FilingTest, FilingAReturnedCaseAgainReplacesItsDeclaration)
     EXPECT_EQ(declarationRows(kReturnedCase), u("1|00,檢修申報申請書,pdf").toStdString());
     const QByteArray stored = declarationFile(kReturnedCase);
     ASSERT_TRUE(stored.startsWith("%PDF-"));
-    EXPECT_EQ(pdftext::File(bytes(stored)).text(), serverDeclarationText(kReturnedCase));
+    EXPECT_EQ(pdftext::File(bytesOf(stored)).text(), serverDeclarationText(kReturnedCase));
 }
 
 TEST_F(FilingTest, ADeclinedConfirmationChangesNothing)

@@ -10,7 +10,7 @@
 
 namespace {
 
-struct Case {
+struct PageDataCase {
     const char *name;
     const char *stored;
     std::vector<std::pair<int, const char *>> steps; // SetData(number, value) in order
@@ -20,7 +20,7 @@ struct Case {
 
 TEST(PageData, Corpus)
 {
-    const Case cases[] = {
+    const PageDataCase cases[] = {
         {"a new page left untouched", "", {}, "", {{1, ""}}},
         {"numbers 2 and 10", "", {{2, "b"}, {10, "j"}}, "10=j\r\n2=b\r\n", {{2, "b"}, {10, "j"}}},
         {"numbers 1 and 10", "", {{10, "j"}, {1, "a"}}, "1=a\r\n10=j\r\n", {}},
@@ -67,7 +67,7 @@ TEST(PageData, Corpus)
         {"nothing is normalised", "", {{1, "Ｘ"}, {2, "○"}}, "1=Ｘ\r\n2=○\r\n", {}},
         {"a replaced line keeps its place until sorted", "2=b\r\n1=a\r\n", {{2, "c"}}, "1=a\r\n2=c\r\n", {}},
     };
-    for (const Case &c : cases) {
+    for (const PageDataCase &c : cases) {
         TEBookPageData data(u(c.stored));
         for (const auto &[seq, value] : c.steps)
             data.SetData(seq, u(value));

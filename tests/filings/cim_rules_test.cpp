@@ -51,7 +51,7 @@ namespace {
 // for the existing-legal plan (required, PDF), 3 for the storage (required, PDF), 4 for the
 // installers (required), 5 for the storage (PDF, not required), 6 for every case, 7 for none,
 // 8 for bits 2 and 4 together (6: no PDF rule, the rule wants 2 or 4 exactly).
-const std::vector<AttachmentKindRow> kKinds = {
+const std::vector<AttachmentKindRow> kCimKinds = {
     {u("1"), u("技術人員證書"), QVariant(qint64(1)), true},    {u("2"), u("改善計畫書"), QVariant(qint64(2)), true},
     {u("3"), u("容儲證明申請書"), QVariant(qint64(4)), true},  {u("4"), u("技術士證照"), QVariant(qint64(8)), true},
     {u("5"), u("儲存場所平面圖"), QVariant(qint64(4)), false}, {u("6"), u("其他附件"), QVariant(), false},
@@ -65,7 +65,7 @@ AttachmentRow attachment(const char *name, const char *kind, qint64 size = 100)
 }
 
 // A case with every item requested and everything entered: no problem at all.
-cim::CaseSnapshot complete(qint64 kind = 15)
+cim::CaseSnapshot completeCim(qint64 kind = 15)
 {
     cim::CaseSnapshot c;
     c.kind = kind;
@@ -75,7 +75,7 @@ cim::CaseSnapshot complete(qint64 kind = 15)
     c.reportDate = {QDateTime(QDate(2024, 3, 1), QTime(0, 0)), u("提報日期")};
     c.attachments = {attachment("證書.pdf", "1"), attachment("改善計畫書.pdf", "2"), attachment("容儲.PDF", "3"),
                      attachment("證照.jpg", "4")};
-    c.kinds = kKinds;
+    c.kinds = kCimKinds;
     return c;
 }
 
@@ -167,7 +167,7 @@ TEST(CimCheck, LinesInOrder)
           u("附件:plan.odt上傳失敗,請刪除後重新上傳"), u("附件:plan.odt既設合法需為PDF檔")}},
     };
     for (const Case &c : cases) {
-        cim::CaseSnapshot snapshot = complete();
+        cim::CaseSnapshot snapshot = completeCim();
         c.change(snapshot);
         EXPECT_EQ(cim::submissionProblems(snapshot), c.lines) << c.name;
     }
@@ -188,7 +188,7 @@ TEST(CimCheck, RequiredKindCodesComparedByValueOrAsTextNeverRaising)
         {"", "", false},    {" 2", "2", true},  {"2", "3", false},
     };
     for (const Case &c : cases) {
-        cim::CaseSnapshot s = complete(1);
+        cim::CaseSnapshot s = completeCim(1);
         s.kinds = {{u(c.kindCode), u("技術人員證書"), QVariant(qint64(1)), true}};
         s.attachments = {attachment("證書.pdf", c.attachmentCode)};
         QStringList expected;
@@ -213,7 +213,7 @@ ReceiptCell framed(double top, double left, double width, double height, const c
     return {top, left, width, height, u(text), receiptstyle::Framed, h, v};
 }
 
-cim::ReceiptSnapshot receipt(qint64 kind)
+cim::ReceiptSnapshot cimReceipt(qint64 kind)
 {
     cim::ReceiptSnapshot r;
     r.head.number = 3101;
@@ -279,7 +279,7 @@ TEST(CimReceipt, OneLinePerItemAndTheReportDateUnderTheExistingLegalPlan)
         {"no item of the module", 16, "", {}, 28},
     };
     for (const Case &c : cases) {
-        cim::ReceiptSnapshot r = receipt(c.kind);
+        cim::ReceiptSnapshot r = cimReceipt(c.kind);
         r.reportDate = u(c.reportDate);
         ReceiptCells expected = expectedHead();
         expected.insert(expected.end(), c.blocks.begin(), c.blocks.end());

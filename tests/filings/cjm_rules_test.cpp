@@ -19,7 +19,7 @@ namespace {
 
 // Kind rows for every value their requested items may hold: null, 0, the improvement plan's
 // bit, another bit.
-const std::vector<AttachmentKindRow> kKinds = {
+const std::vector<AttachmentKindRow> kCjmKinds = {
     {u("1"), u("既設合法"), QVariant(qint64(1)), true},
     {u("2"), u("其他附件"), QVariant(), false},
     {u("3"), u("補充說明"), QVariant(qint64(0)), false},
@@ -52,8 +52,8 @@ TEST(CjmKindFilters, DialogLeavesZeroOutMenuOffersIt)
         {3, "1,2,4", "1,2,3,4"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(codes(offeredKinds(cjm::module(), kKinds, c.caseKind)), u(c.dialog)) << c.caseKind;
-        EXPECT_EQ(codes(hazard::menuKinds(kKinds, c.caseKind)), u(c.menu)) << c.caseKind;
+        EXPECT_EQ(codes(offeredKinds(cjm::module(), kCjmKinds, c.caseKind)), u(c.dialog)) << c.caseKind;
+        EXPECT_EQ(codes(hazard::menuKinds(kCjmKinds, c.caseKind)), u(c.menu)) << c.caseKind;
     }
 }
 
@@ -61,21 +61,21 @@ TEST(CjmKindFilters, DialogLeavesZeroOutMenuOffersIt)
 
 namespace {
 
-QVariant day(int y, int m, int d)
+QVariant cjmDay(int y, int m, int d)
 {
     return QDateTime(QDate(y, m, d), QTime(0, 0));
 }
 
 // A case with the improvement plan and everything entered: no problem at all.
-cjm::CaseSnapshot complete()
+cjm::CaseSnapshot completeCjm()
 {
     cjm::CaseSnapshot c;
     c.kind = 1;
     c.squadName = {u("加禾分隊"), u("分隊名稱")};
     c.name = {u("霽嶺化學倉庫"), u("場所名稱")};
     c.address = {u("霽嶺市加禾區禾豐街40號"), u("場所地址")};
-    c.reportDate = {day(2026, 3, 1), u("提報日期")};
-    c.kinds = kKinds;
+    c.reportDate = {cjmDay(2026, 3, 1), u("提報日期")};
+    c.kinds = kCjmKinds;
     c.attachments = {{u("改善計畫書.pdf"), u("1"), 2048, u("既設合法")}};
     return c;
 }
@@ -150,7 +150,7 @@ TEST(CjmSubmissionCheck, ExactLinesInTheChecksOrder)
          {}},
     };
     for (const Case &c : cases) {
-        cjm::CaseSnapshot s = complete();
+        cjm::CaseSnapshot s = completeCjm();
         c.change(s);
         EXPECT_EQ(cjm::submissionProblems(s), c.lines) << c.name;
     }

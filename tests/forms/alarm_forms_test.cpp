@@ -12,7 +12,7 @@ namespace {
 
 using Op = ebook::TEBookOp;
 
-const TCaptionAt kCaptions[] = {
+const TCaptionAt kAlarmCaptions[] = {
     // Vertical captions: every character followed by LF, brackets turned, blanks kept as lines.
     {27, Op::BorderLabel, 0, 44, 12, u"回\n路\n編\n號\n"},
     {27, Op::BorderLabel, 25, 44, 12, u"名\n\u0020\n\u0020\n\u0020\n\u0020\n稱\n"},
@@ -69,12 +69,12 @@ const TCaptionAt kCaptions[] = {
 
 TEST(AlarmForms, CaptionsKeepTheirCodePoints)
 {
-    CheckCaptions(kCaptions);
+    CheckCaptions(kAlarmCaptions);
 }
 
 // A table sheet: a heading block, then free rows of cells; the cell in row r, column c
 // carries the number (r - 1) × cells + c, and the remark memo follows the last row.
-struct TableSheet {
+struct AlarmTableSheet {
     int form;
     int rows, cells;
     int firstRowY; // where free row 1 lies, below the heading
@@ -82,7 +82,7 @@ struct TableSheet {
     int memoRows;
 };
 
-const TableSheet kTables[] = {
+const AlarmTableSheet kAlarmTables[] = {
     {26, 25, 22, 176, Op::ComboBox, 5},
     {27, 12, 19, 264, Op::FullEditText, 5},
     {28, 15, 8, 264, Op::FullEditText, 10},
@@ -92,7 +92,7 @@ const TableSheet kTables[] = {
 TEST(AlarmForms, TableSheetCellsCarryTheirRowAndColumnNumbers)
 {
     constexpr int rowHeight = 22;
-    for (const TableSheet &t : kTables) {
+    for (const AlarmTableSheet &t : kAlarmTables) {
         const auto page = RunForm(t.form);
         const std::vector<TEBookTraceLine> inputs = Inputs(page->Lines());
         ASSERT_EQ(int(inputs.size()), t.rows * t.cells + 1) << "form " << t.form;

@@ -8,7 +8,7 @@ using formtest::TFamilyBuilderRow;
 namespace {
 
 // clang-format off
-const TFamilyBuilderRow<TCCMAlarmBook> kBuilders[] = {
+const TFamilyBuilderRow<TCCMAlarmBook> kAlarmBuilders[] = {
     {"AddFireAlarmPanelHeader", 3, &TCCMAlarmBook::AddFireAlarmPanelHeader},
     {"AddStandbyPowerExteriorRows", 8, &TCCMAlarmBook::AddStandbyPowerExteriorRows},
     {"AddAlarmPanelExteriorRows", 28, &TCCMAlarmBook::AddAlarmPanelExteriorRows},
@@ -66,8 +66,8 @@ const TFamilyBuilderRow<TCCMAlarmBook> kBuilders[] = {
 
 TEST(AlarmBuilders, EachAloneMakesItsStatedCount)
 {
-    EXPECT_EQ(std::size(kBuilders), 52u);
-    formtest::CheckFamilyBuilders<TCCMAlarmBook>(kBuilders);
+    EXPECT_EQ(std::size(kAlarmBuilders), 52u);
+    formtest::CheckFamilyBuilders<TCCMAlarmBook>(kAlarmBuilders);
 }
 
 } // namespace

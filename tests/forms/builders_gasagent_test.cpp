@@ -8,7 +8,7 @@ using formtest::TFamilyBuilderRow;
 namespace {
 
 // clang-format off
-const TFamilyBuilderRow<TCCMGasAgentBook> kBuilders[] = {
+const TFamilyBuilderRow<TCCMGasAgentBook> kGasAgentBuilders[] = {
     {"AddSelectorValveExteriorRows", 12, &TCCMGasAgentBook::AddSelectorValveExteriorRows},
     {"AddOperatingTubeExteriorRow", 4, &TCCMGasAgentBook::AddOperatingTubeExteriorRow},
     {"AddAlarmDeviceExteriorRow", 4, &TCCMGasAgentBook::AddAlarmDeviceExteriorRow},
@@ -51,8 +51,8 @@ const TFamilyBuilderRow<TCCMGasAgentBook> kBuilders[] = {
 
 TEST(GasAgentBuilders, EachAloneMakesItsStatedCount)
 {
-    EXPECT_EQ(std::size(kBuilders), 37u);
-    formtest::CheckFamilyBuilders<TCCMGasAgentBook>(kBuilders);
+    EXPECT_EQ(std::size(kGasAgentBuilders), 37u);
+    formtest::CheckFamilyBuilders<TCCMGasAgentBook>(kGasAgentBuilders);
 }
 
 } // namespace

@@ -8,7 +8,7 @@ using formtest::TFamilyBuilderRow;
 namespace {
 
 // clang-format off
-const TFamilyBuilderRow<TCCMHydrantSprinklerBook> kBuilders[] = {
+const TFamilyBuilderRow<TCCMHydrantSprinklerBook> kHydrantSprinklerBuilders[] = {
     {"AddWaterSourceExteriorRows", 16, &TCCMHydrantSprinklerBook::AddWaterSourceExteriorRows},
     {"AddMotorControlPanelExteriorRows", 24, &TCCMHydrantSprinklerBook::AddMotorControlPanelExteriorRows},
     {"AddPressureStartSwitchRows", 8, &TCCMHydrantSprinklerBook::AddPressureStartSwitchRows},
@@ -61,8 +61,8 @@ const TFamilyBuilderRow<TCCMHydrantSprinklerBook> kBuilders[] = {
 
 TEST(HydrantSprinklerBuilders, EachAloneMakesItsStatedCount)
 {
-    EXPECT_EQ(std::size(kBuilders), 47u);
-    formtest::CheckFamilyBuilders<TCCMHydrantSprinklerBook>(kBuilders);
+    EXPECT_EQ(std::size(kHydrantSprinklerBuilders), 47u);
+    formtest::CheckFamilyBuilders<TCCMHydrantSprinklerBook>(kHydrantSprinklerBuilders);
 }
 
 } // namespace

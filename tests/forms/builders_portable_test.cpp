@@ -8,7 +8,7 @@ using formtest::TFamilyBuilderRow;
 namespace {
 
 // clang-format off
-const TFamilyBuilderRow<TCCMPortableBook> kBuilders[] = {
+const TFamilyBuilderRow<TCCMPortableBook> kPortableBuilders[] = {
     {"AddSignageResultHeader", 0, &TCCMPortableBook::AddSignageResultHeader},
     {"AddEvacuationEquipmentHeader", 3, &TCCMPortableBook::AddEvacuationEquipmentHeader},
     {"AddEvacuationSurroundingsRows", 20, &TCCMPortableBook::AddEvacuationSurroundingsRows},
@@ -28,8 +28,8 @@ const TFamilyBuilderRow<TCCMPortableBook> kBuilders[] = {
 
 TEST(PortableBuilders, EachAloneMakesItsStatedCount)
 {
-    EXPECT_EQ(std::size(kBuilders), 14u);
-    formtest::CheckFamilyBuilders<TCCMPortableBook>(kBuilders);
+    EXPECT_EQ(std::size(kPortableBuilders), 14u);
+    formtest::CheckFamilyBuilders<TCCMPortableBook>(kPortableBuilders);
 }
 
 } // namespace

@@ -8,7 +8,7 @@ using formtest::TFamilyBuilderRow;
 namespace {
 
 // clang-format off
-const TFamilyBuilderRow<TCCMStandpipeTankBook> kBuilders[] = {
+const TFamilyBuilderRow<TCCMStandpipeTankBook> kStandpipeTankBuilders[] = {
     {"AddStandpipeInletExteriorRows", 8, &TCCMStandpipeTankBook::AddStandpipeInletExteriorRows},
     {"AddStandpipeHoseBoxExteriorRows", 20, &TCCMStandpipeTankBook::AddStandpipeHoseBoxExteriorRows},
     {"AddStandpipeStartDeviceExteriorRow", 4, &TCCMStandpipeTankBook::AddStandpipeStartDeviceExteriorRow},
@@ -29,8 +29,8 @@ const TFamilyBuilderRow<TCCMStandpipeTankBook> kBuilders[] = {
 
 TEST(StandpipeTankBuilders, EachAloneMakesItsStatedCount)
 {
-    EXPECT_EQ(std::size(kBuilders), 15u);
-    formtest::CheckFamilyBuilders<TCCMStandpipeTankBook>(kBuilders);
+    EXPECT_EQ(std::size(kStandpipeTankBuilders), 15u);
+    formtest::CheckFamilyBuilders<TCCMStandpipeTankBook>(kStandpipeTankBuilders);
 }
 
 } // namespace

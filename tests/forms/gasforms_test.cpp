@@ -19,7 +19,7 @@ struct CaptionCase {
 };
 
 // clang-format off
-const CaptionCase kCaptions[] = {
+const CaptionCase kGasCaptions[] = {
     {7, ebook::TEBookOp::BorderLabel, u"操作管\uFF0E逆止閥", 1},          // U+FF0E
     {7, ebook::TEBookOp::BorderLabel, u"連結管\uFF0E集合管", 1},
     {9, ebook::TEBookOp::BorderLabel, u"連結管\u2027集合管", 1},          // U+2027
@@ -56,7 +56,7 @@ const CaptionCase kCaptions[] = {
 };
 // clang-format on
 
-QString codePoints(const QString &text)
+QString codePointList(const QString &text)
 {
     QStringList out;
     for (char32_t c : text.toUcs4())
@@ -66,31 +66,31 @@ QString codePoints(const QString &text)
 
 TEST(GasForms, CaptionsKeepTheirCodePoints)
 {
-    for (const CaptionCase &c : kCaptions) {
+    for (const CaptionCase &c : kGasCaptions) {
         const QString caption = QString::fromUtf16(c.caption);
         const auto page = RunForm(c.code);
         const auto count = std::count_if(page->Lines().begin(), page->Lines().end(), [&](const TEBookTraceLine &line) {
             return !line.PageBreak && line.Op == c.kind && line.Text == caption;
         });
-        EXPECT_EQ(count, c.count) << "form " << c.code << ": " << codePoints(caption).toStdString();
+        EXPECT_EQ(count, c.count) << "form " << c.code << ": " << codePointList(caption).toStdString();
     }
 }
 
 // The container tables: after the heading's inputs come 30 free rows without labels, and the
 // cell in column c of row r is number heading + (r - 1) * cells + c.
-struct TableSheet {
+struct GasTableSheet {
     int code;
     int heading; // inputs of the heading block (form 55: the gas name in the title, then 10)
     int cells;   // cells per free row
 };
 
-const TableSheet kTables[] = {
+const GasTableSheet kGasTables[] = {
     {23, 6, 11}, {25, 6, 11}, {30, 6, 11}, {38, 6, 11}, {43, 6, 11}, {39, 10, 12}, {55, 11, 12},
 };
 
 TEST(GasForms, TableRowsCarryTheNumbersOfTheFormula)
 {
-    for (const TableSheet &t : kTables) {
+    for (const GasTableSheet &t : kGasTables) {
         const auto page = RunForm(t.code);
         const std::vector<TEBookTraceLine> inputs = Inputs(page->Lines());
         ASSERT_EQ(int(inputs.size()), t.heading + 30 * t.cells) << "form " << t.code;

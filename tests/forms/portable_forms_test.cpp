@@ -14,7 +14,7 @@ namespace {
 using Op = ebook::TEBookOp;
 
 // Captions whose code points matter (the characters that are easy to lose written as escapes).
-const TCaptionAt kCaptions[] = {
+const TCaptionAt kPortableCaptions[] = {
     // The judgement combos offer the full-width "Ｘ"; the notes name it with the sign "×".
     {59, Op::ComboBox, 160, 110, 12, u"\u0020,\u25CB,\uFF38,/"},
     {59, Op::LabelText, 0, 1241, 12,
@@ -64,7 +64,7 @@ const TCaptionAt kCaptions[] = {
 
 TEST(PortableForms, CaptionsKeepTheirCodePoints)
 {
-    CheckCaptions(kCaptions);
+    CheckCaptions(kPortableCaptions);
 }
 
 // Free rows of a table sheet: from number First on, Rows rows of the given cells, row r at
@@ -110,7 +110,7 @@ std::vector<Cell> writtenKindRow()
     return cells;
 }
 
-const FreeRows kTables[] = {
+const FreeRows kPortableTables[] = {
     {29, 1, 15, 44, lightingRow()},
     {32, 1, 25, 44, lightingRow()},
     {40, 1, 25, 44, edits(0, {175, 120, 80, 300})},
@@ -126,7 +126,7 @@ const FreeRows kTables[] = {
 TEST(PortableForms, TableCellsCarryTheirRowAndColumnNumbers)
 {
     constexpr int rowHeight = 22;
-    for (const FreeRows &t : kTables) {
+    for (const FreeRows &t : kPortableTables) {
         const auto page = RunForm(t.form);
         const std::vector<TEBookTraceLine> inputs = Inputs(page->Lines());
         const int cells = int(t.cells.size());

@@ -21,7 +21,7 @@ struct CaptionCount {
 };
 
 // clang-format off
-const CaptionCount kCaptions[] = {
+const CaptionCount kWaterCaptions[] = {
     {37, {0x76F4, 0x3000, 0x63A5, 0x64CD, 0x4F5C, 0x90E8}, 1}, // 直　接操作部
     {51, {0x5BA4, 0x3000, 0x5916, 0x6D88, 0x9632, 0x6813}, 1}, // 室　外消防栓
     {2, {0x76F4, 0x0020, 0x0020, 0x63A5, 0x000A, 0x64CD, 0x4F5C, 0x90E8}, 1}, // 直  接\n操作部
@@ -49,7 +49,7 @@ const CaptionCount kCaptions[] = {
 
 TEST(WaterForms, CaptionsKeepTheirCodePoints)
 {
-    for (const CaptionCount &row : kCaptions) {
+    for (const CaptionCount &row : kWaterCaptions) {
         const QString caption = QString::fromUcs4(row.codePoints.data(), qsizetype(row.codePoints.size()));
         const auto page = RunForm(row.code);
         int count = 0;

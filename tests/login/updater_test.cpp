@@ -18,7 +18,7 @@ namespace {
 const QByteArray kOldClient = "#!/bin/sh\necho old > \"$(dirname \"$0\")/ran\"\n";
 const QByteArray kNewClient = "#!/bin/sh\necho new > \"$(dirname \"$0\")/ran\"\n";
 
-QByteArray readFile(const QString &path)
+QByteArray readWholeFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -58,7 +58,7 @@ protected:
         while (!QFileInfo::exists(ran) && !deadline.hasExpired())
             QThread::msleep(20);
         QThread::msleep(50);
-        return QString::fromLatin1(readFile(ran)).trimmed();
+        return QString::fromLatin1(readWholeFile(ran)).trimmed();
     }
 
     fireserver::Server server;
@@ -77,12 +77,12 @@ TEST_F(UpdaterTest, WaitsForTheClientThenSwapsAndStartsIt)
     QProcess process;
     start(process, updateUrl(), QStringLiteral("client.sh"));
     EXPECT_FALSE(process.waitForFinished(700));
-    EXPECT_EQ(readFile(folder.filePath(QStringLiteral("client.sh"))), kOldClient);
+    EXPECT_EQ(readWholeFile(folder.filePath(QStringLiteral("client.sh"))), kOldClient);
     clientLock.unlock();
 
     ASSERT_TRUE(process.waitForFinished(20000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_EQ(readFile(folder.filePath(QStringLiteral("client.sh"))), kNewClient);
+    EXPECT_EQ(readWholeFile(folder.filePath(QStringLiteral("client.sh"))), kNewClient);
     EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("client.sh"))).isExecutable());
     EXPECT_EQ(ranText(5000), QStringLiteral("new"));
 }
@@ -105,7 +105,7 @@ TEST_F(UpdaterTest, AFailedUpdateLeavesTheOldClient)
         start(process, c.url, c.client);
         ASSERT_TRUE(process.waitForFinished(30000)) << c.name;
         EXPECT_EQ(process.exitCode(), c.exitCode) << c.name;
-        EXPECT_EQ(readFile(folder.filePath(QStringLiteral("client.sh"))), kOldClient) << c.name;
+        EXPECT_EQ(readWholeFile(folder.filePath(QStringLiteral("client.sh"))), kOldClient) << c.name;
         EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("ran")))) << c.name;
     }
     QProcess usage;

@@ -88,14 +88,14 @@ protected:
     {
         server.database().lock().exec(kSchema);
 
-        Provider list{"pList", caseTable(), {}, true};
+        fireserver::providers::Provider list{"pList", caseTable(), {}, true};
         list.root.columns[1].condition = true;
         list.root.cascades = {{"items", {{"CASEID", "CASEID"}}, {kItemContents, kItemArchive}},
                               {"records", {{"CASEID", "CASEID"}}, {}}};
         list.guard = statusGuard;
         module.add(list);
 
-        Provider one{"pCase", caseTable(), {{"CASEID", "CASEID"}}, false};
+        fireserver::providers::Provider one{"pCase", caseTable(), {{"CASEID", "CASEID"}}, false};
         NestedSet items;
         items.name = "qItems";
         items.link = {{"CASEID", "CASEID"}};
@@ -118,7 +118,7 @@ protected:
         contents.key = {"ITEMID"};
         contents.ownerColumn = "OWNER";
         contents.update = contents.remove = false;
-        module.add(Provider{"pContents", contents, {{"ITEMID", "ITEMID"}}, false});
+        module.add(fireserver::providers::Provider{"pContents", contents, {{"ITEMID", "ITEMID"}}, false});
         module.addOrphanRule({"contents", "ITEMID", "items", "ITEMID", "STOREDAT"});
 
         TableSet records;
@@ -127,7 +127,7 @@ protected:
         records.key = {"CASEID"};
         records.ownerScope = "M.CASEID IN (SELECT C.CASEID FROM cases C WHERE C.OWNER = ?)";
         records.insert = records.update = records.remove = false;
-        module.add(Provider{"pRecord", records, {{"CASEID", "CASEID"}}, false});
+        module.add(fireserver::providers::Provider{"pRecord", records, {{"CASEID", "CASEID"}}, false});
 
         TableSet notices;
         notices.table = "notices";
@@ -135,7 +135,7 @@ protected:
                            col("TOP", ColumnType::Bcd)};
         notices.key = {"NID"};
         notices.orderBy = "CAST(M.TOP AS INTEGER) DESC, M.NDATE DESC";
-        module.add(Provider{
+        module.add(fireserver::providers::Provider{
             "pNotices", notices, {{"BDATE", "NDATE", Match::AtLeast}, {"EDATE", "NDATE", Match::Below}}, false});
     }
 

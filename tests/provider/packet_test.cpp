@@ -66,7 +66,7 @@ TEST_F(ProviderTest, MalformedChangeLogsAreRefusedAndWriteNothing)
 namespace {
 
 // Hands over a prepared answer, as the provider client hands over the one it decoded.
-class PreparedProvider : public Provider
+class PreparedProvider : public platform::data::Provider
 {
 public:
     explicit PreparedProvider(OpenResult answer) : m_answer(std::move(answer)) {}

@@ -48,7 +48,7 @@ QString pdfText(const QString &file, int page = 0)
     return run(QStringLiteral(PDFTOTEXT), args);
 }
 
-QString squeeze(QString s)
+QString squeezedPdfText(QString s)
 {
     s.remove(QRegularExpression(QStringLiteral("\\s")));
     return s;
@@ -104,15 +104,15 @@ TEST(ReportPdf, LongChineseMemoOverThreePages)
     ASSERT_TRUE(ExportReportToPdf(doc.rep, file));
 
     EXPECT_EQ(pdfPages(file), 3);
-    const QString text = squeeze(withoutFooters(pdfText(file)));
-    EXPECT_TRUE(text.contains(squeeze(QStringLiteral("霽嶺市政府消防局檢修申報退件說明"))));
-    EXPECT_TRUE(text.contains(squeeze(doc.memo))) << "the memo does not read back whole and in order";
+    const QString text = squeezedPdfText(withoutFooters(pdfText(file)));
+    EXPECT_TRUE(text.contains(squeezedPdfText(QStringLiteral("霽嶺市政府消防局檢修申報退件說明"))));
+    EXPECT_TRUE(text.contains(squeezedPdfText(doc.memo))) << "the memo does not read back whole and in order";
     for (int page = 1; page <= 3; ++page) {
         SCOPED_TRACE(page);
-        EXPECT_TRUE(squeeze(pdfText(file, page)).contains(QStringLiteral("------%1/3------").arg(page)));
+        EXPECT_TRUE(squeezedPdfText(pdfText(file, page)).contains(QStringLiteral("------%1/3------").arg(page)));
     }
-    EXPECT_EQ(squeeze(pdfText(file, 1)).count(QStringLiteral("霽嶺市政府消防局檢修申報退件說明")), 1);
-    EXPECT_FALSE(squeeze(pdfText(file, 2)).contains(QStringLiteral("霽嶺市政府消防局檢修申報退件說明")));
+    EXPECT_EQ(squeezedPdfText(pdfText(file, 1)).count(QStringLiteral("霽嶺市政府消防局檢修申報退件說明")), 1);
+    EXPECT_FALSE(squeezedPdfText(pdfText(file, 2)).contains(QStringLiteral("霽嶺市政府消防局檢修申報退件說明")));
 
     // Set in the Kai face that stands for 標楷體, embedded.
     const QString fonts = run(QStringLiteral(PDFFONTS), {file});
@@ -247,7 +247,7 @@ TEST(ReportPreview, ShowsEveryPageAndPrintsTheSamePages)
     // Printing from the preview draws the pages the preview shows.
     PrintPreparedReport(pages, printer);
     EXPECT_EQ(pdfPages(printer.outputFileName()), 3);
-    EXPECT_TRUE(squeeze(withoutFooters(pdfText(printer.outputFileName()))).contains(squeeze(doc.memo)));
+    EXPECT_TRUE(squeezedPdfText(withoutFooters(pdfText(printer.outputFileName()))).contains(squeezedPdfText(doc.memo)));
 }
 
 TEST(ReportPreview, ShowReportOpensThePreviewAndReturnsWhenItCloses)

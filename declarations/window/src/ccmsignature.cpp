@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kStatusChanged = QStringLiteral("單況已改變,無法申報掛件");
+const QString kStatusChangedBeforeFiling = QStringLiteral("單況已改變,無法申報掛件");
 const QString kNoDeclaration = QStringLiteral("檢修申報申請書未產生,請重新簽章");
 const QString kFileRefused = QStringLiteral("檢修申報書上傳失敗,請重新申報簽章");
 const QString kFilingConfirmCaption = QStringLiteral("申報前確認事項");
@@ -83,7 +83,7 @@ bool TCCMSignature::DoCheckValid()
     const QString status = cdCCM->IsEmpty() ? QString() : cdCCM->IBSTATUS->asString();
     if (!ccm::SameAnsiText(status, ccm::kEditing) && !ccm::SameAnsiText(status, ccm::kReturned)) {
         reloadList();
-        throw EvException(kStatusChanged);
+        throw EvException(kStatusChangedBeforeFiling);
     }
     const QStringList problems = ccm::FilingProblems(Snapshot(), ccmsession::Main().UserInfo.UserID);
     if (!problems.isEmpty()) {

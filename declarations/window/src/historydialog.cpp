@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("退件記錄");
+const QString kHistoryCaption = QStringLiteral("退件記錄");
 const QString kStyle = QStringLiteral("1");
 
 // The printout's columns: field, left and width in millimetres.
@@ -32,7 +32,7 @@ void THistoryDialog::AfterConstruction()
     TEvDialog::AfterConstruction();
     const QSize screen = evdialog::screenSize();
     resize(qMin(1024, screen.width()), qMin(800, screen.height()));
-    setWindowTitle(kCaption);
+    setWindowTitle(kHistoryCaption);
 
     const QString key = ccmsession::Window().CurrentID();
     oCon = ccmsession::NewConnection(this);
@@ -41,7 +41,7 @@ void THistoryDialog::AfterConstruction()
     cdCCMHistory->Open();
 
     TevLayoutGroup *root = lcDialog->Group();
-    root->SetCaption(kCaption);
+    root->SetCaption(kHistoryCaption);
     root->SetAlignment(avClient, ahClient);
     TevLayoutGroup *buttons = lcDialog->ButtonGroup();
     AcPrint = lcDialog->NewAction(

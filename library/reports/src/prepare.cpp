@@ -14,15 +14,6 @@ constexpr double kEps = 1e-6;
 // A report longer than this is a runaway layout, not a document.
 constexpr std::size_t kMaxPages = 20000;
 
-double gapX()
-{
-    return mmFromUnits(kGapXUnits);
-}
-double gapY()
-{
-    return mmFromUnits(kGapYUnits);
-}
-
 // One printing of a band: its height and its texts, relative to the band's top left corner.
 struct BandLayout {
     double height = 0;

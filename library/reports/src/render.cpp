@@ -15,19 +15,6 @@
 // Drawing prepared pages: the same pages on screen, on paper and in PDF files.
 namespace reports {
 
-namespace {
-
-double gapX()
-{
-    return mmFromUnits(kGapXUnits);
-}
-double gapY()
-{
-    return mmFromUnits(kGapYUnits);
-}
-
-} // namespace
-
 QPageLayout pageLayoutOf(const PreparedPage &page)
 {
     QPageSize size;

@@ -51,7 +51,7 @@ void makeUpperCase(QLineEdit *edit)
 namespace {
 
 template <class W>
-W *lineSized(W *edit, int width)
+W *unboundLineSized(W *edit, int width)
 {
     if (width > 0)
         setDesignedWidth(edit, width);
@@ -97,14 +97,14 @@ TevMemoEdit *TevLayoutGroup::NewROMemo(TdxLayoutAlignVert aVert, TdxLayoutAlignH
 TevSpinEdit *TevLayoutGroup::NewSpinEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
                                          int nWidth)
 {
-    auto *edit = lineSized(new TevSpinEdit(Content()), nWidth > 0 ? evsizing::buttonEdit(nWidth) : 0);
+    auto *edit = unboundLineSized(new TevSpinEdit(Content()), nWidth > 0 ? evsizing::buttonEdit(nWidth) : 0);
     edit->LayoutItem = NewControl(aVert, aHorz, edit, aCaption);
     return edit;
 }
 
 TevDateEdit *TevLayoutGroup::NewDateEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption)
 {
-    auto *edit = lineSized(new TevDateEdit(Content()), evsizing::kDateEdit);
+    auto *edit = unboundLineSized(new TevDateEdit(Content()), evsizing::kDateEdit);
     edit->LayoutItem = NewControl(aVert, aHorz, edit, aCaption);
     return edit;
 }
@@ -113,7 +113,7 @@ TevTimeEdit *TevLayoutGroup::NewTimeEdit(TdxLayoutAlignVert aVert, TdxLayoutAlig
                                          TcxTimeEditTimeFormat aTimeFormat)
 {
     auto *edit =
-        lineSized(new TevTimeEdit(Content(), aTimeFormat), evsizing::timeEdit(evsizing::TimeFormat(aTimeFormat)));
+        unboundLineSized(new TevTimeEdit(Content(), aTimeFormat), evsizing::timeEdit(evsizing::TimeFormat(aTimeFormat)));
     edit->LayoutItem = NewControl(aVert, aHorz, edit, QString());
     return edit;
 }
@@ -121,7 +121,7 @@ TevTimeEdit *TevLayoutGroup::NewTimeEdit(TdxLayoutAlignVert aVert, TdxLayoutAlig
 TevComboBox *TevLayoutGroup::NewComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption,
                                          int nWidth)
 {
-    auto *combo = lineSized(new TevComboBox(Content()), nWidth > 0 ? evsizing::buttonEdit(nWidth) : 0);
+    auto *combo = unboundLineSized(new TevComboBox(Content()), nWidth > 0 ? evsizing::buttonEdit(nWidth) : 0);
     combo->LayoutItem = NewControl(aVert, aHorz, combo, aCaption);
     return combo;
 }
@@ -145,7 +145,7 @@ TevComboBox *TevLayoutGroup::NewComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlig
 TevImageComboBox *TevLayoutGroup::NewImageComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
                                                    const QString &aCaption, int nWidth)
 {
-    auto *combo = lineSized(new TevImageComboBox(Content()), nWidth > 0 ? evsizing::buttonEdit(nWidth) : 0);
+    auto *combo = unboundLineSized(new TevImageComboBox(Content()), nWidth > 0 ? evsizing::buttonEdit(nWidth) : 0);
     combo->LayoutItem = NewControl(aVert, aHorz, combo, aCaption);
     return combo;
 }
@@ -153,7 +153,7 @@ TevImageComboBox *TevLayoutGroup::NewImageComboBox(TdxLayoutAlignVert aVert, Tdx
 TevLookupComboBox *TevLayoutGroup::NewLookupComboBox(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
                                                      const QString &aCaption, int nWidth)
 {
-    auto *combo = lineSized(new TevLookupComboBox(Content()), evsizing::buttonEdit(nWidth));
+    auto *combo = unboundLineSized(new TevLookupComboBox(Content()), evsizing::buttonEdit(nWidth));
     combo->LayoutItem = NewControl(aVert, aHorz, combo, aCaption);
     return combo;
 }
@@ -233,7 +233,7 @@ TevTempCheckBox *TevLayoutGroup::NewTempCheckBox(const QString &aCaption, TdxLay
 TevButtonEdit *TevLayoutGroup::NewButtonEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz,
                                              const QString &aCaption, int nWidth)
 {
-    auto *edit = lineSized(new TevButtonEdit(Content()), nWidth > 0 ? evsizing::buttonEdit(nWidth) : 0);
+    auto *edit = unboundLineSized(new TevButtonEdit(Content()), nWidth > 0 ? evsizing::buttonEdit(nWidth) : 0);
     edit->LayoutItem = NewControl(aVert, aHorz, edit, aCaption);
     return edit;
 }
@@ -292,7 +292,7 @@ TevTextEdit *TevLayoutGroup::NewStaticLabel(TdxLayoutAlignVert aVert, TdxLayoutA
 {
     auto *edit = new TevTextEdit(aText, Content());
     evfactory::applyStaticLook(edit);
-    lineSized(edit, evsizing::staticLabel(aText));
+    unboundLineSized(edit, evsizing::staticLabel(aText));
     edit->setCursorPosition(0);
     edit->LayoutItem = NewControl(aVert, aHorz, edit, aCap);
     return edit;

@@ -23,7 +23,7 @@
 namespace {
 
 // Executables, archives and drawings (drawings go as dwf, which reviewers can open).
-const QStringList kForbiddenExtensions{
+const QStringList kForbiddenSuffixes{
     QStringLiteral(".exe"), QStringLiteral(".com"), QStringLiteral(".bin"), QStringLiteral(".dll"),
     QStringLiteral(".lnk"), QStringLiteral(".bat"), QStringLiteral(".zip"), QStringLiteral(".rar"),
     QStringLiteral(".arj"), QStringLiteral(".lha"), QStringLiteral(".uc2"), QStringLiteral(".ace"),
@@ -112,7 +112,7 @@ void TUploadFileDialog::AfterConstruction()
     AllowAnyFile = false;
     AllowAnySize = false;
     AllowMaxSizeM = 8;
-    ExcludeExt = kForbiddenExtensions;
+    ExcludeExt = kForbiddenSuffixes;
     edMemo->setPlainText(kInstructions.join(QLatin1Char('\n')));
     edMemo->setFixedHeight(kMemoHeight);
 }

@@ -31,7 +31,7 @@ struct Header {
 constexpr quint32 kUncompressed = 0; // BI_RGB
 constexpr quint32 kBitFields = 3;    // BI_BITFIELDS
 
-Header readHeader(const QByteArray &bytes)
+Header readBmpHeader(const QByteArray &bytes)
 {
     if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M')
         failCorrupt("BMP", QStringLiteral("not a bitmap file"));
@@ -63,12 +63,12 @@ Header readHeader(const QByteArray &bytes)
 
 PictureInfo probeBmp(const QByteArray &bytes)
 {
-    return readHeader(bytes).info;
+    return readBmpHeader(bytes).info;
 }
 
 QImage decodeBmp(const QByteArray &bytes)
 {
-    const Header h = readHeader(bytes);
+    const Header h = readBmpHeader(bytes);
     checkSize(h.info.size, "BMP");
     if (h.compression == kUncompressed || h.compression == kBitFields) {
         const qint64 stride = (qint64(h.info.size.width()) * h.info.bitsPerPixel + 31) / 32 * 4;

@@ -84,7 +84,7 @@ int mapProc(thandle_t, void **, toff_t *)
 
 void unmapProc(thandle_t, void *, toff_t) {}
 
-int onError(TIFF *, void *user, const char *module, const char *format, va_list args)
+int onTiffError(TIFF *, void *user, const char *module, const char *format, va_list args)
 {
     Stream *s = stream(user);
     if (s->error.isEmpty()) {
@@ -109,7 +109,7 @@ using TiffPtr = std::unique_ptr<TIFF, TiffCloser>;
 TiffPtr open(Stream &s, const char *mode)
 {
     TIFFOpenOptions *options = TIFFL(TIFFOpenOptionsAlloc)();
-    TIFFL(TIFFOpenOptionsSetErrorHandlerExtR)(options, onError, &s);
+    TIFFL(TIFFOpenOptionsSetErrorHandlerExtR)(options, onTiffError, &s);
     TIFFL(TIFFOpenOptionsSetWarningHandlerExtR)(options, onWarning, &s);
     TIFFL(TIFFOpenOptionsSetMaxSingleMemAlloc)(options, kMaxSingleAllocation);
     TIFF *tif = TIFFL(TIFFClientOpenExt)("memory", mode, &s, readProc, writeProc, seekProc, closeProc, sizeProc,

@@ -27,4 +27,14 @@ constexpr double mmFromUnits(double units)
     return units / kUnitsPerMm;
 }
 
+// The same room in millimetres, across and down.
+constexpr double gapX()
+{
+    return mmFromUnits(kGapXUnits);
+}
+constexpr double gapY()
+{
+    return mmFromUnits(kGapYUnits);
+}
+
 } // namespace reports

@@ -1,9 +1,12 @@
 #include "ui/evdialog.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTextEdit>
 
@@ -26,6 +29,20 @@ TEvCustomDialog::TEvCustomDialog(QWidget *owner) : QDialog(owner)
 void TEvCustomDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    for (auto *lc : GrowsToItsLayout ? findChildren<TevLayOutControl *>(Qt::FindDirectChildrenOnly)
+                                     : QList<TevLayOutControl *>()) {
+        const QWidget *content = lc->widget();
+        const int more = std::max(lc->horizontalScrollBar()->maximum(),
+                                  content ? content->minimumSizeHint().width() - lc->viewport()->width() : 0);
+        if (more <= 0)
+            continue;
+        int wide = width() + more;
+        if (const QScreen *shown = screen())
+            wide = std::min(wide, shown->availableGeometry().width());
+        if (wide > width())
+            resize(wide, height());
+        break;
+    }
     if (m_activeControl)
         m_activeControl->setFocus(Qt::OtherFocusReason);
 }

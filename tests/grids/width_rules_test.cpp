@@ -108,6 +108,46 @@ TEST(ColumnWidth, AutoWidthSumsTheVisibleColumns)
     EXPECT_EQ(designedWidth(w.grid), expected);
 }
 
+// A column is never narrower than its header caption: a width the caption needs more than
+// grows to the caption (its wider line when it has two), a width that holds it is kept.
+TEST(ColumnWidth, NoColumnIsNarrowerThanItsHeaderCaption)
+{
+    StaffList list;
+    list.set.fieldByName("ISOFFICE").setDisplayLabel("是否限辦公室使用");
+    list.set.fieldByName("PASSID").setDisplayLabel("退件\n理由說明");
+    fillSample(list);
+    SetDefaultGridStyleSheet(&GridTableViewStyleSheetDevExpress());
+    GridWindow w(list);
+    probe::settle();
+    const auto headerProblems = [&] {
+        QStringList found;
+        for (const QString &p : probe::fitProblems(w.window.get()))
+            if (p.contains(QStringLiteral(" header \"")))
+                found << p;
+        return found.join(QLatin1Char('\n')).toStdString();
+    };
+    const auto *model = list.source->tableModel();
+    struct Case {
+        const char *field;
+        int width;
+        bool kept;
+    };
+    for (const Case &c : {Case{"ISOFFICE", 72, false}, Case{"PASSID", 20, false}, Case{"ISOFFICE", 300, true},
+                          Case{"PASSID", 150, true}}) {
+        SCOPED_TRACE(std::string(c.field) + " at " + std::to_string(c.width));
+        TevGridColumn *column = w.view->ColumnByName(QString::fromLatin1(c.field));
+        w.view->SetColumnWidth(column, c.width);
+        probe::settle();
+        const int shown = w.view->TreeView()->columnWidth(model->columnOf(QString::fromLatin1(c.field)));
+        EXPECT_EQ(shown, column->width); // reports and AutoWidth read the same width
+        if (c.kept)
+            EXPECT_EQ(shown, c.width);
+        else
+            EXPECT_GT(shown, c.width);
+        EXPECT_EQ(headerProblems(), "");
+    }
+}
+
 struct MemoCase {
     const char *name;
     int gridWidth;

@@ -1,10 +1,12 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QWidget>
@@ -84,6 +86,41 @@ int lineEditRoom(const QLineEdit *edit)
     return area.width() - margins.left() - margins.right() - 4;
 }
 
+// A horizontal header section that cannot show its whole caption: the caption's widest line in
+// the header's font must fit the label area the style leaves the section.
+QStringList headerProblems(QHeaderView *header)
+{
+    QStringList problems;
+    QAbstractItemModel *model = header->model();
+    if (!model || header->orientation() != Qt::Horizontal)
+        return problems;
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section))
+            continue;
+        const QString caption = model->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (caption.isEmpty())
+            continue;
+        const int width = header->sectionSize(section);
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.orientation = Qt::Horizontal;
+        option.section = section;
+        option.text = caption;
+        option.textAlignment = header->defaultAlignment();
+        option.rect = QRect(0, 0, width, header->height());
+        const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+        const int need = header->fontMetrics().size(0, caption).width();
+        const int room = label.width();
+        if (need > room)
+            problems << QStringLiteral("%1 header \"%2\" needs %3 px, has %4")
+                            .arg(nameOf(header->parentWidget() ? header->parentWidget() : header),
+                                 QString(caption).replace(QLatin1Char('\n'), QLatin1Char(' ')))
+                            .arg(need)
+                            .arg(room);
+    }
+    return problems;
+}
+
 } // namespace
 
 int comboTextRoom(const QComboBox *combo)
@@ -136,6 +173,9 @@ QStringList fitProblems(QWidget *root)
         if (need > room)
             problems << QStringLiteral("%1 needs %2 px, has %3").arg(nameOf(combo)).arg(need).arg(room);
     }
+    for (auto *header : root->findChildren<QHeaderView *>())
+        if (shownIn(header, root))
+            problems << headerProblems(header);
     for (auto *label : root->findChildren<QLabel *>()) {
         if (!shownIn(label, root) || label->text().isEmpty() || label->textFormat() == Qt::RichText)
             continue;

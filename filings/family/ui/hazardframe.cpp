@@ -112,6 +112,7 @@ void THazardFrame::BuildAttachments(TevLayOutControl *lc, TevLayoutGroup *root)
     TevGrid *grid = TevGrid::NewGrid(g, avClient, ahClient);
     AttachmentView = grid->NewRecordView(p.attachments->NewDataSource());
     AttachmentView->SetColumnFooter(p.fileSize, skSum);
+    AttachmentView->ShowRowsAtLeast(3);
     if (!CanModify || !p.kinds->Active() || p.kinds->IsEmpty())
         return;
     QList<QAction *> actions;

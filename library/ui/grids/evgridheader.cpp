@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
+#include <algorithm>
 
 namespace {
 constexpr int kButtonWidth = 14;
@@ -15,6 +16,7 @@ EvGridHeader::EvGridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent
     setSortIndicatorShown(true);
     setSortIndicator(-1, Qt::AscendingOrder);
     setHighlightSections(false);
+    setMouseTracking(true);
 }
 
 QRect EvGridHeader::buttonIn(const QRect &section) const
@@ -30,11 +32,43 @@ QRect EvGridHeader::FilterButtonRect(int logicalIndex) const
     return buttonIn(section);
 }
 
+int EvGridHeader::CaptionWidth(int logicalIndex) const
+{
+    if (!model() || logicalIndex < 0 || logicalIndex >= model()->columnCount(rootIndex()))
+        return 0;
+    const QString caption = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    if (caption.isEmpty())
+        return 0;
+    const QVariant fontData = model()->headerData(logicalIndex, orientation(), Qt::FontRole);
+    const QFont font = fontData.canConvert<QFont>() ? qvariant_cast<QFont>(fontData) : this->font();
+    const int text = QFontMetrics(font).size(0, caption).width();
+    // What the style keeps around a section's label (margins, or a style sheet's border and
+    // padding), measured on a section of some width.
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.section = logicalIndex;
+    option.text = caption;
+    option.textAlignment = defaultAlignment();
+    option.sortIndicator = QStyleOptionHeader::None;
+    constexpr int kSample = 400;
+    option.rect = QRect(0, 0, kSample, std::max(height(), QFontMetrics(font).height() + 8));
+    const int label = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this).width();
+    const int margins = label > 0 && label <= kSample ? kSample - label : 0;
+    return text + margins;
+}
+
 void EvGridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
-    QHeaderView::paintSection(painter, rect, logicalIndex);
     const QRect button = buttonIn(rect);
     const bool filtered = isFiltered && isFiltered(logicalIndex);
+    QHeaderView::paintSection(painter, rect, logicalIndex);
+    // The caption is centred: the arrow shows where it stays clear of the caption, and in a
+    // section only wide enough for its caption while the mouse is over it or the column is
+    // filtered.
+    const int caption = CaptionWidth(logicalIndex);
+    const bool clear = caption == 0 || rect.width() >= caption + 2 * kButtonWidth;
+    if (!clear && !filtered && logicalIndex != m_hovered)
+        return;
     QStyleOption option;
     option.initFrom(this);
     option.rect = QRect(button.center().x() - 4, button.center().y() - 3, 9, 7);
@@ -48,6 +82,25 @@ void EvGridHeader::paintSection(QPainter *painter, const QRect &rect, int logica
     painter->save();
     style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, painter, this);
     painter->restore();
+}
+
+void EvGridHeader::mouseMoveEvent(QMouseEvent *event)
+{
+    const int logical = logicalIndexAt(event->position().toPoint());
+    if (logical != m_hovered) {
+        m_hovered = logical;
+        viewport()->update();
+    }
+    QHeaderView::mouseMoveEvent(event);
+}
+
+void EvGridHeader::leaveEvent(QEvent *event)
+{
+    if (m_hovered >= 0) {
+        m_hovered = -1;
+        viewport()->update();
+    }
+    QHeaderView::leaveEvent(event);
 }
 
 void EvGridHeader::mousePressEvent(QMouseEvent *event)

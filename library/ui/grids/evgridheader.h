@@ -14,6 +14,10 @@ public:
 
     // The filter arrow of a section, in the header's coordinates.
     QRect FilterButtonRect(int logicalIndex) const;
+    // The narrowest width at which a section shows its whole caption (every line of it, in the
+    // header's font and within the style's margins). A section with room to spare beside its
+    // caption shows its filter arrow always, a narrower one while the mouse is over it.
+    int CaptionWidth(int logicalIndex) const;
     // Which sections show themselves as filtered.
     std::function<bool(int logicalIndex)> isFiltered;
 
@@ -23,9 +27,12 @@ signals:
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QRect buttonIn(const QRect &section) const;
     bool m_pressedOnButton = false;
+    int m_hovered = -1; // the section under the mouse
 };

@@ -302,10 +302,13 @@ void TevBaseGridView::rebindColumns()
     }
 }
 
-void TevBaseGridView::applyColumn(const TevGridColumn &column)
+void TevBaseGridView::applyColumn(TevGridColumn &column)
 {
     if (column.modelColumn < 0)
         return;
+    // A column is never narrower than its header caption, whatever width its rules gave it.
+    if (auto *header = qobject_cast<EvGridHeader *>(m_tree->header()))
+        column.width = std::max(column.width, header->CaptionWidth(column.modelColumn));
     m_model->setColumnReadOnly(column.modelColumn, !column.editable);
     m_tree->setColumnHidden(column.modelColumn, !column.visible);
     // Labels with line feeds make the header as high as their lines: QHeaderView sizes itself
@@ -328,7 +331,7 @@ void TevBaseGridView::MoveToPreview(Field *aField)
     m_model->setPreviewColumn(modelColumn);
     if (column)
         SetColumnVisible(column, false);
-    for (const TevGridColumn &c : m_columns)
+    for (TevGridColumn &c : m_columns)
         applyColumn(c);
     reexpand();
 }
@@ -381,6 +384,17 @@ void TevBaseGridView::AutoWidth()
     }
     setDesignedWidth(m_grid, width);
     m_grid->setFixedWidth(width);
+}
+
+void TevBaseGridView::ShowRowsAtLeast(int rows)
+{
+    m_tree->ensurePolished();
+    const int row = std::max(m_tree->sizeHintForRow(0), m_tree->fontMetrics().height() + 6);
+    const int frame = 2 * m_tree->frameWidth();
+    const int footer = m_footer->isHidden() ? 0 : m_footer->sizeHint().height();
+    // Room for a sideways scroll bar too: a list wider than its view keeps its rows in sight.
+    const int scrollBar = m_tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_tree);
+    setMinimumHeight(m_tree->header()->sizeHint().height() + rows * row + frame + footer + scrollBar);
 }
 
 void TevBaseGridView::AutoMemoWidth()
@@ -444,7 +458,7 @@ void TevBaseGridView::SetColumnAutoWidth(bool on)
     if (on)
         fitColumnsToWidth();
     else
-        for (const TevGridColumn &c : m_columns)
+        for (TevGridColumn &c : m_columns)
             applyColumn(c);
 }
 

@@ -57,6 +57,7 @@ void TFileUploadDialog::AfterConstruction()
     ExcludeExt = kForbiddenExtensions;
     AcFinish->setText(QStringLiteral("確認上傳"));
     resize(720, 500);
+    GrowsToItsLayout = true; // the list's columns fix its width
 
     OpenDialog = new OpenFilesDialog(this);
     OpenDialog->MultiSelect = true;

@@ -106,6 +106,8 @@ public:
     void SetCellMaxLines(int lines);
     void AutoWidth();
     void AutoMemoWidth();
+    // The view is never so low that it shows fewer than `rows` rows of one line.
+    void ShowRowsAtLeast(int rows);
     // The column takes the width the other columns leave it in the view, at every resize, never
     // narrower than minWidth (a long text column in a dialog of fixed size).
     void FitColumnToRest(TevGridColumn *column, int minWidth);
@@ -164,7 +166,7 @@ protected:
     EvGridTree *tree() const { return m_tree; }
 
 private:
-    void applyColumn(const TevGridColumn &column);
+    void applyColumn(TevGridColumn &column);
     void rebindColumns();
     void fitMemoColumns();
     void fitRestColumn();

@@ -31,6 +31,9 @@ public:
 
     // The control that gets the focus when the dialog shows.
     void SetActiveControl(QWidget *control) { m_activeControl = control; }
+    // The dialog grows when shown by what its layout needs more than its width, as far as the
+    // screen allows, instead of scrolling sideways (a list whose columns fix its width).
+    bool GrowsToItsLayout = false;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -154,7 +154,8 @@ private:
 
 // What does not fit in a shown window: a layout control that scrolls sideways, a button or label
 // cut by its parents, a line edit or combo box whose text is wider than the room the style leaves
-// it, a label whose caption does not fit its rectangle. Empty when everything fits.
+// it, a label whose caption does not fit its rectangle, a column header that cannot show its whole
+// caption. Empty when everything fits.
 QStringList fitProblems(QWidget *root);
 // The width of a combo box's text area.
 int comboTextRoom(const QComboBox *combo);

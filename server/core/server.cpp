@@ -51,7 +51,10 @@ void countStored(Server::Answer &answer)
     for (const auto &[at, contents] : answer.stored)
         total += contents.length;
     std::string &head = answer.body.head;
-    head.resize(head.size() - headSize(answer.body.bytes.size()));
+    // The head always ends with the byte-string head of the bytes it announces.
+    const std::size_t announced = headSize(answer.body.bytes.size());
+    if (announced <= head.size())
+        head.erase(head.size() - announced);
     platform::wire::cbor::BasicWriter<std::string> w;
     w.bytesHead(total);
     head += w.take();

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A PDF read back by poppler's pdftotext: the text of one page (or of all with page 0) and
@@ -50,10 +52,19 @@ public:
         std::string args = order == Order::Layout ? "-layout -enc UTF-8 " : "-raw -enc UTF-8 ";
         if (page > 0)
             args += "-f " + std::to_string(page) + " -l " + std::to_string(page) + " ";
-        return run(std::string(PDFTOTEXT) + " " + args + "'" + path_ + "' - 2>&1");
+        return run(command({PDFTOTEXT, " ", args, "'", path_, "' - 2>&1"}));
     }
 
     const std::string &path() const { return path_; }
+
+    // A shell command of its pieces, appended into one string.
+    static std::string command(std::initializer_list<std::string_view> pieces)
+    {
+        std::string line;
+        for (std::string_view piece : pieces)
+            line.append(piece);
+        return line;
+    }
 
 #ifdef PDFTOPPM
     // The page drawn by poppler's pdftoppm at `dpi` dots to the inch (96: one pixel of a
@@ -64,8 +75,8 @@ public:
         if (!mkdtemp(dir))
             throw std::runtime_error("mkdtemp");
         const std::string prefix = std::string(dir) + "/page";
-        run(std::string(PDFTOPPM) + " -gray -singlefile -r " + std::to_string(dpi) + " -f " + std::to_string(page)
-            + " -l " + std::to_string(page) + " '" + path_ + "' '" + prefix + "' 2>&1");
+        run(command({PDFTOPPM, " -gray -singlefile -r ", std::to_string(dpi), " -f ", std::to_string(page), " -l ",
+                     std::to_string(page), " '", path_, "' '", prefix, "' 2>&1"}));
         Gray g;
         {
             std::ifstream in(prefix + ".pgm", std::ios::binary);
@@ -88,7 +99,7 @@ public:
 
     int pages() const
     {
-        const std::string info = run(std::string(PDFINFO) + " '" + path_ + "' 2>&1");
+        const std::string info = run(command({PDFINFO, " '", path_, "' 2>&1"}));
         const auto at = info.find("Pages:");
         return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
     }

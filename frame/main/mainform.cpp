@@ -13,6 +13,7 @@
 #include "frame/main/exceptiontext.h"
 #include "frame/main/startup.h"
 #include "grids/evgridstyle.h"
+#include "ui/eveditors.h"
 #include "ui/everror.h"
 #include "ui/evlook.h"
 #include "ui/evmessages.h"
@@ -269,6 +270,11 @@ QMenu *TMainForm::createPopupMenu()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    // A typed text the field refused keeps every window open, the text in its editor.
+    if (!PostFocusedEditor()) {
+        event->ignore();
+        return;
+    }
     m_mdiArea->closeAllSubWindows();
     const QList<QMdiSubWindow *> open = m_mdiArea->subWindowList();
     if (std::any_of(open.begin(), open.end(), [](QMdiSubWindow *window) { return window->isVisible(); })) {

@@ -51,8 +51,9 @@ void TevAction::Execute()
     if (!OnExecute)
         return;
     // What the user is still typing belongs to the step: it may ask for changes, store or file.
-    if (PostsTypedText)
-        PostFocusedEditor();
+    // A text the field refused stops the step; it stays in its editor for the user to correct.
+    if (PostsTypedText && !PostFocusedEditor())
+        return;
     OnExecute();
 }
 

@@ -7,16 +7,15 @@
 #include "ui/evlayoutitem.h"
 #include "ui/evlook.h"
 
-void PostFocusedEditor()
+bool PostFocusedEditor()
 {
     for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
-        if (auto *editor = dynamic_cast<EvPostable *>(w)) {
-            editor->PostEditValue();
-            return;
-        }
+        if (auto *editor = dynamic_cast<EvPostable *>(w))
+            return editor->PostEditValue();
         if (w->isWindow())
-            return;
+            return true;
     }
+    return true;
 }
 
 void markFieldEditor(QWidget *editor, const QString &fieldName)

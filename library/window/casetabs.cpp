@@ -60,7 +60,9 @@ bool TCaseTabsWindow::ConfirmCloseTab(int index)
     TCaseFrame *frame = CaseFrameAt(index);
     if (!frame)
         return true;
-    PostFocusedEditor();
+    // A typed text the field refused keeps the tab open with the text in its editor.
+    if (!PostFocusedEditor())
+        return false;
     const QString key = frame->CaseKey();
     if (frame->HasPendingChanges() && AskYesNo(kUploadQuestion, true)) {
         // What the server did not take stays in its tab for the user to correct or drop.
@@ -112,7 +114,11 @@ bool TCaseTabsWindow::AskPerTab()
 
 void TCaseTabsWindow::closeEvent(QCloseEvent *event)
 {
-    PostFocusedEditor();
+    // A typed text the field refused keeps the window open with the text in its editor.
+    if (!PostFocusedEditor()) {
+        event->ignore();
+        return;
+    }
     const bool closing = m_policy == TCaseClosePolicy::StoreSilently ? StoreSilently() : AskPerTab();
     if (!closing) {
         event->ignore();

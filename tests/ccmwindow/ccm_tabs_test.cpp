@@ -2,6 +2,8 @@
 // tab or the whole window closes with changes not yet stored.
 #include "ccmwindowfixture.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -314,6 +316,71 @@ TEST_F(TabsTest, TextStillInTheEditorIsStoredWhenTheCaseCloses)
         }
         EXPECT_TRUE(refusals.isEmpty());
         EXPECT_EQ(caseValue(key, "USERMAN"), typed.toStdString());
+        if (CCMForm)
+            CCMForm->close();
+        probe::settle();
+        if (way.closing == Closing::Program)
+            form.reset(); // the next way logs in anew
+    }
+}
+
+// A date that does not read, still in its editor, keeps the tab, the window and the program
+// open: the text and the focus stay in the editor, the refusal is shown once, nothing is stored.
+TEST_F(TabsTest, ARefusedDateStillInTheEditorKeepsTheCaseOpen)
+{
+    enum class Closing { Tab, Window, Program };
+    const struct {
+        const char *name;
+        Closing closing;
+    } ways[] = {{"tab", Closing::Tab}, {"window", Closing::Window}, {"program", Closing::Program}};
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        const QString key = storeCase();
+        TCCMFrame &frame = openCase(key);
+        const std::string storedMan = caseValue(key, "USERMAN");
+        const QString man = u("改過") + QString::number(int(way.closing));
+        probe::type(probe::fieldEditor(&frame, u("USERMAN")), man);
+        auto *date = qobject_cast<QLineEdit *>(probe::fieldEditor(&frame, u("BDATE")));
+        ASSERT_TRUE(date);
+        const auto close = [&] {
+            switch (way.closing) {
+            case Closing::Tab:
+                closeTab(key);
+                break;
+            case Closing::Window:
+                CCMForm->close();
+                break;
+            case Closing::Program:
+                main().close();
+                break;
+            }
+            probe::settle();
+        };
+        probe::typeStaying(date, u("2024/13/01"));
+        {
+            probe::DialogScript script;
+            script.acknowledge();
+            close();
+            ASSERT_EQ(script.messages().size(), 1) << script.messages().join(u'\n').toStdString();
+            EXPECT_TRUE(script.messages().first().startsWith(u("欄位格式不符：「")))
+                << script.messages().first().toStdString();
+        }
+        ASSERT_TRUE(CCMForm && CCMForm->isVisible());
+        ASSERT_GE(CCMForm->TabOf(key), 1);
+        EXPECT_EQ(date->text(), u("2024/13/01"));
+        EXPECT_EQ(QApplication::focusWidget(), date);
+        EXPECT_EQ(caseValue(key, "USERMAN"), storedMan) << "nothing stored";
+        // Corrected, the case is stored as the tab or the window closes.
+        probe::typeStaying(date, u("2024/03/05"));
+        {
+            probe::DialogScript script;
+            script.answer(true);
+            close();
+            EXPECT_EQ(script.messages(), QStringList{u("資料未上傳, 是否上傳")});
+        }
+        EXPECT_TRUE(refusals.isEmpty());
+        EXPECT_EQ(caseValue(key, "USERMAN"), man.toStdString());
+        EXPECT_EQ(caseValue(key, "substr(BDATE, 1, 10)"), "2024-03-05");
         if (CCMForm)
             CCMForm->close();
         probe::settle();

@@ -3,9 +3,11 @@
 // a submission. Each scenario runs in the modules where the code differs: the window, its tabs
 // and the list's deleting are the family's own, so one module shows them; the filing differs
 // between fire prevention (from its editor) and the hazardous-materials modules (from the list).
+#include <QApplication>
 #include <QPointer>
 
 #include "fireserver/filings/demoseeder.h"
+#include "editors/evdbeditors.h"
 #include "roadfixture.h"
 #include "ui/evpagecontrol.h"
 
@@ -220,6 +222,84 @@ TEST_F(FilingsRoadTest, TextStillInTheEditorIsStoredWhenTheCaseCloses)
                 w->close();
             probe::settle();
             if (way.closing == Closing::Program)
+                form.reset(); // the next scenario logs in anew
+        }
+    }
+}
+
+// A date that does not read, still in its editor, stops whatever was to close or store the case:
+// the window stays with the text and the focus in the editor, the refusal shown once, and nothing
+// stored. Corrected, the same step stores the case.
+TEST_F(FilingsRoadTest, ARefusedDateStillInTheEditorStopsTheCloseOrTheStore)
+{
+    enum class Step { Tab, Window, Program, Save };
+    const struct {
+        const char *name;
+        Step step;
+    } steps[] = {{"tab", Step::Tab}, {"window", Step::Window}, {"program", Step::Program}, {"save", Step::Save}};
+    for (const FilingRoad &m : modules()) {
+        for (const auto &step : steps) {
+            SCOPED_TRACE(std::string(m.code) + " " + step.name);
+            // The storage case of the demo shows no date: a case with the existing-legal request does.
+            const QString key =
+                std::string(m.code) == "CIM" ? addCase(m, 70 + int(step.step), 2) : demoCase(m, 1);
+            TFilingFrame &frame = openCase(m, key);
+            const std::string storedName = caseValue(m, key, "NAME");
+            const QString name = u("改過的場所名稱") + QString::number(int(step.step));
+            probe::type(probe::fieldEditor(&frame, u(m.column("NAME").c_str())), name);
+            TevDBDateEdit *date = nullptr;
+            for (TevDBDateEdit *edit : frame.findChildren<TevDBDateEdit *>())
+                if (!date && edit->isVisible() && !edit->isReadOnly())
+                    date = edit;
+            ASSERT_TRUE(date) << "the case shows no date to type";
+            QPointer<TFilingQuery> w = m.window();
+            const auto run = [&] {
+                switch (step.step) {
+                case Step::Tab:
+                    w->pcPage->CloseTab(w->TabOf(key));
+                    break;
+                case Step::Window:
+                    w->close();
+                    break;
+                case Step::Program:
+                    main().close();
+                    break;
+                case Step::Save:
+                    probe::trigger(&frame, u(m.saveCaption));
+                    break;
+                }
+                probe::settle();
+            };
+            probe::typeStaying(date, u("2024/02/30"));
+            {
+                probe::DialogScript script;
+                script.acknowledge();
+                run();
+                ASSERT_EQ(script.messages().size(), 1) << script.messages().join(u'\n').toStdString();
+                EXPECT_TRUE(script.messages().first().startsWith(u("欄位格式不符：「")))
+                    << script.messages().first().toStdString();
+            }
+            ASSERT_TRUE(w && w->isVisible()) << "the window stays";
+            ASSERT_GE(w->TabOf(key), 0) << "the case stays";
+            EXPECT_EQ(date->text(), u("2024/02/30"));
+            EXPECT_EQ(QApplication::focusWidget(), date);
+            EXPECT_EQ(caseValue(m, key, "NAME"), storedName) << "nothing stored";
+            // Corrected, the step goes through and stores the case.
+            probe::typeStaying(date, u("2024/03/05"));
+            {
+                probe::DialogScript script;
+                if (step.step == Step::Tab)
+                    script.answer(true);
+                run();
+                EXPECT_EQ(script.messages(),
+                          step.step == Step::Tab ? QStringList{u("資料未上傳, 是否上傳")} : QStringList{});
+            }
+            EXPECT_TRUE(refusals.isEmpty());
+            EXPECT_EQ(caseValue(m, key, "NAME"), name.toStdString());
+            if (w)
+                w->close();
+            probe::settle();
+            if (step.step == Step::Program)
                 form.reset(); // the next scenario logs in anew
         }
     }

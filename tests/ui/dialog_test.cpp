@@ -29,10 +29,11 @@ public:
     using TevTextEdit::TevTextEdit;
     QString field;
     int posts = 0;
-    void PostEditValue() override
+    bool PostEditValue() override
     {
         ++posts;
         field = text();
+        return true;
     }
 };
 

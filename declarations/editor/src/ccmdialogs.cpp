@@ -74,8 +74,7 @@ TevDBLabel *TCCMBaseDialog::FieldLabel(TevLayoutGroup *aRow, const platform::dat
 
 bool TCCMBaseDialog::DoFinish()
 {
-    PostTypedValues(this);
-    return true;
+    return PostTypedValues(this);
 }
 
 // ---- premises ----

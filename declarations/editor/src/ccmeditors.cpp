@@ -4,9 +4,11 @@
 
 #include "ui/eveditors.h"
 
-void PostTypedValues(QWidget *aRoot)
+bool PostTypedValues(QWidget *aRoot)
 {
+    bool taken = true;
     for (QWidget *child : aRoot->findChildren<QWidget *>())
         if (auto *editor = dynamic_cast<EvPostable *>(child))
-            editor->PostEditValue();
+            taken = editor->PostEditValue() && taken;
+    return taken;
 }

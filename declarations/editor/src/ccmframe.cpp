@@ -295,7 +295,9 @@ bool TCCMFrame::CheckCanApply() const
 
 bool TCCMFrame::ApplyCase()
 {
-    PostTypedValues(this);
+    // A typed text a field refused is not sent: the case waits for the user to correct it.
+    if (!PostTypedValues(this))
+        return false;
     return cdCCM->ApplyUpdates(0) == 0;
 }
 
@@ -305,9 +307,9 @@ QString TCCMFrame::CaseCaption() const
     return name.isEmpty() ? FCaseID : name;
 }
 
-void TCCMFrame::PostEditors()
+bool TCCMFrame::PostEditors()
 {
-    PostTypedValues(this);
+    return PostTypedValues(this);
 }
 
 namespace {
@@ -339,8 +341,10 @@ QString TCCMFrame::TabCaption()
 template <class Dialog>
 void TCCMFrame::EditCaseIn()
 {
-    // What was changed before stays: cancelling drops the dialog's changes only.
-    PostEditors();
+    // What was changed before stays: cancelling drops the dialog's changes only. A text a
+    // field refused keeps the case as it is for the user to correct first.
+    if (!PostEditors())
+        return;
     if (cdCCM->PostCheck())
         cdCCM->Post();
     const QString caption = TabCaption();

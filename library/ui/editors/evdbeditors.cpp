@@ -147,13 +147,13 @@ void TevDBComboBox::listStyleChanged()
     show();
 }
 
-void TevDBComboBox::PostEditValue()
+bool TevDBComboBox::PostEditValue()
 {
     if (!m_typed)
-        return;
+        return true;
     m_typed = false;
     const QString text = currentText();
-    m_link->write(text.isEmpty() ? QVariant() : QVariant(text));
+    return m_link->write(text.isEmpty() ? QVariant() : QVariant(text));
 }
 
 void TevDBComboBox::cleared()
@@ -317,10 +317,10 @@ TevDBMemoEdit::TevDBMemoEdit(QWidget *parent, DataSource *source, const QString 
     show();
 }
 
-void TevDBMemoEdit::PostEditValue()
+bool TevDBMemoEdit::PostEditValue()
 {
     if (!m_modified)
-        return;
+        return true;
     const QString text = toPlainText();
     const Field *f = m_link->field();
     if (f && text == f->asString()) {
@@ -328,7 +328,7 @@ void TevDBMemoEdit::PostEditValue()
         m_modified = false;
         cancelUntouchedEdit(m_link);
         show();
-        return;
+        return true;
     }
     // A refused text (too long) stays in the editor for the user to shorten; leaving the
     // editor, or the message taking the focus, does not report it again.
@@ -338,11 +338,12 @@ void TevDBMemoEdit::PostEditValue()
             m_modified = false;
             show();
         }
-        return;
+        return false;
     }
     m_refusedText.reset();
     m_modified = false;
     show();
+    return true;
 }
 
 void TevDBMemoEdit::focusOutEvent(QFocusEvent *event)

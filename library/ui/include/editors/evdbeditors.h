@@ -19,7 +19,7 @@ class TevDBTextEdit : public TevTextEdit, public EvPostable
 public:
     TevDBTextEdit(QWidget *parent, platform::dataqt::DataSource *source, const QString &fieldName);
     EvLineBinding *DataBinding() const { return m_binding; }
-    void PostEditValue() override { m_binding->post(); }
+    bool PostEditValue() override { return m_binding->post(); }
 
 private:
     EvLineBinding *m_binding;
@@ -39,7 +39,7 @@ class TevDBButtonEdit : public TevButtonEdit, public EvPostable
 public:
     TevDBButtonEdit(QWidget *parent, platform::dataqt::DataSource *source, const QString &fieldName);
     EvLineBinding *DataBinding() const { return m_binding; }
-    void PostEditValue() override { m_binding->post(); }
+    bool PostEditValue() override { return m_binding->post(); }
 
 private:
     EvLineBinding *m_binding;
@@ -51,7 +51,7 @@ class TevDBSpinEdit : public TevSpinEdit, public EvPostable
 public:
     TevDBSpinEdit(QWidget *parent, platform::dataqt::DataSource *source, const QString &fieldName);
     EvLineBinding *DataBinding() const { return m_binding; }
-    void PostEditValue() override { m_binding->post(); }
+    bool PostEditValue() override { return m_binding->post(); }
 
 protected:
     void step(int steps) override;
@@ -68,7 +68,7 @@ public:
     TevDBDateEdit(QWidget *parent, platform::dataqt::DataSource *source, const QString &fieldName, Kind kind = DateOnly,
                   TcxTimeEditTimeFormat timeFormat = tfHourMinSec);
     EvLineBinding *DataBinding() const { return m_binding; }
-    void PostEditValue() override { m_binding->post(); }
+    bool PostEditValue() override { return m_binding->post(); }
 
 protected:
     void commitText() override {}
@@ -106,7 +106,7 @@ class TevDBComboBox : public TevComboBox, public EvPostable
 public:
     TevDBComboBox(QWidget *parent, platform::dataqt::DataSource *source, const QString &fieldName);
     EvFieldLink *DataBinding() const { return m_link; }
-    void PostEditValue() override;
+    bool PostEditValue() override;
 
 protected:
     void cleared() override;
@@ -181,7 +181,7 @@ class TevDBMemoEdit : public TevMemoEdit, public EvPostable
 public:
     TevDBMemoEdit(QWidget *parent, platform::dataqt::DataSource *source, const QString &fieldName);
     EvFieldLink *DataBinding() const { return m_link; }
-    void PostEditValue() override;
+    bool PostEditValue() override;
     bool Modified() const { return m_modified; }
 
 protected:

@@ -18,12 +18,13 @@ public:
 
     ExecuteHandler OnExecute;
     UpdateHandler OnUpdate;
-    // Execute first posts the text a user is still typing (PostFocusedEditor); an action that
-    // throws the user's input away (a dialog's cancel) does not.
+    // Execute first posts the text a user is still typing (PostFocusedEditor) and does nothing
+    // more when that text is refused; an action that throws the user's input away (a dialog's
+    // cancel) does not post.
     bool PostsTypedText = true;
 
-    // Runs the execute handler, after posting what the user is still typing; exceptions pass to
-    // the caller (a button or the error display).
+    // Runs the execute handler, after posting what the user is still typing (unless refused);
+    // exceptions pass to the caller (a button or the error display).
     void Execute();
     // Runs the update handler now.
     void Update();

@@ -20,15 +20,17 @@ class EvPostable
 {
 public:
     virtual ~EvPostable() = default;
-    // Writes an edited value to its field; does nothing when unmodified.
-    virtual void PostEditValue() = 0;
+    // Writes an edited value to its field; does nothing when unmodified. False when the field
+    // refused the typed text (the refusal has been shown and the text stays in the editor).
+    virtual bool PostEditValue() = 0;
 };
 
 // Posts the text a user is still typing: the data-aware editor that holds the focus (or that
 // the focused widget is part of) writes its value into its field, as it does when it loses the
 // focus. Every step that asks whether there are changes, stores or files runs this first
-// (actions before they execute, case windows before a tab or the window closes).
-void PostFocusedEditor();
+// (actions before they execute, case windows before a tab or the window closes). False when the
+// text was refused: the step stops, and the editor keeps the text and the focus.
+bool PostFocusedEditor();
 
 // Marks an editor as bound to a field (see kFieldNameProperty).
 void markFieldEditor(QWidget *editor, const QString &fieldName);

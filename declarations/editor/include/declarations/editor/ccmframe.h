@@ -102,8 +102,9 @@ private:
     void BuildResult(TevLayoutGroup *root);
     // One file of the upload: false when the case could not be applied after it.
     bool UploadFile(class TUploadFileDialog &dialog, QString file);
-    // Stores the typed value of whichever editor of the frame holds one.
-    void PostEditors();
+    // Stores the typed value of whichever editor of the frame holds one; false when a field
+    // refused its text.
+    bool PostEditors();
     void SetTabCaption(const QString &caption);
     QString TabCaption();
     // Runs a dialog's edits on the case: posted when it ends with OK and changed the case,

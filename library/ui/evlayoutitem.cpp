@@ -63,6 +63,16 @@ void widenToLongestItem(QComboBox *combo)
         setDesignedWidth(combo, need);
 }
 
+void narrowToText(QLabel *label)
+{
+    const QMargins m = label->contentsMargins();
+    const int need = label->fontMetrics().horizontalAdvance(label->text()) + m.left() + m.right()
+                     + 2 * label->margin() + 2 * qMax(label->indent(), 0) + 4;
+    const int designed = designedWidth(label);
+    if (designed < 0 || need < designed)
+        setDesignedWidth(label, need);
+}
+
 int designedWidth(const QWidget *control)
 {
     bool ok = false;

@@ -152,12 +152,15 @@ TEST_F(DialogsTest, TheViewingDialogsOnlyConfirm)
     TCCMFrame &f = openFrame(kAcceptedCase);
     inDialog<TCCMViewManDialog>(&f, "管理權人/查詢", [&](TCCMViewManDialog &d) {
         EXPECT_EQ(d.size(), QSize(730, 250));
+        EXPECT_EQ(probe::fitProblems(&d), QStringList());
         EXPECT_FALSE(probe::shown(probe::button(&d, u("取消"))));
         EXPECT_TRUE(qobject_cast<TevDBLabel *>(probe::fieldEditor(&d, u("MID"))));
         probe::trigger(&d, u("確認"));
     });
     inDialog<TCCMViewSBMDialog>(&f, "場所概要/查詢", [&](TCCMViewSBMDialog &d) {
         EXPECT_EQ(d.size(), QSize(730, 310));
+        // The long address and licence rows fit: nothing scrolls sideways, "確認" is whole.
+        EXPECT_EQ(probe::fitProblems(&d), QStringList());
         EXPECT_FALSE(probe::shown(probe::button(&d, u("取消"))));
         EXPECT_EQ(qobject_cast<QLabel *>(probe::fieldEditor(&d, u("SBMNAME")))->text(), u("松濤補習班"));
         probe::trigger(&d, u("確認"));

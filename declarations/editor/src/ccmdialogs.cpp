@@ -100,6 +100,10 @@ void TCCMViewSBMDialog::AfterConstruction()
     TevLayoutGroup *building = Row(g);
     FieldLabel(building, c->SKIND);
     FieldLabel(building, c->AREA);
+    // The values are shown, not typed: each label as wide as its value, so that the long address
+    // and licence rows fit the dialog whole.
+    for (TevDBLabel *value : findChildren<TevDBLabel *>())
+        narrowToText(value);
 }
 
 void TCCMEditSBMDialog::AfterConstruction()

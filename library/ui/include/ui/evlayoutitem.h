@@ -19,6 +19,9 @@ void narrowToLongestItem(class QComboBox *combo);
 // Where our fonts are wider than the designed width allows: widened to what its longest item
 // needs, never narrowed.
 void widenToLongestItem(class QComboBox *combo);
+// A label that only shows a value: its designed width narrowed to what its text needs with its
+// font, never widened, so that a row of values fits where the designed widths would not.
+void narrowToText(QLabel *label);
 
 // One control with its caption. The caption stands left, top, right or bottom of the control;
 // items with a left caption in a vertical group share one caption width unless told otherwise.

@@ -18,6 +18,15 @@ bool PostFocusedEditor()
     return true;
 }
 
+bool PostEditors(QWidget *root)
+{
+    bool taken = true;
+    for (QWidget *child : root->findChildren<QWidget *>())
+        if (auto *editor = dynamic_cast<EvPostable *>(child))
+            taken = editor->PostEditValue() && taken;
+    return taken;
+}
+
 void markFieldEditor(QWidget *editor, const QString &fieldName)
 {
     editor->setProperty(kFieldNameProperty, fieldName);

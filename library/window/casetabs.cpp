@@ -60,8 +60,9 @@ bool TCaseTabsWindow::ConfirmCloseTab(int index)
     TCaseFrame *frame = CaseFrameAt(index);
     if (!frame)
         return true;
-    // A typed text the field refused keeps the tab open with the text in its editor.
-    if (!PostFocusedEditor())
+    // A typed text the field refused keeps the tab open with the text in its editor, also where
+    // the user has left that editor.
+    if (!PostFocusedEditor() || !PostEditors(frame))
         return false;
     const QString key = frame->CaseKey();
     if (frame->HasPendingChanges() && AskYesNo(kUploadQuestion, true)) {
@@ -119,6 +120,12 @@ void TCaseTabsWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    for (int i = 1; m_casePages && i < m_casePages->count(); ++i)
+        if (TCaseFrame *frame = CaseFrameAt(i); frame && !PostEditors(frame)) {
+            m_casePages->setCurrentIndex(i);
+            event->ignore();
+            return;
+        }
     const bool closing = m_policy == TCaseClosePolicy::StoreSilently ? StoreSilently() : AskPerTab();
     if (!closing) {
         event->ignore();

@@ -305,6 +305,50 @@ TEST_F(FilingsRoadTest, ARefusedDateStillInTheEditorStopsTheCloseOrTheStore)
     }
 }
 
+// A date the field refused when the user left its editor is still there when the window closes:
+// the close stops on it, as it does while the editor holds the focus.
+TEST_F(FilingsRoadTest, ARefusedDateInAnEditorTheUserLeftStopsTheClose)
+{
+    for (const FilingRoad &m : modules()) {
+        SCOPED_TRACE(m.code);
+        const QString key = std::string(m.code) == "CIM" ? addCase(m, 80, 2) : demoCase(m, 1);
+        TFilingFrame &frame = openCase(m, key);
+        const std::string storedName = caseValue(m, key, "NAME");
+        TevDBDateEdit *date = nullptr;
+        for (TevDBDateEdit *edit : frame.findChildren<TevDBDateEdit *>())
+            if (!date && edit->isVisible() && !edit->isReadOnly())
+                date = edit;
+        ASSERT_TRUE(date) << "the case shows no date to type";
+        QWidget *nameEditor = probe::fieldEditor(&frame, u(m.column("NAME").c_str()));
+        QPointer<TFilingQuery> w = m.window();
+        probe::typeStaying(date, u("2024/02/30"));
+        {
+            probe::DialogScript script;
+            script.acknowledge();
+            probe::type(nameEditor, u("改過的場所名稱"));
+            probe::settle();
+            ASSERT_EQ(script.messages().size(), 1) << "refused when the user left the date";
+        }
+        {
+            probe::DialogScript script;
+            script.acknowledge();
+            w->close();
+            probe::settle();
+            ASSERT_EQ(script.messages().size(), 1) << script.messages().join(u'\n').toStdString();
+            EXPECT_TRUE(script.messages().first().startsWith(u("欄位格式不符：「")));
+        }
+        ASSERT_TRUE(w && w->isVisible()) << "the window stays";
+        ASSERT_GE(w->TabOf(key), 0) << "the case stays";
+        EXPECT_EQ(date->text(), u("2024/02/30"));
+        EXPECT_EQ(caseValue(m, key, "NAME"), storedName) << "nothing stored";
+        probe::typeStaying(date, u("2024/03/05"));
+        w->close();
+        probe::settle();
+        EXPECT_FALSE(w && w->isVisible());
+        EXPECT_EQ(caseValue(m, key, "NAME"), u("改過的場所名稱").toStdString());
+    }
+}
+
 // The save button takes the text still in the editor, though the button never takes the focus.
 TEST_F(FilingsRoadTest, SavingTakesTheTextStillInTheEditor)
 {

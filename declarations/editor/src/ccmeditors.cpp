@@ -6,9 +6,5 @@
 
 bool PostTypedValues(QWidget *aRoot)
 {
-    bool taken = true;
-    for (QWidget *child : aRoot->findChildren<QWidget *>())
-        if (auto *editor = dynamic_cast<EvPostable *>(child))
-            taken = editor->PostEditValue() && taken;
-    return taken;
+    return PostEditors(aRoot);
 }

@@ -31,6 +31,9 @@ public:
 // (actions before they execute, case windows before a tab or the window closes). False when the
 // text was refused: the step stops, and the editor keeps the text and the focus.
 bool PostFocusedEditor();
+// Every data-aware editor below root posts its text, the one the user has left included (its
+// refusal was shown then; it is shown again). False when any text was refused.
+bool PostEditors(QWidget *root);
 
 // Marks an editor as bound to a field (see kFieldNameProperty).
 void markFieldEditor(QWidget *editor, const QString &fieldName);

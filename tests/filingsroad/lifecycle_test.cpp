@@ -23,6 +23,15 @@ QString demoCase(const FilingRoad &m, int n)
 
 const QString kChangedByOthers = QStringLiteral("資料已被其他使用者修改或刪除");
 
+// The first date of a case the user can type into.
+TevDBDateEdit *typableDate(QWidget &frame)
+{
+    for (TevDBDateEdit *edit : frame.findChildren<TevDBDateEdit *>())
+        if (edit->isVisible() && !edit->isReadOnly())
+            return edit;
+    return nullptr;
+}
+
 } // namespace
 
 TEST_F(FilingsRoadTest, ClosingTheWindowReportsTheRefusedTabOnceAndStoresTheOther)
@@ -247,10 +256,7 @@ TEST_F(FilingsRoadTest, ARefusedDateStillInTheEditorStopsTheCloseOrTheStore)
             const std::string storedName = caseValue(m, key, "NAME");
             const QString name = u("改過的場所名稱") + QString::number(int(step.step));
             probe::type(probe::fieldEditor(&frame, u(m.column("NAME").c_str())), name);
-            TevDBDateEdit *date = nullptr;
-            for (TevDBDateEdit *edit : frame.findChildren<TevDBDateEdit *>())
-                if (!date && edit->isVisible() && !edit->isReadOnly())
-                    date = edit;
+            TevDBDateEdit *date = typableDate(frame);
             ASSERT_TRUE(date) << "the case shows no date to type";
             QPointer<TFilingQuery> w = m.window();
             const auto run = [&] {
@@ -314,10 +320,7 @@ TEST_F(FilingsRoadTest, ARefusedDateInAnEditorTheUserLeftStopsTheClose)
         const QString key = std::string(m.code) == "CIM" ? addCase(m, 80, 2) : demoCase(m, 1);
         TFilingFrame &frame = openCase(m, key);
         const std::string storedName = caseValue(m, key, "NAME");
-        TevDBDateEdit *date = nullptr;
-        for (TevDBDateEdit *edit : frame.findChildren<TevDBDateEdit *>())
-            if (!date && edit->isVisible() && !edit->isReadOnly())
-                date = edit;
+        TevDBDateEdit *date = typableDate(frame);
         ASSERT_TRUE(date) << "the case shows no date to type";
         QWidget *nameEditor = probe::fieldEditor(&frame, u(m.column("NAME").c_str()));
         QPointer<TFilingQuery> w = m.window();

@@ -32,6 +32,29 @@ protected:
         probe::settle();
     }
     int tabCount() { return CCMForm->pcCCM->count(); }
+
+    // The three ways a case goes: its tab closed, the window closed, the whole program closed.
+    enum class Closing { Tab, Window, Program };
+    struct Way {
+        const char *name;
+        Closing closing;
+    };
+    static constexpr Way kWays[] = {{"tab", Closing::Tab}, {"window", Closing::Window}, {"program", Closing::Program}};
+    void close(const QString &key, Closing closing)
+    {
+        switch (closing) {
+        case Closing::Tab:
+            closeTab(key);
+            break;
+        case Closing::Window:
+            CCMForm->close();
+            break;
+        case Closing::Program:
+            main().close();
+            break;
+        }
+        probe::settle();
+    }
     // Changes the case's own number in the editor and leaves it posted, not stored.
     void changeNumber(TCCMFrame &frame, const QString &number)
     {
@@ -286,12 +309,7 @@ TEST_F(TabsTest, ClosingTheWindowAsksForEachChangedTabInOrder)
 // way the case goes: its tab closed, the window closed, or the whole program closed.
 TEST_F(TabsTest, TextStillInTheEditorIsStoredWhenTheCaseCloses)
 {
-    enum class Closing { Tab, Window, Program };
-    const struct {
-        const char *name;
-        Closing closing;
-    } ways[] = {{"tab", Closing::Tab}, {"window", Closing::Window}, {"program", Closing::Program}};
-    for (const auto &way : ways) {
+    for (const Way &way : kWays) {
         SCOPED_TRACE(way.name);
         const QString key = storeCase();
         TCCMFrame &frame = openCase(key);
@@ -300,18 +318,7 @@ TEST_F(TabsTest, TextStillInTheEditorIsStoredWhenTheCaseCloses)
         {
             probe::DialogScript script;
             script.answer(true);
-            switch (way.closing) {
-            case Closing::Tab:
-                closeTab(key);
-                break;
-            case Closing::Window:
-                CCMForm->close();
-                break;
-            case Closing::Program:
-                main().close();
-                break;
-            }
-            probe::settle();
+            close(key, way.closing);
             EXPECT_EQ(script.messages(), QStringList{u("資料未上傳, 是否上傳")});
         }
         EXPECT_TRUE(refusals.isEmpty());
@@ -328,12 +335,7 @@ TEST_F(TabsTest, TextStillInTheEditorIsStoredWhenTheCaseCloses)
 // open: the text and the focus stay in the editor, the refusal is shown once, nothing is stored.
 TEST_F(TabsTest, ARefusedDateStillInTheEditorKeepsTheCaseOpen)
 {
-    enum class Closing { Tab, Window, Program };
-    const struct {
-        const char *name;
-        Closing closing;
-    } ways[] = {{"tab", Closing::Tab}, {"window", Closing::Window}, {"program", Closing::Program}};
-    for (const auto &way : ways) {
+    for (const Way &way : kWays) {
         SCOPED_TRACE(way.name);
         const QString key = storeCase();
         TCCMFrame &frame = openCase(key);
@@ -342,25 +344,11 @@ TEST_F(TabsTest, ARefusedDateStillInTheEditorKeepsTheCaseOpen)
         probe::type(probe::fieldEditor(&frame, u("USERMAN")), man);
         auto *date = qobject_cast<QLineEdit *>(probe::fieldEditor(&frame, u("BDATE")));
         ASSERT_TRUE(date);
-        const auto close = [&] {
-            switch (way.closing) {
-            case Closing::Tab:
-                closeTab(key);
-                break;
-            case Closing::Window:
-                CCMForm->close();
-                break;
-            case Closing::Program:
-                main().close();
-                break;
-            }
-            probe::settle();
-        };
         probe::typeStaying(date, u("2024/13/01"));
         {
             probe::DialogScript script;
             script.acknowledge();
-            close();
+            close(key, way.closing);
             ASSERT_EQ(script.messages().size(), 1) << script.messages().join(u'\n').toStdString();
             EXPECT_TRUE(script.messages().first().startsWith(u("欄位格式不符：「")))
                 << script.messages().first().toStdString();
@@ -375,7 +363,7 @@ TEST_F(TabsTest, ARefusedDateStillInTheEditorKeepsTheCaseOpen)
         {
             probe::DialogScript script;
             script.answer(true);
-            close();
+            close(key, way.closing);
             EXPECT_EQ(script.messages(), QStringList{u("資料未上傳, 是否上傳")});
         }
         EXPECT_TRUE(refusals.isEmpty());

@@ -194,7 +194,6 @@ TEST_F(FilingsRoadTest, ALoginLostWhileTheFilingIsConfirmedIsNotTakenForAFiling)
 // closed (the question answered yes), its module window closed, or the whole program closed.
 TEST_F(FilingsRoadTest, TextStillInTheEditorIsStoredWhenTheCaseCloses)
 {
-    enum class Closing { Tab, Window, Program };
     const struct {
         const char *name;
         Closing closing;
@@ -209,19 +208,9 @@ TEST_F(FilingsRoadTest, TextStillInTheEditorIsStoredWhenTheCaseCloses)
             QPointer<TFilingQuery> w = m.window();
             {
                 probe::DialogScript script;
-                switch (way.closing) {
-                case Closing::Tab:
+                if (way.closing == Closing::Tab)
                     script.answer(true);
-                    w->pcPage->CloseTab(w->TabOf(key));
-                    break;
-                case Closing::Window:
-                    w->close();
-                    break;
-                case Closing::Program:
-                    main().close();
-                    break;
-                }
-                probe::settle();
+                close(m, key, way.closing);
                 EXPECT_EQ(script.messages(),
                           way.closing == Closing::Tab ? QStringList{u("資料未上傳, 是否上傳")} : QStringList{});
             }
@@ -245,7 +234,11 @@ TEST_F(FilingsRoadTest, ARefusedDateStillInTheEditorStopsTheCloseOrTheStore)
     const struct {
         const char *name;
         Step step;
-    } steps[] = {{"tab", Step::Tab}, {"window", Step::Window}, {"program", Step::Program}, {"save", Step::Save}};
+        Closing closing; // of the steps that close
+    } steps[] = {{"tab", Step::Tab, Closing::Tab},
+                 {"window", Step::Window, Closing::Window},
+                 {"program", Step::Program, Closing::Program},
+                 {"save", Step::Save, {}}};
     for (const FilingRoad &m : modules()) {
         for (const auto &step : steps) {
             SCOPED_TRACE(std::string(m.code) + " " + step.name);
@@ -260,20 +253,9 @@ TEST_F(FilingsRoadTest, ARefusedDateStillInTheEditorStopsTheCloseOrTheStore)
             ASSERT_TRUE(date) << "the case shows no date to type";
             QPointer<TFilingQuery> w = m.window();
             const auto run = [&] {
-                switch (step.step) {
-                case Step::Tab:
-                    w->pcPage->CloseTab(w->TabOf(key));
-                    break;
-                case Step::Window:
-                    w->close();
-                    break;
-                case Step::Program:
-                    main().close();
-                    break;
-                case Step::Save:
-                    probe::trigger(&frame, u(m.saveCaption));
-                    break;
-                }
+                if (step.step != Step::Save)
+                    return close(m, key, step.closing);
+                probe::trigger(&frame, u(m.saveCaption));
                 probe::settle();
             };
             probe::typeStaying(date, u("2024/02/30"));

@@ -183,6 +183,23 @@ QString FilingsRoadTest::listed(const FilingRoad &m, const QString &key, const c
     return list->FieldByName(u(m.column(suffix).c_str())).displayText();
 }
 
+void FilingsRoadTest::close(const FilingRoad &m, const QString &key, Closing closing)
+{
+    TFilingQuery *w = m.window();
+    switch (closing) {
+    case Closing::Tab:
+        w->pcPage->CloseTab(w->TabOf(key));
+        break;
+    case Closing::Window:
+        w->close();
+        break;
+    case Closing::Program:
+        main().close();
+        break;
+    }
+    probe::settle();
+}
+
 TFilingFrame &FilingsRoadTest::openCase(const FilingRoad &m, const QString &key)
 {
     select(m, key);

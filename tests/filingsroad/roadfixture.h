@@ -98,6 +98,11 @@ protected:
     // Types into the case's memo.
     void typeMemo(const FilingRoad &m, TFilingFrame &frame, const QString &text);
 
+    // The three ways a case goes: its tab closed with its close button (the question is the
+    // caller's to answer), its module window closed, the whole program closed.
+    enum class Closing { Tab, Window, Program };
+    void close(const FilingRoad &m, const QString &key, Closing closing);
+
     // A case of user `owner` stored on the server, "編輯中".
     QString addCase(const FilingRoad &m, int n, int kind, const std::string &owner = kDemoUser);
     std::string caseValue(const FilingRoad &m, const QString &key, const char *suffix);

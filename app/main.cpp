@@ -7,9 +7,9 @@
 #include "frame/main/singleinstance.h"
 #include "frame/main/startup.h"
 #include "library/dataui/reconciledialog.h"
-#include "login/login.h"
-#include "moduleopeners.h"
-#include "ui/evlook.h"
+#include "frame/login/login.h"
+#include "app/moduleopeners.h"
+#include "library/ui/evlook.h"
 
 int main(int argc, char *argv[])
 {

@@ -1,4 +1,4 @@
-#include "moduleopeners.h"
+#include "app/moduleopeners.h"
 
 #include "declarations/window/ccmform.h"
 #include "filings/board/pcboardform.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fireserver/server.h"
+#include "server/core/server.h"
 
 namespace benchcase {
 

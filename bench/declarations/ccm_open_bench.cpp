@@ -21,9 +21,9 @@
 
 #include "benchcase.h"
 #include "declarations/data/ccmrm.h"
-#include "fireserver/declarations/declarations.h"
-#include "fireserver/providers/module.h"
-#include "fireserver/server.h"
+#include "server/declarations/declarations.h"
+#include "server/providers/module.h"
+#include "server/core/server.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
 #include "platform/remote/packet.h"

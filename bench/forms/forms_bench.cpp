@@ -24,7 +24,7 @@
 #include "declarations/forms/ccmregistry.h"
 #include "platform/text/commatext.h"
 #include "ratio.h"
-#include "ui/evlook.h"
+#include "library/ui/evlook.h"
 
 namespace {
 

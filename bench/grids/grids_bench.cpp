@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 
-#include "grids/evgrid.h"
+#include "library/ui/grids/evgrid.h"
 #include "platform/dataqt/datasource.h"
 #include "platform/spreadsheet/export.h"
 #include "platform/spreadsheet/xls.h"

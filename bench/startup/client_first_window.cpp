@@ -23,10 +23,10 @@
 #include "frame/main/singleinstance.h"
 #include "frame/main/startup.h"
 #include "library/dataui/reconciledialog.h"
-#include "login/login.h"
-#include "moduleopeners.h"
-#include "ui/evbutton.h"
-#include "ui/evlook.h"
+#include "frame/login/login.h"
+#include "app/moduleopeners.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/evlook.h"
 
 namespace {
 

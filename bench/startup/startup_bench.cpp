@@ -19,9 +19,9 @@
 #include <memory>
 
 #include "../../tests/cards/softhsm_rig.h"
-#include "fireserver/server.h"
+#include "server/core/server.h"
 #include "ratio.h"
-#include "update/filenames.h"
+#include "frame/update/filenames.h"
 
 namespace {
 

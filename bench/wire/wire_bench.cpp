@@ -13,7 +13,7 @@
 
 #include <thread>
 
-#include "fireserver/server.h"
+#include "server/core/server.h"
 #include "frame/services/QorLibrary_Intf.h"
 #include "frame/services/UpdateLibrary_Intf.h"
 #include "platform/wire/message.h"

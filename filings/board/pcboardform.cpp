@@ -2,15 +2,15 @@
 
 #include <QVBoxLayout>
 
-#include "editors/evfactories.h"
+#include "library/ui/editors/evfactories.h"
 #include "filings/cgm/cgmdatasets.h"
 #include "frame/main/mainform.h"
-#include "grids/evgrid.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/files.h"
 #include "platform/clock.h"
-#include "ui/everror.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evmessages.h"
+#include "library/ui/everror.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evmessages.h"
 
 QPointer<TPCBoardForm> PCBoardForm;
 

@@ -1,4 +1,4 @@
-#include "cards/cdcrules.h"
+#include "frame/cards/cdcrules.h"
 
 #include <QStringList>
 #include <QTimeZone>

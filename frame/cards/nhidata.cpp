@@ -1,4 +1,4 @@
-#include "cards/nhidata.h"
+#include "frame/cards/nhidata.h"
 
 #include "platform/text/cp950qt.h"
 

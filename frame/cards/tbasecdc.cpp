@@ -1,4 +1,4 @@
-#include "cards/tbasecdc.h"
+#include "frame/cards/tbasecdc.h"
 
 #include <dlfcn.h>
 
@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "cards/carderror.h"
+#include "frame/cards/carderror.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "cards/tcdclogin.h"
+#include "frame/cards/tcdclogin.h"
 
 #include <QTimeZone>
 
-#include "cards/carderror.h"
-#include "cards/cdcrules.h"
+#include "frame/cards/carderror.h"
+#include "frame/cards/cdcrules.h"
 
 namespace {
 

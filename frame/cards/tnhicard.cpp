@@ -1,9 +1,9 @@
-#include "cards/tnhicard.h"
+#include "frame/cards/tnhicard.h"
 
 #include <array>
 
-#include "cards/carderror.h"
-#include "cards/nhidata.h"
+#include "frame/cards/carderror.h"
+#include "frame/cards/nhidata.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "login/login.h"
+#include "frame/login/login.h"
 
 #include <QCoreApplication>
 
 #include "frame/main/mainform.h"
-#include "login/logindialogs.h"
-#include "ui/everror.h"
-#include "update/checkautoupdate.h"
+#include "frame/login/logindialogs.h"
+#include "library/ui/everror.h"
+#include "frame/update/checkautoupdate.h"
 
 bool ExecuteLogin(TMainForm &form, std::shared_ptr<IQorService> aService)
 {

@@ -1,27 +1,27 @@
-#include "login/logindialogs.h"
+#include "frame/login/logindialogs.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "cards/carderror.h"
-#include "cards/tcdclogin.h"
-#include "cards/tnhicard.h"
+#include "frame/cards/carderror.h"
+#include "frame/cards/tcdclogin.h"
+#include "frame/cards/tnhicard.h"
 #include "frame/main/config.h"
 #include "frame/main/mainform.h"
 #include "platform/text/cp950qt.h"
-#include "ui/evaction.h"
-#include "ui/evbutton.h"
-#include "ui/everror.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutgroup.h"
-#include "ui/evlayoutitem.h"
-#include "ui/evlook.h"
-#include "ui/evmessages.h"
-#include "update/autoupdate.h"
-#include "window/shell.h"
-#include "window/statusbar.h"
+#include "library/ui/evaction.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/everror.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutgroup.h"
+#include "library/ui/evlayoutitem.h"
+#include "library/ui/evlook.h"
+#include "library/ui/evmessages.h"
+#include "frame/update/autoupdate.h"
+#include "library/window/shell.h"
+#include "library/window/statusbar.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "login/userid.h"
+#include "frame/login/userid.h"
 
 QString CitizenCardUserId(const QString &cardId, const QString &holderName)
 {

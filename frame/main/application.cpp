@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <array>
 
-#include "ui/everror.h"
-#include "window/programstyle.h"
+#include "library/ui/everror.h"
+#include "library/window/programstyle.h"
 
 TFireApplication::TFireApplication(int &argc, char **argv) : QApplication(argc, argv)
 {

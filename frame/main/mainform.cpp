@@ -12,12 +12,12 @@
 
 #include "frame/main/exceptiontext.h"
 #include "frame/main/startup.h"
-#include "grids/evgridstyle.h"
-#include "ui/eveditors.h"
-#include "ui/everror.h"
-#include "ui/evlook.h"
-#include "ui/evmessages.h"
-#include "window/statusbar.h"
+#include "library/ui/grids/evgridstyle.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/everror.h"
+#include "library/ui/evlook.h"
+#include "library/ui/evmessages.h"
+#include "library/window/statusbar.h"
 
 namespace {
 

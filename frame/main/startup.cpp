@@ -6,7 +6,7 @@
 #include "frame/main/mainform.h"
 #include "frame/main/singleinstance.h"
 #include "library/files.h"
-#include "window/shell.h"
+#include "library/window/shell.h"
 
 void BringForward(QWidget *window)
 {

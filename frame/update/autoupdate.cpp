@@ -1,4 +1,4 @@
-#include "update/autoupdate.h"
+#include "frame/update/autoupdate.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -11,8 +11,8 @@
 #include <system_error>
 
 #include "platform/files/replace.h"
-#include "update/filenames.h"
-#include "update/version.h"
+#include "frame/update/filenames.h"
+#include "frame/update/version.h"
 
 namespace {
 

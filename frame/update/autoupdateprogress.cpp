@@ -1,4 +1,4 @@
-#include "update/autoupdateprogress.h"
+#include "frame/update/autoupdateprogress.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-#include "update/filenames.h"
+#include "frame/update/filenames.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "update/checkautoupdate.h"
+#include "frame/update/checkautoupdate.h"
 
 #include <QFileInfo>
 
-#include "ui/evmessages.h"
-#include "update/autoupdateprogress.h"
-#include "update/filenames.h"
-#include "update/version.h"
-#include "window/shell.h"
+#include "library/ui/evmessages.h"
+#include "frame/update/autoupdateprogress.h"
+#include "frame/update/filenames.h"
+#include "frame/update/version.h"
+#include "library/window/shell.h"
 
 bool CheckAutoUpdate(const QString &aHttp, const QString &programPath)
 {

@@ -1,4 +1,4 @@
-#include "update/filenames.h"
+#include "frame/update/filenames.h"
 
 #include <array>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "update/version.h"
+#include "frame/update/version.h"
 
 #include <QFile>
 #include <QStringList>

@@ -15,7 +15,7 @@
 
 #include "frame/main/singleinstance.h"
 #include "frame/services/UpdateLibrary_Intf.h"
-#include "update/autoupdate.h"
+#include "frame/update/autoupdate.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "ui/evmessages.h"
+#include "library/ui/evmessages.h"
 
 using platform::data::ReconcileAction;
 using platform::data::UpdateKind;

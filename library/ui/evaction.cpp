@@ -1,4 +1,4 @@
-#include "ui/evaction.h"
+#include "library/ui/evaction.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -6,8 +6,8 @@
 #include <QThread>
 #include <vector>
 
-#include "ui/eveditors.h"
-#include "ui/everror.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/everror.h"
 
 namespace {
 

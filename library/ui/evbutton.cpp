@@ -1,4 +1,4 @@
-#include "ui/evbutton.h"
+#include "library/ui/evbutton.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -6,9 +6,9 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include "ui/evaction.h"
-#include "ui/everror.h"
-#include "ui/evlayoutitem.h"
+#include "library/ui/evaction.h"
+#include "library/ui/everror.h"
+#include "library/ui/evlayoutitem.h"
 
 TevButton::TevButton(QWidget *parent) : QPushButton(parent)
 {

@@ -1,4 +1,4 @@
-#include "ui/evdialog.h"
+#include "library/ui/evdialog.h"
 
 #include <algorithm>
 
@@ -10,14 +10,14 @@
 #include <QScreen>
 #include <QTextEdit>
 
-#include "ui/evaction.h"
-#include "ui/evbutton.h"
-#include "ui/evconvert.h"
-#include "ui/eveditors.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutgroup.h"
-#include "ui/evlayoutitem.h"
-#include "ui/evlook.h"
+#include "library/ui/evaction.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/core/evconvert.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutgroup.h"
+#include "library/ui/evlayoutitem.h"
+#include "library/ui/evlook.h"
 
 TEvCustomDialog::TEvCustomDialog(QWidget *owner) : QDialog(owner)
 {

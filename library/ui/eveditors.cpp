@@ -1,11 +1,11 @@
-#include "ui/eveditors.h"
+#include "library/ui/eveditors.h"
 
 #include <QApplication>
 
-#include "ui/evconvert.h"
-#include "ui/evlayoutgroup.h"
-#include "ui/evlayoutitem.h"
-#include "ui/evlook.h"
+#include "library/ui/core/evconvert.h"
+#include "library/ui/evlayoutgroup.h"
+#include "library/ui/evlayoutitem.h"
+#include "library/ui/evlook.h"
 
 bool PostFocusedEditor()
 {

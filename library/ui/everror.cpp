@@ -1,9 +1,9 @@
-#include "ui/everror.h"
+#include "library/ui/everror.h"
 
 #include <QtGlobal>
 
 #include "platform/data/errors.h"
-#include "ui/evmessages.h"
+#include "library/ui/evmessages.h"
 
 EvEditValueError::EvEditValueError(const QString &caption)
     : EvException(QString::fromLatin1(platform::data::text::InvalidEditValue)), m_caption(caption)

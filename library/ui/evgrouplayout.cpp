@@ -1,4 +1,4 @@
-#include "ui/evgrouplayout.h"
+#include "library/ui/evgrouplayout.h"
 
 #include <QWidget>
 

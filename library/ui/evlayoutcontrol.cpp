@@ -1,10 +1,10 @@
-#include "ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutcontrol.h"
 
 #include <QVBoxLayout>
 
-#include "ui/evgrouplayout.h"
-#include "ui/evlayoutgroup.h"
-#include "ui/evlook.h"
+#include "library/ui/evgrouplayout.h"
+#include "library/ui/evlayoutgroup.h"
+#include "library/ui/evlook.h"
 
 TevLayOutControl::TevLayOutControl(QWidget *aWinColtrol, const QString &aCaption)
     : QScrollArea(aWinColtrol), m_items(new TevLayoutGroup)

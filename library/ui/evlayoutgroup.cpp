@@ -1,4 +1,4 @@
-#include "ui/evlayoutgroup.h"
+#include "library/ui/evlayoutgroup.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -6,13 +6,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ui/evaction.h"
-#include "ui/evbutton.h"
-#include "ui/evconvert.h"
-#include "ui/evgrouplayout.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutitem.h"
-#include "ui/evlook.h"
+#include "library/ui/evaction.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/core/evconvert.h"
+#include "library/ui/evgrouplayout.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutitem.h"
+#include "library/ui/evlook.h"
 
 TevLayoutGroup::TevLayoutGroup(QWidget *parent)
     : QFrame(parent), m_band(new QWidget(this)), m_captionLabel(new QLabel(m_band)),

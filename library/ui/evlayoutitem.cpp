@@ -1,4 +1,4 @@
-#include "ui/evlayoutitem.h"
+#include "library/ui/evlayoutitem.h"
 
 #include <QComboBox>
 #include <QStyle>
@@ -13,10 +13,10 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "ui/evconvert.h"
-#include "ui/evgrouplayout.h"
-#include "ui/evlayoutgroup.h"
-#include "ui/evlook.h"
+#include "library/ui/core/evconvert.h"
+#include "library/ui/evgrouplayout.h"
+#include "library/ui/evlayoutgroup.h"
+#include "library/ui/evlook.h"
 
 static const char *const kDesignedWidth = "evDesignedWidth";
 

@@ -1,4 +1,4 @@
-#include "ui/evlook.h"
+#include "library/ui/evlook.h"
 
 #include <QGuiApplication>
 #include <QScreen>

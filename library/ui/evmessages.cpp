@@ -1,4 +1,4 @@
-#include "ui/evmessages.h"
+#include "library/ui/evmessages.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -11,12 +11,12 @@
 
 #include <iterator>
 
-#include "ui/evaction.h"
-#include "ui/evbutton.h"
-#include "ui/evdialog.h"
-#include "ui/eveditors.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutgroup.h"
+#include "library/ui/evaction.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/evdialog.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutgroup.h"
 
 namespace {
 

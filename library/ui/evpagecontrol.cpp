@@ -1,14 +1,14 @@
-#include "ui/evpagecontrol.h"
+#include "library/ui/evpagecontrol.h"
 
 #include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ui/everror.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutgroup.h"
-#include "ui/evlayoutitem.h"
+#include "library/ui/everror.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutgroup.h"
+#include "library/ui/evlayoutitem.h"
 
 TevTabSheet::TevTabSheet(QWidget *parent) : QWidget(parent) {}
 

@@ -1,4 +1,4 @@
-#include "ui/evrepository.h"
+#include "library/ui/evrepository.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

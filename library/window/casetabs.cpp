@@ -1,12 +1,12 @@
-#include "window/casetabs.h"
+#include "library/window/casetabs.h"
 
 #include <QCloseEvent>
 
 #include "platform/wire/errors.h"
-#include "ui/eveditors.h"
-#include "ui/everror.h"
-#include "ui/evmessages.h"
-#include "ui/evpagecontrol.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/everror.h"
+#include "library/ui/evmessages.h"
+#include "library/ui/evpagecontrol.h"
 
 const QString TCaseTabsWindow::kUploadQuestion = QStringLiteral("資料未上傳, 是否上傳");
 const QString TCaseTabsWindow::kCloseFailures = QStringLiteral("下列案件的資料未能上傳：");

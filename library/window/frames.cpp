@@ -1,11 +1,11 @@
-#include "window/frames.h"
+#include "library/window/frames.h"
 
 #include <QVBoxLayout>
 
 #include <memory>
 
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlook.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlook.h"
 
 TxxFrame::TxxFrame(QWidget *AOwner) : QFrame(AOwner)
 {

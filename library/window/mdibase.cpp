@@ -1,10 +1,10 @@
-#include "window/mdibase.h"
+#include "library/window/mdibase.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QMdiArea>
 
-#include "ui/evlook.h"
+#include "library/ui/evlook.h"
 
 namespace {
 

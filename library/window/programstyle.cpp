@@ -1,4 +1,4 @@
-#include "window/programstyle.h"
+#include "library/window/programstyle.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "window/shell.h"
+#include "library/window/shell.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <QStandardPaths>
 
 #include "platform/files/replace.h"
-#include "ui/evmessages.h"
+#include "library/ui/evmessages.h"
 
 bool DesktopShellOpener::openDocument(const QString &path)
 {

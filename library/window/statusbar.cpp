@@ -1,4 +1,4 @@
-#include "window/statusbar.h"
+#include "library/window/statusbar.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -11,8 +11,8 @@
 #include <QStatusTipEvent>
 #include <QToolTip>
 
-#include "ui/evlook.h"
-#include "window/programstyle.h"
+#include "library/ui/evlook.h"
+#include "library/window/programstyle.h"
 
 TStatusBar::TStatusBar(QWidget *owner)
     : QStatusBar(owner), m_info(new QLabel(this)), m_hint(new QLabel(this)), m_progressPanel(new QWidget(this)),

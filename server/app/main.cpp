@@ -8,14 +8,14 @@
 #include <sys/resource.h>
 #include <vector>
 
-#include "fireserver/declarations/declarations.h"
-#include "fireserver/declarations/department.h"
-#include "fireserver/filings/cgm.h"
-#include "fireserver/filings/chm.h"
-#include "fireserver/filings/cim.h"
-#include "fireserver/filings/cjm.h"
-#include "fireserver/providers/module.h"
-#include "fireserver/server.h"
+#include "server/declarations/declarations.h"
+#include "server/declarations/department.h"
+#include "server/filings/cgm.h"
+#include "server/filings/chm.h"
+#include "server/filings/cim.h"
+#include "server/filings/cjm.h"
+#include "server/providers/module.h"
+#include "server/core/server.h"
 
 namespace {
 

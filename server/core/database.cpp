@@ -1,4 +1,4 @@
-#include "fireserver/database.h"
+#include "server/core/database.h"
 
 #include <type_traits>
 

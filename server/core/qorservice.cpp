@@ -1,4 +1,4 @@
-#include "fireserver/server.h"
+#include "server/core/server.h"
 
 #include "platform/text/cp950.h"
 

@@ -1,4 +1,4 @@
-#include "fireserver/registry.h"
+#include "server/core/registry.h"
 
 namespace fireserver {
 

@@ -1,4 +1,4 @@
-#include "fireserver/sessions.h"
+#include "server/core/sessions.h"
 
 #include <algorithm>
 #include <cctype>

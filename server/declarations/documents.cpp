@@ -1,7 +1,7 @@
 #include "internal.h"
 
-#include "fireserver/formpages.h"
-#include "fireserver/pdfdocument.h"
+#include "server/pdf/formpages.h"
+#include "server/pdf/pdfdocument.h"
 
 namespace fireserver::declarations {
 namespace {

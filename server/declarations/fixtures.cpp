@@ -1,4 +1,4 @@
-#include "fireserver/declarations/fixtures.h"
+#include "server/declarations/fixtures.h"
 
 #include <array>
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "fireserver/database.h"
-#include "fireserver/declarations/declarations.h"
-#include "fireserver/declarations/department.h"
-#include "fireserver/providers/module.h"
-#include "fireserver/server.h"
+#include "server/core/database.h"
+#include "server/declarations/declarations.h"
+#include "server/declarations/department.h"
+#include "server/providers/module.h"
+#include "server/core/server.h"
 
 namespace fireserver::declarations {
 

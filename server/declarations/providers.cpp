@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "fireserver/providers/columns.h"
+#include "server/providers/columns.h"
 
 namespace fireserver::declarations {
 namespace {

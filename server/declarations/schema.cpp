@@ -1,7 +1,7 @@
 #include "internal.h"
 
-#include "fireserver/database.h"
-#include "fireserver/declarations/fixtures.h"
+#include "server/core/database.h"
+#include "server/declarations/fixtures.h"
 
 namespace fireserver::declarations {
 namespace {

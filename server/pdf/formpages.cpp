@@ -1,4 +1,4 @@
-#include "fireserver/formpages.h"
+#include "server/pdf/formpages.h"
 
 #include <QString>
 #include <QStringList>

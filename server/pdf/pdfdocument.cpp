@@ -1,4 +1,4 @@
-#include "fireserver/pdfdocument.h"
+#include "server/pdf/pdfdocument.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>

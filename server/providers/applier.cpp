@@ -5,7 +5,7 @@
 #include <cctype>
 #include <set>
 
-#include "fireserver/server.h"
+#include "server/core/server.h"
 #include "internal.h"
 
 namespace fireserver::providers {

@@ -1,4 +1,4 @@
-#include "fireserver/providers/condition.h"
+#include "server/providers/condition.h"
 
 #include <cctype>
 #include <charconv>

@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "fireserver/database.h"
-#include "fireserver/providers/declaration.h"
-#include "fireserver/providers/module.h"
-#include "fireserver/registry.h"
+#include "server/core/database.h"
+#include "server/providers/declaration.h"
+#include "server/providers/module.h"
+#include "server/core/registry.h"
 #include "platform/wire/cbor.h"
 
 namespace fireserver::providers {

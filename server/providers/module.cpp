@@ -1,6 +1,6 @@
 // The module: its providers, the Open operation, and the registration of Open and Apply.
 
-#include "fireserver/providers/module.h"
+#include "server/providers/module.h"
 
 #include <algorithm>
 #include <ctime>
@@ -8,8 +8,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "fireserver/providers/condition.h"
-#include "fireserver/server.h"
+#include "server/providers/condition.h"
+#include "server/core/server.h"
 #include "internal.h"
 #include "platform/remote/packet.h"
 

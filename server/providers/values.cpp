@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "fireserver/providers/condition.h"
+#include "server/providers/condition.h"
 #include "internal.h"
 #include "platform/text/cp950.h"
 #include "platform/wire/message.h"

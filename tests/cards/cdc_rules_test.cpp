@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "cards/cdcrules.h"
+#include "frame/cards/cdcrules.h"
 
 using namespace cdc;
 

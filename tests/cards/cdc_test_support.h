@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "cards/tcdclogin.h"
+#include "frame/cards/tcdclogin.h"
 
 // Library calls seen by ObservedCDCLogin since the last one was made.
 struct CdcCalls {

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
-#include "cards/carderror.h"
+#include "frame/cards/carderror.h"
 #include "cdc_test_support.h"
 #include "softhsm_rig.h"
 

@@ -7,8 +7,8 @@
 
 #include <QDir>
 
-#include "cards/carderror.h"
-#include "cards/tnhicard.h"
+#include "frame/cards/carderror.h"
+#include "frame/cards/tnhicard.h"
 #include "nhi_test_data.h"
 #include "pcscd_rig.h"
 

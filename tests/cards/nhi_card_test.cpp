@@ -1,9 +1,9 @@
 // The health-insurance card over the in-memory smart-card service, and its reply layout.
 #include <gtest/gtest.h>
 
-#include "cards/carderror.h"
-#include "cards/nhidata.h"
-#include "cards/tnhicard.h"
+#include "frame/cards/carderror.h"
+#include "frame/cards/nhidata.h"
+#include "frame/cards/tnhicard.h"
 #include "nhi_test_data.h"
 
 using platform::pcsc::Bytes;

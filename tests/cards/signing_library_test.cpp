@@ -11,7 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "cards/cdcrules.h"
+#include "frame/cards/cdcrules.h"
 #include "platform/signing/hisecure.h"
 #include "softhsm_rig.h"
 

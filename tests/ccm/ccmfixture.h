@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "declarations/data/ccmrm.h"
-#include "fireserver/declarations/declarations.h"
-#include "fireserver/declarations/department.h"
-#include "fireserver/server.h"
+#include "server/declarations/declarations.h"
+#include "server/declarations/department.h"
+#include "server/core/server.h"
 #include "frame/services/QorLibrary_Intf.h"
 #include "library/data/connection.h"
 #include "library/data/datasetprompts.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
-#include "support/scriptedprompts.h"
-#include "support/sqltext.h"
+#include "tests/support/scriptedprompts.h"
+#include "tests/support/sqltext.h"
 
 // The reference server in process on a loopback port with the declarations and their demo
 // cases; each user logs in on a message and channel of their own, with the business

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <functional>
 
-#include "fireserver/providers/module.h"
+#include "server/providers/module.h"
 #include "platform/data/dataset.h"
 
 using namespace ccmtest;

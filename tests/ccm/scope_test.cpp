@@ -1,6 +1,6 @@
 #include "ccmfixture.h"
 
-#include "fireserver/providers/module.h"
+#include "server/providers/module.h"
 #include "platform/data/dataset.h"
 #include "platform/remote/packet.h"
 #include "platform/remote/providerclient.h"

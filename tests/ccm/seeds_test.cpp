@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <set>
 
-#include "fireserver/declarations/fixtures.h"
+#include "server/declarations/fixtures.h"
 #include "platform/text/cp950.h"
 
 using namespace ccmtest;

@@ -5,9 +5,9 @@
 
 #include "declarations/address/addrdialog.h"
 #include "declarations/data/postrm.h"
-#include "editors/evedits.h"
+#include "library/ui/editors/evedits.h"
 #include "platform/data/dataset.h"
-#include "ui/evaction.h"
+#include "library/ui/evaction.h"
 
 using namespace ccmeditor;
 

@@ -7,19 +7,19 @@
 #include "declarations/address/addrdialog.h"
 #include "declarations/address/addrtext.h"
 #include "declarations/data/ccmrm.h"
-#include "editors/evedits.h"
+#include "library/ui/editors/evedits.h"
 #include "library/data/datasetprompts.h"
 #include "library/files.h"
 #include "platform/data/dataset.h"
-#include "probe/probe.h"
-#include "support/recorders.h"
-#include "support/sqltext.h"
-#include "ui/evbutton.h"
-#include "ui/evpagecontrol.h"
-#include "window/frames.h"
-#include "window/statusbar.h"
+#include "tests/support/probe.h"
+#include "tests/support/recorders.h"
+#include "tests/support/sqltext.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/evpagecontrol.h"
+#include "library/window/frames.h"
+#include "library/window/statusbar.h"
 
-#include "support/utf8.h"
+#include "tests/support/utf8.h"
 #include <QLabel>
 #include <QProgressBar>
 

@@ -16,13 +16,13 @@
 #include <string>
 
 #include "declarations/editor/ccmframe.h"
-#include "fireserver/declarations/department.h"
+#include "server/declarations/department.h"
 #include "framefixture.h"
 #include "platform/clock.h"
-#include "probe/probe.h"
+#include "tests/support/probe.h"
 
 #include "platform/data/provider.h"
-#include "support/utf8.h"
+#include "tests/support/utf8.h"
 
 class TAddrDialog;
 class TevComboBox;

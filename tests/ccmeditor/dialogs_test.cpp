@@ -6,11 +6,11 @@
 #include "declarations/address/addrdialog.h"
 #include "declarations/data/ccmrm.h"
 #include "declarations/editor/ccmdialogs.h"
-#include "editors/evdbeditors.h"
-#include "probe/probe.h"
-#include "ui/evaction.h"
-#include "ui/evbutton.h"
-#include "ui/evlayoutitem.h"
+#include "library/ui/editors/evdbeditors.h"
+#include "tests/support/probe.h"
+#include "library/ui/evaction.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/evlayoutitem.h"
 
 using namespace ccmeditor;
 

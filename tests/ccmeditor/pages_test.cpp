@@ -12,7 +12,7 @@
 #include "declarations/editor/ccmdialogs.h"
 #include "declarations/pageselect/pageselectdialog.h"
 #include "library/files.h"
-#include "probe/probe.h"
+#include "tests/support/probe.h"
 
 using namespace ccmeditor;
 

@@ -17,12 +17,12 @@
 #include "declarations/editor/ccmdialogs.h"
 #include "declarations/pageselect/pageselectdialog.h"
 #include "declarations/window/ccmform.h"
-#include "editors/evedits.h"
+#include "library/ui/editors/evedits.h"
 #include "pdftext.h"
-#include "support/recorders.h"
-#include "ui/evaction.h"
-#include "ui/evbutton.h"
-#include "ui/evpagecontrol.h"
+#include "tests/support/recorders.h"
+#include "library/ui/evaction.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/evpagecontrol.h"
 
 using namespace ccmeditor;
 

@@ -4,7 +4,7 @@
 #include "declarations/address/addrtext.h"
 #include "declarations/editor/ccmeditrules.h"
 #include "platform/text/cp950qt.h"
-#include "support/utf8.h"
+#include "tests/support/utf8.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <QPrintPreviewDialog>
 
 #include "declarations/window/historydialog.h"
-#include "grids/evgrid.h"
+#include "library/ui/grids/evgrid.h"
 #include "pdftext.h"
-#include "reports/coderep.h"
-#include "reports/prepared.h"
-#include "reports/preview.h"
-#include "ui/evaction.h"
-#include "ui/eveditors.h"
-#include "ui/evlayoutgroup.h"
-#include "window/statusbar.h"
+#include "library/reports/coderep.h"
+#include "library/reports/prepared.h"
+#include "library/reports/preview.h"
+#include "library/ui/evaction.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/evlayoutgroup.h"
+#include "library/window/statusbar.h"
 
 namespace ccmwindow {
 namespace {

@@ -9,12 +9,12 @@
 
 #include "declarations/data/ccmrm.h"
 #include "declarations/editor/ccmframe.h"
-#include "editors/evedits.h"
-#include "grids/evgrid.h"
-#include "ui/evbutton.h"
-#include "ui/evdialog.h"
-#include "ui/eveditors.h"
-#include "ui/evpagecontrol.h"
+#include "library/ui/editors/evedits.h"
+#include "library/ui/grids/evgrid.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/evdialog.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/evpagecontrol.h"
 
 namespace ccmwindow {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "declarations/data/ccmrm.h"
 #include "declarations/editor/ccmframe.h"
-#include "grids/evgrid.h"
-#include "ui/evpagecontrol.h"
+#include "library/ui/grids/evgrid.h"
+#include "library/ui/evpagecontrol.h"
 
 namespace ccmwindow {
 namespace {

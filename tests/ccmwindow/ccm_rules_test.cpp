@@ -6,7 +6,7 @@
 
 #include "declarations/window/ccmfilingchecks.h"
 #include "declarations/window/ccmlistrules.h"
-#include "support/utf8.h"
+#include "tests/support/utf8.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "declarations/data/ccmrm.h"
 #include "declarations/editor/ccmframe.h"
-#include "ui/evpagecontrol.h"
-#include "window/frames.h"
+#include "library/ui/evpagecontrol.h"
+#include "library/window/frames.h"
 
 namespace ccmwindow {
 namespace {

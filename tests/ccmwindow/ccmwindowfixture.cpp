@@ -5,12 +5,12 @@
 
 #include "declarations/data/ccmrm.h"
 #include "declarations/editor/ccmframe.h"
-#include "support/recorders.h"
-#include "support/sqltext.h"
-#include "support/utf8.h"
-#include "ui/evaction.h"
-#include "ui/evpagecontrol.h"
-#include "window/frames.h"
+#include "tests/support/recorders.h"
+#include "tests/support/sqltext.h"
+#include "tests/support/utf8.h"
+#include "library/ui/evaction.h"
+#include "library/ui/evpagecontrol.h"
+#include "library/window/frames.h"
 
 namespace ccmwindow {
 

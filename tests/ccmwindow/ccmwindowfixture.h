@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "declarations/window/ccmform.h"
-#include "fireserver/declarations/department.h"
+#include "server/declarations/department.h"
 #include "framefixture.h"
 #include "platform/clock.h"
-#include "probe/probe.h"
-#include "support/recorders.h"
-#include "support/utf8.h"
+#include "tests/support/probe.h"
+#include "tests/support/recorders.h"
+#include "tests/support/utf8.h"
 
 class TCCMFrame;
 

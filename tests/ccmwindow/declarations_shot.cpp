@@ -16,17 +16,17 @@
 
 #include "declarations/data/ccmrm.h"
 #include "declarations/window/ccmform.h"
-#include "fireserver/declarations/declarations.h"
-#include "fireserver/server.h"
+#include "server/declarations/declarations.h"
+#include "server/core/server.h"
 #include "frame/main/application.h"
 #include "frame/main/mainform.h"
 #include "frame/main/startup.h"
 #include "library/dataui/reconciledialog.h"
-#include "moduleopeners.h"
-#include "ui/evaction.h"
-#include "ui/evlook.h"
-#include "ui/evpagecontrol.h"
-#include "window/frames.h"
+#include "app/moduleopeners.h"
+#include "library/ui/evaction.h"
+#include "library/ui/evlook.h"
+#include "library/ui/evpagecontrol.h"
+#include "library/window/frames.h"
 
 namespace {
 

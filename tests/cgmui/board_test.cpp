@@ -3,10 +3,10 @@
 #include <QFileInfo>
 
 #include "cgmwindowfixture.h"
-#include "editors/evedits.h"
+#include "library/ui/editors/evedits.h"
 #include "filings/board/pcboardform.h"
 #include "library/data/basegencds.h"
-#include "ui/evaction.h"
+#include "library/ui/evaction.h"
 
 using namespace cgmui;
 

@@ -5,12 +5,12 @@
 #include <QImage>
 
 #include "cgmwindowfixture.h"
-#include "editors/evdbeditors.h"
+#include "library/ui/editors/evdbeditors.h"
 #include "filings/cgm/ui/cgmattsdialog.h"
 #include "library/data/basegencds.h"
-#include "ui/evaction.h"
-#include "ui/evpagecontrol.h"
-#include "upload/kinditems.h"
+#include "library/ui/evaction.h"
+#include "library/ui/evpagecontrol.h"
+#include "library/upload/kinditems.h"
 
 using namespace cgmui;
 

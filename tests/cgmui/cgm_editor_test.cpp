@@ -2,9 +2,9 @@
 // rows typed into empty nested groups, the training row's required entries and the support
 // question.
 #include "cgmwindowfixture.h"
-#include "editors/evdbeditors.h"
+#include "library/ui/editors/evdbeditors.h"
 #include "filings/cgm/cgmdatasets.h"
-#include "ui/evaction.h"
+#include "library/ui/evaction.h"
 
 using namespace cgmui;
 

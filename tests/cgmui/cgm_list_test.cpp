@@ -4,13 +4,13 @@
 #include <QFile>
 
 #include "cgmwindowfixture.h"
-#include "editors/evedits.h"
+#include "library/ui/editors/evedits.h"
 #include "filings/cgm/ui/cgmnewdialog.h"
-#include "grids/evgrid.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/data/basegencds.h"
-#include "support/recorders.h"
-#include "ui/evaction.h"
-#include "ui/evpagecontrol.h"
+#include "tests/support/recorders.h"
+#include "library/ui/evaction.h"
+#include "library/ui/evpagecontrol.h"
 
 using namespace cgmui;
 

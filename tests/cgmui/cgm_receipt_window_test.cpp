@@ -8,10 +8,10 @@
 
 #include "cgmwindowfixture.h"
 #include "filings/cgm/cgmsnapshot.h"
-#include "filings/ui/receiptreport.h"
+#include "filings/family/ui/receiptreport.h"
 #include "library/data/basegencds.h"
-#include "reports/bands.h"
-#include "reports/coderep.h"
+#include "library/reports/bands.h"
+#include "library/reports/coderep.h"
 
 using namespace cgmui;
 

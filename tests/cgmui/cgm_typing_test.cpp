@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "cgmwindowfixture.h"
-#include "editors/evdbeditors.h"
-#include "ui/evaction.h"
+#include "library/ui/editors/evdbeditors.h"
+#include "library/ui/evaction.h"
 
 using namespace cgmui;
 

@@ -4,8 +4,8 @@
 
 #include "filings/board/pcboardform.h"
 #include "library/data/basegencds.h"
-#include "ui/evmessages.h"
-#include "ui/evpagecontrol.h"
+#include "library/ui/evmessages.h"
+#include "library/ui/evpagecontrol.h"
 
 namespace cgmui {
 

@@ -11,9 +11,9 @@
 #include "filings/cgm/ui/cgmframe.h"
 #include "filings/cgm/ui/cgmquery.h"
 #include "filingwindowfixture.h"
-#include "fireserver/filings/cgm.h"
-#include "grids/evgrid.h"
-#include "ui/evbutton.h"
+#include "server/filings/cgm.h"
+#include "library/ui/grids/evgrid.h"
+#include "library/ui/evbutton.h"
 
 namespace cgmui {
 

@@ -7,10 +7,10 @@
 
 #include "chmwindowfixture.h"
 #include "demoprogramfixture.h"
-#include "editors/evedits.h"
+#include "library/ui/editors/evedits.h"
 #include "filings/chm/ui/chmnewdialog.h"
-#include "ui/eveditors.h"
-#include "ui/evpagecontrol.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/evpagecontrol.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <QFile>
 
 #include "chmwindowfixture.h"
-#include "editors/evdbeditors.h"
-#include "editors/evedits.h"
+#include "library/ui/editors/evdbeditors.h"
+#include "library/ui/editors/evedits.h"
 #include "filings/chm/ui/chmnewdialog.h"
-#include "grids/evgrid.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/data/basegencds.h"
-#include "ui/evaction.h"
-#include "ui/evdialog.h"
-#include "ui/eveditors.h"
-#include "ui/evpagecontrol.h"
+#include "library/ui/evaction.h"
+#include "library/ui/evdialog.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/evpagecontrol.h"
 
 using namespace chmui;
 

@@ -6,14 +6,14 @@
 #include <QMenu>
 
 #include "chmwindowfixture.h"
-#include "editors/evedits.h"
+#include "library/ui/editors/evedits.h"
 #include "filings/chm/ui/chmnewdialog.h"
-#include "grids/evgrid.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/data/basegencds.h"
-#include "ui/evaction.h"
-#include "ui/eveditors.h"
-#include "ui/evpagecontrol.h"
-#include "upload/fileupload.h"
+#include "library/ui/evaction.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/evpagecontrol.h"
+#include "library/upload/fileupload.h"
 
 using namespace chmui;
 using filingui::hasGroup;

@@ -3,13 +3,13 @@
 // refuses is taken back; a second click files nothing. Then the department's road: received,
 // the receipt, returned with a reason, filed again without it.
 #include "chmwindowfixture.h"
-#include "editors/evdbeditors.h"
+#include "library/ui/editors/evdbeditors.h"
 #include "filings/chm/chmsnapshot.h"
-#include "grids/evgrid.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/data/basegencds.h"
-#include "reports/bands.h"
-#include "ui/evaction.h"
-#include "ui/evpagecontrol.h"
+#include "library/reports/bands.h"
+#include "library/ui/evaction.h"
+#include "library/ui/evpagecontrol.h"
 
 using namespace chmui;
 

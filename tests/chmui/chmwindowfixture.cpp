@@ -2,9 +2,9 @@
 
 #include <QAction>
 
-#include "fireserver/filings/demoseeder.h"
+#include "server/filings/family/demoseeder.h"
 #include "library/data/basegencds.h"
-#include "ui/evpagecontrol.h"
+#include "library/ui/evpagecontrol.h"
 
 namespace chmui {
 

@@ -8,7 +8,7 @@
 #include "filings/chm/ui/chmframe.h"
 #include "filings/chm/ui/chmquery.h"
 #include "filingwindowfixture.h"
-#include "fireserver/filings/chm.h"
+#include "server/filings/chm.h"
 
 namespace chmui {
 

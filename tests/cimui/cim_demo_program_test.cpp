@@ -11,10 +11,10 @@
 
 #include "cimwindowfixture.h"
 #include "demoprogramfixture.h"
-#include "editors/evedits.h"
+#include "library/ui/editors/evedits.h"
 #include "filings/cim/ui/cimnewdialog.h"
-#include "ui/eveditors.h"
-#include "ui/evpagecontrol.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/evpagecontrol.h"
 
 class CimDemoProgram : public filingui::DemoProgramTest
 {

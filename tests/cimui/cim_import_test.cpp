@@ -5,11 +5,11 @@
 #include <QFile>
 
 #include "cimwindowfixture.h"
-#include "grids/evgrid.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/data/basegencds.h"
 #include "platform/spreadsheet/xls.h"
-#include "ui/evaction.h"
-#include "ui/evpagecontrol.h"
+#include "library/ui/evaction.h"
+#include "library/ui/evpagecontrol.h"
 
 using namespace cimui;
 

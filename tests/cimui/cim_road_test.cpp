@@ -8,16 +8,16 @@
 #include <QMenu>
 
 #include "cimwindowfixture.h"
-#include "editors/evedits.h"
+#include "library/ui/editors/evedits.h"
 #include "filings/cim/cimsnapshot.h"
 #include "filings/cim/ui/cimnewdialog.h"
-#include "grids/evgrid.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/data/basegencds.h"
-#include "ui/evaction.h"
-#include "ui/eveditors.h"
-#include "ui/evpagecontrol.h"
-#include "upload/fileupload.h"
-#include "upload/kinditems.h"
+#include "library/ui/evaction.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/evpagecontrol.h"
+#include "library/upload/fileupload.h"
+#include "library/upload/kinditems.h"
 
 using namespace cimui;
 

@@ -6,12 +6,12 @@
 
 #include "cimwindowfixture.h"
 #include "filings/cim/ui/cimnewdialog.h"
-#include "grids/evgrid.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/data/basegencds.h"
-#include "ui/evaction.h"
-#include "ui/evbutton.h"
-#include "ui/eveditors.h"
-#include "ui/evpagecontrol.h"
+#include "library/ui/evaction.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/evpagecontrol.h"
 
 using namespace cimui;
 using filingui::hasButton;

@@ -4,9 +4,9 @@
 #include <QJsonObject>
 #include <QProcess>
 
-#include "fireserver/filings/demoseeder.h"
+#include "server/filings/family/demoseeder.h"
 #include "library/data/basegencds.h"
-#include "ui/evpagecontrol.h"
+#include "library/ui/evpagecontrol.h"
 
 namespace cimui {
 

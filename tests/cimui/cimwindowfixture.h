@@ -11,7 +11,7 @@
 #include "filings/cim/ui/cimframe.h"
 #include "filings/cim/ui/cimquery.h"
 #include "filingwindowfixture.h"
-#include "fireserver/filings/cim.h"
+#include "server/filings/cim.h"
 
 namespace cimui {
 

@@ -7,14 +7,14 @@
 #include <QRegularExpression>
 
 #include "demoprogramfixture.h"
-#include "editors/evedits.h"
+#include "library/ui/editors/evedits.h"
 #include "filings/cjm/cjmdatasets.h"
 #include "filings/cjm/ui/cjmframe.h"
 #include "filings/cjm/ui/cjmnewdialog.h"
 #include "filings/cjm/ui/cjmquery.h"
-#include "moduleopeners.h"
-#include "ui/eveditors.h"
-#include "ui/evpagecontrol.h"
+#include "app/moduleopeners.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/evpagecontrol.h"
 
 namespace {
 

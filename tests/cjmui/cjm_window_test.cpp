@@ -7,16 +7,16 @@
 #include <QRegularExpression>
 
 #include "cjmwindowfixture.h"
-#include "editors/evdbeditors.h"
+#include "library/ui/editors/evdbeditors.h"
 #include "filings/cjm/ui/cjmnewdialog.h"
-#include "grids/evgrid.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/data/basegencds.h"
-#include "ui/evaction.h"
-#include "ui/evdialog.h"
-#include "ui/eveditors.h"
-#include "ui/evpagecontrol.h"
-#include "upload/fileupload.h"
-#include "upload/kinditems.h"
+#include "library/ui/evaction.h"
+#include "library/ui/evdialog.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/evpagecontrol.h"
+#include "library/upload/fileupload.h"
+#include "library/upload/kinditems.h"
 
 using namespace cjmui;
 using filingui::hasGroup;

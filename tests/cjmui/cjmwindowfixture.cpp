@@ -2,10 +2,10 @@
 
 #include <QFile>
 
-#include "fireserver/filings/demoseeder.h"
+#include "server/filings/family/demoseeder.h"
 #include "library/data/basegencds.h"
-#include "moduleopeners.h"
-#include "ui/evpagecontrol.h"
+#include "app/moduleopeners.h"
+#include "library/ui/evpagecontrol.h"
 
 namespace cjmui {
 

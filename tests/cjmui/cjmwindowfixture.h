@@ -9,7 +9,7 @@
 #include "filings/cjm/ui/cjmframe.h"
 #include "filings/cjm/ui/cjmquery.h"
 #include "filingwindowfixture.h"
-#include "fireserver/filings/cjm.h"
+#include "server/filings/cjm.h"
 
 namespace cjmui {
 

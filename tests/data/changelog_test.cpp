@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "case_set.h"
-#include "support/utf8.h"
+#include "tests/support/utf8.h"
 
 using namespace testdata;
 

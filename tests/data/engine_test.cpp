@@ -2,7 +2,7 @@
 
 #include "case_set.h"
 #include "platform/data/decimal.h"
-#include "support/utf8.h"
+#include "tests/support/utf8.h"
 
 using namespace testdata;
 

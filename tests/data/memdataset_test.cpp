@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "library/data/memdataset.h"
-#include "support/utf8.h"
+#include "tests/support/utf8.h"
 
 TEST(MemDataSet, UploadFileListTable)
 {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "reconcile.h"
-#include "support/utf8.h"
+#include "tests/support/utf8.h"
 
 using namespace platform::data;
 using namespace platform::data::detail;

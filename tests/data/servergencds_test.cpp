@@ -4,7 +4,7 @@
 
 #include "fake_provider.h"
 #include "library/data/servergencds.h"
-#include "support/utf8.h"
+#include "tests/support/utf8.h"
 
 using namespace testdata;
 

@@ -4,7 +4,7 @@
 
 #include "library/data/sqlgen.h"
 #include "platform/text/cp950qt.h"
-#include "support/utf8.h"
+#include "tests/support/utf8.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "declarations/ebook/ebookrecorder.h"
-#include "support/utf8.h"
+#include "tests/support/utf8.h"
 
 using ebook::TEBookOp;
 

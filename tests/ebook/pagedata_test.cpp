@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "declarations/ebook/ebookpagedata.h"
-#include "support/utf8.h"
+#include "tests/support/utf8.h"
 
 namespace {
 

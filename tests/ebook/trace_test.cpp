@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "declarations/ebook/ebookrecorder.h"
-#include "support/utf8.h"
+#include "tests/support/utf8.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "editors/evedits.h"
+#include "library/ui/editors/evedits.h"
 #include "platform/text/commatext.h"
-#include "probe/probe.h"
+#include "tests/support/probe.h"
 
 using ebook::TEBookOp;
 

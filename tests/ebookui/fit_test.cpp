@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "ebookui_support.h"
-#include "probe/probe.h"
+#include "tests/support/probe.h"
 
 using namespace ebookui_test;
 

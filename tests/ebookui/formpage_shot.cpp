@@ -12,7 +12,7 @@
 #include "declarations/ebookui/ebookedtcontroler.h"
 #include "declarations/ebookui/ebookviecontroler.h"
 #include "declarations/forms/ccmregistry.h"
-#include "ui/evlook.h"
+#include "library/ui/evlook.h"
 
 namespace {
 

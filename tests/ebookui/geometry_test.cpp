@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "ebookui_support.h"
-#include "editors/evedits.h"
-#include "probe/probe.h"
-#include "ui/eveditors.h"
+#include "library/ui/editors/evedits.h"
+#include "tests/support/probe.h"
+#include "library/ui/eveditors.h"
 
 using namespace ebookui_test;
 using ebook::TEBookOp;

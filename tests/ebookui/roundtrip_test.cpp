@@ -7,7 +7,7 @@
 
 #include "ebookui_support.h"
 #include "platform/text/commatext.h"
-#include "probe/probe.h"
+#include "tests/support/probe.h"
 
 using namespace ebookui_test;
 using ebook::TEBookOp;

@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "ebookui_support.h"
-#include "editors/evedits.h"
+#include "library/ui/editors/evedits.h"
 #include "platform/text/cp950qt.h"
-#include "probe/probe.h"
+#include "tests/support/probe.h"
 
 using namespace ebookui_test;
 

@@ -6,8 +6,8 @@
 
 #include "editors_fixture.h"
 #include "platform/data/decimal.h"
-#include "ui/evdialog.h"
-#include "ui/everror.h"
+#include "library/ui/evdialog.h"
+#include "library/ui/everror.h"
 
 using namespace editorstest;
 using platform::data::DataSetState;

@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "case_set.h"
-#include "editors/evfactories.h"
+#include "library/ui/editors/evfactories.h"
 #include "platform/dataqt/datasource.h"
-#include "probe/probe.h"
-#include "support/utf8.h"
-#include "ui/evlayoutcontrol.h"
+#include "tests/support/probe.h"
+#include "tests/support/utf8.h"
+#include "library/ui/evlayoutcontrol.h"
 
 namespace editorstest {
 

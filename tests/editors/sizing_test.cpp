@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "editors_fixture.h"
-#include "ui/evgrouplayout.h"
-#include "ui/evlayoutitem.h"
-#include "ui/evlook.h"
+#include "library/ui/evgrouplayout.h"
+#include "library/ui/evlayoutitem.h"
+#include "library/ui/evlook.h"
 
 using namespace editorstest;
 

@@ -7,7 +7,7 @@
 #include "filings/cgm/cgmmodule.h"
 #include "filings/family/listfilter.h"
 #include "platform/guid.h"
-#include "support/utf8.h"
+#include "tests/support/utf8.h"
 
 using namespace cgmtest;
 using fireserver::filings::DepartmentRefusal;

@@ -8,7 +8,7 @@
 
 #include "filings/cgm/cgmcheck.h"
 #include "filings/cgm/cgmmodule.h"
-#include "support/utf8.h"
+#include "tests/support/utf8.h"
 
 using namespace filings;
 using filings::cgm::CaseSnapshot;

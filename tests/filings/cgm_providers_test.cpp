@@ -7,7 +7,7 @@
 #include "platform/guid.h"
 #include "platform/remote/providerclient.h"
 #include "platform/wire/errors.h"
-#include "support/utf8.h"
+#include "tests/support/utf8.h"
 
 using filingtest::openWith;
 using namespace cgmtest;

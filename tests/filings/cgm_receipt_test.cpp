@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include "filings/cgm/cgmreceipt.h"
-#include "support/utf8.h"
+#include "tests/support/utf8.h"
 
 using namespace filings;
 using filings::cgm::ReceiptSnapshot;

@@ -5,7 +5,7 @@
 
 #include "filingfixture.h"
 #include "filings/cgm/cgmdatasets.h"
-#include "fireserver/filings/cgm.h"
+#include "server/filings/cgm.h"
 
 namespace cgmtest {
 

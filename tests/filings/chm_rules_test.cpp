@@ -13,7 +13,7 @@
 #include "filings/chm/chmreceipt.h"
 #include "filings/family/hazardcheck.h"
 #include "filings/family/listfilter.h"
-#include "support/utf8.h"
+#include "tests/support/utf8.h"
 
 using namespace filings;
 

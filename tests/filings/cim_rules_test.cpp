@@ -10,7 +10,7 @@
 #include "filings/cim/cimmodule.h"
 #include "filings/cim/cimreceipt.h"
 #include "filings/family/hazardcheck.h"
-#include "support/utf8.h"
+#include "tests/support/utf8.h"
 
 using namespace filings;
 

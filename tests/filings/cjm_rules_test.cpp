@@ -11,7 +11,7 @@
 #include "filings/cjm/cjmmodule.h"
 #include "filings/cjm/cjmreceipt.h"
 #include "filings/family/hazardcheck.h"
-#include "support/utf8.h"
+#include "tests/support/utf8.h"
 
 using namespace filings;
 

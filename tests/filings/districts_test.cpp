@@ -3,7 +3,7 @@
 // and the addresses of the squads, stations and demo cases all name the same six districts.
 #include "cgmfixture.h"
 #include "filings/cgm/cgmtexts.h"
-#include "fireserver/declarations/fixtures.h"
+#include "server/declarations/fixtures.h"
 
 #include <QRegularExpression>
 

@@ -4,7 +4,7 @@
 #include "filings/family/listfilter.h"
 #include "filings/family/status.h"
 #include "platform/clock.h"
-#include "support/utf8.h"
+#include "tests/support/utf8.h"
 
 using namespace filings;
 

@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "fireserver/filings/demoseeder.h"
-#include "fireserver/filings/filingmodule.h"
+#include "server/filings/family/demoseeder.h"
+#include "server/filings/family/filingmodule.h"
 #include "library/data/basegencds.h"
 #include "library/data/datasetprompts.h"
 #include "platform/guid.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
 #include "platform/remote/providerclient.h"
-#include "support/columntext.h"
-#include "support/scriptedprompts.h"
-#include "support/sqltext.h"
+#include "tests/support/columntext.h"
+#include "tests/support/scriptedprompts.h"
+#include "tests/support/sqltext.h"
 
 namespace filingtest {
 

@@ -6,7 +6,7 @@
 #include "filings/cim/cimmodule.h"
 #include "filings/cjm/cjmmodule.h"
 #include "filings/family/status.h"
-#include "support/utf8.h"
+#include "tests/support/utf8.h"
 
 using namespace filings;
 

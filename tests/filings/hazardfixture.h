@@ -12,10 +12,10 @@
 #include "filings/cim/cimmodule.h"
 #include "filings/cjm/cjmdatasets.h"
 #include "filings/cjm/cjmmodule.h"
-#include "fireserver/filings/chm.h"
-#include "fireserver/filings/cim.h"
-#include "fireserver/filings/cjm.h"
-#include "support/utf8.h"
+#include "server/filings/chm.h"
+#include "server/filings/cim.h"
+#include "server/filings/cjm.h"
+#include "tests/support/utf8.h"
 
 namespace hazardtest {
 

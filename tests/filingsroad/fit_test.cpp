@@ -8,9 +8,9 @@
 #include <QTreeView>
 
 #include "roadfixture.h"
-#include "filings/ui/hazardframe.h"
-#include "grids/evgridview.h"
-#include "fireserver/filings/demoseeder.h"
+#include "filings/family/ui/hazardframe.h"
+#include "library/ui/grids/evgridview.h"
+#include "server/filings/family/demoseeder.h"
 
 namespace filingsroad {
 namespace {

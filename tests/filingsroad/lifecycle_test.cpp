@@ -6,10 +6,10 @@
 #include <QApplication>
 #include <QPointer>
 
-#include "fireserver/filings/demoseeder.h"
-#include "editors/evdbeditors.h"
+#include "server/filings/family/demoseeder.h"
+#include "library/ui/editors/evdbeditors.h"
 #include "roadfixture.h"
-#include "ui/evpagecontrol.h"
+#include "library/ui/evpagecontrol.h"
 
 using namespace filingsroad;
 

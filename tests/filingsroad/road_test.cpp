@@ -3,7 +3,7 @@
 // (fire prevention also accepted) and its receipt printed; the server holds each step and the
 // list shows it. And the owner of a case, whatever the length of the user's name.
 #include "roadfixture.h"
-#include "ui/evpagecontrol.h"
+#include "library/ui/evpagecontrol.h"
 
 using namespace filingsroad;
 

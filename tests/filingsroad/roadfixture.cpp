@@ -12,12 +12,12 @@
 #include "filings/cim/ui/cimquery.h"
 #include "filings/cjm/cjmdatasets.h"
 #include "filings/cjm/ui/cjmquery.h"
-#include "filings/ui/hazardquery.h"
-#include "fireserver/filings/demoseeder.h"
-#include "moduleopeners.h"
-#include "ui/evaction.h"
-#include "ui/eveditors.h"
-#include "ui/evpagecontrol.h"
+#include "filings/family/ui/hazardquery.h"
+#include "server/filings/family/demoseeder.h"
+#include "app/moduleopeners.h"
+#include "library/ui/evaction.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/evpagecontrol.h"
 
 namespace filingsroad {
 

@@ -14,13 +14,13 @@
 #include <functional>
 #include <vector>
 
-#include "filings/ui/filingframe.h"
-#include "filings/ui/filingquery.h"
+#include "filings/family/ui/filingframe.h"
+#include "filings/family/ui/filingquery.h"
 #include "filingwindowfixture.h"
-#include "fireserver/filings/cgm.h"
-#include "fireserver/filings/chm.h"
-#include "fireserver/filings/cim.h"
-#include "fireserver/filings/cjm.h"
+#include "server/filings/cgm.h"
+#include "server/filings/chm.h"
+#include "server/filings/cim.h"
+#include "server/filings/cjm.h"
 #include "library/data/basegencds.h"
 
 namespace filingsroad {

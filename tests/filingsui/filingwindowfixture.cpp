@@ -4,16 +4,16 @@
 #include <QFileInfo>
 #include <QImage>
 
-#include "editors/evedits.h"
+#include "library/ui/editors/evedits.h"
 #include "library/files.h"
-#include "reports/coderep.h"
-#include "reports/reportunits.h"
-#include "support/recorders.h"
-#include "support/sqltext.h"
-#include "support/utf8.h"
-#include "ui/evbutton.h"
-#include "ui/everror.h"
-#include "upload/fileupload.h"
+#include "library/reports/coderep.h"
+#include "library/reports/reportunits.h"
+#include "tests/support/recorders.h"
+#include "tests/support/sqltext.h"
+#include "tests/support/utf8.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/everror.h"
+#include "library/upload/fileupload.h"
 
 namespace filingui {
 

@@ -14,14 +14,14 @@
 #include <memory>
 
 #include "filings/family/receiptcells.h"
-#include "fireserver/server.h"
+#include "server/core/server.h"
 #include "framefixture.h"
 #include "library/data/datasetprompts.h"
 #include "platform/clock.h"
-#include "probe/probe.h"
-#include "reports/preview.h"
-#include "support/utf8.h"
-#include "window/shell.h"
+#include "tests/support/probe.h"
+#include "library/reports/preview.h"
+#include "tests/support/utf8.h"
+#include "library/window/shell.h"
 
 namespace filingui {
 

@@ -13,8 +13,8 @@
 #include "declarations/ebook/ebookrecorder.h"
 #include "declarations/ebookui/ebookviecontroler.h"
 #include "declarations/forms/ccmregistry.h"
-#include "fireserver/formpages.h"
-#include "fireserver/pdfdocument.h"
+#include "server/pdf/formpages.h"
+#include "server/pdf/pdfdocument.h"
 #include "pdftext.h"
 #include "platform/text/commatext.h"
 

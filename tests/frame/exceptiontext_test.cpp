@@ -5,7 +5,7 @@
 #include <QObject>
 
 #include "frame/main/exceptiontext.h"
-#include "ui/everror.h"
+#include "library/ui/everror.h"
 
 namespace {
 

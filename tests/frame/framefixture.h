@@ -7,14 +7,14 @@
 #include <functional>
 #include <memory>
 
-#include "fireserver/declarations/declarations.h"
-#include "fireserver/server.h"
+#include "server/declarations/declarations.h"
+#include "server/core/server.h"
 #include "frame/main/config.h"
 #include "frame/main/mainform.h"
 #include "frame/main/startup.h"
-#include "probe/probe.h"
-#include "ui/everror.h"
-#include "window/mdibase.h"
+#include "tests/support/probe.h"
+#include "library/ui/everror.h"
+#include "library/window/mdibase.h"
 
 inline const QString kTestUserId = QStringLiteral("1234王小明");
 inline const QString kTestUserName = QStringLiteral("王小明");

@@ -8,8 +8,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "grids/evgridstyle.h"
-#include "window/statusbar.h"
+#include "library/ui/grids/evgridstyle.h"
+#include "library/window/statusbar.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "probe/probe.h"
-#include "window/mdibase.h"
+#include "tests/support/probe.h"
+#include "library/window/mdibase.h"
 
 namespace {
 

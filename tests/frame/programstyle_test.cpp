@@ -7,7 +7,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "window/programstyle.h"
+#include "library/window/programstyle.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 
 #include <functional>
 
-#include "editors/evedits.h"
-#include "probe/probe.h"
-#include "ui/evmessages.h"
+#include "library/ui/editors/evedits.h"
+#include "tests/support/probe.h"
+#include "library/ui/evmessages.h"
 
 namespace {
 

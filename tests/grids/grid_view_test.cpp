@@ -12,12 +12,12 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "grids/evgridstyle.h"
-#include "probe/probe.h"
+#include "library/ui/grids/evgridstyle.h"
+#include "tests/support/probe.h"
 #include "staff_list.h"
-#include "ui/evaction.h"
-#include "ui/evbutton.h"
-#include "ui/evlook.h"
+#include "library/ui/evaction.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/evlook.h"
 
 using namespace gridtest;
 

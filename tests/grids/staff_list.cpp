@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "grids/evgridstyle.h"
+#include "library/ui/grids/evgridstyle.h"
 
 namespace gridtest {
 

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "grids/evgrid.h"
+#include "library/ui/grids/evgrid.h"
 #include "platform/data/dataset.h"
 #include "platform/dataqt/datasource.h"
 

@@ -5,11 +5,11 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "grids/evgrid.h"
-#include "grids/evgridstyle.h"
-#include "probe/probe.h"
+#include "library/ui/grids/evgrid.h"
+#include "library/ui/grids/evgridstyle.h"
+#include "tests/support/probe.h"
 #include "staff_list.h"
-#include "ui/evlook.h"
+#include "library/ui/evlook.h"
 
 using namespace gridtest;
 

@@ -6,17 +6,17 @@
 #include <QTemporaryDir>
 
 #include "../cards/pcscd_rig.h"
-#include "fireserver/server.h"
+#include "server/core/server.h"
 #include "frame/main/config.h"
 #include "frame/main/mainform.h"
 #include "frame/main/singleinstance.h"
 #include "frame/main/startup.h"
-#include "login/login.h"
+#include "frame/login/login.h"
 #include "modaldriver.h"
-#include "probe/probe.h"
-#include "ui/evbutton.h"
-#include "ui/everror.h"
-#include "window/statusbar.h"
+#include "tests/support/probe.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/everror.h"
+#include "library/window/statusbar.h"
 
 namespace {
 

@@ -14,21 +14,21 @@
 #include <optional>
 
 #include "../cards/softhsm_rig.h"
-#include "fireserver/server.h"
+#include "server/core/server.h"
 #include "frame/main/config.h"
 #include "frame/main/mainform.h"
 #include "frame/main/singleinstance.h"
 #include "frame/main/startup.h"
-#include "login/login.h"
-#include "login/logindialogs.h"
+#include "frame/login/login.h"
+#include "frame/login/logindialogs.h"
 #include "modaldriver.h"
-#include "probe/probe.h"
-#include "ui/evbutton.h"
-#include "ui/everror.h"
-#include "ui/evlayoutgroup.h"
-#include "update/checkautoupdate.h"
-#include "window/shell.h"
-#include "window/statusbar.h"
+#include "tests/support/probe.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/everror.h"
+#include "library/ui/evlayoutgroup.h"
+#include "frame/update/checkautoupdate.h"
+#include "library/window/shell.h"
+#include "library/window/statusbar.h"
 
 namespace {
 

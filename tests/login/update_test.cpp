@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "fireserver/server.h"
-#include "update/autoupdate.h"
-#include "update/autoupdateprogress.h"
-#include "update/filenames.h"
-#include "update/version.h"
+#include "server/core/server.h"
+#include "frame/update/autoupdate.h"
+#include "frame/update/autoupdateprogress.h"
+#include "frame/update/filenames.h"
+#include "frame/update/version.h"
 
 namespace {
 

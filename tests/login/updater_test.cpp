@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "fireserver/server.h"
+#include "server/core/server.h"
 #include "frame/main/singleinstance.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "login/userid.h"
+#include "frame/login/userid.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "library/data/datasetprompts.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
-#include "support/columntext.h"
-#include "support/scriptedprompts.h"
-#include "support/sqltext.h"
+#include "tests/support/columntext.h"
+#include "tests/support/scriptedprompts.h"
+#include "tests/support/sqltext.h"
 #include "testmodule.h"
 
 // The reference server in process on a loopback port with the test module and two users'

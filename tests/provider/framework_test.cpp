@@ -4,11 +4,11 @@
 // the refusal knob and the orphan sweep.
 #include <gtest/gtest.h>
 
-#include "fireserver/providers/module.h"
-#include "fireserver/server.h"
+#include "server/providers/module.h"
+#include "server/core/server.h"
 #include "platform/remote/providerclient.h"
-#include "support/sqltext.h"
-#include "support/utf8.h"
+#include "tests/support/sqltext.h"
+#include "tests/support/utf8.h"
 
 using namespace fireserver::providers;
 using platform::data::DeltaOp;

@@ -6,8 +6,8 @@
 
 #include <QString>
 
-#include "fireserver/providers/module.h"
-#include "fireserver/server.h"
+#include "server/providers/module.h"
+#include "server/core/server.h"
 #include "library/data/basegencds.h"
 
 namespace testmodule {

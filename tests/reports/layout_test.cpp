@@ -8,10 +8,10 @@
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "platform/dataqt/tablemodel.h"
-#include "reports/coderep.h"
-#include "reports/prepared.h"
-#include "reports/reportunits.h"
-#include "reports/textlayout.h"
+#include "library/reports/coderep.h"
+#include "library/reports/prepared.h"
+#include "library/reports/reportunits.h"
+#include "library/reports/textlayout.h"
 
 using platform::data::DataSet;
 using platform::data::FieldType;

@@ -5,8 +5,8 @@
 #include <functional>
 #include <set>
 
-#include "reports/coderep.h"
-#include "reports/reportunits.h"
+#include "library/reports/coderep.h"
+#include "library/reports/reportunits.h"
 
 using reports::kUnitsPerMm;
 

@@ -12,12 +12,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "probe/probe.h"
-#include "reports/coderep.h"
-#include "reports/prepared.h"
-#include "reports/preview.h"
-#include "reports/reportunits.h"
-#include "reports/textlayout.h"
+#include "tests/support/probe.h"
+#include "library/reports/coderep.h"
+#include "library/reports/prepared.h"
+#include "library/reports/preview.h"
+#include "library/reports/reportunits.h"
+#include "library/reports/textlayout.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QFont>
 #include <QRegularExpression>
 
-#include "reports/reportunits.h"
-#include "reports/textlayout.h"
+#include "library/reports/reportunits.h"
+#include "library/reports/textlayout.h"
 
 using reports::wrapText;
 

@@ -18,8 +18,8 @@
 #include <thread>
 #include <tuple>
 
-#include "fireserver/providers/module.h"
-#include "fireserver/server.h"
+#include "server/providers/module.h"
+#include "server/core/server.h"
 #include "platform/wire/cbor.h"
 #include "platform/wire/message.h"
 

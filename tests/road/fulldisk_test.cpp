@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "fireserver/declarations/declarations.h"
-#include "fireserver/server.h"
-#include "support/sqltext.h"
+#include "server/declarations/declarations.h"
+#include "server/core/server.h"
+#include "tests/support/sqltext.h"
 #include "wireclient.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "fireserver/declarations/declarations.h"
-#include "fireserver/server.h"
+#include "server/declarations/declarations.h"
+#include "server/core/server.h"
 #include "frame/services/QorLibrary_Intf.h"
 #include "frame/services/UpdateLibrary_Intf.h"
 #include "platform/net/binmessage.h"

@@ -1,5 +1,5 @@
 // Scripted message helpers and real modal dialogs driven with a time limit.
-#include "probe/probe.h"
+#include "tests/support/probe.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,14 +1,14 @@
 // Finding what a user sees, and the layout dump.
-#include "probe/probe.h"
+#include "tests/support/probe.h"
 
 #include <QAbstractButton>
 
-#include "ui/evaction.h"
-#include "ui/evbutton.h"
-#include "ui/eveditors.h"
-#include "ui/evgrouplayout.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evpagecontrol.h"
+#include "library/ui/evaction.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/evgrouplayout.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evpagecontrol.h"
 
 namespace probe {
 

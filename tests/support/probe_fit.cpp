@@ -11,9 +11,9 @@
 #include <QStyleOptionFrame>
 #include <QWidget>
 
-#include "probe/probe.h"
-#include "ui/evbutton.h"
-#include "ui/evlayoutcontrol.h"
+#include "tests/support/probe.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/evlayoutcontrol.h"
 
 namespace probe {
 

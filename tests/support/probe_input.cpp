@@ -1,5 +1,5 @@
 // Acting as a user does.
-#include "probe/probe.h"
+#include "tests/support/probe.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -9,9 +9,9 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "ui/evaction.h"
-#include "ui/evbutton.h"
-#include "ui/eveditors.h"
+#include "library/ui/evaction.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/eveditors.h"
 
 namespace probe {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "library/dataui/reconciledialog.h"
-#include "probe/probe.h"
-#include "ui/evlook.h"
+#include "tests/support/probe.h"
+#include "library/ui/evlook.h"
 
 int main(int argc, char **argv)
 {

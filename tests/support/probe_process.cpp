@@ -1,5 +1,5 @@
 // Setting up the process of a window test.
-#include "probe/probe.h"
+#include "tests/support/probe.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/commatext.h"
-#include "support/utf8.h"
+#include "tests/support/utf8.h"
 
 using platform::text::JoinCommaText;
 using platform::text::SplitCommaText;

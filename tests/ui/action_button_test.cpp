@@ -2,12 +2,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "probe/probe.h"
-#include "ui/evaction.h"
-#include "ui/evbutton.h"
-#include "ui/everror.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutgroup.h"
+#include "tests/support/probe.h"
+#include "library/ui/evaction.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/everror.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutgroup.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <QFontInfo>
 #include <gtest/gtest.h>
 
-#include "ui/evconvert.h"
-#include "ui/evlook.h"
+#include "library/ui/core/evconvert.h"
+#include "library/ui/evlook.h"
 
 namespace {
 

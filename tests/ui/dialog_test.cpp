@@ -9,16 +9,16 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include "probe/probe.h"
-#include "ui/evaction.h"
-#include "ui/evbutton.h"
-#include "ui/evdialog.h"
-#include "ui/eveditors.h"
-#include "ui/everror.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutgroup.h"
-#include "ui/evlayoutitem.h"
-#include "ui/evmessages.h"
+#include "tests/support/probe.h"
+#include "library/ui/evaction.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/evdialog.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/everror.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutgroup.h"
+#include "library/ui/evlayoutitem.h"
+#include "library/ui/evmessages.h"
 
 namespace {
 

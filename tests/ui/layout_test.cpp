@@ -5,15 +5,15 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "probe/probe.h"
-#include "ui/evaction.h"
-#include "ui/evbutton.h"
-#include "ui/eveditors.h"
-#include "ui/evgrouplayout.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutgroup.h"
-#include "ui/evlayoutitem.h"
-#include "ui/evpagecontrol.h"
+#include "tests/support/probe.h"
+#include "library/ui/evaction.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/evgrouplayout.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutgroup.h"
+#include "library/ui/evlayoutitem.h"
+#include "library/ui/evpagecontrol.h"
 
 namespace {
 

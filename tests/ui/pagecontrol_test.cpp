@@ -2,10 +2,10 @@
 #include <QTabBar>
 #include <gtest/gtest.h>
 
-#include "probe/probe.h"
-#include "ui/everror.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evpagecontrol.h"
+#include "tests/support/probe.h"
+#include "library/ui/everror.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evpagecontrol.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "ui/evrepository.h"
+#include "library/ui/evrepository.h"
 
 namespace {
 

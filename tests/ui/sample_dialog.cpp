@@ -1,8 +1,8 @@
 #include "sample_dialog.h"
 
-#include "ui/eveditors.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutgroup.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutgroup.h"
 
 TSampleCaseDialog::TSampleCaseDialog()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/evdialog.h"
+#include "library/ui/evdialog.h"
 
 class TevCheckBox;
 class TevTextEdit;

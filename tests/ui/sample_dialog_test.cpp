@@ -1,10 +1,10 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "probe/probe.h"
+#include "tests/support/probe.h"
 #include "sample_dialog.h"
-#include "ui/evbutton.h"
-#include "ui/eveditors.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/eveditors.h"
 
 namespace {
 

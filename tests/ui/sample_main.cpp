@@ -3,9 +3,9 @@
 #include <QTimer>
 
 #include "sample_dialog.h"
-#include "ui/evaction.h"
-#include "ui/eveditors.h"
-#include "ui/evlook.h"
+#include "library/ui/evaction.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/evlook.h"
 
 int main(int argc, char **argv)
 {

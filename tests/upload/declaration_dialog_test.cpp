@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/image/rules.h"
-#include "probe/probe.h"
-#include "ui/evaction.h"
-#include "ui/evbutton.h"
-#include "ui/eveditors.h"
-#include "upload/uploadfile.h"
+#include "tests/support/probe.h"
+#include "library/ui/evaction.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/eveditors.h"
+#include "library/upload/uploadfile.h"
 
 using platform::image::Format;
 using namespace uploadtest;

@@ -8,16 +8,16 @@
 
 #include <gtest/gtest.h>
 
-#include "editors/evedits.h"
-#include "grids/evgrid.h"
+#include "library/ui/editors/evedits.h"
+#include "library/ui/grids/evgrid.h"
 #include "platform/image/rules.h"
-#include "probe/probe.h"
-#include "ui/evaction.h"
-#include "ui/eveditors.h"
-#include "ui/everror.h"
-#include "upload/fileupload.h"
-#include "upload/kinditems.h"
-#include "upload/opendialog.h"
+#include "tests/support/probe.h"
+#include "library/ui/evaction.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/everror.h"
+#include "library/upload/fileupload.h"
+#include "library/upload/kinditems.h"
+#include "library/upload/opendialog.h"
 
 using platform::image::Format;
 using namespace uploadtest;

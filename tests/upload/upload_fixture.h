@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "platform/image/image.h"
-#include "probe/probe.h"
+#include "tests/support/probe.h"
 
 namespace uploadtest {
 

@@ -3,14 +3,14 @@
 #include <QSignalBlocker>
 
 #include "declarations/data/postrm.h"
-#include "editors/evfactories.h"
+#include "library/ui/editors/evfactories.h"
 #include "frame/main/mainform.h"
 #include "library/data/sqlgen.h"
 #include "platform/data/dataset.h"
 #include "platform/text/commatext.h"
-#include "ui/everror.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutitem.h"
+#include "library/ui/everror.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutitem.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <QValidator>
 
 #include "declarations/ebookui/replacementdatedialog.h"
-#include "editors/evcheckitems.h"
-#include "editors/evedits.h"
+#include "library/ui/editors/evcheckitems.h"
+#include "library/ui/editors/evedits.h"
 #include "platform/text/commatext.h"
-#include "ui/eveditors.h"
+#include "library/ui/eveditors.h"
 
 using ebook::TEBookOp;
 

@@ -8,8 +8,8 @@
 #include <QTabBar>
 #include <QWheelEvent>
 
-#include "ui/evconvert.h"
-#include "ui/evlook.h"
+#include "library/ui/core/evconvert.h"
+#include "library/ui/evlook.h"
 
 namespace {
 

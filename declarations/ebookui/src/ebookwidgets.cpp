@@ -7,10 +7,10 @@
 #include <QPainter>
 #include <QStyle>
 
-#include "editors/evcheckitems.h"
-#include "ui/evconvert.h"
-#include "ui/eveditors.h"
-#include "ui/evlook.h"
+#include "library/ui/editors/evcheckitems.h"
+#include "library/ui/core/evconvert.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/evlook.h"
 
 namespace {
 

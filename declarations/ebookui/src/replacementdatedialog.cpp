@@ -1,13 +1,13 @@
 #include "declarations/ebookui/replacementdatedialog.h"
 
-#include "editors/evedits.h"
-#include "editors/evsizing.h"
-#include "ui/evdialog.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutgroup.h"
-#include "ui/evlayoutitem.h"
-#include "ui/evlook.h"
-#include "ui/evmessages.h"
+#include "library/ui/editors/evedits.h"
+#include "library/ui/core/evsizing.h"
+#include "library/ui/evdialog.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutgroup.h"
+#include "library/ui/evlayoutitem.h"
+#include "library/ui/evlook.h"
+#include "library/ui/evmessages.h"
 
 namespace {
 

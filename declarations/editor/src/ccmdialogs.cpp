@@ -5,12 +5,12 @@
 #include "declarations/data/ccmrm.h"
 #include "declarations/editor/ccmeditors.h"
 #include "declarations/editor/ccmframe.h"
-#include "editors/evfactories.h"
-#include "editors/evfieldlink.h"
-#include "ui/evaction.h"
-#include "ui/evbutton.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutitem.h"
+#include "library/ui/editors/evfactories.h"
+#include "library/ui/editors/evfieldlink.h"
+#include "library/ui/evaction.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutitem.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "ui/eveditors.h"
+#include "library/ui/eveditors.h"
 
 bool PostTypedValues(QWidget *aRoot)
 {

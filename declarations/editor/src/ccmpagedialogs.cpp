@@ -4,9 +4,9 @@
 #include "declarations/editor/ccmdialogs.h"
 #include "declarations/editor/ccmframe.h"
 #include "declarations/forms/ccmregistry.h"
-#include "editors/evfactories.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutgroup.h"
+#include "library/ui/editors/evfactories.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutgroup.h"
 
 TCCMPageDialog::~TCCMPageDialog()
 {

@@ -1,14 +1,14 @@
 #include "declarations/pageselect/pageselectdialog.h"
 
 #include "declarations/data/ccmrm.h"
-#include "editors/evedits.h"
+#include "library/ui/editors/evedits.h"
 #include "frame/main/mainform.h"
-#include "grids/evgrid.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/data/connection.h"
-#include "ui/evaction.h"
-#include "ui/everror.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutgroup.h"
+#include "library/ui/evaction.h"
+#include "library/ui/everror.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutgroup.h"
 
 namespace {
 

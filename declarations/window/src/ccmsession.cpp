@@ -3,7 +3,7 @@
 #include "declarations/window/ccmform.h"
 #include "frame/main/mainform.h"
 #include "library/data/connection.h"
-#include "ui/everror.h"
+#include "library/ui/everror.h"
 
 namespace ccmsession {
 

@@ -6,8 +6,8 @@
 #include "declarations/window/ccmlistrules.h"
 #include "frame/main/mainform.h"
 #include "library/files.h"
-#include "ui/everror.h"
-#include "ui/evmessages.h"
+#include "library/ui/everror.h"
+#include "library/ui/evmessages.h"
 
 namespace {
 

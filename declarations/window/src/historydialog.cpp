@@ -3,12 +3,12 @@
 #include "ccmsession.h"
 #include "declarations/data/ccmrm.h"
 #include "declarations/window/ccmform.h"
-#include "grids/evgrid.h"
-#include "reports/coderep.h"
-#include "reports/preview.h"
-#include "ui/evaction.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutgroup.h"
+#include "library/ui/grids/evgrid.h"
+#include "library/reports/coderep.h"
+#include "library/reports/preview.h"
+#include "library/ui/evaction.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutgroup.h"
 
 namespace {
 

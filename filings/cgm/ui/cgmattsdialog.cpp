@@ -5,11 +5,11 @@
 #include "filings/cgm/cgmsnapshot.h"
 #include "filings/cgm/cgmtexts.h"
 #include "filings/cgm/ui/cgmframe.h"
-#include "ui/evbutton.h"
-#include "ui/evgrouplayout.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutgroup.h"
-#include "ui/evlayoutitem.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/evgrouplayout.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutgroup.h"
+#include "library/ui/evlayoutitem.h"
 
 TCGMAttsDialog::TCGMAttsDialog(TevEditRepositoryImageComboBoxItem *kinds, QString code)
     : TFileUploadWithImageComboDialog(kinds), FCode(std::move(code))

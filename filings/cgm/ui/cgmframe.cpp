@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "editors/evedits.h"
-#include "editors/evfactories.h"
+#include "library/ui/editors/evedits.h"
+#include "library/ui/editors/evfactories.h"
 #include "filings/cgm/cgmcheck.h"
 #include "filings/cgm/cgmdatasets.h"
 #include "filings/cgm/cgmmodule.h"
@@ -15,18 +15,18 @@
 #include "filings/family/checks.h"
 #include "filings/family/kinds.h"
 #include "filings/family/status.h"
-#include "filings/ui/attachments.h"
-#include "filings/ui/submission.h"
+#include "filings/family/ui/attachments.h"
+#include "filings/family/ui/submission.h"
 #include "frame/main/mainform.h"
-#include "grids/evgrid.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/data/sqlgen.h"
 #include "platform/clock.h"
-#include "ui/everror.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutitem.h"
-#include "ui/evmessages.h"
-#include "ui/evrepository.h"
-#include "upload/kinditems.h"
+#include "library/ui/everror.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutitem.h"
+#include "library/ui/evmessages.h"
+#include "library/ui/evrepository.h"
+#include "library/upload/kinditems.h"
 
 namespace text = filings::cgm::text;
 

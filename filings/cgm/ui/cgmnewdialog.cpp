@@ -2,9 +2,9 @@
 
 #include "filings/cgm/cgmmodule.h"
 #include "filings/cgm/cgmtexts.h"
-#include "ui/eveditors.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutgroup.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutgroup.h"
 
 namespace text = filings::cgm::text;
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "editors/evfactories.h"
+#include "library/ui/editors/evfactories.h"
 #include "filings/cgm/cgmdatasets.h"
 #include "filings/cgm/cgmmodule.h"
 #include "filings/cgm/cgmsnapshot.h"
@@ -10,16 +10,16 @@
 #include "filings/cgm/ui/cgmframe.h"
 #include "filings/cgm/ui/cgmnewdialog.h"
 #include "filings/family/listfilter.h"
-#include "filings/ui/receiptreport.h"
+#include "filings/family/ui/receiptreport.h"
 #include "frame/main/mainform.h"
-#include "grids/evgrid.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/data/diagnostic.h"
 #include "platform/clock.h"
-#include "ui/everror.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evmessages.h"
-#include "ui/evpagecontrol.h"
-#include "window/shell.h"
+#include "library/ui/everror.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evmessages.h"
+#include "library/ui/evpagecontrol.h"
+#include "library/window/shell.h"
 
 namespace text = filings::cgm::text;
 

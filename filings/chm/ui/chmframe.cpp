@@ -1,6 +1,6 @@
 #include "filings/chm/ui/chmframe.h"
 
-#include "editors/evdbeditors.h"
+#include "library/ui/editors/evdbeditors.h"
 #include "filings/chm/chmcheck.h"
 #include "filings/chm/chmdatasets.h"
 #include "filings/chm/chmmodule.h"
@@ -9,11 +9,11 @@
 #include "frame/main/mainform.h"
 #include "platform/clock.h"
 #include "platform/dataqt/datasource.h"
-#include "ui/eveditors.h"
-#include "ui/everror.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutgroup.h"
-#include "ui/evrepository.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/everror.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutgroup.h"
+#include "library/ui/evrepository.h"
 
 namespace text = filings::chm::text;
 using filings::chm::TS203CDS;

@@ -2,10 +2,10 @@
 
 #include "filings/chm/chmmodule.h"
 #include "filings/chm/chmtexts.h"
-#include "ui/eveditors.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutgroup.h"
-#include "ui/evpagecontrol.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutgroup.h"
+#include "library/ui/evpagecontrol.h"
 
 namespace text = filings::chm::text;
 

@@ -8,7 +8,7 @@
 #include "filings/chm/ui/chmframe.h"
 #include "filings/chm/ui/chmnewdialog.h"
 #include "frame/main/mainform.h"
-#include "ui/everror.h"
+#include "library/ui/everror.h"
 
 namespace text = filings::chm::text;
 

@@ -5,10 +5,10 @@
 #include "filings/cim/cimtexts.h"
 #include "filings/family/kinds.h"
 #include "frame/main/mainform.h"
-#include "grids/evgrid.h"
-#include "ui/everror.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutgroup.h"
+#include "library/ui/grids/evgrid.h"
+#include "library/ui/everror.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutgroup.h"
 
 namespace text = filings::cim::text;
 using filings::cim::TS203CDS;

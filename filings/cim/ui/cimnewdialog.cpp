@@ -2,9 +2,9 @@
 
 #include "filings/cim/cimmodule.h"
 #include "filings/cim/cimtexts.h"
-#include "ui/eveditors.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutgroup.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutgroup.h"
 
 namespace text = filings::cim::text;
 

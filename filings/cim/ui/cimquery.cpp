@@ -8,7 +8,7 @@
 #include "filings/cim/ui/cimframe.h"
 #include "filings/cim/ui/cimnewdialog.h"
 #include "frame/main/mainform.h"
-#include "ui/everror.h"
+#include "library/ui/everror.h"
 
 namespace text = filings::cim::text;
 

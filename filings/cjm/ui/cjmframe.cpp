@@ -5,9 +5,9 @@
 #include "filings/cjm/cjmtexts.h"
 #include "filings/family/kinds.h"
 #include "frame/main/mainform.h"
-#include "ui/everror.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutgroup.h"
+#include "library/ui/everror.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutgroup.h"
 
 namespace text = filings::cjm::text;
 using filings::cjm::TS203CDS;

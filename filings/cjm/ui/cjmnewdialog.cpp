@@ -2,9 +2,9 @@
 
 #include "filings/cjm/cjmmodule.h"
 #include "filings/cjm/cjmtexts.h"
-#include "ui/eveditors.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutgroup.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutgroup.h"
 
 namespace text = filings::cjm::text;
 

@@ -8,7 +8,7 @@
 #include "filings/cjm/ui/cjmframe.h"
 #include "filings/cjm/ui/cjmnewdialog.h"
 #include "frame/main/mainform.h"
-#include "ui/everror.h"
+#include "library/ui/everror.h"
 
 namespace text = filings::cjm::text;
 

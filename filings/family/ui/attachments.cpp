@@ -1,9 +1,9 @@
-#include "filings/ui/attachments.h"
+#include "filings/family/ui/attachments.h"
 
 #include "library/data/basegencds.h"
 #include "library/files.h"
-#include "ui/evmessages.h"
-#include "upload/fileupload.h"
+#include "library/ui/evmessages.h"
+#include "library/upload/fileupload.h"
 
 namespace filings::ui {
 

@@ -1,8 +1,8 @@
-#include "filings/ui/filingframe.h"
+#include "filings/family/ui/filingframe.h"
 
-#include "editors/evfactories.h"
+#include "library/ui/editors/evfactories.h"
 #include "library/data/basegencds.h"
-#include "ui/evrepository.h"
+#include "library/ui/evrepository.h"
 
 TFilingFrame::TFilingFrame(QWidget *owner, QString caseKey) : TCaseFrame(owner), m_caseKey(std::move(caseKey)) {}
 

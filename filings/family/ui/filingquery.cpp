@@ -1,16 +1,16 @@
-#include "filings/ui/filingquery.h"
+#include "filings/family/ui/filingquery.h"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
 #include "filings/family/status.h"
-#include "filings/ui/filingframe.h"
+#include "filings/family/ui/filingframe.h"
 #include "frame/main/mainform.h"
 #include "library/data/basegencds.h"
 #include "library/files.h"
-#include "ui/everror.h"
-#include "ui/evmessages.h"
-#include "ui/evpagecontrol.h"
+#include "library/ui/everror.h"
+#include "library/ui/evmessages.h"
+#include "library/ui/evpagecontrol.h"
 
 TFilingQuery::TFilingQuery(const filings::ModuleDescription &module)
     : TCaseTabsWindow(TCaseClosePolicy::StoreSilently), m_module(module)

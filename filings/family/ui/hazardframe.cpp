@@ -1,22 +1,22 @@
-#include "filings/ui/hazardframe.h"
+#include "filings/family/ui/hazardframe.h"
 
 #include <QAction>
 
-#include "editors/evfactories.h"
-#include "editors/evlookup.h"
+#include "library/ui/editors/evfactories.h"
+#include "library/ui/core/evlookup.h"
 #include "filings/family/filingsets.h"
 #include "filings/family/hazardcheck.h"
 #include "filings/family/hazardtexts.h"
-#include "filings/ui/attachments.h"
-#include "grids/evgrid.h"
-#include "grids/evgridview.h"
+#include "filings/family/ui/attachments.h"
+#include "library/ui/grids/evgrid.h"
+#include "library/ui/grids/evgridview.h"
 #include "library/data/basegencds.h"
-#include "ui/eveditors.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutgroup.h"
-#include "ui/evlayoutitem.h"
-#include "upload/fileupload.h"
-#include "upload/kinditems.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutgroup.h"
+#include "library/ui/evlayoutitem.h"
+#include "library/upload/fileupload.h"
+#include "library/upload/kinditems.h"
 
 namespace text = filings::hazard::text;
 

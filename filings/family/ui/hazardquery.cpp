@@ -1,21 +1,21 @@
-#include "filings/ui/hazardquery.h"
+#include "filings/family/ui/hazardquery.h"
 
-#include "editors/evfactories.h"
+#include "library/ui/editors/evfactories.h"
 
 #include "filings/family/hazardtexts.h"
 #include "filings/family/listfilter.h"
 #include "filings/family/status.h"
-#include "filings/ui/receiptreport.h"
-#include "filings/ui/submission.h"
-#include "grids/evgrid.h"
+#include "filings/family/ui/receiptreport.h"
+#include "filings/family/ui/submission.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/data/basegencds.h"
 #include "library/data/sqlgen.h"
-#include "ui/eveditors.h"
-#include "ui/everror.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutgroup.h"
-#include "ui/evmessages.h"
-#include "ui/evpagecontrol.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/everror.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutgroup.h"
+#include "library/ui/evmessages.h"
+#include "library/ui/evpagecontrol.h"
 
 namespace text = filings::hazard::text;
 

@@ -1,11 +1,11 @@
-#include "filings/ui/newcasedialog.h"
+#include "filings/family/ui/newcasedialog.h"
 
 #include <QSignalBlocker>
 
 #include "frame/main/mainform.h"
-#include "ui/eveditors.h"
-#include "ui/evlayoutgroup.h"
-#include "ui/evlayoutitem.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/evlayoutgroup.h"
+#include "library/ui/evlayoutitem.h"
 
 namespace {
 

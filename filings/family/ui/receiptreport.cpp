@@ -1,10 +1,10 @@
-#include "filings/ui/receiptreport.h"
+#include "filings/family/ui/receiptreport.h"
 
 #include <QWidget>
 #include <memory>
 
-#include "reports/coderep.h"
-#include "reports/preview.h"
+#include "library/reports/coderep.h"
+#include "library/reports/preview.h"
 
 namespace filings::ui {
 

@@ -1,6 +1,6 @@
-#include "filings/ui/submission.h"
+#include "filings/family/ui/submission.h"
 
-#include "ui/evmessages.h"
+#include "library/ui/evmessages.h"
 
 namespace filings::ui {
 

@@ -2,7 +2,7 @@
 
 #include <QAction>
 
-#include "editors/evlookup.h"
+#include "library/ui/core/evlookup.h"
 #include "library/data/datasetprompts.h"
 #include "library/data/diagnostic.h"
 #include "library/data/writelog.h"

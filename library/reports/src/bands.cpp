@@ -1,7 +1,7 @@
-#include "reports/bands.h"
+#include "library/reports/bands.h"
 
-#include "reports/coderep.h"
-#include "reports/reportunits.h"
+#include "library/reports/coderep.h"
+#include "library/reports/reportunits.h"
 
 using reports::unitsFromMm;
 

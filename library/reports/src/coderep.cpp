@@ -1,9 +1,9 @@
-#include "reports/coderep.h"
+#include "library/reports/coderep.h"
 
 #include <QSizeF>
 
 #include "library/files.h"
-#include "reports/reportunits.h"
+#include "library/reports/reportunits.h"
 
 using reports::unitsFromMm;
 

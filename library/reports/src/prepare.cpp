@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "reports/coderep.h"
-#include "reports/prepared.h"
-#include "reports/reportunits.h"
-#include "reports/textlayout.h"
+#include "library/reports/coderep.h"
+#include "library/reports/prepared.h"
+#include "library/reports/reportunits.h"
+#include "library/reports/textlayout.h"
 
 namespace reports {
 

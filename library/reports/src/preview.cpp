@@ -1,4 +1,4 @@
-#include "reports/preview.h"
+#include "library/reports/preview.h"
 
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -6,9 +6,9 @@
 #include <QPrinter>
 #include <memory>
 
-#include "reports/coderep.h"
-#include "reports/prepared.h"
-#include "ui/evlook.h"
+#include "library/reports/coderep.h"
+#include "library/reports/prepared.h"
+#include "library/ui/evlook.h"
 
 // A printer takes its paper once per job, so every page prints on the first page's paper (all
 // printouts of the client are A4 portrait); a PDF file keeps each page's own paper.

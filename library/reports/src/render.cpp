@@ -7,10 +7,10 @@
 
 #include "platform/files/replace.h"
 
-#include "reports/coderep.h"
-#include "reports/prepared.h"
-#include "reports/reportunits.h"
-#include "reports/textlayout.h"
+#include "library/reports/coderep.h"
+#include "library/reports/prepared.h"
+#include "library/reports/reportunits.h"
+#include "library/reports/textlayout.h"
 
 // Drawing prepared pages: the same pages on screen, on paper and in PDF files.
 namespace reports {

@@ -1,4 +1,4 @@
-#include "reports/reportdatasets.h"
+#include "library/reports/reportdatasets.h"
 
 #include <QAbstractItemModel>
 

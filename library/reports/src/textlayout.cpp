@@ -1,10 +1,10 @@
-#include "reports/textlayout.h"
+#include "library/reports/textlayout.h"
 
 #include <QFontMetricsF>
 #include <QTextLayout>
 #include <cmath>
 
-#include "reports/reportunits.h"
+#include "library/reports/reportunits.h"
 
 namespace reports {
 

@@ -1,8 +1,8 @@
-#include "editors/evcheckitems.h"
+#include "library/ui/editors/evcheckitems.h"
 
 #include "platform/data/errors.h"
 #include "platform/data/field.h"
-#include "ui/evrepository.h"
+#include "library/ui/evrepository.h"
 
 TevEditRepositoryCheckBoxItem::TevEditRepositoryCheckBoxItem(QVariant checked, QVariant unchecked,
                                                              QString displayChecked, QString displayUnchecked,

@@ -5,8 +5,8 @@
 #include <QLocale>
 #include <QStyle>
 
-#include "editors/evedits.h"
-#include "ui/evlook.h"
+#include "library/ui/editors/evedits.h"
+#include "library/ui/evlook.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "editors/evdbeditors.h"
+#include "library/ui/editors/evdbeditors.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "editors/evedits.h"
+#include "library/ui/editors/evedits.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -14,13 +14,13 @@
 #include <QWheelEvent>
 #include <memory>
 
-#include "editors/evlookup.h"
+#include "library/ui/core/evlookup.h"
 #include "platform/data/dataset.h"
 #include "platform/data/decimal.h"
-#include "ui/evconvert.h"
-#include "ui/everror.h"
-#include "ui/evlook.h"
-#include "ui/evrepository.h"
+#include "library/ui/core/evconvert.h"
+#include "library/ui/everror.h"
+#include "library/ui/evlook.h"
+#include "library/ui/evrepository.h"
 
 namespace decimal = platform::data::decimal;
 

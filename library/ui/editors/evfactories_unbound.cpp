@@ -1,12 +1,12 @@
 // Factories of unbound editors, labels and lists.
 #include <QValidator>
 
-#include "editors/evfactories.h"
-#include "ui/evconvert.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutitem.h"
-#include "ui/evlook.h"
-#include "ui/evrepository.h"
+#include "library/ui/editors/evfactories.h"
+#include "library/ui/core/evconvert.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutitem.h"
+#include "library/ui/evlook.h"
+#include "library/ui/evrepository.h"
 
 namespace evfactory {
 

@@ -1,11 +1,11 @@
-#include "editors/evfieldlink.h"
+#include "library/ui/editors/evfieldlink.h"
 
 #include <QWidget>
 
 #include "platform/data/dataset.h"
 #include "platform/text/cp950qt.h"
-#include "ui/eveditors.h"
-#include "ui/everror.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/everror.h"
 
 using platform::data::Field;
 

@@ -1,10 +1,10 @@
-#include "editors/evlinebinding.h"
+#include "library/ui/editors/evlinebinding.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 
 #include "platform/data/dataset.h"
-#include "ui/everror.h"
+#include "library/ui/everror.h"
 
 using platform::data::Field;
 

@@ -1,14 +1,14 @@
-#include "grids/evgrid.h"
+#include "library/ui/grids/evgrid.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QVBoxLayout>
 
-#include "grids/evgridstyle.h"
+#include "library/ui/grids/evgridstyle.h"
 #include "platform/spreadsheet/export.h"
-#include "ui/evlayoutgroup.h"
-#include "ui/evlayoutitem.h"
-#include "ui/evmessages.h"
+#include "library/ui/evlayoutgroup.h"
+#include "library/ui/evlayoutitem.h"
+#include "library/ui/evmessages.h"
 
 namespace ss = platform::spreadsheet;
 

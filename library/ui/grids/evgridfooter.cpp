@@ -5,7 +5,7 @@
 #include <QScrollBar>
 #include <QTreeView>
 
-#include "grids/evgridstyle.h"
+#include "library/ui/grids/evgridstyle.h"
 
 EvGridFooter::EvGridFooter(QTreeView *view, QWidget *parent) : QWidget(parent), m_view(view)
 {

@@ -1,15 +1,15 @@
-#include "grids/evgridimport.h"
+#include "library/ui/grids/evgridimport.h"
 
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
 
-#include "editors/evedits.h"
+#include "library/ui/editors/evedits.h"
 #include "platform/data/errors.h"
 #include "platform/spreadsheet/xls.h"
 #include "platform/text/cp950qt.h"
-#include "ui/everror.h"
-#include "ui/evmessages.h"
+#include "library/ui/everror.h"
+#include "library/ui/evmessages.h"
 
 namespace ss = platform::spreadsheet;
 using platform::data::DataSet;

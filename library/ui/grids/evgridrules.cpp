@@ -1,11 +1,11 @@
-#include "grids/evgridrules.h"
+#include "library/ui/grids/evgridrules.h"
 
 #include <algorithm>
 
 #include "platform/data/decimal.h"
 #include "platform/dataqt/tablemodel.h"
-#include "ui/evconvert.h"
-#include "ui/evrepository.h"
+#include "library/ui/core/evconvert.h"
+#include "library/ui/evrepository.h"
 
 namespace evgrid {
 

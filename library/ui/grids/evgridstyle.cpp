@@ -1,9 +1,9 @@
-#include "grids/evgridstyle.h"
+#include "library/ui/grids/evgridstyle.h"
 
 #include <QApplication>
 #include <QPalette>
 
-#include "ui/evlook.h"
+#include "library/ui/evlook.h"
 
 namespace {
 

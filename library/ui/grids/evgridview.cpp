@@ -1,4 +1,4 @@
-#include "grids/evgridview.h"
+#include "library/ui/grids/evgridview.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -9,14 +9,14 @@
 #include "evgridfooter.h"
 #include "evgridheader.h"
 #include "evgridmodel.h"
-#include "grids/evgrid.h"
-#include "grids/evgridstyle.h"
+#include "library/ui/grids/evgrid.h"
+#include "library/ui/grids/evgridstyle.h"
 #include "platform/spreadsheet/export.h"
-#include "ui/evaction.h"
-#include "ui/evbutton.h"
-#include "ui/everror.h"
-#include "ui/evlayoutgroup.h"
-#include "ui/evlayoutitem.h"
+#include "library/ui/evaction.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/everror.h"
+#include "library/ui/evlayoutgroup.h"
+#include "library/ui/evlayoutitem.h"
 
 using platform::data::DataSet;
 using platform::data::Field;

@@ -3,14 +3,14 @@
 
 #include "kinddelegate.h"
 
-#include "editors/evedits.h"
-#include "grids/evgrid.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutgroup.h"
-#include "ui/evlayoutitem.h"
-#include "ui/evmessages.h"
-#include "upload/fileupload.h"
-#include "upload/kinditems.h"
+#include "library/ui/editors/evedits.h"
+#include "library/ui/grids/evgrid.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutgroup.h"
+#include "library/ui/evlayoutitem.h"
+#include "library/ui/evmessages.h"
+#include "library/upload/fileupload.h"
+#include "library/upload/kinditems.h"
 
 void TFileUploadKindDialog::AddFileFields()
 {

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 
-#include "upload/kinditems.h"
+#include "library/upload/kinditems.h"
 
 // Edits a grid's kind column with the kinds of a repository item: a drop-down of descriptions
 // that stores the chosen kind's value as text, and cells that show the description of the value

@@ -1,6 +1,6 @@
-#include "upload/kinditems.h"
+#include "library/upload/kinditems.h"
 
-#include "editors/evedits.h"
+#include "library/ui/editors/evedits.h"
 #include "platform/text/cp950qt.h"
 
 QString TevEditRepositoryImageComboBoxItem::DescriptionOf(const QVariant &value) const

@@ -1,8 +1,8 @@
-#include "upload/opendialog.h"
+#include "library/upload/opendialog.h"
 
 #include <QFileInfo>
 
-#include "ui/evmessages.h"
+#include "library/ui/evmessages.h"
 
 bool OpenFilesDialog::Execute()
 {

@@ -1,4 +1,4 @@
-#include "upload/uploadfile.h"
+#include "library/upload/uploadfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,17 +8,17 @@
 
 #include "library/files.h"
 #include "platform/image/rules.h"
-#include "ui/evaction.h"
-#include "ui/evbutton.h"
-#include "ui/eveditors.h"
-#include "ui/everror.h"
-#include "ui/evlayoutcontrol.h"
-#include "ui/evlayoutgroup.h"
-#include "ui/evlayoutitem.h"
-#include "ui/evlook.h"
-#include "ui/evmessages.h"
-#include "upload/filerefusals.h"
-#include "upload/opendialog.h"
+#include "library/ui/evaction.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/everror.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutgroup.h"
+#include "library/ui/evlayoutitem.h"
+#include "library/ui/evlook.h"
+#include "library/ui/evmessages.h"
+#include "library/upload/filerefusals.h"
+#include "library/upload/opendialog.h"
 
 namespace {
 

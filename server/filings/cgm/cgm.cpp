@@ -1,4 +1,4 @@
-#include "fireserver/filings/cgm.h"
+#include "server/filings/cgm.h"
 
 #include "internal.h"
 

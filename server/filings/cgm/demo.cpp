@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "fireserver/filings/cgm.h"
-#include "fireserver/filings/demoseeder.h"
+#include "server/filings/cgm.h"
+#include "server/filings/family/demoseeder.h"
 #include "internal.h"
 
 namespace fireserver::filings::cgm {

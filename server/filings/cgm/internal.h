@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fireserver/filings/filingmodule.h"
+#include "server/filings/family/filingmodule.h"
 
 namespace fireserver::filings::cgm {
 

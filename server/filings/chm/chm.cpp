@@ -1,6 +1,6 @@
-#include "fireserver/filings/chm.h"
+#include "server/filings/chm.h"
 
-#include "fireserver/filings/squads.h"
+#include "server/filings/family/squads.h"
 #include "internal.h"
 
 namespace fireserver::filings {

@@ -1,5 +1,5 @@
-#include "fireserver/filings/chm.h"
-#include "fireserver/filings/demoseeder.h"
+#include "server/filings/chm.h"
+#include "server/filings/family/demoseeder.h"
 #include "internal.h"
 
 namespace fireserver::filings::chm {

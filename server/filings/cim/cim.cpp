@@ -1,6 +1,6 @@
-#include "fireserver/filings/cim.h"
+#include "server/filings/cim.h"
 
-#include "fireserver/filings/squads.h"
+#include "server/filings/family/squads.h"
 #include "internal.h"
 
 namespace fireserver::filings {

@@ -1,5 +1,5 @@
-#include "fireserver/filings/cim.h"
-#include "fireserver/filings/demoseeder.h"
+#include "server/filings/cim.h"
+#include "server/filings/family/demoseeder.h"
 #include "internal.h"
 
 namespace fireserver::filings::cim {

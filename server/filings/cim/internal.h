@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fireserver/server.h"
+#include "server/core/server.h"
 
 namespace fireserver::filings::cim {
 

@@ -1,7 +1,7 @@
-#include "fireserver/filings/cjm.h"
+#include "server/filings/cjm.h"
 
-#include "fireserver/filings/demoseeder.h"
-#include "fireserver/filings/squads.h"
+#include "server/filings/family/demoseeder.h"
+#include "server/filings/family/squads.h"
 
 namespace fireserver::filings {
 namespace {

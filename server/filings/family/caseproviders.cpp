@@ -1,4 +1,4 @@
-#include "fireserver/filings/caseproviders.h"
+#include "server/filings/family/caseproviders.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "fireserver/filings/casetables.h"
+#include "server/filings/family/casetables.h"
 
 namespace fireserver::filings {
 

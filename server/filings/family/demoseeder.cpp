@@ -1,8 +1,8 @@
-#include "fireserver/filings/demoseeder.h"
+#include "server/filings/family/demoseeder.h"
 
 #include <cstdio>
 
-#include "fireserver/filings/stamps.h"
+#include "server/filings/family/stamps.h"
 
 namespace fireserver::filings {
 

@@ -1,7 +1,7 @@
-#include "fireserver/filings/department.h"
+#include "server/filings/family/department.h"
 
-#include "fireserver/filings/guard.h"
-#include "fireserver/filings/stamps.h"
+#include "server/filings/family/guard.h"
+#include "server/filings/family/stamps.h"
 
 namespace fireserver::filings {
 namespace {

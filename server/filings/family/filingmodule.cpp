@@ -1,6 +1,6 @@
-#include "fireserver/filings/filingmodule.h"
+#include "server/filings/family/filingmodule.h"
 
-#include "fireserver/filings/squads.h"
+#include "server/filings/family/squads.h"
 
 namespace fireserver::filings {
 

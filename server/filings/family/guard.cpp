@@ -1,4 +1,4 @@
-#include "fireserver/filings/guard.h"
+#include "server/filings/family/guard.h"
 
 #include <algorithm>
 

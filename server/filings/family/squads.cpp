@@ -1,4 +1,4 @@
-#include "fireserver/filings/squads.h"
+#include "server/filings/family/squads.h"
 
 namespace fireserver::filings {
 

@@ -1,4 +1,4 @@
-#include "fireserver/filings/stamps.h"
+#include "server/filings/family/stamps.h"
 
 #include <cstdio>
 #include <ctime>

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "declarations/address/addrtext.h"
-#include "ui/evdialog.h"
+#include "library/ui/evdialog.h"
 
 class TevCheckBox;
 class TevComboBox;

@@ -11,7 +11,7 @@
 #include "declarations/ebook/ebookgeometry.h"
 #include "declarations/ebook/ebookrecorder.h"
 #include "declarations/ebookui/ebookframe.h"
-#include "ui/eveditors.h"
+#include "library/ui/eveditors.h"
 
 class QLabel;
 class QLineEdit;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ui/evdialog.h"
+#include "library/ui/evdialog.h"
 
 class TCCMFrame;
 class TEBookEdtControler;

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "window/casetabs.h"
+#include "library/window/casetabs.h"
 
 class TCCMAttsCDSEx;
 class TCCMAttsKindCDS;

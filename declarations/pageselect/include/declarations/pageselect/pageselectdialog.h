@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "ui/evdialog.h"
+#include "library/ui/evdialog.h"
 
 class TCCMRMDataSnapConnection;
 class TCCMCodeCDS;

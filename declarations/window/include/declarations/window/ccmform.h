@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "declarations/window/ccmlistrules.h"
-#include "window/casetabs.h"
+#include "library/window/casetabs.h"
 
 class QCloseEvent;
 class TCCMFrame;

@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "window/mdibase.h"
+#include "library/window/mdibase.h"
 
 class TCGMRMDataSnapConnection;
 class TevDateEdit;

@@ -13,7 +13,7 @@
 #include "frame/services/QorLibrary_Intf.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
-#include "window/mdibase.h"
+#include "library/window/mdibase.h"
 
 class QAction;
 class QMdiArea;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "upload/fileupload.h"
+#include "library/upload/fileupload.h"
 
 class TCGMFrame;
 

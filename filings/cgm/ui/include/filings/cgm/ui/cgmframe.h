@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filings/ui/filingframe.h"
+#include "filings/family/ui/filingframe.h"
 
 class TA02CDS;
 class TCGMAttsCDSEx;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filings/ui/newcasedialog.h"
+#include "filings/family/ui/newcasedialog.h"
 
 class TevCheckBox;
 

@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "filings/ui/filingquery.h"
+#include "filings/family/ui/filingquery.h"
 
 class TCGMListCDSEx;
 class TCGMRMDataSnapConnection;

@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "filings/ui/hazardquery.h"
+#include "filings/family/ui/hazardquery.h"
 
 class TCHMListCDSEx;
 class TCHMRMDataSnapConnection;

@@ -2,8 +2,8 @@
 
 #include <QList>
 
-#include "filings/ui/hazardframe.h"
-#include "grids/evgridimport.h"
+#include "filings/family/ui/hazardframe.h"
+#include "library/ui/grids/evgridimport.h"
 
 class TCIMAttsCDSEx;
 class TCIMAttsKindCDS;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filings/ui/hazardframe.h"
+#include "filings/family/ui/hazardframe.h"
 
 class TCJMAttsCDSEx;
 class TCJMAttsKindCDS;

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+
+#include "filings/family/module.h"
+#include "library/window/casetabs.h"
+
+class QCloseEvent;
+class TBaseGenCDS;
+class TevPageControl;
+class TFilingFrame;
+
+// The module window of a filing module: the list of the user's cases on tab 0 of its page
+// control and one keyed tab per open case, each holding the module's case editor.
+//
+// What is the same for every module lives here: the tabs' life (opening a case, reading the
+// list again when the list comes back, closing the tab of a submitted case; closing a tab or
+// the window as every case window does, storing the open cases silently), a new case row, and
+// the list row's status tests. A module builds its own layout, filter and editor through the
+// hooks.
+class TFilingQuery : public TCaseTabsWindow
+{
+    Q_OBJECT
+public:
+    explicit TFilingQuery(const filings::ModuleDescription &module);
+    ~TFilingQuery() override;
+
+    const filings::ModuleDescription &Module() const { return m_module; }
+
+    TevPageControl *pcPage = nullptr;
+
+    // Reads the list with the module's conditions. Server errors pass to the caller; the list
+    // and its parameters then stay as they were set.
+    virtual void ReadCaseList() = 0;
+
+    // Opens the list's current case in its tab (brings it forward when open).
+    void OpenCase();
+    // Appends a case with the requested items `kindBits` to the list and stores it. True when
+    // the server stored it; the list's current row is then the new case. Otherwise the row is
+    // dropped and the list is as before.
+    bool AppendCase(qint64 kindBits);
+    // Asks, deletes the current case and stores that at once.
+    void DeleteCase();
+
+    // The list's current row (empty texts for an empty list).
+    QString CurrentKey() const;
+    QString CurrentStatus() const;
+    bool ListEmpty() const;
+    // The current case may be changed and deleted / has a receipt.
+    bool CurrentEditable() const;
+    bool CurrentHasReceipt() const;
+
+    // The editor on tab `index`, or of the open case `key`; nullptr when there is none.
+    TFilingFrame *FrameAt(int index) const;
+    TFilingFrame *FrameOf(const QString &key) const;
+
+protected:
+    virtual TBaseGenCDS *ListSet() const = 0;
+    // Makes and builds the editor of case `key` on `tab` (throws when it cannot be built).
+    virtual TFilingFrame *NewFrame(QWidget *tab, const QString &key) = 0;
+    // Fills a new case row beyond its key, status, requested items and owner.
+    virtual void FillNewCase(TBaseGenCDS &list) { Q_UNUSED(list); }
+
+    // The page control on the window, its list tab captioned `caption`; the tab-close question
+    // is installed at once, the change handler by WatchPageChanges, the last step of a build.
+    TevPageControl *NewPages(const QString &caption);
+    void WatchPageChanges();
+    // Reads the list and goes to case `key` again (when it is still listed).
+    void ReadAndLocate(const QString &key) override;
+
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void PageChange();
+    void CaseSubmitted(const QString &key);
+
+    const filings::ModuleDescription &m_module;
+    bool m_closing = false;
+    bool m_holdReading = false;
+};

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "filings/family/checks.h"
+#include "filings/family/module.h"
+#include "filings/family/ui/filingframe.h"
+
+class TevLayOutControl;
+class TevRecordGridView;
+
+// The case editor of a hazardous-materials module: what the three modules' editors share. The
+// header with the squad chosen from a lookup (read-only: "分隊:" and the squad's name), the kind
+// text, the premises' name, address and owner, and "儲  存"; the attachments with their kinds
+// (added through the kind-upload dialog, changed by right click, deleted after a question and
+// stored with the next "儲  存"); and the case's memo. A module makes its connection and sets,
+// hands them over with UseParts, and builds its layout from the Build* steps around its own
+// groups.
+class THazardFrame : public TFilingFrame
+{
+    Q_OBJECT
+public:
+    using Field = platform::data::Field;
+
+    // The sets and fields the family's parts of the editor work on, as the module made them.
+    struct Parts {
+        TBaseGenCDS *caseSet = nullptr; // the case with its kind text
+        Field *squad = nullptr, *kindName = nullptr, *name = nullptr, *address = nullptr, *manager = nullptr,
+              *memo = nullptr, *archived = nullptr;
+        TBaseGenCDS *squads = nullptr; // the fire squads
+        Field *squadKey = nullptr, *squadName = nullptr, *squadTel = nullptr, *squadAddress = nullptr;
+        TBaseGenCDS *attachments = nullptr; // the case's attachment rows, with the file size
+        Field *fileSize = nullptr;
+        TBaseGenCDS *contents = nullptr; // the current attachment's contents, linked by key
+        TBaseGenCDS *kinds = nullptr;    // every attachment kind of the module
+        Field *kindCode = nullptr, *kindCodeName = nullptr, *kindRequests = nullptr, *kindMust = nullptr;
+        // "儲  存" is enabled while any of these holds a change.
+        std::vector<TBaseGenCDS *> saveSets;
+        // A set on the module's archived contents (its key parameter is set here).
+        std::function<std::unique_ptr<TBaseGenCDS>()> newArchivedContents;
+    };
+
+    THazardFrame(QWidget *owner, QString caseKey, const filings::ModuleDescription &module);
+    ~THazardFrame() override;
+
+    const filings::ModuleDescription &Module() const { return m_module; }
+    TBaseGenCDS *CaseSet() const override { return m_parts.caseSet; }
+    QString CaseCaption() const override;
+    // The case's requested items.
+    qint64 CaseKind() const;
+
+    // Any of the save sets holds a change not yet stored.
+    bool CanSave() const;
+
+    // The kind-upload dialog with the kinds the case is offered, then every chosen file stored
+    // with its kind (contents first, then its row with the case's other changes).
+    void AddAttachments();
+    // Opens the current attachment's contents with the user's program (archived ones when the
+    // case is archived).
+    void ViewAttachment();
+    // Asks "刪除本筆資料 ?" and deletes the current attachment; "儲  存" stores the deletion.
+    void DeleteAttachment();
+    // Gives the current attachment the kind named `kindName` (nothing is stored yet).
+    void SetAttachmentKind(const QString &kindName);
+
+    // The module's attachment kinds in the provider's order.
+    std::vector<filings::AttachmentKindRow> KindRows() const;
+    // The kinds the upload dialog offers the case, and those the right-click menu offers.
+    std::vector<filings::AttachmentKindRow> DialogKinds() const;
+    std::vector<filings::AttachmentKindRow> MenuKinds() const;
+
+    // The attachment grid's view (its right-click menu holds the kind actions when modifiable).
+    TevRecordGridView *AttachmentView = nullptr;
+
+protected:
+    // Hands over the module's sets; CanModify follows from the case's status.
+    void UseParts(Parts parts);
+    const Parts &parts() const { return m_parts; }
+
+    // The header group `caption`: the squad (a lookup when modifiable), the kind text and
+    // "儲  存"; then the premises' name, address and owner.
+    void BuildHeader(TevLayOutControl *lc, TevLayoutGroup *root, const QString &caption);
+    // The attachments group.
+    void BuildAttachments(TevLayOutControl *lc, TevLayoutGroup *root);
+    // The memo: an editor with its caption, or a read-only memo shown expanded.
+    void BuildMemo(TevLayOutControl *lc, TevLayoutGroup *root);
+
+private:
+    const filings::ModuleDescription &m_module;
+    Parts m_parts;
+};

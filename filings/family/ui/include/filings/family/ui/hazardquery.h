@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QStringList>
+#include <optional>
+
+#include "filings/family/receiptcells.h"
+#include "filings/family/ui/filingquery.h"
+
+class TevCheckBox;
+class TevDateEdit;
+class TevGrid;
+class TevRecordGridView;
+class TevTextEdit;
+
+// The module window of a hazardous-materials module (public hazardous materials, flammable
+// high-pressure gas, existing-legal): the list filtered by the box "已收件" with its receipt
+// period and by parts of the premises' name and address; new cases; deleting; filing the list's
+// current case ("案件申請") after a check of the case as stored; and the receipt of a received
+// or accepted case. A module supplies its connection and list, its new-case dialog, its check
+// and its receipt's cells.
+class THazardQuery : public TFilingQuery
+{
+    Q_OBJECT
+public:
+    explicit THazardQuery(const filings::ModuleDescription &module);
+    ~THazardQuery() override;
+
+    TevCheckBox *edIsClosed = nullptr;
+    TevDateEdit *edBDate = nullptr;
+    TevDateEdit *edEDate = nullptr;
+    TevTextEdit *edCAMName = nullptr;
+    TevTextEdit *edCAMAddr = nullptr;
+    TevGrid *Grid = nullptr;
+    TevRecordGridView *GridView = nullptr;
+
+    // Reads the list with the filter's one condition.
+    void ReadCaseList() override;
+    // The new-case dialog, then the case stored and opened in its tab (only when stored).
+    void NewCase();
+    // Checks the list's current case as stored on the server; shows every problem, or asks and
+    // files it: "申請中", the apply date, no return reason, stored through the list. A filing the
+    // server refuses is taken back, so the row shows its stored status. The list is not read again.
+    void SubmitCase();
+    // The acceptance receipt of the current case in the preview, or the message that it has none.
+    void PrintReceipt();
+
+protected:
+    // Builds the window on the module's list (ListSet): the list tab `listCaption`, the query
+    // rows (the name box pre-filled with "TEST" in the diagnostic mode when `diagnosticName`), a
+    // first reading of the list, the buttons and the grid.
+    void BuildWindow(const QString &listCaption, bool diagnosticName);
+    void FillNewCase(TBaseGenCDS &list) override;
+
+    // The requested items chosen in the module's new-case dialog; none when it was cancelled.
+    virtual std::optional<qint64> AskNewCase() = 0;
+    // Every problem of case `key` as stored on the server, loaded afresh; empty when it may be filed.
+    virtual QStringList CheckStoredCase(const QString &key) = 0;
+    // The receipt's cells of case `key`; none when the department's record does not exist.
+    virtual std::optional<filings::ReceiptCells> ReceiptOf(const QString &key) = 0;
+
+private:
+    bool m_submitting = false;
+};

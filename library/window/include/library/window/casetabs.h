@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+
+#include "library/window/frames.h"
+#include "library/window/mdibase.h"
+
+class QCloseEvent;
+class TevPageControl;
+
+// The editor of one case on a keyed tab: what its window asks of it before the tab or the
+// window closes.
+class TCaseFrame : public TBaseFrame
+{
+    Q_OBJECT
+public:
+    using TBaseFrame::TBaseFrame;
+
+    // The key of the case, which is its tab's key.
+    virtual QString CaseKey() const = 0;
+    // The case's name for messages about it.
+    virtual QString CaseCaption() const = 0;
+    // The case holds something a store would send.
+    virtual bool HasPendingChanges() const = 0;
+    // Stores the case with everything it holds. True when the server took every change; a
+    // refused change has been shown and stays pending. Server errors pass to the caller.
+    virtual bool SaveCase() = 0;
+};
+
+// What closing the window does with the open cases' changes: store every changed case without
+// asking (failures reported together, the window closes), or ask for each changed case whether
+// to store it ("資料未上傳, 是否上傳"; a store that fails keeps the window open).
+enum class TCaseClosePolicy { StoreSilently, AskPerTab };
+
+// A module window whose page control holds the list of the user's cases on tab 0 and one keyed
+// tab per open case, each holding a TCaseFrame.
+//
+// Nothing typed is lost by closing: before a case tab or the window closes, the text still in
+// the focused editor is posted into its field, then the changed cases are stored as the policy
+// says. Closing a case tab asks "資料未上傳, 是否上傳" when its case holds changes (a failed
+// store keeps the tab), then reads the list again and goes to the case. A store that met a lost
+// login is made once more after the new login.
+class TCaseTabsWindow : public TMDIBASE
+{
+    Q_OBJECT
+public:
+    static const QString kUploadQuestion;
+    static const QString kCloseFailures;
+
+    explicit TCaseTabsWindow(TCaseClosePolicy policy);
+
+    TCaseClosePolicy ClosePolicy() const { return m_policy; }
+    // The editor on tab `index` (none on the list tab); the tab of case `key` (-1 when none).
+    TCaseFrame *CaseFrameAt(int index) const;
+    int TabOf(const QString &key) const;
+
+protected:
+    // The page control of the case tabs; its tab-close question is installed here.
+    void UseCasePages(TevPageControl *pages);
+    // Reads the list again and goes to case `key` (when it is still listed).
+    virtual void ReadAndLocate(const QString &key) = 0;
+    // The question before case tab `index` closes; false keeps the tab.
+    bool ConfirmCloseTab(int index);
+
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Stores the case, once more when the first try ended in a new login.
+    static bool StoreCase(TCaseFrame &frame);
+    bool StoreSilently();
+    bool AskPerTab();
+
+    TevPageControl *m_casePages = nullptr;
+    const TCaseClosePolicy m_policy;
+};

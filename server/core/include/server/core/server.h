@@ -1,0 +1,131 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "server/core/database.h"
+#include "server/core/registry.h"
+#include "server/core/sessions.h"
+
+namespace fireserver {
+
+class HttpServer;
+
+inline constexpr std::string_view kBusinessPath = "/VeltraQorSvrISAPI.dll/bin";
+inline constexpr std::string_view kUpdatePath = "/UpdateISAPI.dll/bin";
+inline constexpr std::string_view kUpdateSslPath = "/UpdateSSLAPI.dll/Bin";
+inline constexpr std::string_view kTutorialPath = "/Qor";
+
+inline constexpr std::string_view kNotLoginClass = "ENotLogin";
+inline constexpr std::string_view kNotLoginLibrary = "QorLibrary";
+inline constexpr std::string_view kNotLoginMessage = "使用者未登入";
+
+struct Options {
+    std::string database = ":memory:";
+    std::string bind = "127.0.0.1";
+    int port = 0; // 0: any free port
+    std::size_t maxBodyBytes = 64u << 20;
+    std::int32_t maxChunkBytes = 1 << 20; // the most UpdateChunk answers at once
+    // Workers serve requests; a kept-alive connection between requests holds none, and is
+    // closed after it has been idle this long.
+    std::size_t threads = 32;
+    std::chrono::milliseconds idleTimeout{30000};
+    // A request arrives within these times of its first byte, whatever its byte rate: its
+    // line and headers, and the whole of it; otherwise it is answered 408 and its connection
+    // closed. Until it has arrived whole it holds no worker.
+    std::chrono::milliseconds headTimeout{10000};
+    std::chrono::milliseconds requestTimeout{120000};
+    // Where the server writes what it does not tell its clients (the cause of an
+    // EServerError); nullptr: standard error.
+    std::function<void(const std::string &)> log;
+};
+
+// Knobs that tests turn to make the server behave as a real one may: lose its sessions,
+// refuse a user, answer an exactly fitting last piece with one more empty piece.
+class TestControls
+{
+public:
+    void refuseLogin(const std::string &userId);
+    bool isRefused(const std::string &userId) const;
+    void setExtraEmptyChunk(bool on) { extraEmptyChunk_ = on; }
+    bool extraEmptyChunk() const { return extraEmptyChunk_; }
+
+private:
+    mutable std::mutex mutex_;
+    std::set<std::string> refused_;
+    std::atomic<bool> extraEmptyChunk_{false};
+};
+
+// The reference server: the services over HTTP, with their store. Construct, let later
+// modules add to registry(), then start().
+class Server
+{
+public:
+    explicit Server(Options options = {});
+    ~Server();
+    Server(const Server &) = delete;
+    Server &operator=(const Server &) = delete;
+
+    // Binds and serves on a thread of its own; returns the port. Throws when it cannot bind.
+    int start();
+    // Serves on the calling thread until stop() is called from elsewhere.
+    void run();
+    void stop();
+
+    int port() const { return port_; }
+    std::string baseUrl() const; // "http://host:port"
+
+    const Options &options() const { return options_; }
+    Registry &registry() { return registry_; }
+    SessionStore &sessions() { return sessions_; }
+    Database &database() { return database_; }
+    TestControls &controls() { return controls_; }
+
+    // Test controls that change stored data.
+    void dropSessions() { sessions_.clear(); }
+    void putFile(const std::string &name, const std::string &version, std::string_view content);
+
+    // Writes a line to the server's log (Options::log, else standard error).
+    void log(const std::string &line);
+
+    // An encoded answer: its body, less the stored contents that its "Result" leaves out
+    // (each at its offset in body.bytes), which are read from the snapshot as it goes out.
+    struct Answer {
+        platform::wire::Body body;
+        std::shared_ptr<Snapshot> snapshot;
+        std::vector<std::pair<std::size_t, StoredContents>> stored;
+        std::size_t size() const; // of the whole answer, the stored contents included
+    };
+
+    // One request body posted to an endpoint, as the HTTP layer hands it over: the encoded
+    // answer. Throws platform::wire::DecodeError for a body that is not a request.
+    Answer handle(Endpoint endpoint, platform::wire::Bytes body);
+
+private:
+    void bind();
+
+    Options options_;
+    Database database_;
+    SessionStore sessions_;
+    Registry registry_;
+    TestControls controls_;
+
+    std::unique_ptr<HttpServer> http_;
+    std::atomic<unsigned> errors_{0};
+    std::thread thread_;
+    int port_ = 0;
+};
+
+void registerQorService(Server &server);
+void registerUpdateService(Server &server);
+
+} // namespace fireserver

@@ -26,7 +26,7 @@
 #include "server/core/server.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
-#include "platform/remote/packet.h"
+#include "platform/packet/packet.h"
 #include "platform/remote/providerclient.h"
 #include "platform/wire/message.h"
 #include "plainhttp.h"

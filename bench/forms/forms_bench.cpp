@@ -22,7 +22,7 @@
 #include "declarations/ebookui/ebookedtcontroler.h"
 #include "declarations/ebookui/ebookviecontroler.h"
 #include "declarations/forms/ccmregistry.h"
-#include "platform/text/commatext.h"
+#include "platform/text/qt/commatext.h"
 #include "ratio.h"
 #include "library/ui/evlook.h"
 

@@ -10,8 +10,8 @@
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "ratio.h"
-#include "library/reports/coderep.h"
-#include "library/reports/prepared.h"
+#include "library/reports/core/coderep.h"
+#include "library/reports/core/prepared.h"
 
 using platform::data::DataSet;
 using platform::data::FieldType;

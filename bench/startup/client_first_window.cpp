@@ -18,13 +18,13 @@
 #include <cstring>
 
 #include "frame/main/application.h"
-#include "frame/main/config.h"
+#include "frame/main/core/config.h"
 #include "frame/main/mainform.h"
-#include "frame/main/singleinstance.h"
+#include "frame/main/core/singleinstance.h"
 #include "frame/main/startup.h"
 #include "library/dataui/reconciledialog.h"
 #include "frame/login/login.h"
-#include "app/moduleopeners.h"
+#include "app/openers/moduleopeners.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/evlook.h"
 

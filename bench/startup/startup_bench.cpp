@@ -21,7 +21,7 @@
 #include "../../tests/cards/softhsm_rig.h"
 #include "server/core/server.h"
 #include "ratio.h"
-#include "frame/update/filenames.h"
+#include "frame/update/core/filenames.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "filings/family/status.h"
 
-#include "platform/text/cp950qt.h"
+#include "platform/text/qt/cp950qt.h"
 
 namespace filings::status {
 

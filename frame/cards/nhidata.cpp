@@ -1,6 +1,6 @@
 #include "frame/cards/nhidata.h"
 
-#include "platform/text/cp950qt.h"
+#include "platform/text/qt/cp950qt.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "frame/main/exceptiontext.h"
+#include "frame/main/core/exceptiontext.h"
 #include "frame/main/startup.h"
 #include "library/ui/grids/evgridstyle.h"
 #include "library/ui/eveditors.h"

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "frame/main/mainform.h"
-#include "frame/main/singleinstance.h"
+#include "frame/main/core/singleinstance.h"
 #include "library/files.h"
 #include "library/window/shell.h"
 

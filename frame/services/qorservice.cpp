@@ -3,7 +3,7 @@
 
 #include <mutex>
 
-#include "platform/text/cp950qt.h"
+#include "platform/text/qt/cp950qt.h"
 
 using platform::wire::Param;
 using platform::wire::Type;

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-#include "frame/update/filenames.h"
+#include "frame/update/core/filenames.h"
 
 namespace {
 

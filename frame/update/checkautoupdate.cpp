@@ -4,8 +4,8 @@
 
 #include "library/ui/evmessages.h"
 #include "frame/update/autoupdateprogress.h"
-#include "frame/update/filenames.h"
-#include "frame/update/version.h"
+#include "frame/update/core/filenames.h"
+#include "frame/update/core/version.h"
 #include "library/window/shell.h"
 
 bool CheckAutoUpdate(const QString &aHttp, const QString &programPath)

@@ -13,9 +13,9 @@
 #include <cstdio>
 #include <exception>
 
-#include "frame/main/singleinstance.h"
+#include "frame/main/core/singleinstance.h"
 #include "frame/services/UpdateLibrary_Intf.h"
-#include "frame/update/autoupdate.h"
+#include "frame/update/core/autoupdate.h"
 
 namespace {
 

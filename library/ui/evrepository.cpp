@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 
-#include "platform/text/commatext.h"
+#include "platform/text/qt/commatext.h"
 
 namespace evrepository {
 

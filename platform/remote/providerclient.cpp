@@ -5,7 +5,7 @@
 #include "platform/data/packedrow.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
-#include "platform/remote/packet.h"
+#include "platform/packet/packet.h"
 #include "platform/wire/cbor.h"
 
 namespace platform::remote {

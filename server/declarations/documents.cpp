@@ -1,6 +1,6 @@
 #include "internal.h"
 
-#include "server/pdf/formpages.h"
+#include "server/formpages/formpages.h"
 #include "server/pdf/pdfdocument.h"
 
 namespace fireserver::declarations {

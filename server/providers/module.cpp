@@ -11,7 +11,7 @@
 #include "server/providers/condition.h"
 #include "server/core/server.h"
 #include "internal.h"
-#include "platform/remote/packet.h"
+#include "platform/packet/packet.h"
 
 namespace fireserver::providers {
 

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "internal.h"
-#include "platform/remote/packet.h"
+#include "platform/packet/packet.h"
 
 namespace fireserver::providers::detail {
 

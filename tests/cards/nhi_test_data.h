@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-#include "platform/text/cp950qt.h"
+#include "platform/text/qt/cp950qt.h"
 
 // The basic data of a health-insurance card, laid out as the card returns it (57 bytes,
 // before the status word).

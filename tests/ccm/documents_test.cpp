@@ -3,7 +3,7 @@
 #include <map>
 
 #include "pdftext.h"
-#include "platform/text/commatext.h"
+#include "platform/text/qt/commatext.h"
 #include "platform/wire/errors.h"
 
 using namespace ccmtest;

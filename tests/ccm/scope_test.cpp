@@ -2,7 +2,7 @@
 
 #include "server/providers/module.h"
 #include "platform/data/dataset.h"
-#include "platform/remote/packet.h"
+#include "platform/packet/packet.h"
 #include "platform/remote/providerclient.h"
 
 using namespace ccmtest;

@@ -5,10 +5,10 @@
 #include <QFileInfo>
 
 #include "declarations/address/addrdialog.h"
-#include "declarations/address/addrtext.h"
+#include "declarations/address/core/addrtext.h"
 #include "declarations/data/ccmrm.h"
 #include "library/ui/editors/evedits.h"
-#include "library/data/datasetprompts.h"
+#include "library/remotedata/datasetprompts.h"
 #include "library/files.h"
 #include "platform/data/dataset.h"
 #include "tests/support/probe.h"

@@ -1,9 +1,9 @@
 // What the editor and the address entry decide without a window.
 #include <gtest/gtest.h>
 
-#include "declarations/address/addrtext.h"
-#include "declarations/editor/ccmeditrules.h"
-#include "platform/text/cp950qt.h"
+#include "declarations/address/core/addrtext.h"
+#include "declarations/editor/core/ccmeditrules.h"
+#include "platform/text/qt/cp950qt.h"
 #include "tests/support/utf8.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <QDate>
 
-#include "declarations/window/ccmfilingchecks.h"
-#include "declarations/window/ccmlistrules.h"
+#include "declarations/window/core/ccmfilingchecks.h"
+#include "declarations/window/core/ccmlistrules.h"
 #include "tests/support/utf8.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "frame/main/mainform.h"
 #include "frame/main/startup.h"
 #include "library/dataui/reconciledialog.h"
-#include "app/moduleopeners.h"
+#include "app/openers/moduleopeners.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evlook.h"
 #include "library/ui/evpagecontrol.h"

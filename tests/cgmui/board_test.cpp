@@ -5,7 +5,7 @@
 #include "cgmwindowfixture.h"
 #include "library/ui/editors/evedits.h"
 #include "filings/board/pcboardform.h"
-#include "library/data/basegencds.h"
+#include "library/remotedata/basegencds.h"
 #include "library/ui/evaction.h"
 
 using namespace cgmui;

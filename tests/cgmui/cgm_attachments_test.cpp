@@ -7,7 +7,7 @@
 #include "cgmwindowfixture.h"
 #include "library/ui/editors/evdbeditors.h"
 #include "filings/cgm/ui/cgmattsdialog.h"
-#include "library/data/basegencds.h"
+#include "library/remotedata/basegencds.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evpagecontrol.h"
 #include "library/upload/kinditems.h"

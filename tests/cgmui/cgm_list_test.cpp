@@ -7,7 +7,7 @@
 #include "library/ui/editors/evedits.h"
 #include "filings/cgm/ui/cgmnewdialog.h"
 #include "library/ui/grids/evgrid.h"
-#include "library/data/basegencds.h"
+#include "library/remotedata/basegencds.h"
 #include "tests/support/recorders.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evpagecontrol.h"

@@ -9,9 +9,9 @@
 #include "cgmwindowfixture.h"
 #include "filings/cgm/cgmsnapshot.h"
 #include "filings/family/ui/receiptreport.h"
-#include "library/data/basegencds.h"
-#include "library/reports/bands.h"
-#include "library/reports/coderep.h"
+#include "library/remotedata/basegencds.h"
+#include "library/reports/core/bands.h"
+#include "library/reports/core/coderep.h"
 
 using namespace cgmui;
 

@@ -3,7 +3,7 @@
 #include <QAction>
 
 #include "filings/board/pcboardform.h"
-#include "library/data/basegencds.h"
+#include "library/remotedata/basegencds.h"
 #include "library/ui/evmessages.h"
 #include "library/ui/evpagecontrol.h"
 

@@ -9,7 +9,7 @@
 #include "library/ui/editors/evdbeditors.h"
 #include "library/ui/editors/evedits.h"
 #include "library/ui/grids/evgrid.h"
-#include "library/data/basegencds.h"
+#include "library/remotedata/basegencds.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/eveditors.h"

@@ -9,7 +9,7 @@
 #include "library/ui/editors/evedits.h"
 #include "filings/chm/ui/chmnewdialog.h"
 #include "library/ui/grids/evgrid.h"
-#include "library/data/basegencds.h"
+#include "library/remotedata/basegencds.h"
 #include "library/ui/evaction.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evpagecontrol.h"

@@ -6,8 +6,8 @@
 #include "library/ui/editors/evdbeditors.h"
 #include "filings/chm/chmsnapshot.h"
 #include "library/ui/grids/evgrid.h"
-#include "library/data/basegencds.h"
-#include "library/reports/bands.h"
+#include "library/remotedata/basegencds.h"
+#include "library/reports/core/bands.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evpagecontrol.h"
 

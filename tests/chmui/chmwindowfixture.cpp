@@ -3,7 +3,7 @@
 #include <QAction>
 
 #include "server/filings/family/demoseeder.h"
-#include "library/data/basegencds.h"
+#include "library/remotedata/basegencds.h"
 #include "library/ui/evpagecontrol.h"
 
 namespace chmui {

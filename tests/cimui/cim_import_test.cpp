@@ -6,7 +6,7 @@
 
 #include "cimwindowfixture.h"
 #include "library/ui/grids/evgrid.h"
-#include "library/data/basegencds.h"
+#include "library/remotedata/basegencds.h"
 #include "platform/spreadsheet/xls.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evpagecontrol.h"

@@ -12,7 +12,7 @@
 #include "filings/cim/cimsnapshot.h"
 #include "filings/cim/ui/cimnewdialog.h"
 #include "library/ui/grids/evgrid.h"
-#include "library/data/basegencds.h"
+#include "library/remotedata/basegencds.h"
 #include "library/ui/evaction.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evpagecontrol.h"

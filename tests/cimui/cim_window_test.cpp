@@ -7,7 +7,7 @@
 #include "cimwindowfixture.h"
 #include "filings/cim/ui/cimnewdialog.h"
 #include "library/ui/grids/evgrid.h"
-#include "library/data/basegencds.h"
+#include "library/remotedata/basegencds.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/eveditors.h"

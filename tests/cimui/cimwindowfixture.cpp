@@ -5,7 +5,7 @@
 #include <QProcess>
 
 #include "server/filings/family/demoseeder.h"
-#include "library/data/basegencds.h"
+#include "library/remotedata/basegencds.h"
 #include "library/ui/evpagecontrol.h"
 
 namespace cimui {

@@ -12,7 +12,7 @@
 #include "filings/cjm/ui/cjmframe.h"
 #include "filings/cjm/ui/cjmnewdialog.h"
 #include "filings/cjm/ui/cjmquery.h"
-#include "app/moduleopeners.h"
+#include "app/openers/moduleopeners.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evpagecontrol.h"
 

@@ -10,7 +10,7 @@
 #include "library/ui/editors/evdbeditors.h"
 #include "filings/cjm/ui/cjmnewdialog.h"
 #include "library/ui/grids/evgrid.h"
-#include "library/data/basegencds.h"
+#include "library/remotedata/basegencds.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evdialog.h"
 #include "library/ui/eveditors.h"

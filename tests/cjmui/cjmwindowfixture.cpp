@@ -3,8 +3,8 @@
 #include <QFile>
 
 #include "server/filings/family/demoseeder.h"
-#include "library/data/basegencds.h"
-#include "app/moduleopeners.h"
+#include "library/remotedata/basegencds.h"
+#include "app/openers/moduleopeners.h"
 #include "library/ui/evpagecontrol.h"
 
 namespace cjmui {

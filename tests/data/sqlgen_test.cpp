@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "library/data/sqlgen.h"
-#include "platform/text/cp950qt.h"
+#include "platform/text/qt/cp950qt.h"
 #include "tests/support/utf8.h"
 
 namespace {

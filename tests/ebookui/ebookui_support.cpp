@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "library/ui/editors/evedits.h"
-#include "platform/text/commatext.h"
+#include "platform/text/qt/commatext.h"
 #include "tests/support/probe.h"
 
 using ebook::TEBookOp;

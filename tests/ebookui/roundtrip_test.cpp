@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ebookui_support.h"
-#include "platform/text/commatext.h"
+#include "platform/text/qt/commatext.h"
 #include "tests/support/probe.h"
 
 using namespace ebookui_test;

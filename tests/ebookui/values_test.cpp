@@ -14,7 +14,7 @@
 
 #include "ebookui_support.h"
 #include "library/ui/editors/evedits.h"
-#include "platform/text/cp950qt.h"
+#include "platform/text/qt/cp950qt.h"
 #include "tests/support/probe.h"
 
 using namespace ebookui_test;

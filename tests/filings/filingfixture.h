@@ -14,8 +14,8 @@
 
 #include "server/filings/family/demoseeder.h"
 #include "server/filings/family/filingmodule.h"
-#include "library/data/basegencds.h"
-#include "library/data/datasetprompts.h"
+#include "library/remotedata/basegencds.h"
+#include "library/remotedata/datasetprompts.h"
 #include "platform/guid.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"

@@ -4,7 +4,7 @@
 #include <QSet>
 
 #include "hazardfixture.h"
-#include "platform/text/cp950qt.h"
+#include "platform/text/qt/cp950qt.h"
 
 using namespace hazardtest;
 using fireserver::filings::Department;

@@ -14,7 +14,7 @@
 #include "filings/cjm/ui/cjmquery.h"
 #include "filings/family/ui/hazardquery.h"
 #include "server/filings/family/demoseeder.h"
-#include "app/moduleopeners.h"
+#include "app/openers/moduleopeners.h"
 #include "library/ui/evaction.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evpagecontrol.h"

@@ -21,7 +21,7 @@
 #include "server/filings/chm.h"
 #include "server/filings/cim.h"
 #include "server/filings/cjm.h"
-#include "library/data/basegencds.h"
+#include "library/remotedata/basegencds.h"
 
 namespace filingsroad {
 

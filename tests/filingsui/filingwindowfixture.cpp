@@ -6,8 +6,8 @@
 
 #include "library/ui/editors/evedits.h"
 #include "library/files.h"
-#include "library/reports/coderep.h"
-#include "library/reports/reportunits.h"
+#include "library/reports/core/coderep.h"
+#include "library/reports/core/reportunits.h"
 #include "tests/support/recorders.h"
 #include "tests/support/sqltext.h"
 #include "tests/support/utf8.h"

@@ -16,7 +16,7 @@
 #include "filings/family/receiptcells.h"
 #include "server/core/server.h"
 #include "framefixture.h"
-#include "library/data/datasetprompts.h"
+#include "library/remotedata/datasetprompts.h"
 #include "platform/clock.h"
 #include "tests/support/probe.h"
 #include "library/reports/preview.h"

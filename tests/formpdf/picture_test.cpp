@@ -13,10 +13,10 @@
 #include "declarations/ebook/ebookrecorder.h"
 #include "declarations/ebookui/ebookviecontroler.h"
 #include "declarations/forms/ccmregistry.h"
-#include "server/pdf/formpages.h"
+#include "server/formpages/formpages.h"
 #include "server/pdf/pdfdocument.h"
 #include "pdftext.h"
-#include "platform/text/commatext.h"
+#include "platform/text/qt/commatext.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QEvent>
 #include <QObject>
 
-#include "frame/main/exceptiontext.h"
+#include "frame/main/core/exceptiontext.h"
 #include "library/ui/everror.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "server/declarations/declarations.h"
 #include "server/core/server.h"
-#include "frame/main/config.h"
+#include "frame/main/core/config.h"
 #include "frame/main/mainform.h"
 #include "frame/main/startup.h"
 #include "tests/support/probe.h"

@@ -6,7 +6,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
-#include "frame/main/singleinstance.h"
+#include "frame/main/core/singleinstance.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 
-#include "frame/main/singleinstance.h"
+#include "frame/main/core/singleinstance.h"
 
 namespace {
 

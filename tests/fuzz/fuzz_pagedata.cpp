@@ -9,7 +9,7 @@
 #include <QStringList>
 
 #include "declarations/ebook/ebookpagedata.h"
-#include "platform/text/commatext.h"
+#include "platform/text/qt/commatext.h"
 
 namespace {
 

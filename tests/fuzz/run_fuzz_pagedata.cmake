@@ -10,7 +10,8 @@ endforeach()
 execute_process(
   COMMAND "${CLANGXX}" -std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
           ${include_flags} -I${SOURCE_DIR}/declarations/ebook/include -I${SOURCE_DIR}/platform/text/include
-          ${SOURCE_DIR}/declarations/ebook/src/ebookpagedata.cpp ${SOURCE_DIR}/platform/text/src/commatext.cpp
+          -I${SOURCE_DIR}/platform/text/qt/include
+          ${SOURCE_DIR}/declarations/ebook/src/ebookpagedata.cpp ${SOURCE_DIR}/platform/text/qt/commatext.cpp
           ${SOURCE_DIR}/tests/fuzz/fuzz_pagedata.cpp "${QT_CORE}" -o "${WORK_DIR}/fuzz_pagedata"
   RESULT_VARIABLE built)
 if(NOT built EQUAL 0)

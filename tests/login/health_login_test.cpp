@@ -7,9 +7,9 @@
 
 #include "../cards/pcscd_rig.h"
 #include "server/core/server.h"
-#include "frame/main/config.h"
+#include "frame/main/core/config.h"
 #include "frame/main/mainform.h"
-#include "frame/main/singleinstance.h"
+#include "frame/main/core/singleinstance.h"
 #include "frame/main/startup.h"
 #include "frame/login/login.h"
 #include "modaldriver.h"

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "server/core/server.h"
-#include "frame/update/autoupdate.h"
+#include "frame/update/core/autoupdate.h"
 #include "frame/update/autoupdateprogress.h"
-#include "frame/update/filenames.h"
-#include "frame/update/version.h"
+#include "frame/update/core/filenames.h"
+#include "frame/update/core/version.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QThread>
 
 #include "server/core/server.h"
-#include "frame/main/singleinstance.h"
+#include "frame/main/core/singleinstance.h"
 
 namespace {
 

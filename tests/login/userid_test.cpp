@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frame/login/userid.h"
+#include "frame/login/core/userid.h"
 
 namespace {
 

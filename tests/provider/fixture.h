@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "library/data/datasetprompts.h"
+#include "library/remotedata/datasetprompts.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
 #include "tests/support/columntext.h"

@@ -8,7 +8,7 @@
 
 #include "server/providers/module.h"
 #include "server/core/server.h"
-#include "library/data/basegencds.h"
+#include "library/remotedata/basegencds.h"
 
 namespace testmodule {
 

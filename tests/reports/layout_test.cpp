@@ -8,10 +8,10 @@
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "platform/dataqt/tablemodel.h"
-#include "library/reports/coderep.h"
-#include "library/reports/prepared.h"
-#include "library/reports/reportunits.h"
-#include "library/reports/textlayout.h"
+#include "library/reports/core/coderep.h"
+#include "library/reports/core/prepared.h"
+#include "library/reports/core/reportunits.h"
+#include "library/reports/core/textlayout.h"
 
 using platform::data::DataSet;
 using platform::data::FieldType;

@@ -5,8 +5,8 @@
 #include <functional>
 #include <set>
 
-#include "library/reports/coderep.h"
-#include "library/reports/reportunits.h"
+#include "library/reports/core/coderep.h"
+#include "library/reports/core/reportunits.h"
 
 using reports::kUnitsPerMm;
 

@@ -13,11 +13,11 @@
 #include <QTemporaryDir>
 
 #include "tests/support/probe.h"
-#include "library/reports/coderep.h"
-#include "library/reports/prepared.h"
+#include "library/reports/core/coderep.h"
+#include "library/reports/core/prepared.h"
 #include "library/reports/preview.h"
-#include "library/reports/reportunits.h"
-#include "library/reports/textlayout.h"
+#include "library/reports/core/reportunits.h"
+#include "library/reports/core/textlayout.h"
 
 namespace {
 

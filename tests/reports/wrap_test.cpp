@@ -5,8 +5,8 @@
 #include <QFont>
 #include <QRegularExpression>
 
-#include "library/reports/reportunits.h"
-#include "library/reports/textlayout.h"
+#include "library/reports/core/reportunits.h"
+#include "library/reports/core/textlayout.h"
 
 using reports::wrapText;
 

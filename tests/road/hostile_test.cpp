@@ -21,7 +21,7 @@
 #include "server/filings/family/demoseeder.h"
 #include "server/providers/module.h"
 #include "server/core/server.h"
-#include "platform/remote/packet.h"
+#include "platform/packet/packet.h"
 #include "platform/remote/providerclient.h"
 #include "tests/support/sqltext.h"
 #include "wireclient.h"

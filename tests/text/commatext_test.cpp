@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/text/commatext.h"
+#include "platform/text/qt/commatext.h"
 #include "tests/support/utf8.h"
 
 using platform::text::JoinCommaText;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/cp950.h"
-#include "platform/text/cp950qt.h"
+#include "platform/text/qt/cp950qt.h"
 
 using namespace platform;
 

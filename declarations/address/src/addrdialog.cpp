@@ -7,7 +7,7 @@
 #include "frame/main/mainform.h"
 #include "library/data/sqlgen.h"
 #include "platform/data/dataset.h"
-#include "platform/text/commatext.h"
+#include "platform/text/qt/commatext.h"
 #include "library/ui/everror.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evlayoutitem.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/text/cp950qt.h"
+#include "platform/text/qt/cp950qt.h"
 
 using ebook::TEBookOp;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/text/commatext.h"
+#include "platform/text/qt/commatext.h"
 
 namespace ebook {
 

@@ -16,7 +16,7 @@
 #include "declarations/ebookui/replacementdatedialog.h"
 #include "library/ui/editors/evcheckitems.h"
 #include "library/ui/editors/evedits.h"
-#include "platform/text/commatext.h"
+#include "platform/text/qt/commatext.h"
 #include "library/ui/eveditors.h"
 
 using ebook::TEBookOp;

@@ -1,7 +1,7 @@
 #include "declarations/editor/ccmdialogs.h"
 
 #include "declarations/address/addrdialog.h"
-#include "declarations/address/addrtext.h"
+#include "declarations/address/core/addrtext.h"
 #include "declarations/data/ccmrm.h"
 #include "declarations/editor/ccmeditors.h"
 #include "declarations/editor/ccmframe.h"

@@ -6,7 +6,7 @@
 #include "declarations/data/ccmrm.h"
 #include "declarations/editor/ccmdialogs.h"
 #include "declarations/editor/ccmeditors.h"
-#include "declarations/editor/ccmeditrules.h"
+#include "declarations/editor/core/ccmeditrules.h"
 #include "library/ui/editors/evfactories.h"
 #include "frame/main/mainform.h"
 #include "library/ui/grids/evgrid.h"

@@ -1,6 +1,6 @@
 #include "declarations/forms/ccmbook.h"
 
-#include "platform/text/commatext.h"
+#include "platform/text/qt/commatext.h"
 
 TCCMBook::TCCMBook(TServerGenCDS *xdCCM, TServerGenCDS *xdCCMPage, TServerGenCDS *xdCCMAtts)
     : cdCCM(xdCCM), cdCCMPage(xdCCMPage), cdCCMAtts(xdCCMAtts)

@@ -4,7 +4,7 @@
 #include "library/ui/editors/evedits.h"
 #include "frame/main/mainform.h"
 #include "library/ui/grids/evgrid.h"
-#include "library/data/connection.h"
+#include "library/remotedata/connection.h"
 #include "library/ui/evaction.h"
 #include "library/ui/everror.h"
 #include "library/ui/evlayoutcontrol.h"

@@ -2,7 +2,7 @@
 
 #include "declarations/window/ccmform.h"
 #include "frame/main/mainform.h"
-#include "library/data/connection.h"
+#include "library/remotedata/connection.h"
 #include "library/ui/everror.h"
 
 namespace ccmsession {

@@ -3,7 +3,7 @@
 #include "ccmsession.h"
 #include "declarations/data/ccmrm.h"
 #include "declarations/window/ccmform.h"
-#include "declarations/window/ccmlistrules.h"
+#include "declarations/window/core/ccmlistrules.h"
 #include "frame/main/mainform.h"
 #include "library/files.h"
 #include "library/ui/everror.h"

@@ -4,7 +4,7 @@
 #include "declarations/data/ccmrm.h"
 #include "declarations/window/ccmform.h"
 #include "library/ui/grids/evgrid.h"
-#include "library/reports/coderep.h"
+#include "library/reports/core/coderep.h"
 #include "library/reports/preview.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evlayoutcontrol.h"

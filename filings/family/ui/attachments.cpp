@@ -1,6 +1,6 @@
 #include "filings/family/ui/attachments.h"
 
-#include "library/data/basegencds.h"
+#include "library/remotedata/basegencds.h"
 #include "library/files.h"
 #include "library/ui/evmessages.h"
 #include "library/upload/fileupload.h"

@@ -6,7 +6,7 @@
 #include "filings/family/status.h"
 #include "filings/family/ui/filingframe.h"
 #include "frame/main/mainform.h"
-#include "library/data/basegencds.h"
+#include "library/remotedata/basegencds.h"
 #include "library/files.h"
 #include "library/ui/everror.h"
 #include "library/ui/evmessages.h"

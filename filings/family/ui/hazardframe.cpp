@@ -10,7 +10,7 @@
 #include "filings/family/ui/attachments.h"
 #include "library/ui/grids/evgrid.h"
 #include "library/ui/grids/evgridview.h"
-#include "library/data/basegencds.h"
+#include "library/remotedata/basegencds.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evlayoutgroup.h"

@@ -8,7 +8,7 @@
 #include "filings/family/ui/receiptreport.h"
 #include "filings/family/ui/submission.h"
 #include "library/ui/grids/evgrid.h"
-#include "library/data/basegencds.h"
+#include "library/remotedata/basegencds.h"
 #include "library/data/sqlgen.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/everror.h"

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "library/reports/coderep.h"
+#include "library/reports/core/coderep.h"
 #include "library/reports/preview.h"
 
 namespace filings::ui {

@@ -4,7 +4,7 @@
 #include <pcre2.h>
 
 #include "platform/clock.h"
-#include "platform/text/cp950qt.h"
+#include "platform/text/qt/cp950qt.h"
 
 namespace {
 

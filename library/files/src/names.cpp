@@ -1,6 +1,6 @@
 #include "library/files.h"
 
-#include "platform/text/cp950qt.h"
+#include "platform/text/qt/cp950qt.h"
 
 #include <algorithm>
 #include <bitset>

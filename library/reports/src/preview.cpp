@@ -6,8 +6,8 @@
 #include <QPrinter>
 #include <memory>
 
-#include "library/reports/coderep.h"
-#include "library/reports/prepared.h"
+#include "library/reports/core/coderep.h"
+#include "library/reports/core/prepared.h"
 #include "library/ui/evlook.h"
 
 // A printer takes its paper once per job, so every page prints on the first page's paper (all

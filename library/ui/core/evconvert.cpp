@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <cmath>
 
-#include "platform/text/cp950qt.h"
+#include "platform/text/qt/cp950qt.h"
 
 namespace evconvert {
 

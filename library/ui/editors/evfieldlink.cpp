@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "platform/data/dataset.h"
-#include "platform/text/cp950qt.h"
+#include "platform/text/qt/cp950qt.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/everror.h"
 

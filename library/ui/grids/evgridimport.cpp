@@ -7,7 +7,7 @@
 #include "library/ui/editors/evedits.h"
 #include "platform/data/errors.h"
 #include "platform/spreadsheet/xls.h"
-#include "platform/text/cp950qt.h"
+#include "platform/text/qt/cp950qt.h"
 #include "library/ui/everror.h"
 #include "library/ui/evmessages.h"
 

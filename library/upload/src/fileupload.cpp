@@ -6,7 +6,7 @@
 #include "library/ui/grids/evgrid.h"
 #include "library/files.h"
 #include "platform/image/rules.h"
-#include "platform/text/cp950qt.h"
+#include "platform/text/qt/cp950qt.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/eveditors.h"

@@ -1,7 +1,7 @@
 #include "library/upload/kinditems.h"
 
 #include "library/ui/editors/evedits.h"
-#include "platform/text/cp950qt.h"
+#include "platform/text/qt/cp950qt.h"
 
 QString TevEditRepositoryImageComboBoxItem::DescriptionOf(const QVariant &value) const
 {

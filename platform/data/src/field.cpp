@@ -5,7 +5,7 @@
 #include "platform/data/dataset.h"
 #include "platform/data/decimal.h"
 #include "platform/data/errors.h"
-#include "platform/text/cp950qt.h"
+#include "platform/text/qt/cp950qt.h"
 
 namespace platform::data {
 

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "declarations/address/addrtext.h"
+#include "declarations/address/core/addrtext.h"
 #include "library/ui/evdialog.h"
 
 class TevCheckBox;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/data/basegencds.h"
+#include "library/remotedata/basegencds.h"
 
 // The data sets of the inspection and maintenance declarations: one class per provider of
 // the remote data module "ICCMRM", the two nested sets of a declaration, and the page and

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/data/basegencds.h"
+#include "library/remotedata/basegencds.h"
 
 // The postal data of the address entry, read only, from the remote data module "IPostRM":
 // counties and cities, the districts of a county, the streets of a district, and the

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "declarations/window/ccmlistrules.h"
+#include "declarations/window/core/ccmlistrules.h"
 #include "library/window/casetabs.h"
 
 class QCloseEvent;

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <memory>
 
-#include "declarations/window/ccmfilingchecks.h"
+#include "declarations/window/core/ccmfilingchecks.h"
 
 class TCCMATTSCDS;
 class TCCMCDS;

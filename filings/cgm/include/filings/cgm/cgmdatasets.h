@@ -1,7 +1,7 @@
 #pragma once
 
-#include "library/data/basegencds.h"
-#include "library/data/connection.h"
+#include "library/remotedata/basegencds.h"
+#include "library/remotedata/connection.h"
 
 // The data sets of the remote data module "ICGMRM": one class per provider or nested set,
 // each describing its provider, parameters and fields in DefineDataSet, and the extended

@@ -9,7 +9,7 @@
 #include "filings/family/fielddefs.h"
 #include "filings/family/kinds.h"
 #include "filings/family/receiptcells.h"
-#include "library/data/basegencds.h"
+#include "library/remotedata/basegencds.h"
 
 // The data sets every filing module declares the same way, with the module's names: the field
 // rows of the attachment rows, their contents, the attachment kinds, the department's record,

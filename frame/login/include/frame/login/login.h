@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "frame/main/config.h"
+#include "frame/main/core/config.h"
 #include "frame/main/startup.h"
 #include "frame/services/QorLibrary_Intf.h"
 

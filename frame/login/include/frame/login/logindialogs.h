@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "frame/services/QorLibrary_Intf.h"
-#include "frame/login/userid.h"
+#include "frame/login/core/userid.h"
 #include "library/ui/evdialog.h"
 #include "library/ui/eveditors.h"
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "frame/main/config.h"
+#include "frame/main/core/config.h"
 #include "frame/services/QorLibrary_Intf.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "frame/main/config.h"
+#include "frame/main/core/config.h"
 
 class SingleInstance;
 class QWidget;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "frame/update/autoupdate.h"
+#include "frame/update/core/autoupdate.h"
 
 class QProgressBar;
 class QWidget;

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "platform/data/params.h"
-#include "platform/text/commatext.h"
+#include "platform/text/qt/commatext.h"
 
 // Condition texts for list providers, and the small string and date functions whose exact
 // output the conditions, receipts and form pages depend on. The texts are sent as built:

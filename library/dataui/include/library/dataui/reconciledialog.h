@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "library/data/datasetprompts.h"
+#include "library/remotedata/datasetprompts.h"
 #include "platform/data/dataset.h"
 
 class QButtonGroup;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "library/data/datasetprompts.h"
+#include "library/remotedata/datasetprompts.h"
 
 namespace recorders {
 

@@ -36,15 +36,7 @@ QString CheckMark(bool aTicked)
 
 TEBookViewShape ViewShape(const TEBookControler &c, const TEBookViewCall &aCall, const TEBookTextMeasurer &aMeasurer)
 {
-    TEBookPlaceRequest request;
-    request.Op = aCall.Op;
-    request.X = c.X;
-    request.Y = c.Y;
-    request.Width = aCall.Width;
-    request.Height = aCall.Height;
-    request.MoveTo = aCall.MoveTo;
-    request.xOffSet = c.xOffSet;
-    request.nCellHeight = c.nCellHeight;
+    TEBookPlaceRequest request = c.PlaceRequest(aCall.Op, aCall.Width, aCall.Height, aCall.MoveTo);
     if (aCall.Op == TEBookOp::LabelText || aCall.Op == TEBookOp::CheckBox)
         request.CaptionSize = aMeasurer.TextSize(aCall.Caption, c.GetFont());
     const TEBookPlacement place = PlaceForViewing(request);

@@ -77,6 +77,10 @@ public:
     // Left edge of the current column.
     int StartX() const { return FStartX; }
 
+    // The placement request of a control made now at the cursor, with this controller's
+    // offsets; the caller adds the caption's size where the rules need it.
+    ebook::TEBookPlaceRequest PlaceRequest(ebook::TEBookOp op, int nWidth, int nHeight, bool aMoveTo = true) const;
+
     // --- Controls. Heights count rows (0 counts as 1) unless said. ---
 
     // A bordered cell with a centred caption.
@@ -155,10 +159,6 @@ protected:
     virtual void DoStringComboBox(int nWidth, int nHeight, const QString &st);
     virtual void DoMemo(int nWidth, int nHeight, bool aStretchMode);
     virtual void DoButtonEdit(int nWidth, int nHeight);
-
-    // The placement request of a control made now at the cursor, with this controller's
-    // offsets; the caller adds the caption's size where the rules need it.
-    ebook::TEBookPlaceRequest PlaceRequest(ebook::TEBookOp op, int nWidth, int nHeight, bool aMoveTo = true) const;
 
     // H(n): n rows in pixels, 0 counting as 1.
     int RowHeight(int nRows) const;

@@ -34,7 +34,7 @@ QString CheckMark(bool aTicked)
     return aTicked ? QStringLiteral("■") : QStringLiteral("□");
 }
 
-TEBookViewShape ViewShape(const TEBookControler &c, const TEBookViewCall &aCall, const TEBookTextMeasurer &aMeasurer)
+TEBookViewShape ViewShape(const TEBookControler &c, const TEBookCall &aCall, const TEBookTextMeasurer &aMeasurer)
 {
     TEBookPlaceRequest request = c.PlaceRequest(aCall.Op, aCall.Width, aCall.Height, aCall.MoveTo);
     if (aCall.Op == TEBookOp::LabelText || aCall.Op == TEBookOp::CheckBox)
@@ -90,10 +90,10 @@ TEBookViewShape ViewShape(const TEBookControler &c, const TEBookViewCall &aCall,
 
 } // namespace ebook
 
-using ebook::TEBookViewCall;
+using ebook::TEBookCall;
 
 TEBookViewLayout::TEBookViewLayout(const QString &aData, std::shared_ptr<const TEBookTextMeasurer> aMeasurer)
-    : TEBookViewOperations<TEBookControler>(aData),
+    : TEBookCallOperations<TEBookControler>(aData),
       FMeasurer(aMeasurer ? std::move(aMeasurer) : std::make_shared<TEBookFixedMeasurer>())
 {
     xOffSet = 3;
@@ -111,7 +111,7 @@ void TEBookViewLayout::NewPage()
     TEBookControler::NewPage();
 }
 
-void TEBookViewLayout::Show(const TEBookViewCall &aCall)
+void TEBookViewLayout::Made(const TEBookCall &aCall)
 {
     if (FSheets.empty())
         throw EEBookError(QStringLiteral("表單頁面尚未開始: 控制項須在 BeginLoad 之後建立"));

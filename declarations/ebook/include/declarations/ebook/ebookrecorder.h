@@ -52,7 +52,7 @@ QByteArray FormatTrace(const std::vector<TEBookTraceLine> &aLines);
 QByteArray FormatTraceLine(const TEBookTraceLine &aLine);
 
 // The editing controller's rows (22 px), offsets and advances, without widgets.
-class TEBookRecordControler : public TEBookControler
+class TEBookRecordControler : public TEBookCallOperations<TEBookControler>
 {
 public:
     explicit TEBookRecordControler(const QString &aText = QString(),
@@ -66,22 +66,10 @@ public:
     void AttachReplacementDateAction() override;
 
 protected:
-    void DoLabelText(const QString &aCaption, int nWidth, TAlignment aAlignment, TTextLayout aTextLayout) override;
-    void DoBorder(int nWidth, int nHeight, bool MoveTo) override;
-    void DoBorderLabel(int nWidth, int nHeight, const QString &aCaption, bool aStretchMode) override;
-    void DoFullEditText(int nWidth, int nHeight) override;
-    void DoEditText(int nWidth, int nHeight) override;
-    void DoDateEdit(int nWidth, int nHeight) override;
-    void DoCheckBox(const QString &aCaption, int nHeight) override;
-    void DoComboBox(int nWidth, int nHeight, const QString &aValues) override;
-    void DoStringComboBox(int nWidth, int nHeight, const QString &st) override;
-    void DoMemo(int nWidth, int nHeight, bool aStretchMode) override;
-    void DoButtonEdit(int nWidth, int nHeight) override;
+    // Records the call and moves X as the editing controller would.
+    void Made(const ebook::TEBookCall &aCall) override;
 
 private:
-    // Records the call and moves X as the editing controller would.
-    void Place(ebook::TEBookOp op, int nWidth, int nHeight, const QString &aText, bool moveTo = true);
-
     std::shared_ptr<const TEBookTextMeasurer> FMeasurer;
     std::vector<TEBookTraceLine> FLines;
 };

@@ -96,13 +96,26 @@ QByteArray FormatTrace(const std::vector<TEBookTraceLine> &aLines)
     return out;
 }
 
-TEBookRecordControler::TEBookRecordControler(const QString &aText, std::shared_ptr<const TEBookTextMeasurer> aMeasurer)
-    : TEBookCallOperations<TEBookControler>(aText),
-      FMeasurer(aMeasurer ? std::move(aMeasurer) : std::make_shared<TEBookFixedMeasurer>())
+TEBookPlacingControler::TEBookPlacingControler(const QString &aText, int aYOffSet,
+                                               std::shared_ptr<const TEBookTextMeasurer> aMeasurer)
+    : TEBookControler(aText), FMeasurer(aMeasurer ? std::move(aMeasurer) : std::make_shared<TEBookFixedMeasurer>())
 {
     xOffSet = 3;
-    yOffSet = 3;
+    yOffSet = aYOffSet;
 }
+
+ebook::TEBookPlacement TEBookPlacingControler::Placement(TEBookOp op, int nWidth, int nHeight, const QString &aCaption,
+                                                         bool aMoveTo) const
+{
+    ebook::TEBookPlaceRequest request = PlaceRequest(op, nWidth, nHeight, aMoveTo);
+    if (op == TEBookOp::LabelText || op == TEBookOp::CheckBox)
+        request.CaptionSize = FMeasurer->TextSize(aCaption, FFont);
+    return yOffSet == 0 ? ebook::PlaceForViewing(request) : ebook::PlaceForEditing(request);
+}
+
+TEBookRecordControler::TEBookRecordControler(const QString &aText, std::shared_ptr<const TEBookTextMeasurer> aMeasurer)
+    : TEBookCallOperations<TEBookPlacingControler>(aText, 3, std::move(aMeasurer))
+{}
 
 void TEBookRecordControler::NewPage()
 {
@@ -125,21 +138,16 @@ void TEBookRecordControler::AttachReplacementDateAction()
 void TEBookRecordControler::Made(const ebook::TEBookCall &aCall)
 {
     const TEBookOp op = aCall.Op;
-    const int nWidth = aCall.Width;
-    const int nHeight = aCall.Height;
     // The caption as the page program passed it, or a drop-down's items.
     const QString &aText = op == TEBookOp::ComboBox || op == TEBookOp::StringComboBox ? aCall.Items : aCall.Caption;
-    ebook::TEBookPlaceRequest request = PlaceRequest(op, nWidth, nHeight, aCall.MoveTo);
-    if (op == TEBookOp::CheckBox || op == TEBookOp::LabelText)
-        request.CaptionSize = FMeasurer->TextSize(aText, FFont);
-    const ebook::TEBookPlacement placement = ebook::PlaceForEditing(request);
+    const ebook::TEBookPlacement placement = Placement(op, aCall.Width, aCall.Height, aText, aCall.MoveTo);
 
     TEBookTraceLine line;
     line.Op = op;
     line.X = X;
     line.Y = Y;
-    line.Width = op == TEBookOp::CheckBox ? placement.Control.Width : nWidth;
-    line.Height = nHeight;
+    line.Width = op == TEBookOp::CheckBox ? placement.Control.Width : aCall.Width;
+    line.Height = aCall.Height;
     line.Font = FFont;
     line.Text = aText;
     if (ebook::IsInput(op)) {

@@ -93,12 +93,8 @@ TEBookViewShape ViewShape(const TEBookControler &c, const TEBookCall &aCall, con
 using ebook::TEBookCall;
 
 TEBookViewLayout::TEBookViewLayout(const QString &aData, std::shared_ptr<const TEBookTextMeasurer> aMeasurer)
-    : TEBookCallOperations<TEBookControler>(aData),
-      FMeasurer(aMeasurer ? std::move(aMeasurer) : std::make_shared<TEBookFixedMeasurer>())
-{
-    xOffSet = 3;
-    yOffSet = 0;
-}
+    : TEBookCallOperations<TEBookPlacingControler>(aData, 0, std::move(aMeasurer))
+{}
 
 void TEBookViewLayout::BeginLoad()
 {
@@ -115,7 +111,7 @@ void TEBookViewLayout::Made(const TEBookCall &aCall)
 {
     if (FSheets.empty())
         throw EEBookError(QStringLiteral("表單頁面尚未開始: 控制項須在 BeginLoad 之後建立"));
-    const ebook::TEBookViewShape shape = ebook::ViewShape(*this, aCall, *FMeasurer);
+    const ebook::TEBookViewShape shape = ebook::ViewShape(*this, aCall, Measurer());
     Sheet &sheet = FSheets.back();
     for (const ebook::TEBookViewItem &i : shape) {
         sheet.Width = std::max(sheet.Width, i.Rect.Left + i.Rect.Width);

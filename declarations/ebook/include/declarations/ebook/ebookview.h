@@ -58,7 +58,7 @@ TEBookViewShape ViewShape(const TEBookControler &aControler, const TEBookCall &a
 // The viewing controller without widgets: runs a page program and keeps what the viewer shows,
 // sheet by sheet, for whoever draws it elsewhere (the server's declaration documents). Rows
 // are 25 px, as in the viewer.
-class TEBookViewLayout : public TEBookCallOperations<TEBookControler>
+class TEBookViewLayout : public TEBookCallOperations<TEBookPlacingControler>
 {
 public:
     struct Sheet {
@@ -80,6 +80,5 @@ protected:
     void Made(const ebook::TEBookCall &aCall) override;
 
 private:
-    std::shared_ptr<const TEBookTextMeasurer> FMeasurer;
     std::vector<Sheet> FSheets;
 };

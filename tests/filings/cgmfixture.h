@@ -26,9 +26,8 @@ protected:
     // Every row of the module's tables as text: to show that nothing changed.
     std::string dump()
     {
-        return sqltext::dump(server.database().lock().handle(),
-                             {"CGM", "CGMMAN", "CGMFIRE2", "CGMATTS", "CGMFILES", "H_CGMFILES", "CGR", "CGMATTSKIND",
-                              "A02", "FIRETRAINOFFICE", "PCBORAD", "S203"});
+        return ServerTest::dump({"CGM", "CGMMAN", "CGMFIRE2", "CGMATTS", "CGMFILES", "H_CGMFILES", "CGR", "CGMATTSKIND",
+                                 "A02", "FIRETRAINOFFICE", "PCBORAD", "S203"});
     }
 
     fireserver::filings::CgmModule &cgm = module;

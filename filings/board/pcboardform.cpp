@@ -4,13 +4,13 @@
 
 #include "library/ui/editors/evfactories.h"
 #include "filings/cgm/cgmdatasets.h"
-#include "frame/main/mainform.h"
 #include "library/ui/grids/evgrid.h"
 #include "library/files.h"
 #include "platform/clock.h"
 #include "library/ui/everror.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evmessages.h"
+#include "library/window/session.h"
 
 QPointer<TPCBoardForm> PCBoardForm;
 
@@ -29,11 +29,7 @@ QVariant dayStart(const QDate &date)
 TPCBoardForm::TPCBoardForm() : TMDIBASE(new QWidget)
 {
     setWindowTitle(kCaption);
-    TMainForm *main = MainForm();
-    if (!main)
-        throw EvException(QStringLiteral("主視窗尚未建立"));
-    oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCGMRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                   *main->ROChannel);
+    oCon = ClientSession().NewConnection<TCGMRMDataSnapConnection>(this);
     cdPCBoard = TBaseCGMRMCDS::CreateByConnection<TPCBoradCDS>(oCon);
 
     auto *lc = new TevLayOutControl(widget());

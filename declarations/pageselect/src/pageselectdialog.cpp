@@ -2,13 +2,12 @@
 
 #include "declarations/data/ccmrm.h"
 #include "library/ui/editors/evedits.h"
-#include "frame/main/mainform.h"
 #include "library/ui/grids/evgrid.h"
 #include "library/remotedata/connection.h"
 #include "library/ui/evaction.h"
-#include "library/ui/everror.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evlayoutgroup.h"
+#include "library/window/session.h"
 
 namespace {
 
@@ -41,11 +40,7 @@ void TBasePageSelectDialog::AfterConstruction()
 
 void TBasePageSelectDialog::InitDataSets()
 {
-    TMainForm *main = MainForm();
-    if (!main || !main->ROMessage || !main->ROChannel)
-        throw EvException(QStringLiteral("主視窗尚未建立"));
-    oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCCMRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                   *main->ROChannel);
+    oCon = ClientSession().NewConnection<TCCMRMDataSnapConnection>(this);
 }
 
 void TBasePageSelectDialog::BeforeDestruction()

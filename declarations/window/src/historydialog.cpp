@@ -9,6 +9,7 @@
 #include "library/ui/evaction.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evlayoutgroup.h"
+#include "library/window/session.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void THistoryDialog::AfterConstruction()
     setWindowTitle(kHistoryCaption);
 
     const QString key = ccmsession::Window().CurrentID();
-    oCon = ccmsession::NewConnection(this);
+    oCon = ClientSession().NewConnection<TCCMRMDataSnapConnection>(this);
     cdCCMHistory = TBaseCCMRMCDS::CreateByConnection<TCCMHistoryCDS>(oCon);
     cdCCMHistory->ParamCCMID->value = key;
     cdCCMHistory->Open();

@@ -17,7 +17,6 @@
 #include "filings/family/status.h"
 #include "filings/family/ui/attachments.h"
 #include "filings/family/ui/submission.h"
-#include "frame/main/mainform.h"
 #include "library/ui/grids/evgrid.h"
 #include "library/data/sqlgen.h"
 #include "platform/clock.h"
@@ -27,6 +26,7 @@
 #include "library/ui/evmessages.h"
 #include "library/ui/evrepository.h"
 #include "library/upload/kinditems.h"
+#include "library/window/session.h"
 
 namespace text = filings::cgm::text;
 
@@ -63,11 +63,7 @@ bool TCGMFrame::Requests(unsigned bits) const
 
 void TCGMFrame::Build()
 {
-    TMainForm *main = MainForm();
-    if (!main)
-        throw EvException(QStringLiteral("主視窗尚未建立"));
-    oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCGMRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                   *main->ROChannel);
+    oCon = ClientSession().NewConnection<TCGMRMDataSnapConnection>(this);
     cdA02 = TBaseCGMRMCDS::CreateByConnection<TA02CDS>(oCon);
     cdA02->Open();
     cdCGMAttsKind = TBaseCGMRMCDS::CreateByConnection<TCGMAttsKindCDS>(oCon);

@@ -26,7 +26,8 @@ ModuleDescription namedModule(const QString &code)
                 QStringLiteral("CDCUSERID"),
                 f("ADDR"),
                 f("MAN"),
-                two + QStringLiteral("RNO")};
+                two + QStringLiteral("RNO"),
+                f("MEMO")};
     m.attachments = {f("ATTSGUID"),           f("ID"),   f("ATTSKIND"), f("ATTSKINDNAME"), f("ATTSNAME"),
                      QStringLiteral("XSIZE"), f("FILE"), f("FILESIZE"), f("MUST")};
     return m;

@@ -46,38 +46,14 @@ void TCHMFrame::Build()
     cdCHMMa2 = TBaseGenCDS::CreateByDataSetField<TCHMMa2CDS>(cdCHM, cdCHM->qCHMMa2);
     cdCHMAtts = TBaseGenCDS::CreateByDataSetField<TCHMAttsCDSEx>(cdCHM, cdCHM->qCHMAtts);
     cdCHMFiles = TBaseCHMRMCDS::CreateByConnection<TCHMFilesCDS>(oCon);
-    cdCHMFiles->LinkToMaster(cdCHMAtts->NewDataSource(), {cdCHMAtts->CHMATTSGUID}, {cdCHMFiles->CHMATTSGUID}, 0);
+    LinkContents(cdCHMAtts, cdCHMFiles);
     cdCHM->Open();
     if (cdCHM->IsEmpty())
         throw EvException(QStringLiteral("案件不存在或已刪除"));
 
-    Parts p;
-    p.caseSet = cdCHM;
-    p.squad = cdCHM->S203;
-    p.kindName = cdCHM->CHMKINDNAME;
-    p.name = cdCHM->CHMNAME;
-    p.address = cdCHM->CHMADDR;
-    p.manager = cdCHM->CHMMAN;
-    p.memo = cdCHM->CHMMEMO;
-    p.archived = cdCHM->ISHISTORY;
-    p.squads = squads;
-    p.squadKey = squads->S203;
-    p.squadName = squads->S203NAME;
-    p.squadTel = squads->S203TEL;
-    p.squadAddress = squads->S203ADDR;
-    p.attachments = cdCHMAtts;
-    p.fileSize = cdCHMAtts->CHMFILESIZE;
-    p.contents = cdCHMFiles;
-    p.kinds = cdCHMAttsKind;
-    p.kindCode = cdCHMAttsKind->CHMATTSKIND;
-    p.kindCodeName = cdCHMAttsKind->CHMATTSKINDNAME;
-    p.kindRequests = cdCHMAttsKind->CHMKIND;
-    p.kindMust = cdCHMAttsKind->CHMMUST;
-    p.saveSets = {cdCHM, cdCHMMan, cdCHMMa2, cdCHMAtts};
-    p.newArchivedContents = [this] {
-        return std::unique_ptr<TBaseGenCDS>(TBaseCHMRMCDS::CreateByConnection<TH_CHMFilesCDS>(oCon));
-    };
-    UseParts(std::move(p));
+    UseSets({cdCHM, squads, cdCHMAtts, cdCHMFiles, cdCHMAttsKind, {cdCHMMan, cdCHMMa2}, [this] {
+                 return std::unique_ptr<TBaseGenCDS>(TBaseCHMRMCDS::CreateByConnection<TH_CHMFilesCDS>(oCon));
+             }});
     BuildLayout();
     CheckCertificateDates();
 }

@@ -43,38 +43,14 @@ void TCIMFrame::Build()
     cdCIMIns = TBaseGenCDS::CreateByDataSetField<TCIMInsCDS>(cdCIM, cdCIM->qCIMIns);
     cdCIMAtts = TBaseGenCDS::CreateByDataSetField<TCIMAttsCDSEx>(cdCIM, cdCIM->qCIMAtts);
     cdCIMFiles = TBaseCIMRMCDS::CreateByConnection<TCIMFilesCDS>(oCon);
-    cdCIMFiles->LinkToMaster(cdCIMAtts->NewDataSource(), {cdCIMAtts->CIMATTSGUID}, {cdCIMFiles->CIMATTSGUID}, 0);
+    LinkContents(cdCIMAtts, cdCIMFiles);
     cdCIM->Open();
     if (cdCIM->IsEmpty())
         throw EvException(QStringLiteral("案件不存在或已刪除"));
 
-    Parts p;
-    p.caseSet = cdCIM;
-    p.squad = cdCIM->S203;
-    p.kindName = cdCIM->CIMKINDNAME;
-    p.name = cdCIM->CIMNAME;
-    p.address = cdCIM->CIMADDR;
-    p.manager = cdCIM->CIMMAN;
-    p.memo = cdCIM->CIMMEMO;
-    p.archived = cdCIM->ISHISTORY;
-    p.squads = squads;
-    p.squadKey = squads->S203;
-    p.squadName = squads->S203NAME;
-    p.squadTel = squads->S203TEL;
-    p.squadAddress = squads->S203ADDR;
-    p.attachments = cdCIMAtts;
-    p.fileSize = cdCIMAtts->CIMFILESIZE;
-    p.contents = cdCIMFiles;
-    p.kinds = cdCIMAttsKind;
-    p.kindCode = cdCIMAttsKind->CIMATTSKIND;
-    p.kindCodeName = cdCIMAttsKind->CIMATTSKINDNAME;
-    p.kindRequests = cdCIMAttsKind->CIMKIND;
-    p.kindMust = cdCIMAttsKind->CIMMUST;
-    p.saveSets = {cdCIM, cdCIMMan, cdCIMStore, cdCIMIns, cdCIMAtts};
-    p.newArchivedContents = [this] {
-        return std::unique_ptr<TBaseGenCDS>(TBaseCIMRMCDS::CreateByConnection<TH_CIMFilesCDS>(oCon));
-    };
-    UseParts(std::move(p));
+    UseSets({cdCIM, squads, cdCIMAtts, cdCIMFiles, cdCIMAttsKind, {cdCIMMan, cdCIMStore, cdCIMIns}, [this] {
+                 return std::unique_ptr<TBaseGenCDS>(TBaseCIMRMCDS::CreateByConnection<TH_CIMFilesCDS>(oCon));
+             }});
     BuildLayout();
 }
 

@@ -33,38 +33,14 @@ void TCJMFrame::Build()
     cdCJM->ParamCJMID->value = CaseKey();
     cdCJMAtts = TBaseGenCDS::CreateByDataSetField<TCJMAttsCDSEx>(cdCJM, cdCJM->qCJMAtts);
     cdCJMFiles = TBaseCJMRMCDS::CreateByConnection<TCJMFilesCDS>(oCon);
-    cdCJMFiles->LinkToMaster(cdCJMAtts->NewDataSource(), {cdCJMAtts->CJMATTSGUID}, {cdCJMFiles->CJMATTSGUID}, 0);
+    LinkContents(cdCJMAtts, cdCJMFiles);
     cdCJM->Open();
     if (cdCJM->IsEmpty())
         throw EvException(QStringLiteral("案件不存在或已刪除"));
 
-    Parts p;
-    p.caseSet = cdCJM;
-    p.squad = cdCJM->S203;
-    p.kindName = cdCJM->CJMKINDNAME;
-    p.name = cdCJM->CJMNAME;
-    p.address = cdCJM->CJMADDR;
-    p.manager = cdCJM->CJMMAN;
-    p.memo = cdCJM->CJMMEMO;
-    p.archived = cdCJM->ISHISTORY;
-    p.squads = squads;
-    p.squadKey = squads->S203;
-    p.squadName = squads->S203NAME;
-    p.squadTel = squads->S203TEL;
-    p.squadAddress = squads->S203ADDR;
-    p.attachments = cdCJMAtts;
-    p.fileSize = cdCJMAtts->CJMFILESIZE;
-    p.contents = cdCJMFiles;
-    p.kinds = cdCJMAttsKind;
-    p.kindCode = cdCJMAttsKind->CJMATTSKIND;
-    p.kindCodeName = cdCJMAttsKind->CJMATTSKINDNAME;
-    p.kindRequests = cdCJMAttsKind->CJMKIND;
-    p.kindMust = cdCJMAttsKind->CJMMUST;
-    p.saveSets = {cdCJM, cdCJMAtts};
-    p.newArchivedContents = [this] {
-        return std::unique_ptr<TBaseGenCDS>(TBaseCJMRMCDS::CreateByConnection<TH_CJMFilesCDS>(oCon));
-    };
-    UseParts(std::move(p));
+    UseSets({cdCJM, squads, cdCJMAtts, cdCJMFiles, cdCJMAttsKind, {}, [this] {
+                 return std::unique_ptr<TBaseGenCDS>(TBaseCJMRMCDS::CreateByConnection<TH_CJMFilesCDS>(oCon));
+             }});
     BuildLayout();
 }
 

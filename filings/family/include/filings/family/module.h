@@ -43,7 +43,18 @@ struct ModuleDescription {
         QString address;       // "CGMADDR"
         QString holder;        // "CGMMAN": who answers for the premises, on the receipt
         QString receiptNumber; // "CGRNO" of the department's record
+        QString memo;          // "CGMMEMO"
+        QString squad = QStringLiteral("S203");         // the case's fire squad
+        QString archived = QStringLiteral("ISHISTORY"); // 1 when the case lies in the archive
     } fields;
+
+    // The fire squads ("pS203") a case's squad is chosen from.
+    struct SquadFields {
+        QString key = QStringLiteral("S203");
+        QString name = QStringLiteral("S203NAME");
+        QString tel = QStringLiteral("S203TEL");
+        QString address = QStringLiteral("S203ADDR");
+    } squads;
 
     // The nested attachment rows and the contents stored under their keys.
     struct AttachmentFields {

@@ -25,20 +25,17 @@ class THazardFrame : public TFilingFrame
 public:
     using Field = platform::data::Field;
 
-    // The sets and fields the family's parts of the editor work on, as the module made them.
-    struct Parts {
-        TBaseGenCDS *caseSet = nullptr; // the case with its kind text
-        Field *squad = nullptr, *kindName = nullptr, *name = nullptr, *address = nullptr, *manager = nullptr,
-              *memo = nullptr, *archived = nullptr;
-        TBaseGenCDS *squads = nullptr; // the fire squads
-        Field *squadKey = nullptr, *squadName = nullptr, *squadTel = nullptr, *squadAddress = nullptr;
+    // The sets a module's editor made for its case; the family reads their fields by the names
+    // of the module description.
+    struct CaseSets {
+        TBaseGenCDS *caseSet = nullptr;     // the case with its kind text
+        TBaseGenCDS *squads = nullptr;      // the fire squads
         TBaseGenCDS *attachments = nullptr; // the case's attachment rows, with the file size
-        Field *fileSize = nullptr;
-        TBaseGenCDS *contents = nullptr; // the current attachment's contents, linked by key
-        TBaseGenCDS *kinds = nullptr;    // every attachment kind of the module
-        Field *kindCode = nullptr, *kindCodeName = nullptr, *kindRequests = nullptr, *kindMust = nullptr;
-        // "儲  存" is enabled while any of these holds a change.
-        std::vector<TBaseGenCDS *> saveSets;
+        TBaseGenCDS *contents = nullptr;    // the current attachment's contents, linked by key
+        TBaseGenCDS *kinds = nullptr;       // every attachment kind of the module
+        // The case's nested lists: "儲  存" is enabled while the case, any of these or the
+        // attachments holds a change.
+        std::vector<TBaseGenCDS *> lists;
         // A set on the module's archived contents (its key parameter is set here).
         std::function<std::unique_ptr<TBaseGenCDS>()> newArchivedContents;
     };
@@ -47,7 +44,7 @@ public:
     ~THazardFrame() override;
 
     const filings::ModuleDescription &Module() const { return m_module; }
-    TBaseGenCDS *CaseSet() const override { return m_parts.caseSet; }
+    TBaseGenCDS *CaseSet() const override { return m_parts.sets.caseSet; }
     QString CaseCaption() const override;
     // The case's requested items.
     qint64 CaseKind() const;
@@ -76,9 +73,10 @@ public:
     TevRecordGridView *AttachmentView = nullptr;
 
 protected:
-    // Hands over the module's sets; CanModify follows from the case's status.
-    void UseParts(Parts parts);
-    const Parts &parts() const { return m_parts; }
+    // Links the contents to the current attachment by its key.
+    void LinkContents(TBaseGenCDS *attachments, TBaseGenCDS *contents);
+    // Hands over the module's sets, once the case is open; CanModify follows from the case's status.
+    void UseSets(CaseSets sets);
 
     // The header group `caption`: the squad (a lookup when modifiable), the kind text and
     // "儲  存"; then the premises' name, address and owner.
@@ -89,6 +87,15 @@ protected:
     void BuildMemo(TevLayOutControl *lc, TevLayoutGroup *root);
 
 private:
+    // The sets with the fields the family's parts of the editor work on.
+    struct Parts {
+        CaseSets sets;
+        Field *squad = nullptr, *kindName = nullptr, *name = nullptr, *address = nullptr, *manager = nullptr,
+              *memo = nullptr, *archived = nullptr;
+        Field *squadKey = nullptr, *squadName = nullptr, *squadTel = nullptr, *squadAddress = nullptr;
+        Field *fileSize = nullptr;
+    };
+
     const filings::ModuleDescription &m_module;
     Parts m_parts;
 };

@@ -13,7 +13,7 @@ function(fire_filing_module code)
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/include/filings/${code}/*.h)
   add_library(fire_${code} STATIC ${sources})
   target_include_directories(fire_${code} PUBLIC ${dir}/include)
-  target_link_libraries(fire_${code} PUBLIC fire_filings_family fire_filings_family_data)
+  target_link_libraries(fire_${code} PUBLIC fire_filings_family)
   fire_forbid_widgets(fire_${code})
 
   file(GLOB ui_sources CONFIGURE_DEPENDS ${dir}/ui/*.cpp ${dir}/ui/include/filings/${code}/ui/*.h)

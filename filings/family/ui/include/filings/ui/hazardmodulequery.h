@@ -1,10 +1,9 @@
 #pragma once
 
 #include "filings/ui/hazardquery.h"
-#include "frame/main/mainform.h"
 #include "library/data/basegencds.h"
 #include "ui/evdialog.h"
-#include "ui/everror.h"
+#include "window/session.h"
 
 // The definitions of THazardModuleQuery, for the source of the module that instantiates it.
 
@@ -12,11 +11,7 @@ template <class Traits>
 THazardModuleQuery<Traits>::THazardModuleQuery() : THazardQuery(Traits::module())
 {
     setWindowTitle(Traits::windowCaption);
-    TMainForm *main = MainForm();
-    if (!main)
-        throw EvException(QStringLiteral("主視窗尚未建立"));
-    m_connection =
-        TBaseGenRODataSnapConnection::CreateByChannel<Connection>(this, *main->ROMessage, *main->ROChannel);
+    m_connection = ClientSession().NewConnection<Connection>(this);
     m_list = TBaseGenCDS::CreateByConnection<List>(m_connection);
     BuildWindow(Traits::listCaption, Traits::diagnosticName);
 }

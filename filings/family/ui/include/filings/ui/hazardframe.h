@@ -17,7 +17,7 @@ class TevRecordGridView;
 // text, the premises' name, address and owner, and "儲  存"; the attachments with their kinds
 // (added through the kind-upload dialog, changed by right click, deleted after a question and
 // stored with the next "儲  存"); and the case's memo. A module makes its connection and sets,
-// hands them over with UseParts, and builds its layout from the Build* steps around its own
+// hands them over with UseSets, and builds its layout from the Build* steps around its own
 // groups.
 class THazardFrame : public TFilingFrame
 {

@@ -9,7 +9,6 @@
 #include "platform/clock.h"
 #include "platform/dataqt/datasource.h"
 #include "ui/eveditors.h"
-#include "ui/everror.h"
 #include "ui/evlayoutcontrol.h"
 #include "ui/evlayoutgroup.h"
 #include "ui/evrepository.h"
@@ -30,26 +29,20 @@ bool TCHMFrame::Requests(unsigned bits) const
 void TCHMFrame::Build()
 {
     oCon = ClientSession().NewConnection<TCHMRMDataSnapConnection>(this);
-    cdCHMAttsKind = TBaseCHMRMCDS::CreateByConnection<TCHMAttsKindCDS>(oCon);
-    cdCHMAttsKind->Open();
-    auto *squads = TBaseCHMRMCDS::CreateByConnection<TS203CDS>(oCon);
-    cdS203 = squads;
-    squads->Open();
-
+    cdCHMAttsKind = OpenSet<TCHMAttsKindCDS>(oCon);
+    cdS203 = OpenSet<TS203CDS>(oCon);
     cdCHM = TBaseCHMRMCDS::CreateByConnection<TCHMCDSEx>(oCon);
-    cdCHM->ParamCHMID->value = CaseKey();
     cdCHMMan = TBaseGenCDS::CreateByDataSetField<TCHMManCDS>(cdCHM, cdCHM->qCHMMan);
     cdCHMMa2 = TBaseGenCDS::CreateByDataSetField<TCHMMa2CDS>(cdCHM, cdCHM->qCHMMa2);
     cdCHMAtts = TBaseGenCDS::CreateByDataSetField<TCHMAttsCDSEx>(cdCHM, cdCHM->qCHMAtts);
     cdCHMFiles = TBaseCHMRMCDS::CreateByConnection<TCHMFilesCDS>(oCon);
-    LinkContents(cdCHMAtts, cdCHMFiles);
-    cdCHM->Open();
-    if (cdCHM->IsEmpty())
-        throw EvException(QStringLiteral("案件不存在或已刪除"));
-
-    UseSets({cdCHM, squads, cdCHMAtts, cdCHMFiles, cdCHMAttsKind, {cdCHMMan, cdCHMMa2}, [this] {
-                 return std::unique_ptr<TBaseGenCDS>(TBaseCHMRMCDS::CreateByConnection<TH_CHMFilesCDS>(oCon));
-             }});
+    OpenCase({cdCHM,
+              cdS203,
+              cdCHMAtts,
+              cdCHMFiles,
+              cdCHMAttsKind,
+              {cdCHMMan, cdCHMMa2},
+              ArchivedContents<TH_CHMFilesCDS>(oCon)});
     BuildLayout();
     CheckCertificateDates();
 }

@@ -6,6 +6,7 @@
 #include "filings/chm/ui/chmframe.h"
 #include "filings/chm/ui/chmnewdialog.h"
 #include "filings/ui/hazardmodulequery.h"
+#include "ui/everror.h"
 
 QPointer<TCHMQuery> CHMQuery;
 

@@ -5,7 +5,6 @@
 #include "filings/cim/cimtexts.h"
 #include "filings/family/kinds.h"
 #include "grids/evgrid.h"
-#include "ui/everror.h"
 #include "ui/evlayoutcontrol.h"
 #include "ui/evlayoutgroup.h"
 #include "window/session.h"
@@ -26,27 +25,21 @@ bool TCIMFrame::Requests(unsigned bits) const
 void TCIMFrame::Build()
 {
     oCon = ClientSession().NewConnection<TCIMRMDataSnapConnection>(this);
-    cdCIMAttsKind = TBaseCIMRMCDS::CreateByConnection<TCIMAttsKindCDS>(oCon);
-    cdCIMAttsKind->Open();
-    auto *squads = TBaseCIMRMCDS::CreateByConnection<TS203CDS>(oCon);
-    cdS203 = squads;
-    squads->Open();
-
+    cdCIMAttsKind = OpenSet<TCIMAttsKindCDS>(oCon);
+    cdS203 = OpenSet<TS203CDS>(oCon);
     cdCIM = TBaseCIMRMCDS::CreateByConnection<TCIMCDSEx>(oCon);
-    cdCIM->ParamCIMID->value = CaseKey();
     cdCIMMan = TBaseGenCDS::CreateByDataSetField<TCIMManCDS>(cdCIM, cdCIM->qCIMMan);
     cdCIMStore = TBaseGenCDS::CreateByDataSetField<TCIMStoreCDS>(cdCIM, cdCIM->qCIMStore);
     cdCIMIns = TBaseGenCDS::CreateByDataSetField<TCIMInsCDS>(cdCIM, cdCIM->qCIMIns);
     cdCIMAtts = TBaseGenCDS::CreateByDataSetField<TCIMAttsCDSEx>(cdCIM, cdCIM->qCIMAtts);
     cdCIMFiles = TBaseCIMRMCDS::CreateByConnection<TCIMFilesCDS>(oCon);
-    LinkContents(cdCIMAtts, cdCIMFiles);
-    cdCIM->Open();
-    if (cdCIM->IsEmpty())
-        throw EvException(QStringLiteral("案件不存在或已刪除"));
-
-    UseSets({cdCIM, squads, cdCIMAtts, cdCIMFiles, cdCIMAttsKind, {cdCIMMan, cdCIMStore, cdCIMIns}, [this] {
-                 return std::unique_ptr<TBaseGenCDS>(TBaseCIMRMCDS::CreateByConnection<TH_CIMFilesCDS>(oCon));
-             }});
+    OpenCase({cdCIM,
+              cdS203,
+              cdCIMAtts,
+              cdCIMFiles,
+              cdCIMAttsKind,
+              {cdCIMMan, cdCIMStore, cdCIMIns},
+              ArchivedContents<TH_CIMFilesCDS>(oCon)});
     BuildLayout();
 }
 

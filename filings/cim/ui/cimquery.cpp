@@ -6,6 +6,7 @@
 #include "filings/cim/ui/cimframe.h"
 #include "filings/cim/ui/cimnewdialog.h"
 #include "filings/ui/hazardmodulequery.h"
+#include "ui/everror.h"
 
 QPointer<TCIMQuery> CIMQuery;
 

@@ -4,7 +4,6 @@
 #include "filings/cjm/cjmmodule.h"
 #include "filings/cjm/cjmtexts.h"
 #include "filings/family/kinds.h"
-#include "ui/everror.h"
 #include "ui/evlayoutcontrol.h"
 #include "ui/evlayoutgroup.h"
 #include "window/session.h"
@@ -19,24 +18,12 @@ TCJMFrame::~TCJMFrame() = default;
 void TCJMFrame::Build()
 {
     oCon = ClientSession().NewConnection<TCJMRMDataSnapConnection>(this);
-    cdCJMAttsKind = TBaseCJMRMCDS::CreateByConnection<TCJMAttsKindCDS>(oCon);
-    cdCJMAttsKind->Open();
-    auto *squads = TBaseCJMRMCDS::CreateByConnection<TS203CDS>(oCon);
-    cdS203 = squads;
-    squads->Open();
-
+    cdCJMAttsKind = OpenSet<TCJMAttsKindCDS>(oCon);
+    cdS203 = OpenSet<TS203CDS>(oCon);
     cdCJM = TBaseCJMRMCDS::CreateByConnection<TCJMCDSEx>(oCon);
-    cdCJM->ParamCJMID->value = CaseKey();
     cdCJMAtts = TBaseGenCDS::CreateByDataSetField<TCJMAttsCDSEx>(cdCJM, cdCJM->qCJMAtts);
     cdCJMFiles = TBaseCJMRMCDS::CreateByConnection<TCJMFilesCDS>(oCon);
-    LinkContents(cdCJMAtts, cdCJMFiles);
-    cdCJM->Open();
-    if (cdCJM->IsEmpty())
-        throw EvException(QStringLiteral("案件不存在或已刪除"));
-
-    UseSets({cdCJM, squads, cdCJMAtts, cdCJMFiles, cdCJMAttsKind, {}, [this] {
-                 return std::unique_ptr<TBaseGenCDS>(TBaseCJMRMCDS::CreateByConnection<TH_CJMFilesCDS>(oCon));
-             }});
+    OpenCase({cdCJM, cdS203, cdCJMAtts, cdCJMFiles, cdCJMAttsKind, {}, ArchivedContents<TH_CJMFilesCDS>(oCon)});
     BuildLayout();
 }
 

@@ -6,6 +6,7 @@
 #include "filings/cjm/ui/cjmframe.h"
 #include "filings/cjm/ui/cjmnewdialog.h"
 #include "filings/ui/hazardmodulequery.h"
+#include "ui/everror.h"
 
 QPointer<TCJMQuery> CJMQuery;
 

@@ -14,6 +14,7 @@
 #include "grids/evgridview.h"
 #include "library/data/basegencds.h"
 #include "ui/eveditors.h"
+#include "ui/everror.h"
 #include "ui/evlayoutcontrol.h"
 #include "ui/evlayoutgroup.h"
 #include "ui/evlayoutitem.h"
@@ -40,15 +41,16 @@ THazardFrame::~THazardFrame()
     qDeleteAll(shown);
 }
 
-void THazardFrame::LinkContents(TBaseGenCDS *attachments, TBaseGenCDS *contents)
+void THazardFrame::OpenCase(CaseSets sets)
 {
-    const QString &key = m_module.attachments.key;
-    contents->LinkToMaster(attachments->NewDataSource(), {&attachments->FieldByName(key)},
-                           {&contents->FieldByName(key)}, 0);
-}
+    const QString &attachmentKey = m_module.attachments.key;
+    sets.contents->LinkToMaster(sets.attachments->NewDataSource(), {&sets.attachments->FieldByName(attachmentKey)},
+                                {&sets.contents->FieldByName(attachmentKey)}, 0);
+    sets.caseSet->Params().byName(m_module.fields.key).value = CaseKey();
+    sets.caseSet->Open();
+    if (sets.caseSet->IsEmpty())
+        throw EvException(QStringLiteral("案件不存在或已刪除"));
 
-void THazardFrame::UseSets(CaseSets sets)
-{
     const auto &f = m_module.fields;
     const auto &s = m_module.squads;
     TBaseGenCDS &c = *sets.caseSet;
@@ -97,7 +99,8 @@ void THazardFrame::BuildHeader(TevLayOutControl *lc, TevLayoutGroup *root, const
     TevLayoutGroup *first = g->NewSubHoriGroup(avTop, ahClient, QString());
     if (CanModify) {
         TevDBLookupComboBox *squad = first->NewDBLookupComboBox(avCenter, ahLeft, p.squad);
-        squad->SetProperties(p.sets.squads->NewLookupProperties(*p.squadKey, {p.squadName, p.squadTel, p.squadAddress}));
+        squad->SetProperties(
+            p.sets.squads->NewLookupProperties(*p.squadKey, {p.squadName, p.squadTel, p.squadAddress}));
         setDesignedWidth(squad, kSquadWidth);
         squad->LayoutItem->ApplyDesignedWidth();
     } else {

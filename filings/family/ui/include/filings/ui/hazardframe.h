@@ -8,6 +8,7 @@
 #include "filings/family/checks.h"
 #include "filings/family/module.h"
 #include "filings/ui/filingframe.h"
+#include "library/data/basegencds.h"
 
 class TevLayOutControl;
 class TevRecordGridView;
@@ -73,10 +74,24 @@ public:
     TevRecordGridView *AttachmentView = nullptr;
 
 protected:
-    // Links the contents to the current attachment by its key.
-    void LinkContents(TBaseGenCDS *attachments, TBaseGenCDS *contents);
-    // Hands over the module's sets, once the case is open; CanModify follows from the case's status.
-    void UseSets(CaseSets sets);
+    // A set of the module's on `connection`, opened (the attachment kinds, the squads).
+    template <class Set>
+    static Set *OpenSet(TBaseGenRODataSnapConnection *connection)
+    {
+        Set *set = TBaseGenCDS::CreateByConnection<Set>(connection);
+        set->Open();
+        return set;
+    }
+    // What makes a set of the module's archived contents on `connection`.
+    template <class Set>
+    static std::function<std::unique_ptr<TBaseGenCDS>()> ArchivedContents(TBaseGenRODataSnapConnection *connection)
+    {
+        return [connection] { return std::unique_ptr<TBaseGenCDS>(TBaseGenCDS::CreateByConnection<Set>(connection)); };
+    }
+    // Opens the case with the module's sets, made but not yet open: the contents linked to the
+    // current attachment by its key, the case read by its key (throws when it does not exist),
+    // and the sets handed over; CanModify follows from the case's status.
+    void OpenCase(CaseSets sets);
 
     // The header group `caption`: the squad (a lookup when modifiable), the kind text and
     // "儲  存"; then the premises' name, address and owner.

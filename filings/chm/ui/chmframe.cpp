@@ -21,11 +21,6 @@ TCHMFrame::TCHMFrame(QWidget *owner, const QString &caseKey) : THazardFrame(owne
 
 TCHMFrame::~TCHMFrame() = default;
 
-bool TCHMFrame::Requests(unsigned bits) const
-{
-    return filings::sharesBit(CaseKind(), bits);
-}
-
 void TCHMFrame::Build()
 {
     oCon = ClientSession().NewConnection<TCHMRMDataSnapConnection>(this);

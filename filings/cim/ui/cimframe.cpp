@@ -17,11 +17,6 @@ TCIMFrame::TCIMFrame(QWidget *owner, const QString &caseKey) : THazardFrame(owne
 
 TCIMFrame::~TCIMFrame() = default;
 
-bool TCIMFrame::Requests(unsigned bits) const
-{
-    return filings::sharesBit(CaseKind(), bits);
-}
-
 void TCIMFrame::Build()
 {
     oCon = ClientSession().NewConnection<TCIMRMDataSnapConnection>(this);

@@ -32,7 +32,7 @@ void TCJMFrame::BuildLayout()
     TevLayOutControl *lc = NewLayOutControl();
     TevLayoutGroup *root = lc->Group();
     BuildHeader(lc, root, text::WindowCaption);
-    if (filings::sharesBit(CaseKind(), 1)) {
+    if (Requests(1)) {
         // The improvement plan's report date, in a group of its own on a new row.
         TevLayoutGroup *row = root->NewSubHoriGroup(avTop, ahClient, QString());
         TevLayoutGroup *g = row->NewSubHoriGroup(avTop, ahLeft, text::ExistingLegalGroup);

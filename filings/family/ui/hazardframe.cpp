@@ -82,6 +82,11 @@ qint64 THazardFrame::CaseKind() const
     return m_parts.sets.caseSet->FieldByName(m_module.fields.kind).asInteger();
 }
 
+bool THazardFrame::Requests(unsigned bits) const
+{
+    return filings::sharesBit(CaseKind(), bits);
+}
+
 bool THazardFrame::CanSave() const
 {
     const CaseSets &s = m_parts.sets;

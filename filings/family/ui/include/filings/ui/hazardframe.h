@@ -47,8 +47,9 @@ public:
     const filings::ModuleDescription &Module() const { return m_module; }
     TBaseGenCDS *CaseSet() const override { return m_parts.sets.caseSet; }
     QString CaseCaption() const override;
-    // The case's requested items.
+    // The case's requested items, and whether they hold any of `bits`.
     qint64 CaseKind() const;
+    bool Requests(unsigned bits) const;
 
     // Any of the save sets holds a change not yet stored.
     bool CanSave() const;

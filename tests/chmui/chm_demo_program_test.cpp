@@ -22,11 +22,6 @@ class ChmDemoProgram : public filingui::DemoProgramTest
 {
 protected:
     ChmDemoProgram() : DemoProgramTest(kProgram, QStringLiteral("ICHMRM")) {}
-
-    void InstallOpeners(TMainForm &f) override
-    {
-        f.SetModuleOpener(TMainForm::PublicHazard, [] { TMainForm::ShowMDIForm<TCHMQuery>(CHMQuery); });
-    }
 };
 
 TEST_F(ChmDemoProgram, ANewUserOpensTheWindowFromTheMenuAndFilesACase)

@@ -20,11 +20,6 @@ class CimDemoProgram : public filingui::DemoProgramTest
 {
 protected:
     CimDemoProgram() : DemoProgramTest(QStringLiteral(FIRE_SERVER_PROGRAM), QStringLiteral("ICIMRM")) {}
-
-    void InstallOpeners(TMainForm &f) override
-    {
-        f.SetModuleOpener(TMainForm::HighPressureGas, [] { TMainForm::ShowMDIForm<TCIMQuery>(CIMQuery); });
-    }
 };
 
 TEST_F(CimDemoProgram, ACitizenOpensTheWindowFromTheMenuImportsInstallersAndFilesACase)

@@ -12,7 +12,6 @@
 #include "filings/cjm/ui/cjmframe.h"
 #include "filings/cjm/ui/cjmnewdialog.h"
 #include "filings/cjm/ui/cjmquery.h"
-#include "moduleopeners.h"
 #include "ui/eveditors.h"
 #include "ui/evpagecontrol.h"
 
@@ -29,8 +28,6 @@ protected:
     {
         QFile(folder.filePath(QStringLiteral("diagnostic"))).open(QIODevice::WriteOnly);
     }
-
-    void InstallOpeners(TMainForm &f) override { InstallModuleOpeners(f); }
 };
 
 TEST_F(CjmDemoProgram, ANewUserFilesAnExistingLegalCaseFromTheDiagnosticMenu)

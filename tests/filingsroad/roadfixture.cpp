@@ -14,7 +14,6 @@
 #include "filings/cjm/ui/cjmquery.h"
 #include "filings/ui/hazardquery.h"
 #include "fireserver/filings/demoseeder.h"
-#include "moduleopeners.h"
 #include "ui/evaction.h"
 #include "ui/eveditors.h"
 #include "ui/evpagecontrol.h"
@@ -30,11 +29,6 @@ FilingsRoadTest::FilingsRoadTest()
     server.start();
     // The diagnostic mode: the existing-legal entry is on the menu.
     QFile(folder.filePath(QStringLiteral("diagnostic"))).open(QIODevice::WriteOnly);
-}
-
-void FilingsRoadTest::InstallOpeners(TMainForm &form)
-{
-    InstallModuleOpeners(form);
 }
 
 std::vector<FilingRoad> FilingsRoadTest::modules()

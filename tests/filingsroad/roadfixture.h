@@ -71,8 +71,6 @@ class FilingsRoadTest : public filingui::FilingWindowTest
 protected:
     FilingsRoadTest();
 
-    void InstallOpeners(TMainForm &form) override;
-
     // The modules of the road; a scenario picks the ones where it differs.
     std::vector<FilingRoad> modules();
     FilingRoad module(const char *code);

@@ -6,6 +6,7 @@
 
 #include "editors/evedits.h"
 #include "library/files.h"
+#include "moduleopeners.h"
 #include "reports/coderep.h"
 #include "reports/reportunits.h"
 #include "support/recorders.h"
@@ -184,7 +185,7 @@ TMainForm &FilingWindowTest::main()
     c.markerPath = folder.filePath(QStringLiteral("diagnostic"));
     form = std::make_unique<TMainForm>(c, steps);
     EXPECT_TRUE(form->AfterConstruction());
-    InstallOpeners(*form);
+    InstallModuleOpeners(*form);
     form->show();
     probe::settle();
     return *form;

@@ -2,8 +2,9 @@
 
 // A filing module's windows against the in-process reference server over HTTP on loopback: a
 // main window logged in as the demo user, a fixed clock, and recorders in place of the
-// reconcile dialog, the report preview, the shell and the temporary files' program. A module's
-// fixture adds its server module, seeds it and starts the server, and installs its openers.
+// reconcile dialog, the report preview, the shell and the temporary files' program; the menu's
+// openers are the program's own. A module's fixture adds its server module, seeds it and starts
+// the server.
 
 #include <gtest/gtest.h>
 
@@ -79,10 +80,9 @@ protected:
     FilingWindowTest();
     ~FilingWindowTest() override;
 
-    // The main window logged in as the demo user, the module openers installed as the program
-    // installs them (InstallOpeners).
+    // The main window logged in as the demo user, its menu entries opening what the program's
+    // open.
     TMainForm &main();
-    virtual void InstallOpeners(TMainForm &form) = 0;
 
     void sql(const std::string &text) { server.database().lock().exec(text); }
     std::string value(const std::string &query);

@@ -1,6 +1,7 @@
 // The public hazardous-materials window's list: what it shows, its filter as the server reads
-// it, what its buttons allow for each status, the diagnostic name, deleting, the new-case dialog
-// with the case it stores, and closing tabs and the window with changes.
+// it, what its buttons allow for each status, the diagnostic name, the new-case dialog with the
+// case it stores, and closing tabs and the window with changes (what the lists do alike is in
+// filingsui/module_windows_test.cpp).
 #include <QFile>
 
 #include "chmwindowfixture.h"
@@ -127,41 +128,6 @@ TEST_F(ChmWindowTest, ButtonsFollowTheCurrentCasesStatus)
         EXPECT_FALSE(enabled(&w, caption)) << caption;
 }
 
-TEST_F(ChmWindowTest, DiagnosticModeStartsTheNameWithTest)
-{
-    QFile marker(folder.filePath(QStringLiteral("diagnostic")));
-    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
-    marker.close();
-    addCase(31, 2, "編輯中", "TEST倉儲");
-    TCHMQuery &w = window();
-    EXPECT_EQ(w.edCAMName->text(), u("TEST"));
-    EXPECT_EQ(listedKeys(), QStringList{demoId(31)});
-}
-
-TEST_F(ChmWindowTest, DeleteAsksAndRemovesTheCaseOnTheServer)
-{
-    TCHMQuery &w = window();
-    select(demoId(5));
-    {
-        probe::DialogScript script;
-        script.answer(false);
-        probe::trigger(&w, u("刪除案件"));
-        ASSERT_EQ(script.calls().size(), 1);
-        EXPECT_EQ(script.calls().first().kind, u("AskDelete"));
-    }
-    EXPECT_EQ(caseValue(demoId(5), "CHMSTATUS"), "已退件");
-    {
-        probe::DialogScript script;
-        script.answer(true);
-        probe::trigger(&w, u("刪除案件"));
-    }
-    EXPECT_EQ(caseValue(demoId(5), "CHMSTATUS"), "<none>");
-    EXPECT_EQ(value("SELECT count(*) FROM CHMMAN WHERE CHMID = '" + id(5) + "'"), "0");
-    EXPECT_EQ(value("SELECT count(*) FROM CHMATTS WHERE CHMID = '" + id(5) + "'"), "0");
-    EXPECT_FALSE(listedKeys().contains(demoId(5)));
-    EXPECT_TRUE(refusals.isEmpty());
-}
-
 TEST_F(ChmWindowTest, NewCaseFromBothTabsWithPairsClearedOnTicking)
 {
     struct Case {
@@ -230,44 +196,6 @@ TEST_F(ChmWindowTest, NewCaseFromBothTabsWithPairsClearedOnTicking)
         ASSERT_NE(qobject_cast<TCHMFrame *>(w.FrameOf(key)), nullptr);
         w.pcPage->setCurrentIndex(0);
     }
-}
-
-TEST_F(ChmWindowTest, NewCaseNeedsOneItemAndARefusedOneOpensNoTab)
-{
-    TCHMQuery &w = window();
-    const std::string before = value("SELECT count(*) FROM CHM");
-    QString hint;
-    bool confirmable = true;
-    {
-        auto guard = probe::whenModal([&](QDialog *shown) {
-            auto *dialog = qobject_cast<TCHMNewDialog *>(shown);
-            probe::settle();
-            hint = dialog->HintMessage();
-            confirmable = dialog->AcFinish->isEnabled();
-            dialog->cbRul->click();
-            probe::settle();
-            EXPECT_TRUE(dialog->HintMessage().isEmpty());
-            probe::trigger(shown, u("取消"));
-        });
-        probe::trigger(&w, u("新案件"));
-    }
-    EXPECT_EQ(hint, u("請最少選擇一項申請項目"));
-    EXPECT_FALSE(confirmable);
-    EXPECT_EQ(value("SELECT count(*) FROM CHM"), before);
-
-    select(demoId(1));
-    chm.data().refuseNextChange("pCHMList");
-    {
-        auto guard = probe::whenModal([&](QDialog *shown) {
-            qobject_cast<TCHMNewDialog *>(shown)->cbChk->click();
-            probe::trigger(shown, u("確認"));
-        });
-        probe::trigger(&w, u("新案件"));
-    }
-    EXPECT_EQ(refusals.size(), 1);
-    EXPECT_EQ(w.pcPage->count(), 1);
-    EXPECT_EQ(w.cdCHMList->ChangeCount(), 0);
-    EXPECT_EQ(value("SELECT count(*) FROM CHM"), before);
 }
 
 TEST_F(ChmWindowTest, ClosingAChangedTabAsksClosingTheWindowStoresEveryTab)

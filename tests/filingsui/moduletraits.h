@@ -3,7 +3,7 @@
 // The four filing modules as their window tests name them: one value per module with its window
 // (its type and the global pointer the menu's show-or-create fills), its editor, its menu entry,
 // its case list set, its table code (the table and the prefix of its columns: "CHM", "CHMID"),
-// its server module and its number in the demo keys.
+// its list's button for a new case, its server module and its number in the demo keys.
 
 #include <QPointer>
 #include <QString>
@@ -45,6 +45,7 @@ struct FirePrevention {
     using ServerModule = fireserver::filings::CgmModule;
     static constexpr TMainForm::Module entry = TMainForm::FirePrevention;
     static constexpr const char *code = "CGM";
+    static constexpr const char *newCase = "新增案件"; // the list's button for a new case
     static constexpr int group = 0;
     // Its menu entry is shown only in the diagnostic mode.
     static constexpr bool diagnostic = false;
@@ -59,6 +60,7 @@ struct PublicHazard {
     using ServerModule = fireserver::filings::ChmModule;
     static constexpr TMainForm::Module entry = TMainForm::PublicHazard;
     static constexpr const char *code = "CHM";
+    static constexpr const char *newCase = "新案件";
     static constexpr int group = 1;
     static constexpr bool diagnostic = false;
     static constexpr const char *what = "the public hazardous-materials window";
@@ -72,6 +74,7 @@ struct HighPressureGas {
     using ServerModule = fireserver::filings::CimModule;
     static constexpr TMainForm::Module entry = TMainForm::HighPressureGas;
     static constexpr const char *code = "CIM";
+    static constexpr const char *newCase = "新案件";
     static constexpr int group = 2;
     static constexpr bool diagnostic = false;
     static constexpr const char *what = "the flammable high-pressure gas window";
@@ -85,6 +88,7 @@ struct ExistingLegal {
     using ServerModule = fireserver::filings::CjmModule;
     static constexpr TMainForm::Module entry = TMainForm::ExistingLegal;
     static constexpr const char *code = "CJM";
+    static constexpr const char *newCase = "新案件";
     static constexpr int group = 3;
     static constexpr bool diagnostic = true;
     static constexpr const char *what = "the existing-legal window";

@@ -32,6 +32,10 @@ protected:
             setDiagnostic(true);
     }
 
+    // The module's demo case numbered `n`.
+    static std::string id(int n) { return demoKey(M::group, n); }
+    static QString demoId(int n) { return QString::fromStdString(id(n)); }
+
     // The module's window, opened from its menu entry.
     Query &window()
     {
@@ -80,7 +84,7 @@ protected:
     // A case of the demo user made on the server: its number, requested items, status and name.
     QString addCase(int n, int kind, const char *status = "編輯中", const char *name = "測試場所")
     {
-        const std::string key = demoKey(M::group, n);
+        const std::string key = id(n);
         const std::string code = M::code;
         sql("INSERT INTO " + code + " (" + code + "ID, " + code + "STATUS, " + code + "KIND, " + code
             + "NAME, CDCUSERID, ISHISTORY) VALUES ('" + key + "', '" + status + "', '" + std::to_string(kind)

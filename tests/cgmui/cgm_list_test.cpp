@@ -13,16 +13,7 @@
 #include "ui/evpagecontrol.h"
 
 using namespace cgmui;
-
-namespace {
-
-bool enabled(QWidget *root, const char *caption)
-{
-    probe::settle();
-    return probe::action(root, u(caption))->isEnabled();
-}
-
-} // namespace
+using filingui::enabled;
 
 TEST_F(CgmWindowTest, ListShowsTheCaseColumnsWithTheReturnReasonAsPreview)
 {

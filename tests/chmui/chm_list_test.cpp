@@ -16,25 +16,7 @@
 #include "ui/evpagecontrol.h"
 
 using namespace chmui;
-
-namespace {
-
-bool enabled(QWidget *root, const char *caption)
-{
-    probe::settle();
-    return probe::action(root, u(caption))->isEnabled();
-}
-
-QStringList ids(std::initializer_list<int> numbers)
-{
-    QStringList out;
-    for (int n : numbers)
-        out << demoId(n);
-    out.sort();
-    return out;
-}
-
-} // namespace
+using filingui::enabled;
 
 TEST_F(ChmWindowTest, ListShowsTheCaseColumnsAndEverythingButReceivedCases)
 {

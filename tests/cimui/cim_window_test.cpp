@@ -19,15 +19,6 @@ using filingui::hasGroup;
 
 namespace {
 
-QStringList ids(std::initializer_list<int> numbers)
-{
-    QStringList out;
-    for (int n : numbers)
-        out << demoId(n);
-    out.sort();
-    return out;
-}
-
 // The red texts shown in a dialog's group.
 QStringList redLines(QWidget *root, const QString &group)
 {

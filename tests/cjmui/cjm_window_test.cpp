@@ -19,15 +19,10 @@
 #include "upload/kinditems.h"
 
 using namespace cjmui;
+using filingui::enabled;
 using filingui::hasGroup;
 
 namespace {
-
-bool enabled(QWidget *root, const char *caption)
-{
-    probe::settle();
-    return probe::action(root, u(caption))->isEnabled();
-}
 
 // The buttons of a window's layout as its dump shows them: caption and alignment, in packing
 // order.

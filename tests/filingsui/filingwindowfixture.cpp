@@ -12,6 +12,7 @@
 #include "support/recorders.h"
 #include "support/sqltext.h"
 #include "support/utf8.h"
+#include "ui/evaction.h"
 #include "ui/evbutton.h"
 #include "ui/everror.h"
 #include "upload/fileupload.h"
@@ -44,6 +45,12 @@ QStringList submitCurrentCase(QWidget *window, bool confirm)
     for (const probe::Call &c : script.calls())
         out << c.message;
     return out;
+}
+
+bool enabled(QWidget *root, const char *caption)
+{
+    probe::settle();
+    return probe::action(root, u(caption))->isEnabled();
 }
 
 bool has(QWidget *root, const QString &path)

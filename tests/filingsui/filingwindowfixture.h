@@ -51,6 +51,9 @@ QStringList expectShownCells(const QList<ShownText> &shown, const filings::Recei
 // `confirm` when asked; the messages the user was shown or asked, in order.
 QStringList submitCurrentCase(QWidget *window, bool confirm = true);
 
+// Whether the action of `root` captioned `caption` is enabled, once the events have settled.
+bool enabled(QWidget *root, const char *caption);
+
 // Whether the item, group or button at `path` exists and is shown.
 bool has(QWidget *root, const QString &path);
 bool hasGroup(QWidget *root, const QString &path);

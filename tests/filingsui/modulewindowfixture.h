@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include <initializer_list>
 #include <string>
 
 #include "filingwindowfixture.h"
@@ -35,6 +36,15 @@ protected:
     // The module's demo case numbered `n`.
     static std::string id(int n) { return demoKey(M::group, n); }
     static QString demoId(int n) { return QString::fromStdString(id(n)); }
+    // The keys of the demo cases numbered `numbers`, sorted.
+    static QStringList ids(std::initializer_list<int> numbers)
+    {
+        QStringList out;
+        for (int n : numbers)
+            out << demoId(n);
+        out.sort();
+        return out;
+    }
 
     // The module's window, opened from its menu entry.
     Query &window()

@@ -11,25 +11,12 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <functional>
 #include <memory>
 
-#include "filings/cgm/cgmdatasets.h"
-#include "filings/cgm/ui/cgmquery.h"
-#include "filings/chm/chmdatasets.h"
-#include "filings/chm/ui/chmquery.h"
-#include "filings/cim/cimdatasets.h"
-#include "filings/cim/ui/cimquery.h"
-#include "filings/cjm/cjmdatasets.h"
-#include "filings/cjm/ui/cjmquery.h"
 #include "filings/ui/hazardquery.h"
-#include "fireserver/filings/cgm.h"
-#include "fireserver/filings/chm.h"
-#include "fireserver/filings/cim.h"
-#include "fireserver/filings/cjm.h"
-#include "fireserver/filings/demoseeder.h"
 #include "fireserver/server.h"
 #include "frame/main/application.h"
+#include "moduletraits.h"
 #include "reports/coderep.h"
 #include "reports/prepared.h"
 #include "reports/preview.h"
@@ -70,24 +57,23 @@ public:
     }
 };
 
+// A module's pictures: its list, the editor of demo case `editorCase`, the receipt of demo case
+// `receiptCase`, in files named after its code ("chm-list.png").
 struct Shot {
-    const char *name; // the pictures' first word
-    TMainForm::Module entry;
-    std::function<TFilingQuery *()> window;
-    std::function<TBaseGenCDS *()> list;
-    const char *key; // the key column
-    int group;       // the module's number in the demo keys
+    filingui::ModuleEntry module;
     int editorCase, receiptCase;
 };
 
 void shoot(TMainForm &form, PageWriter &writer, const QDir &out, const Shot &s)
 {
-    const QString base = out.filePath(QString::fromLatin1(s.name) + QLatin1Char('-'));
-    form.MenuButton(s.entry)->trigger();
+    const filingui::ModuleEntry &m = s.module;
+    const QString name = QString::fromLatin1(m.code).toLower();
+    const QString base = out.filePath(name + QLatin1Char('-'));
+    form.MenuButton(m.entry)->trigger();
     settle();
-    TFilingQuery *w = s.window ? s.window() : nullptr;
+    TFilingQuery *w = m.window();
     if (!w) {
-        std::fprintf(stderr, "%s: no module window\n", s.name);
+        std::fprintf(stderr, "%s: no module window\n", qPrintable(name));
         return;
     }
     w->showMaximized();
@@ -107,11 +93,11 @@ void shoot(TMainForm &form, PageWriter &writer, const QDir &out, const Shot &s)
     };
     const auto locate = [&](int n, bool received) {
         read(received);
-        const QString key = QString::fromStdString(fireserver::filings::DemoSeeder::id(s.group, n));
-        const bool found = s.list()->Locate(QString::fromLatin1(s.key), key);
+        const QString key = QString::fromStdString(filingui::demoKey(m.group, n));
+        const bool found = m.list()->Locate(QString::fromLatin1(m.code) + QStringLiteral("ID"), key);
         settle();
         if (!found)
-            std::fprintf(stderr, "%s: demo case %d is not listed\n", s.name, n);
+            std::fprintf(stderr, "%s: demo case %d is not listed\n", qPrintable(name), n);
         return found;
     };
     read(false);
@@ -171,14 +157,10 @@ int main(int argc, char *argv[])
             return 1;
         TMainForm &form = *mainForm;
         const Shot modules[] = {
-            {"cgm", TMainForm::FirePrevention, [] { return static_cast<TFilingQuery *>(CGMQuery.data()); },
-             [] { return static_cast<TBaseGenCDS *>(CGMQuery->cdCGMList); }, "CGMID", 0, 1, 4},
-            {"chm", TMainForm::PublicHazard, [] { return static_cast<TFilingQuery *>(CHMQuery.data()); },
-             [] { return static_cast<TBaseGenCDS *>(CHMQuery->cdCHMList); }, "CHMID", 1, 1, 3},
-            {"cim", TMainForm::HighPressureGas, [] { return static_cast<TFilingQuery *>(CIMQuery.data()); },
-             [] { return static_cast<TBaseGenCDS *>(CIMQuery->cdCIMList); }, "CIMID", 2, 1, 3},
-            {"cjm", TMainForm::ExistingLegal, [] { return static_cast<TFilingQuery *>(CJMQuery.data()); },
-             [] { return static_cast<TBaseGenCDS *>(CJMQuery->cdCJMList); }, "CJMID", 3, 1, 3},
+            {filingui::ModuleEntry::of<filingui::FirePrevention>(), 1, 4},
+            {filingui::ModuleEntry::of<filingui::PublicHazard>(), 1, 3},
+            {filingui::ModuleEntry::of<filingui::HighPressureGas>(), 1, 3},
+            {filingui::ModuleEntry::of<filingui::ExistingLegal>(), 1, 3},
         };
         for (const Shot &s : modules)
             shoot(form, *pages, out, s);

@@ -11,12 +11,12 @@
 
 #include <QStringList>
 
-#include <functional>
 #include <vector>
 
 #include "filings/ui/filingframe.h"
 #include "filings/ui/filingquery.h"
 #include "filingwindowfixture.h"
+#include "moduletraits.h"
 #include "fireserver/filings/cgm.h"
 #include "fireserver/filings/chm.h"
 #include "fireserver/filings/cim.h"
@@ -42,15 +42,11 @@ struct Attach {
     const char *kind = nullptr;
 };
 
-struct FilingRoad {
-    const char *code; // "CGM", "CHM", "CIM", "CJM": the tables and the names of their columns
-    TMainForm::Module entry;
+// The module (moduletraits.h: its code "CGM", "CHM", "CIM", "CJM" names the tables and their
+// columns) and what the road does in it.
+struct FilingRoad : filingui::ModuleEntry {
     const char *menu; // the menu entry's caption
-    std::function<TFilingQuery *()> window;
-    std::function<TBaseGenCDS *()> list;
     fireserver::filings::FilingModule *server;
-    int group;                       // the module's number in the demo keys
-    const char *newCase;             // the list's button for a new case
     std::vector<const char *> boxes; // the new-case dialog's boxes ticked, by object name
     std::vector<Fill> fills;
     std::vector<Attach> attachments;

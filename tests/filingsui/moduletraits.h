@@ -39,6 +39,26 @@ inline std::string demoKey(int group, int n)
     return fireserver::filings::DemoSeeder::id(group, n);
 }
 
+// A module as a value, for tables that run over the modules at run time: its table code, menu
+// entry, number in the demo keys, the list's button for a new case, its open window and that
+// window's case list.
+struct ModuleEntry {
+    const char *code;
+    TMainForm::Module entry;
+    int group;
+    const char *newCase;
+    TFilingQuery *(*window)();
+    TBaseGenCDS *(*list)();
+
+    template <class M>
+    static ModuleEntry of()
+    {
+        return {M::code, M::entry, M::group, M::newCase,
+                [] { return static_cast<TFilingQuery *>(M::window().data()); },
+                [] { return M::list(*M::window()); }};
+    }
+};
+
 struct FirePrevention {
     using Query = TCGMQuery;
     using Frame = TCGMFrame;

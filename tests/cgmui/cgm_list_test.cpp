@@ -128,38 +128,21 @@ TEST_F(CgmWindowTest, NewCaseDialogExclusionsAndTheStoredItems)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const int before = w.cdCGMList->RecordCount();
-        QStringList ticked;
         bool verificationShown = true;
-        auto guard = probe::whenModal([&](QDialog *shown) {
+        const QStringList ticked = tickNewCase(c.clicks, [&](QDialog *shown) {
             auto *dialog = qobject_cast<TCGMNewDialog *>(shown);
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->size(), QSize(780, 580));
             verificationShown = probe::shown(dialog->cbVer);
-            for (const QString &box : c.clicks)
-                shown->findChild<QAbstractButton *>(box)->click();
-            probe::settle();
-            for (QAbstractButton *box : shown->findChildren<QAbstractButton *>())
-                if (box->objectName().startsWith(u("cb")) && box->isChecked())
-                    ticked << box->objectName();
-            probe::trigger(shown, u("確認"));
         });
-        probe::trigger(&w, u("新增案件"));
         EXPECT_FALSE(verificationShown);
-        ticked.sort();
         QStringList expected = c.ticked;
         expected.sort();
         EXPECT_EQ(ticked, expected);
         // Stored as a case being edited, with its items and the session's owner, and open in
         // its tab keyed by its key.
         EXPECT_EQ(w.cdCGMList->RecordCount(), before + 1);
-        const QString key = TabSheetID(w.pcPage->currentWidget());
-        ASSERT_EQ(key.size(), 38);
-        EXPECT_EQ(caseValue(key, "CGMSTATUS"), "編輯中");
-        EXPECT_EQ(caseValue(key, "CGMKIND"), std::to_string(c.kind));
-        EXPECT_EQ(caseValue(key, "CDCUSERID"), kDemoUser);
-        EXPECT_EQ(caseValue(key, "CGMNAME"), "場所名稱");
-        EXPECT_EQ(w.pcPage->tabText(w.pcPage->currentIndex()), u("場所名稱"));
-        ASSERT_NE(qobject_cast<TCGMFrame *>(w.FrameOf(key)), nullptr);
+        ASSERT_FALSE(expectNewCaseTab(c.kind).isEmpty());
         w.pcPage->setCurrentIndex(0);
     }
 }

@@ -137,9 +137,9 @@ TEST_F(ChmWindowTest, NewCaseFromBothTabsWithPairsClearedOnTicking)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const int before = w.cdCHMList->RecordCount();
-        QStringList ticked, tabs;
+        QStringList tabs;
         bool constructionShown = true;
-        auto guard = probe::whenModal([&](QDialog *shown) {
+        const QStringList ticked = tickNewCase(c.clicks, [&](QDialog *shown) {
             auto *dialog = qobject_cast<TCHMNewDialog *>(shown);
             ASSERT_NE(dialog, nullptr);
             // 1070 x 650, within a screen smaller than that.
@@ -149,33 +149,18 @@ TEST_F(ChmWindowTest, NewCaseFromBothTabsWithPairsClearedOnTicking)
             for (int i = 0; i < pages->count(); ++i)
                 tabs << pages->tabText(i);
             constructionShown = probe::shown(dialog->cbWrk);
-            for (const QString &box : c.clicks)
-                shown->findChild<QAbstractButton *>(box)->click();
-            probe::settle();
-            for (QAbstractButton *box : shown->findChildren<QAbstractButton *>())
-                if (box->objectName().startsWith(u("cb")) && box->isChecked())
-                    ticked << box->objectName();
-            probe::trigger(shown, u("確認"));
         });
-        probe::trigger(&w, u("新案件"));
         EXPECT_EQ(tabs, (QStringList{u("保安業務"), u("其他業務")}));
         EXPECT_FALSE(constructionShown);
-        ticked.sort();
         QStringList expected = c.ticked;
         expected.sort();
         EXPECT_EQ(ticked, expected);
         // Stored as a case being edited, with its items, the session's owner and the name's
         // placeholder, and open in its tab.
         EXPECT_EQ(w.cdCHMList->RecordCount(), before + 1);
-        const QString key = TabSheetID(w.pcPage->currentWidget());
-        ASSERT_EQ(key.size(), 38);
-        EXPECT_EQ(caseValue(key, "CHMSTATUS"), "編輯中");
-        EXPECT_EQ(caseValue(key, "CHMKIND"), std::to_string(c.kind));
-        EXPECT_EQ(caseValue(key, "CDCUSERID"), kDemoUser);
-        EXPECT_EQ(caseValue(key, "CHMNAME"), "場所名稱");
+        const QString key = expectNewCaseTab(c.kind);
+        ASSERT_FALSE(key.isEmpty());
         EXPECT_EQ(caseValue(key, "ISHISTORY"), "0");
-        EXPECT_EQ(w.pcPage->tabText(w.pcPage->currentIndex()), u("場所名稱"));
-        ASSERT_NE(qobject_cast<TCHMFrame *>(w.FrameOf(key)), nullptr);
         w.pcPage->setCurrentIndex(0);
     }
 }

@@ -121,13 +121,7 @@ TEST_F(CimWindowTest, TechniciansAndStorageOnlyForACompanyCertificate)
         ++stored;
         // Stored as a case being edited with its items, its placeholder name and the session's
         // owner, and open in its tab.
-        const QString key = TabSheetID(w.pcPage->currentWidget());
-        ASSERT_EQ(key.size(), 38);
-        EXPECT_EQ(caseValue(key, "CIMSTATUS"), "編輯中");
-        EXPECT_EQ(caseValue(key, "CIMKIND"), std::to_string(c.open ? 15 : 10));
-        EXPECT_EQ(caseValue(key, "CIMNAME"), "場所名稱");
-        EXPECT_EQ(caseValue(key, "CDCUSERID"), kDemoUser);
-        ASSERT_NE(w.FrameOf(key), nullptr);
+        ASSERT_FALSE(expectNewCaseTab(c.open ? 15 : 10).isEmpty());
         w.pcPage->setCurrentIndex(0);
     }
     EXPECT_EQ(value("SELECT count(*) FROM CIM WHERE CIMNAME = '場所名稱'"), std::to_string(stored));

@@ -143,14 +143,9 @@ TEST_F(CjmWindowTest, NewCaseDialogAndTheCaseItStores)
         });
         probe::trigger(&w, u("新案件"));
     }
-    const QString key = TabSheetID(w.pcPage->currentWidget());
-    ASSERT_EQ(key.size(), 38);
-    EXPECT_EQ(caseValue(key, "CJMSTATUS"), "編輯中");
-    EXPECT_EQ(caseValue(key, "CJMKIND"), "1");
-    EXPECT_EQ(caseValue(key, "CDCUSERID"), kDemoUser);
-    EXPECT_EQ(caseValue(key, "CJMNAME"), "場所名稱");
+    const QString key = expectNewCaseTab(1);
+    ASSERT_FALSE(key.isEmpty());
     auto *frame = qobject_cast<TCJMFrame *>(w.FrameOf(key));
-    ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->CanModify);
     EXPECT_TRUE(hasGroup(frame, u("既設合法")));
     EXPECT_NE(qobject_cast<TevDBDateEdit *>(probe::fieldEditor(frame, QStringLiteral("PDATE"))), nullptr);

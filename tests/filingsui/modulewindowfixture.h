@@ -5,16 +5,20 @@
 // main window logged in as the demo user, its menu entries opening what the program's do; in
 // the diagnostic mode where the module's entry is shown only there.
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
 #include <QFile>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
 #include "filingwindowfixture.h"
 #include "moduletraits.h"
 #include "ui/evpagecontrol.h"
+#include "window/frames.h"
 
 namespace filingui {
 
@@ -89,6 +93,53 @@ protected:
             keys << list->FieldByName(keyColumn()).asString();
         }
         return keys;
+    }
+
+    // A new case through the list's button: the dialog, once `look` has seen it, has the boxes
+    // `clicks` clicked in order and is confirmed; the boxes ticked then, by name, sorted.
+    QStringList tickNewCase(const QStringList &clicks, const std::function<void(QDialog *)> &look = {})
+    {
+        Query &w = window();
+        QStringList ticked;
+        auto guard = probe::whenModal([&](QDialog *shown) {
+            if (look)
+                look(shown);
+            for (const QString &box : clicks)
+                shown->findChild<QAbstractButton *>(box)->click();
+            probe::settle();
+            for (QAbstractButton *box : shown->findChildren<QAbstractButton *>())
+                if (box->objectName().startsWith(QStringLiteral("cb")) && box->isChecked())
+                    ticked << box->objectName();
+            probe::trigger(shown, QStringLiteral("確認"));
+        });
+        probe::trigger(&w, QString::fromUtf8(M::newCase));
+        ticked.sort();
+        return ticked;
+    }
+
+    // Expects the case a new-case dialog has just stored to be open in the current tab, the
+    // module's editor on it, captioned by the name's placeholder, and stored as being edited with
+    // the requested items `kind`, the session's owner and that placeholder; its key, empty when
+    // the tab holds no case or no editor.
+    QString expectNewCaseTab(int kind)
+    {
+        Query &w = *M::window();
+        const QString key = TabSheetID(w.pcPage->currentWidget());
+        if (key.size() != 38) {
+            ADD_FAILURE() << "the current tab holds no case: " << key.toStdString();
+            return {};
+        }
+        const std::string code = M::code;
+        EXPECT_EQ(caseValue(key, (code + "STATUS").c_str()), "編輯中");
+        EXPECT_EQ(caseValue(key, (code + "KIND").c_str()), std::to_string(kind));
+        EXPECT_EQ(caseValue(key, "CDCUSERID"), kDemoUser);
+        EXPECT_EQ(caseValue(key, (code + "NAME").c_str()), "場所名稱");
+        EXPECT_EQ(w.pcPage->tabText(w.pcPage->currentIndex()), QStringLiteral("場所名稱"));
+        if (!qobject_cast<Frame *>(w.FrameOf(key))) {
+            ADD_FAILURE() << "case " << key.toStdString() << " has no editor";
+            return {};
+        }
+        return key;
     }
 
     // A case of the demo user made on the server: its number, requested items, status and name.

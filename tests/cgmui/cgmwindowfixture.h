@@ -18,16 +18,7 @@ using filingui::kOtherUser;
 using filingui::OpenedFile;
 using filingui::ShownText;
 
-// The demo cases by number ("{0C6D0000-5EED-4C9A-8F00-000000000007}").
-inline std::string id(int n)
-{
-    return filingui::demoKey(filingui::FirePrevention::group, n);
-}
-inline QString demoId(int n)
-{
-    return QString::fromStdString(id(n));
-}
-
+// The demo cases by number (demoId: "{0C6D0000-5EED-4C9A-8F00-000000000007}").
 class CgmWindowTest : public filingui::ModuleWindowTest<filingui::FirePrevention>
 {
 protected:

@@ -11,17 +11,8 @@ namespace chmui {
 using filingui::kDemoUser;
 using filingui::ShownText;
 
-// The demo cases by number: 1 "編輯中", 2 "申請中", 3 "已收件", 4 "已受理", 5 "已退件",
-// 6 "已受理" and archived; 11 and 12 are another user's.
-inline std::string id(int n)
-{
-    return filingui::demoKey(filingui::PublicHazard::group, n);
-}
-inline QString demoId(int n)
-{
-    return QString::fromStdString(id(n));
-}
-
+// The demo cases by number (demoId): 1 "編輯中", 2 "申請中", 3 "已收件", 4 "已受理",
+// 5 "已退件", 6 "已受理" and archived; 11 and 12 are another user's.
 class ChmWindowTest : public filingui::ModuleWindowTest<filingui::PublicHazard>
 {
 protected:

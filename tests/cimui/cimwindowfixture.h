@@ -14,24 +14,15 @@ namespace cimui {
 using filingui::kDemoUser;
 using filingui::ShownText;
 
-// The demo cases by number: 1 "編輯中" (bits 1, 4, 8: two technicians, two storage places, one
-// installer), 2 "申請中", 3 "已收件", 4 "已受理", 5 "已退件", 6 "已受理" and archived; 11 and 12
-// are another user's.
-inline std::string id(int n)
-{
-    return filingui::demoKey(filingui::HighPressureGas::group, n);
-}
-inline QString demoId(int n)
-{
-    return QString::fromStdString(id(n));
-}
-
 // A date cell for xlwtSheet.
 QJsonObject dateCell(int year, int month, int day);
 // Writes the .xls file `path` with python3-xlwt: its rows of cells (texts, numbers, dateCell,
 // null for none), the first row the headings; the path.
 QString writeXlwtSheet(const QString &path, const QJsonArray &rows);
 
+// The demo cases by number (demoId): 1 "編輯中" (bits 1, 4, 8: two technicians, two storage
+// places, one installer), 2 "申請中", 3 "已收件", 4 "已受理", 5 "已退件", 6 "已受理" and
+// archived; 11 and 12 are another user's.
 class CimWindowTest : public filingui::ModuleWindowTest<filingui::HighPressureGas>
 {
 protected:

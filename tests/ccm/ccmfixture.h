@@ -19,8 +19,7 @@
 #include "library/data/datasetprompts.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
-#include "support/scriptedprompts.h"
-#include "support/sqltext.h"
+#include "support/serverfixture.h"
 
 // The reference server in process on a loopback port with the declarations and their demo
 // cases; each user logs in on a message and channel of their own, with the business
@@ -100,23 +99,19 @@ struct CaseSets {
     }
 };
 
-class CcmTest : public ::testing::Test
+class CcmTest : public servertest::ServerTest
 {
 protected:
     CcmTest()
     {
         // Refused rows as the test expects them: each message kept, the row kept pending
         // (abort); unless `expectRefusals`, a refusal fails the test. Deletes are confirmed.
-        auto installed = std::make_unique<recorders::ScriptedPrompts>();
-        installed->action = platform::data::ReconcileAction::Abort;
-        installed->expectRefusals = false;
-        installed->onDelete = [] { return true; };
-        prompts = installed.get();
-        DataSetPrompts::install(std::move(installed));
+        prompts->action = platform::data::ReconcileAction::Abort;
+        prompts->expectRefusals = false;
+        prompts->onDelete = [] { return true; };
         declarations.seedDemo();
         server.start();
     }
-    ~CcmTest() override { DataSetPrompts::install(nullptr); }
 
     std::unique_ptr<UserSession> login(const std::string &user)
     {
@@ -126,20 +121,6 @@ protected:
     }
 
     fireserver::declarations::Department &department() { return declarations.department(); }
-
-    // Rows of a query as "a|b|c" lines; null as <null>.
-    std::vector<std::string> rows(const std::string &query)
-    {
-        return sqltext::rows(server.database().lock().handle(), query);
-    }
-
-    std::string value(const std::string &query)
-    {
-        const auto r = rows(query);
-        return r.empty() ? "<none>" : r.front();
-    }
-
-    void sql(const std::string &text) { server.database().lock().exec(text); }
 
     // Every stored row of the declarations' tables, to show that nothing changed.
     std::string dumpAll()
@@ -154,8 +135,6 @@ protected:
         return out;
     }
 
-    recorders::ScriptedPrompts *prompts = nullptr;
-    fireserver::Server server;
     fireserver::declarations::Declarations declarations{server};
 };
 

@@ -1,136 +1,20 @@
-// A case's life on the server: contents stored ahead of their attachment row and sized by
-// the server, deletion taking everything of the case along, orphans swept, the department's
-// steps with their refusals, archiving, and the demo data.
-#include <QSet>
-
-#include "cgmfixture.h"
+// A fire-prevention case's life on the server beyond every module's: orphans swept, the
+// department's steps with their refusals and the squad it names, the window's default list
+// and the bulletin board of the demo data, and the knob that refuses a change.
+#include "filingmodules.h"
 #include "filings/cgm/cgmmodule.h"
 #include "filings/family/listfilter.h"
 #include "platform/guid.h"
 #include "support/utf8.h"
 
-using namespace cgmtest;
+using namespace filingmodules;
 using fireserver::filings::DepartmentRefusal;
 
-namespace {
-
-std::string id(int n)
-{
-    return demoId(n).toStdString();
-}
-
-} // namespace
-
-class CgmCases : public CgmServerTest
+class CgmCases : public FilingTest<Cgm>
 {
 protected:
-    // Contents stored through "pCGMFiles", as the editor stores a file before its row.
-    void upload(ClientSession &s, const QString &key, const QByteArray &bytes)
-    {
-        auto *files = s.make<TCGMFilesCDS>();
-        files->ParamCGMATTSGUID->value = key;
-        files->Open();
-        files->Append();
-        files->CGMATTSGUID->setValue(key);
-        files->CGMFILE->setValue(bytes);
-        files->Post();
-        ASSERT_EQ(files->ApplyUpdates(0), 0);
-        delete files;
-    }
-
-    std::string count(const std::string &table, const std::string &where)
-    {
-        return value("SELECT count(*) FROM " + table + " WHERE " + where);
-    }
+    fireserver::filings::CgmModule &cgm = module;
 };
-
-TEST_F(CgmCases, ContentsAreSizedByTheServerAndFollowTheirCase)
-{
-    auto s = login(kDemoUser);
-    const QString key = platform::newGuidText();
-    const QByteArray bytes(1000, 'p');
-    upload(*s, key, bytes);
-
-    auto *one = s->make<TCGMCDSEx>();
-    one->ParamCGMID->value = demoId(1);
-    auto *atts = TBaseGenCDS::CreateByDataSetField<TCGMAttsCDSEx>(one, one->qCGMAtts);
-    one->Open();
-    atts->Append();
-    atts->CGMATTSGUID->setValue(key);
-    atts->CGMATTSNAME->setValue(u("平面圖.pdf"));
-    atts->XSIZE->setValue(bytes.size());
-    atts->Post();
-    ASSERT_EQ(one->ApplyUpdates(0), 0);
-    one->Close();
-    one->Open();
-    ASSERT_TRUE(atts->Locate(u("CGMATTSGUID"), key));
-    EXPECT_EQ(atts->XSIZE->asInteger(), 1000);
-    EXPECT_EQ(atts->CGMFILESIZE->asInteger(), 1000);
-
-    // Archived: the contents move, the size column reads the archive.
-    sql("UPDATE CGM SET CGMSTATUS = '已受理' WHERE CGMID = '" + id(1) + "'");
-    cgm.department().archive(id(1));
-    one->Close();
-    one->Open();
-    EXPECT_EQ(one->ISHISTORY->asInteger(), 1);
-    ASSERT_TRUE(atts->Locate(u("CGMATTSGUID"), key));
-    EXPECT_EQ(atts->XSIZE->asInteger(), 0);
-    EXPECT_EQ(atts->YSIZE->asInteger(), 1000);
-    EXPECT_EQ(atts->CGMFILESIZE->asInteger(), 1000);
-    auto *current = s->make<TCGMFilesCDS>();
-    current->ParamCGMATTSGUID->value = key;
-    current->Open();
-    EXPECT_TRUE(current->IsEmpty());
-    auto *archived = s->make<TH_CGMFilesCDS>();
-    archived->ParamCGMATTSGUID->value = key;
-    archived->Open();
-    EXPECT_EQ(archived->CGMFILE->asBytes(), bytes);
-    EXPECT_THROW(cgm.department().archive(id(1)), DepartmentRefusal);
-}
-
-TEST_F(CgmCases, DeletingTakesTheCasesRowsAndContentsAlong)
-{
-    sql("INSERT INTO H_CGMFILES VALUES ('" + id(101) + "', X'0506'); INSERT INTO CGR (CGMID, CGRNO) VALUES ('" + id(1)
-        + "', '9')");
-    const int managers = std::stoi(value("SELECT count(*) FROM CGMMAN"));
-    const int attachments = std::stoi(value("SELECT count(*) FROM CGMATTS"));
-    auto s = login(kDemoUser);
-
-    // An attachment row deleted through the case: its contents go too.
-    auto *one = s->make<TCGMCDSEx>();
-    one->ParamCGMID->value = demoId(1);
-    auto *atts = TBaseGenCDS::CreateByDataSetField<TCGMAttsCDSEx>(one, one->qCGMAtts);
-    one->Open();
-    ASSERT_EQ(atts->RecordCount(), 1);
-    const QString second = platform::newGuidText();
-    upload(*s, second, "x");
-    atts->Append();
-    atts->CGMATTSGUID->setValue(second);
-    atts->CGMATTSNAME->setValue(u("b.txt"));
-    atts->Post();
-    ASSERT_EQ(one->ApplyUpdates(0), 0);
-    ASSERT_TRUE(atts->Locate(u("CGMATTSGUID"), second));
-    atts->Delete();
-    ASSERT_EQ(one->ApplyUpdates(0), 0);
-    EXPECT_EQ(count("CGMFILES", "CGMATTSGUID = '" + second.toStdString() + "'"), "0");
-    EXPECT_EQ(count("CGMFILES", "CGMATTSGUID = '" + id(101) + "'"), "1");
-
-    // The case deleted from the list: its manager, training, attachment rows, their contents
-    // current and archived, and its record.
-    auto *list = s->make<TCGMListCDSEx>();
-    list->AddSqlParam(u("M.CGMID = '") + demoId(1) + u("'"));
-    list->Open();
-    list->Delete();
-    ASSERT_EQ(list->ApplyUpdates(0), 0);
-    for (const char *table : {"CGM", "CGMMAN", "CGMFIRE2", "CGMATTS", "CGR"})
-        EXPECT_EQ(count(table, "CGMID = '" + id(1) + "'"), "0") << table;
-    EXPECT_EQ(count("CGMFILES", "CGMATTSGUID = '" + id(101) + "'"), "0");
-    EXPECT_EQ(count("H_CGMFILES", "CGMATTSGUID = '" + id(101) + "'"), "0");
-    // The other cases keep theirs.
-    EXPECT_EQ(std::stoi(value("SELECT count(*) FROM CGMMAN")), managers - 1);
-    EXPECT_EQ(std::stoi(value("SELECT count(*) FROM CGMATTS")), attachments - 1);
-    EXPECT_TRUE(refusals.isEmpty());
-}
 
 TEST_F(CgmCases, ContentsWhoseRowNeverCameAreSweptOnceADayOld)
 {
@@ -139,8 +23,8 @@ TEST_F(CgmCases, ContentsWhoseRowNeverCameAreSweptOnceADayOld)
     upload(*s, orphan, "never named");
     EXPECT_EQ(cgm.data().sweepOrphans(), 0u);
     EXPECT_EQ(cgm.data().sweepOrphans(std::chrono::system_clock::now() + std::chrono::hours(25)), 1u);
-    EXPECT_EQ(count("CGMFILES", "CGMATTSGUID = '" + orphan.toStdString() + "'"), "0");
-    EXPECT_EQ(count("CGMFILES", "CGMATTSGUID = '" + id(101) + "'"), "1"); // named by its row
+    EXPECT_EQ(countRows("CGMFILES", "CGMATTSGUID = '" + orphan.toStdString() + "'"), 0);
+    EXPECT_EQ(countRows("CGMFILES", "CGMATTSGUID = '" + id(101) + "'"), 1); // named by its row
 }
 
 TEST_F(CgmCases, TheDepartmentsStepsAndWhyTheyRefuse)
@@ -194,7 +78,7 @@ TEST_F(CgmCases, ReturnedCasesShowTheirReasonAndReceiptNumbersFollowTheHighest)
     EXPECT_EQ(value("SELECT CGRNO FROM CGR WHERE CGMID = '" + id(2) + "'"), "121"); // the demo's highest is 120
 }
 
-TEST_F(CgmCases, TheDemoUserSeesEveryStatusInTheWindowsDefaultListAndNoOneElses)
+TEST_F(CgmCases, TheWindowsDefaultListShowsEveryCaseButTheOneAcceptedThreeYearsAgo)
 {
     auto s = login(kDemoUser);
     auto *list = s->make<TCGMListCDSEx>();
@@ -202,31 +86,9 @@ TEST_F(CgmCases, TheDemoUserSeesEveryStatusInTheWindowsDefaultListAndNoOneElses)
              filings::cgm::module(), filings::defaultPeriod(QDate::currentDate(), filings::cgm::kListPeriodMonths)))
         list->AddSqlParam(f);
     list->Open();
-    QSet<QString> statuses;
-    for (const QString &st : column(*list, "CGMSTATUS"))
-        statuses << st;
-    EXPECT_EQ(statuses, (QSet<QString>{u("編輯中"), u("申請中"), u("已收件"), u("已受理"), u("已退件")}));
     QStringList ids = column(*list, "CGMID");
     ids.sort();
-    // Every case of the user but the one accepted three years ago.
     EXPECT_EQ(ids, (QStringList{demoId(1), demoId(2), demoId(3), demoId(4), demoId(6), demoId(7)}));
-    for (const QString &owner : column(*list, "CDCUSERID"))
-        EXPECT_EQ(owner, u("1234王小明"));
-
-    // The archived case with its attachment, and the editor's groups spread over the cases.
-    auto *one = s->make<TCGMCDSEx>();
-    one->ParamCGMID->value = demoId(7);
-    auto *atts = TBaseGenCDS::CreateByDataSetField<TCGMAttsCDSEx>(one, one->qCGMAtts);
-    one->Open();
-    EXPECT_EQ(one->ISHISTORY->asInteger(), 1);
-    EXPECT_GT(atts->CGMFILESIZE->asInteger(), 0);
-    qint64 kinds = 0;
-    list->First();
-    while (!list->Eof()) {
-        kinds |= list->CGMKIND->asInteger();
-        list->Next();
-    }
-    EXPECT_EQ(kinds, 1 | 2 | 4 | 8 | 16 | 32 | 128);
 
     // The bulletin board of the last month: pinned first, then the newest.
     auto *board = s->make<TPCBoradCDS>();
@@ -234,15 +96,6 @@ TEST_F(CgmCases, TheDemoUserSeesEveryStatusInTheWindowsDefaultListAndNoOneElses)
     board->ParamEDATE->value = QDateTime(QDate::currentDate().addDays(1), QTime(0, 0));
     board->Open();
     EXPECT_EQ(column(*board, "PCBGUID"), (QStringList{demoId(21), demoId(22), demoId(23)}));
-}
-
-TEST_F(CgmCases, SeedingAgainChangesNothing)
-{
-    const std::string before = dump();
-    cgm.seedDemo();
-    fireserver::filings::CgmModule again(server); // as a restart on the same database does
-    again.seedDemo();
-    EXPECT_EQ(dump(), before);
 }
 
 TEST_F(CgmCases, TheKnobRefusesTheNextChangeOfAProvider)

@@ -1,6 +1,8 @@
-// "ICGMRM" over HTTP as the windows use it: the list's conditions, hostile fragments, each
-// user's scope over every provider, the status guard and the session's owner.
-#include "cgmfixture.h"
+// "ICGMRM" over HTTP beyond what every filing module's providers share: the window's period
+// list, the lookups everyone reads, the rows and uploads no one else may change, the calls
+// without a login, read-only providers, the status guard with the reason a resubmission keeps,
+// and a refused row taking its whole apply back.
+#include "filingmodules.h"
 #include "filings/cgm/cgmmodule.h"
 #include "filings/family/listfilter.h"
 #include "platform/clock.h"
@@ -10,7 +12,7 @@
 #include "support/utf8.h"
 
 using filingtest::openWith;
-using namespace cgmtest;
+using namespace filingmodules;
 using platform::data::DeltaOp;
 using platform::data::DeltaRow;
 
@@ -24,7 +26,7 @@ QStringList periodFragments(const QDate &today)
 
 } // namespace
 
-class CgmProviders : public CgmServerTest
+class CgmProviders : public FilingTest<Cgm>
 {};
 
 TEST_F(CgmProviders, TheWindowsPeriodListsAcceptedCasesByTheirWholeDays)
@@ -64,102 +66,11 @@ INSERT INTO CGM (CGMID, CGMSTATUS, CGRDATE, CDCUSERID) VALUES
     EXPECT_EQ(column(*list, "CGMID"), QStringList{u("editing")});
 }
 
-TEST_F(CgmProviders, HostileFragmentsAreRefusedAndRunNothing)
+TEST_F(CgmProviders, LookupsAndNoticesAreEveryones)
 {
-    const QString inItems = [] {
-        QStringList items;
-        for (int i = 0; i < 501; ++i)
-            items << QString::number(i);
-        return items.join(u',');
-    }();
-    const QString okIn = u("M.CGMKIND IN (") + inItems.section(u',', 0, 499) + u(")");
-    const QString long4000 = u("M.CGMNAME LIKE '") + QString(4000 - 17, u'x') + u("'");
-    const struct {
-        const char *what;
-        QStringList fragments;
-        bool refused;
-    } cases[] = {
-        {"OR 1 = 1", {u("M.CGMNAME LIKE 'x' OR 1 = 1")}, true},
-        {"second statement", {u("M.CGMSTATUS = '編輯中'; DELETE FROM CGM")}, true},
-        {"comment", {u("M.CGMNAME = 'a' -- x")}, true},
-        {"block comment", {u("M.CGMNAME = 'a' /* x */")}, true},
-        {"sub-select", {u("M.CGMID IN (SELECT CGMID FROM CGM)")}, true},
-        {"function", {u("upper(M.CGMNAME) = 'A'")}, true},
-        {"owner", {u("M.CDCUSERID = '5678李大華'")}, true},
-        {"unlisted column", {u("M.S203 = '101'")}, true},
-        {"unknown column", {u("M.PASSWORD = 'x'")}, true},
-        {"unbalanced quote", {u("M.CGMNAME = 'abc")}, true},
-        {"bad date", {u("M.CGRDATE >= '2024/13/45'")}, true},
-        {"16 parentheses", {QString(16, u'(') + u("M.CGMKIND = 1") + QString(16, u')')}, false},
-        {"17 parentheses", {QString(17, u'(') + u("M.CGMKIND = 1") + QString(17, u')')}, true},
-        {"500 IN items", {okIn}, false},
-        {"501 IN items", {u("M.CGMKIND IN (") + inItems + u(")")}, true},
-        {"4 000 bytes", {long4000}, false},
-        {"4 001 bytes", {long4000 + u(" ")}, true},
-        {"32 fragments", QStringList(32, u("M.CGMKIND >= 0")), false},
-        {"33 fragments", QStringList(33, u("M.CGMKIND >= 0")), true},
-    };
-    auto s = login(kDemoUser);
-    auto *list = s->make<TCGMListCDSEx>();
-    const std::string before = dump();
-    for (const auto &c : cases) {
-        if (!c.refused) {
-            EXPECT_NO_THROW(openWith(*list, c.fragments)) << c.what;
-            continue;
-        }
-        try {
-            openWith(*list, c.fragments);
-            ADD_FAILURE() << c.what << " was run";
-        } catch (const platform::ServerException &e) {
-            EXPECT_EQ(e.className(), "EConditionRejected") << c.what;
-        }
-        EXPECT_FALSE(list->Active()) << c.what;
-    }
-    // Only the list takes fragments.
-    for (TBaseGenCDS *other : std::initializer_list<TBaseGenCDS *>{s->make<TCGMCDSEx>(), s->make<TCGRCDS>(),
-                                                                   s->make<TA02CDS>(), s->make<TPCBoradCDS>()}) {
-        other->AddSqlParam(u("M.CGMKIND >= 0"));
-        try {
-            other->Open();
-            ADD_FAILURE() << other->ClientDataSet()->providerName().toStdString() << " took a fragment";
-        } catch (const platform::ServerException &e) {
-            EXPECT_EQ(e.className(), "EConditionRejected");
-        }
-    }
-    EXPECT_EQ(dump(), before);
-}
-
-TEST_F(CgmProviders, AUserNeverReadsAnotherUsersRows)
-{
-    // The other user's attachment with current contents, and its archived one.
-    sql("INSERT INTO CGMATTS VALUES ('B-att', '" + demoId(11).toStdString() + "', NULL, 'b.txt'), ('B-hist', '"
-        + demoId(12).toStdString()
-        + "', NULL, 'h.txt');"
-          "INSERT INTO CGMFILES (CGMATTSGUID, CGMFILE, CDCUSERID) VALUES ('B-att', X'01', '5678李大華');"
-          "INSERT INTO H_CGMFILES VALUES ('B-hist', X'02')");
     const auto rowsFor = [&](const std::string &user) {
         auto s = login(user);
         std::vector<int> counts;
-        auto *list = s->make<TCGMListCDSEx>();
-        openWith(*list, {u("M.CGMID = '") + demoId(11) + u("' OR M.CGMID = '") + demoId(12) + u("'")});
-        counts.push_back(list->RecordCount());
-        auto *one = s->make<TCGMCDSEx>();
-        one->ParamCGMID->value = demoId(11);
-        one->Open();
-        counts.push_back(one->RecordCount());
-        auto *record = s->make<TCGRCDS>();
-        record->ParamCGMID->value = demoId(12);
-        record->Open();
-        counts.push_back(record->RecordCount());
-        auto *files = s->make<TCGMFilesCDS>();
-        files->ParamCGMATTSGUID->value = u("B-att");
-        files->Open();
-        counts.push_back(files->RecordCount());
-        auto *archived = s->make<TH_CGMFilesCDS>();
-        archived->ParamCGMATTSGUID->value = u("B-hist");
-        archived->Open();
-        counts.push_back(archived->RecordCount());
-        // Lookups and notices are everyone's.
         for (TBaseGenCDS *shared :
              std::initializer_list<TBaseGenCDS *>{s->make<TCGMAttsKindCDS>(), s->make<TA02CDS>(),
                                                   s->make<TFireTrainOfficeCDS>(), s->make<TPCBoradCDS>()}) {
@@ -168,11 +79,11 @@ TEST_F(CgmProviders, AUserNeverReadsAnotherUsersRows)
         }
         return counts;
     };
-    EXPECT_EQ(rowsFor(kOtherUser), (std::vector<int>{2, 1, 1, 1, 1, 13, 6, 4, 4}));
-    EXPECT_EQ(rowsFor(kDemoUser), (std::vector<int>{0, 0, 0, 0, 0, 13, 6, 4, 4}));
+    EXPECT_EQ(rowsFor(kOtherUser), (std::vector<int>{13, 6, 4, 4}));
+    EXPECT_EQ(rowsFor(kDemoUser), (std::vector<int>{13, 6, 4, 4}));
 }
 
-TEST_F(CgmProviders, AUserNeverChangesAnotherUsersRows)
+TEST_F(CgmProviders, AUserNeverAddsTrainingOrContentsToAnotherUsersCase)
 {
     const QString bEmpty = u("{B0000000-0000-4000-8000-00000000E117}");
     sql("INSERT INTO CGMATTS VALUES ('" + bEmpty.toStdString() + "', '" + demoId(11).toStdString()
@@ -183,14 +94,6 @@ TEST_F(CgmProviders, AUserNeverChangesAnotherUsersRows)
     const auto apply = [&](const char *provider, const DeltaRow &d) {
         return remote.apply({QString::fromLatin1(provider), 0, {d}});
     };
-    DeltaRow rename;
-    rename.id = 1;
-    rename.op = DeltaOp::Update;
-    rename.key = {{u("CGMID"), demoId(11)}};
-    rename.values = {{u("CGMNAME"), u("改名")}};
-    DeltaRow remove = rename;
-    remove.op = DeltaOp::Delete;
-    remove.values.clear();
     DeltaRow nestedInsert;
     nestedInsert.id = 1;
     nestedInsert.op = DeltaOp::None;
@@ -203,14 +106,10 @@ TEST_F(CgmProviders, AUserNeverChangesAnotherUsersRows)
                        {u("TSEQ"), u("上半年")},
                        {u("TDATE"), QDateTime(QDate(2024, 3, 1), QTime(0, 0))}};
     nestedInsert.nested = {{u("qCGMFire2"), {training}}};
-
-    for (const auto &[provider, delta] : std::initializer_list<std::pair<const char *, DeltaRow>>{
-             {"pCGMList", rename}, {"pCGM", rename}, {"pCGMList", remove}, {"pCGM", remove}, {"pCGM", nestedInsert}}) {
-        const auto result = apply(provider, delta);
-        EXPECT_FALSE(result.committed) << provider;
-        ASSERT_FALSE(result.errors.empty()) << provider;
-        EXPECT_EQ(result.errors[0].message, u("資料已被其他使用者修改或刪除")) << provider;
-    }
+    const auto result = apply("pCGM", nestedInsert);
+    EXPECT_FALSE(result.committed);
+    ASSERT_FALSE(result.errors.empty());
+    EXPECT_EQ(result.errors[0].message, u("資料已被其他使用者修改或刪除"));
     EXPECT_EQ(dump(), before);
 
     // Contents the user uploads under the other user's attachment key are refused: that
@@ -237,7 +136,7 @@ TEST_F(CgmProviders, AUserNeverChangesAnotherUsersRows)
 
 TEST_F(CgmProviders, NoCallWithoutALogin)
 {
-    ClientSession s(server.baseUrl());
+    Session s(server.baseUrl());
     for (TBaseGenCDS *set : std::initializer_list<TBaseGenCDS *>{
              s.make<TCGMListCDSEx>(), s.make<TCGMCDSEx>(), s.make<TCGMFilesCDS>(), s.make<TH_CGMFilesCDS>(),
              s.make<TCGMAttsKindCDS>(), s.make<TCGRCDS>(), s.make<TFireTrainOfficeCDS>(), s.make<TA02CDS>(),
@@ -382,44 +281,4 @@ TEST_F(CgmProviders, ARefusedRowRollsBackTheWholeApply)
     EXPECT_EQ(one->ApplyUpdates(0), 1);
     EXPECT_EQ(refusals.size(), 1);
     EXPECT_EQ(value("SELECT CGMNAME FROM CGM WHERE CGMID = '" + demoId(1).toStdString() + "'"), "霽嶺商業大樓");
-
-    // A new case must start "編輯中".
-    auto *list = s->make<TCGMListCDSEx>();
-    openWith(*list, periodFragments(QDate::currentDate()));
-    list->Append();
-    list->CGMID->setValue(platform::newGuidText());
-    list->CGMSTATUS->setValue(u("申請中"));
-    list->Post();
-    refusals.clear();
-    EXPECT_EQ(list->ApplyUpdates(0), 1);
-    EXPECT_EQ(refusals, QStringList{u("新案件的單況必須為「編輯中」")});
-}
-
-TEST_F(CgmProviders, ANewCaseBelongsToTheSessionsUserInFull)
-{
-    const std::string longUser = "1234司馬相如君"; // 14 code-page-950 bytes, the field holds 12
-    auto s = login(longUser);
-    auto *list = s->make<TCGMListCDSEx>();
-    openWith(*list, periodFragments(QDate::currentDate()));
-    EXPECT_TRUE(list->IsEmpty());
-    const QString id = platform::newGuidText();
-    list->Append();
-    list->CGMID->setValue(id);
-    list->CGMSTATUS->setValue(u("編輯中"));
-    list->CGMKIND->setValue(1);
-    list->CDCUSERID->setValue(QString::fromStdString(longUser));
-    list->CGMNAME->setValue(u("場所名稱"));
-    list->Post();
-    EXPECT_EQ(list->CDCUSERID->asString(), u("1234司馬相如")); // the client's field cuts it
-    ASSERT_EQ(list->ApplyUpdates(0), 0);
-    EXPECT_EQ(value("SELECT CDCUSERID || '/' || ISHISTORY FROM CGM WHERE CGMID = '" + id.toStdString() + "'"),
-              longUser + "/0");
-
-    openWith(*list, periodFragments(QDate::currentDate()));
-    EXPECT_EQ(column(*list, "CGMID"), QStringList{id});
-    auto *one = s->make<TCGMCDSEx>();
-    one->ParamCGMID->value = id;
-    one->Open();
-    EXPECT_EQ(one->RecordCount(), 1);
-    EXPECT_EQ(one->CGMNAME->asString(), u("場所名稱"));
 }

@@ -1,13 +1,13 @@
 // The flammable-gas case's three lists (technicians, storage places, installers): any number of
 // rows keyed only by the case, so every change finds its row by the row's token and touches
 // exactly one row, identical rows included; their required numbers hold on the server too.
-#include "hazardfixture.h"
+#include "filingmodules.h"
 
-using namespace hazardtest;
+using namespace filingmodules;
 using platform::data::DeltaOp;
 using platform::data::DeltaRow;
 
-class CimRows : public HazardServerTest<Cim>
+class CimRows : public FilingTest<Cim>
 {
 protected:
     std::string technicians(const std::string &caseId)

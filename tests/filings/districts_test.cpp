@@ -1,7 +1,7 @@
 // The demo's world is one city: the districts the fire-prevention editor offers (read as the
 // editor reads them), the declarations' postal data of 霽嶺市, the brigade lines of the editor,
 // and the addresses of the squads, stations and demo cases all name the same six districts.
-#include "cgmfixture.h"
+#include "filingmodules.h"
 #include "filings/cgm/cgmtexts.h"
 #include "fireserver/declarations/fixtures.h"
 
@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-using namespace cgmtest;
+using namespace filingmodules;
 
 namespace {
 
@@ -39,7 +39,7 @@ QString districtOf(const QString &address, const QStringList &districts)
 
 } // namespace
 
-class OneCity : public CgmServerTest
+class OneCity : public FilingTest<Cgm>
 {};
 
 TEST_F(OneCity, FilingsAddressToolAndBrigadesNameTheSameDistricts)

@@ -21,13 +21,13 @@
 #include "platform/net/httpchannel.h"
 #include "platform/remote/providerclient.h"
 #include "support/columntext.h"
-#include "support/scriptedprompts.h"
+#include "support/serverfixture.h"
 #include "support/sqltext.h"
 
 namespace filingtest {
 
-inline const std::string kDemoUser = fireserver::filings::kDemoUser;
-inline const std::string kOtherUser = fireserver::filings::kOtherDemoUser;
+using servertest::kDemoUser;
+using servertest::kOtherUser;
 
 // A module's demo case or attachment by number ("{0C6D0000-5EED-4C9A-8F01-000000000007}").
 inline QString demoId(int group, int n)
@@ -110,7 +110,7 @@ inline void expectSameColumns(const TServerGenCDS &set, const std::vector<platfo
 }
 
 template <class Module, class Connection, class Base>
-class FilingServerTest : public ::testing::Test
+class FilingServerTest : public servertest::ServerTest
 {
 protected:
     using Session = ClientSession<Connection, Base>;
@@ -119,23 +119,12 @@ protected:
     {
         // Refused rows are cancelled and their messages kept, in place of the dialog; no test
         // deletes through a question.
-        previous =
-            DataSetPrompts::install(recorders::keepingRefusals(refusals, platform::data::ReconcileAction::Cancel));
+        prompts->keepRefusals(refusals, platform::data::ReconcileAction::Cancel);
         module.seedDemo();
         server.start();
     }
-    ~FilingServerTest() override { DataSetPrompts::install(std::move(previous)); }
 
-    std::unique_ptr<Session> login(const std::string &user)
-    {
-        auto s = std::make_unique<Session>(server.baseUrl());
-        server.sessions().bind(s->message.clientIdText().toStdString(), user, user);
-        return s;
-    }
-
-    void sql(const std::string &text) { server.database().lock().exec(text); }
-
-    std::string value(const std::string &query) { return sqltext::value(server.database().lock().handle(), query); }
+    std::unique_ptr<Session> login(const std::string &user) { return loginAs<Session>(user); }
 
     // Every row of the module's tables, its kinds and the squads as text: to show that
     // nothing changed.
@@ -144,7 +133,7 @@ protected:
         const auto &t = module.caseTables();
         std::vector<std::string> tables{t.cases, t.attachments, t.files, t.archivedFiles, t.records, t.kinds, "S203"};
         tables.insert(tables.end(), t.rowTables.begin(), t.rowTables.end());
-        return sqltext::dump(server.database().lock().handle(), tables);
+        return ServerTest::dump(tables);
     }
 
     // Opens `set` over HTTP as the demo user and compares it with the columns of the
@@ -165,12 +154,8 @@ protected:
         return columntext::values(set, field);
     }
 
-    fireserver::Server server;
-    Module module{server};
     QStringList refusals;
-
-private:
-    std::unique_ptr<DataSetPrompts> previous;
+    Module module{server};
 };
 
 } // namespace filingtest

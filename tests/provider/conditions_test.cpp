@@ -5,6 +5,7 @@
 #include "fixture.h"
 #include "library/data/sqlgen.h"
 #include "platform/wire/errors.h"
+#include "support/utf8.h"
 
 using testmodule::TCaseListCDS;
 
@@ -123,6 +124,8 @@ TEST_F(ProviderTest, HostileFragmentsAreRefusedAndRunNothing)
         "M.STATUS IN ()",
         "M.CASENAME LIKE '[ab]'",
         "M.ADATE >= '2024-13'",
+        "M.ADATE >= '2024/13/45'",
+        "M.MEMO = 'a'",
         "M.FLOORS = 'three'",
         "M.STATUS = 'a' UNION SELECT CASEID FROM cases",
         "M.STATUS = \"a\"",
@@ -147,6 +150,54 @@ TEST_F(ProviderTest, HostileFragmentsAreRefusedAndRunNothing)
         } catch (const platform::ServerException &e) {
             EXPECT_EQ(e.className(), "EConditionRejected");
             EXPECT_NE(std::string(e.what()).find("查詢條件不正確"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(list->Active());
+    }
+    EXPECT_EQ(dumpAll(), before);
+}
+
+TEST_F(ProviderTest, AConditionMayReachEachLimitButNotPassIt)
+{
+    const auto inList = [](int items) {
+        QStringList numbers;
+        for (int i = 0; i < items; ++i)
+            numbers << QString::number(i);
+        return u("M.FLOORS IN (") + numbers.join(u',') + u(")");
+    };
+    const QString like = u("M.CASENAME LIKE '");
+    const QString longest = like + QString(4000 - like.size() - 1, u'x') + u("'");
+    const struct {
+        const char *what;
+        QStringList fragments;
+        bool refused;
+    } cases[] = {
+        {"16 parentheses", {QString(16, u'(') + u("M.FLOORS = 1") + QString(16, u')')}, false},
+        {"17 parentheses", {QString(17, u'(') + u("M.FLOORS = 1") + QString(17, u')')}, true},
+        {"500 IN items", {inList(500)}, false},
+        {"501 IN items", {inList(501)}, true},
+        {"4 000 characters", {longest}, false},
+        {"4 001 characters", {longest + u(" ")}, true},
+        {"32 fragments", QStringList(32, u("M.FLOORS >= 0")), false},
+        {"33 fragments", QStringList(33, u("M.FLOORS >= 0")), true},
+    };
+    auto a = login("A1");
+    auto *list = TBaseGenCDS::CreateByConnection<TCaseListCDS>(a->connection.get());
+    const std::string before = dumpAll();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        list->Close();
+        list->Params().clear();
+        for (const QString &f : c.fragments)
+            list->AddSqlParam(f);
+        if (!c.refused) {
+            EXPECT_NO_THROW(list->Open());
+            continue;
+        }
+        try {
+            list->Open();
+            ADD_FAILURE() << "opened";
+        } catch (const platform::ServerException &e) {
+            EXPECT_EQ(e.className(), "EConditionRejected");
         }
         EXPECT_FALSE(list->Active());
     }

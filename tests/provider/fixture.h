@@ -12,8 +12,7 @@
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
 #include "support/columntext.h"
-#include "support/scriptedprompts.h"
-#include "support/sqltext.h"
+#include "support/serverfixture.h"
 #include "testmodule.h"
 
 // The reference server in process on a loopback port with the test module and two users'
@@ -38,27 +37,10 @@ struct ClientSession {
     ~ClientSession() { connection.reset(); }
 };
 
+using recorders::PromptScope;
 using recorders::ScriptedPrompts;
 
-// Installs prompts for its lifetime and puts back the ones before (the dialogs the test
-// program installed at start-up).
-template <class Prompts>
-class PromptScope
-{
-public:
-    PromptScope() : m_prompts(new Prompts), m_previous(DataSetPrompts::install(std::unique_ptr<Prompts>(m_prompts))) {}
-    ~PromptScope() { DataSetPrompts::install(std::move(m_previous)); }
-    PromptScope(const PromptScope &) = delete;
-    PromptScope &operator=(const PromptScope &) = delete;
-    Prompts &operator*() const { return *m_prompts; }
-    Prompts *operator->() const { return m_prompts; }
-
-private:
-    Prompts *m_prompts;
-    std::unique_ptr<DataSetPrompts> m_previous;
-};
-
-class ProviderTest : public ::testing::Test
+class ProviderTest : public servertest::ServerTest
 {
 protected:
     ProviderTest() : module(server, "ITestRM")
@@ -68,25 +50,10 @@ protected:
         server.start();
     }
 
-    // Every test starts with scripted prompts that expect no question.
-    PromptScope<ScriptedPrompts> prompts;
-
-    std::unique_ptr<ClientSession> login(const std::string &user)
-    {
-        auto s = std::make_unique<ClientSession>(server.baseUrl());
-        server.sessions().bind(s->message.clientIdText().toStdString(), user, user);
-        return s;
-    }
-
-    void sql(const std::string &text) { server.database().lock().exec(text); }
+    std::unique_ptr<ClientSession> login(const std::string &user) { return loginAs<ClientSession>(user); }
 
     // Every row of the module's tables as text: to show that nothing changed.
-    std::string dumpAll()
-    {
-        return sqltext::dump(server.database().lock().handle(), {"cases", "staff", "atts", "files", "notices"});
-    }
-
-    std::string value(const std::string &query) { return sqltext::value(server.database().lock().handle(), query); }
+    std::string dumpAll() { return dump({"cases", "staff", "atts", "files", "notices"}); }
 
     template <class T>
     static QStringList column(T &set, const char *field)
@@ -94,7 +61,6 @@ protected:
         return columntext::values(set, field);
     }
 
-    fireserver::Server server;
     fireserver::providers::DataModule module;
 
 private:

@@ -7,7 +7,7 @@
 #include "fireserver/providers/module.h"
 #include "fireserver/server.h"
 #include "platform/remote/providerclient.h"
-#include "support/sqltext.h"
+#include "support/serverfixture.h"
 #include "support/utf8.h"
 
 using namespace fireserver::providers;
@@ -81,12 +81,12 @@ std::optional<std::string> statusGuard(const GuardCheck &c)
     return std::nullopt;
 }
 
-class FrameworkTest : public ::testing::Test
+class FrameworkTest : public servertest::ServerTest
 {
 protected:
     FrameworkTest() : module(server, "IRuleRM")
     {
-        server.database().lock().exec(kSchema);
+        sql(kSchema);
 
         fireserver::providers::Provider list{"pList", caseTable(), {}, true};
         list.root.columns[1].condition = true;
@@ -153,17 +153,12 @@ protected:
             module.apply(user, provider, 0, platform::remote::encodeDelta(delta)));
     }
 
-    std::string value(const std::string &query) { return sqltext::value(server.database().lock().handle(), query); }
-
     // Every table as text: to show that a refused apply wrote nothing.
     std::string dump()
     {
-        return sqltext::dump(server.database().lock().handle(), {"cases", "items", "contents", "archived", "records"});
+        return ServerTest::dump({"cases", "items", "contents", "archived", "records"});
     }
 
-    std::string rows(const std::string &table) { return value("SELECT count(*) FROM " + table); }
-
-    fireserver::Server server;
     DataModule module;
     std::vector<std::string> seen;
 };
@@ -264,11 +259,11 @@ TEST_F(FrameworkTest, TheGuardJudgesTheStoredRowInsideTheTransaction)
         if (!c.refusal) {
             EXPECT_TRUE(result.committed && result.errors.empty()) << c.name;
             // Undo for the next case.
-            server.database().lock().exec(
+            sql(
                 "DELETE FROM cases WHERE CASEID = 'N'; UPDATE cases SET NAME = 'a' WHERE CASEID = 'E';"
                 "UPDATE cases SET STATUS = '已退件' WHERE CASEID = 'R';");
             if (std::string(c.name) == "returned deleted")
-                server.database().lock().exec("INSERT INTO cases VALUES ('R', '已退件', 'b', NULL, 'A')");
+                sql("INSERT INTO cases VALUES ('R', '已退件', 'b', NULL, 'A')");
         } else {
             EXPECT_FALSE(result.committed) << c.name;
             ASSERT_FALSE(result.errors.empty()) << c.name;
@@ -284,7 +279,7 @@ TEST_F(FrameworkTest, NestedRowsAreGuardedByTheirCasesStoredStatus)
     held.nested = {{u("qItems"), {item(2, DeltaOp::Insert, "S2", "new")}}};
     auto result = apply("pCase", {held});
     EXPECT_FALSE(result.committed);
-    EXPECT_EQ(rows("items"), "3");
+    EXPECT_EQ(countRows("items"), 3);
 
     // The status moves to "申請中" in the same apply as a nested change: the case was still
     // editable when the apply reached it.
@@ -344,10 +339,10 @@ TEST_F(FrameworkTest, DeletingARowTakesItsNestedRowsAndCascadesWithIt)
     EXPECT_TRUE(result.committed && result.errors.empty());
     EXPECT_EQ(value("SELECT group_concat(ITEMID) FROM items"), "S1,X1");
     EXPECT_EQ(value("SELECT group_concat(ITEMID) FROM contents"), "S1,X1");
-    EXPECT_EQ(rows("archived"), "0");
+    EXPECT_EQ(countRows("archived"), 0);
 
     // A nested row's own cascades.
-    server.database().lock().exec("UPDATE cases SET STATUS = '編輯中' WHERE CASEID = 'S'");
+    sql("UPDATE cases SET STATUS = '編輯中' WHERE CASEID = 'S'");
     DeltaRow d = change(1, DeltaOp::None, "S");
     d.nested = {{u("qItems"), {item(2, DeltaOp::Delete, "S1")}}};
     result = apply("pCase", {d});
@@ -355,18 +350,18 @@ TEST_F(FrameworkTest, DeletingARowTakesItsNestedRowsAndCascadesWithIt)
     EXPECT_EQ(value("SELECT group_concat(ITEMID) FROM contents"), "X1");
 
     // A case deleted through its provider: nested rows, their cascades, then the case.
-    server.database().lock().exec(
+    sql(
         "INSERT INTO items VALUES ('S2', 'S', 's2'); INSERT INTO archived VALUES ('S2', X'07')");
     result = apply("pCase", {change(1, DeltaOp::Delete, "S")});
     EXPECT_TRUE(result.committed && result.errors.empty());
     EXPECT_EQ(value("SELECT group_concat(ITEMID) FROM items"), "X1");
-    EXPECT_EQ(rows("archived"), "0");
+    EXPECT_EQ(countRows("archived"), 0);
     EXPECT_EQ(value("SELECT group_concat(CASEID) FROM cases"), "R,X"); // the other user's untouched
 }
 
 TEST_F(FrameworkTest, ANestedInsertNeedsItsMaster)
 {
-    server.database().lock().exec("DELETE FROM cases WHERE CASEID = 'E'");
+    sql("DELETE FROM cases WHERE CASEID = 'E'");
     DeltaRow d = change(1, DeltaOp::None, "E");
     d.nested = {{u("qItems"), {item(2, DeltaOp::Insert, "E9", "orphan")}}};
     const auto result = apply("pCase", {d});
@@ -406,7 +401,7 @@ TEST_F(FrameworkTest, TheKnobRefusesTheNextChangeOnly)
 
 TEST_F(FrameworkTest, OrphanedContentsGoOnceADayOld)
 {
-    server.database().lock().exec(
+    sql(
         "INSERT INTO contents VALUES ('old', X'01', 'A', '2024-03-01 10:00:00'),"
         " ('new', X'01', 'A', '2024-03-02 09:00:00'), ('S1x', X'01', 'A', '2024-01-01 00:00:00');"
         "UPDATE contents SET STOREDAT = '2024-01-01 00:00:00' WHERE ITEMID IN ('E1', 'S1', 'X1')");

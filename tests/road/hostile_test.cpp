@@ -23,7 +23,7 @@
 #include "fireserver/server.h"
 #include "platform/remote/packet.h"
 #include "platform/remote/providerclient.h"
-#include "support/sqltext.h"
+#include "support/serverfixture.h"
 #include "wireclient.h"
 
 namespace {
@@ -106,7 +106,7 @@ struct Answer {
     }
 };
 
-class Hostile : public ::testing::Test
+class Hostile : public servertest::ServerTest
 {
 protected:
     Hostile()
@@ -129,9 +129,6 @@ protected:
         const std::string &name = m.caseTables().module;
         return name == "ICGMRM" ? 0 : name == "ICHMRM" ? 1 : name == "ICIMRM" ? 2 : 3;
     }
-
-    void sql(const std::string &text) { server.database().lock().exec(text); }
-    std::string value(const std::string &query) { return sqltext::value(server.database().lock().handle(), query); }
 
     void addVictimRows(fireserver::filings::FilingModule &m)
     {
@@ -191,16 +188,8 @@ protected:
     // Every stored row of every module, to show that nothing changed.
     std::string dump()
     {
-        std::vector<std::string> tables;
-        const auto db = server.database().lock();
-        sqlite3_stmt *s = nullptr;
-        sqlite3_prepare_v2(db.handle(),
-                           "SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sessions' ORDER BY name",
-                           -1, &s, nullptr);
-        while (sqlite3_step(s) == SQLITE_ROW)
-            tables.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
-        sqlite3_finalize(s);
-        return sqltext::dump(db.handle(), tables);
+        return ServerTest::dump(
+            rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sessions' ORDER BY name"));
     }
 
     // Whose rows an attack reaches for: another user's (then nothing of them may come back),
@@ -223,7 +212,6 @@ protected:
         EXPECT_EQ(dump(), before) << what << " changed the store";
     }
 
-    fireserver::Server server;
     fireserver::filings::CgmModule cgm{server};
     fireserver::filings::ChmModule chm{server};
     fireserver::filings::CimModule cim{server};

@@ -12,6 +12,7 @@
 #include "frame/services/UpdateLibrary_Intf.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
+#include "support/serverfixture.h"
 
 // One client session as the main window holds it: a message, a channel to the business
 // endpoint and the business proxy on them, plus an update proxy on a channel of its own.
@@ -33,7 +34,7 @@ struct TestClient {
 
 // The reference server, in process on a free loopback port, with an in-memory store and the
 // declarations, whose demo cases belong to "1234王小明".
-class RoadTest : public ::testing::Test
+class RoadTest : public servertest::ServerTest
 {
 protected:
     RoadTest() { server.start(); }
@@ -41,7 +42,6 @@ protected:
     std::string base() const { return server.baseUrl(); }
     std::unique_ptr<TestClient> client() { return std::make_unique<TestClient>(base()); }
 
-    fireserver::Server server;
     fireserver::declarations::Declarations declarations{server};
 };
 

@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,15 @@ public:
         return false;
     }
 
+    // Refused rows answered with `action`, their messages kept in `kept`; deletes answered by
+    // `deleteAnswer` (none: a delete question fails the test).
+    void keepRefusals(QStringList &kept, platform::data::ReconcileAction answer, std::function<bool()> deleteAnswer = {})
+    {
+        messages = &kept;
+        action = answer;
+        onDelete = std::move(deleteAnswer);
+    }
+
     platform::data::ReconcileAction ResolveReconcileError(platform::data::ReconcileError &error) override
     {
         refusals.push_back(error.message.toStdString());
@@ -72,10 +82,26 @@ inline std::unique_ptr<ScriptedPrompts> keepingRefusals(QStringList &messages, p
                                                         std::function<bool()> onDelete = {})
 {
     auto prompts = std::make_unique<ScriptedPrompts>();
-    prompts->messages = &messages;
-    prompts->action = action;
-    prompts->onDelete = std::move(onDelete);
+    prompts->keepRefusals(messages, action, std::move(onDelete));
     return prompts;
 }
+
+// Installs prompts for its lifetime and puts back the ones before (the dialogs the test
+// program installed at start-up).
+template <class Prompts>
+class PromptScope
+{
+public:
+    PromptScope() : m_prompts(new Prompts), m_previous(DataSetPrompts::install(std::unique_ptr<Prompts>(m_prompts))) {}
+    ~PromptScope() { DataSetPrompts::install(std::move(m_previous)); }
+    PromptScope(const PromptScope &) = delete;
+    PromptScope &operator=(const PromptScope &) = delete;
+    Prompts &operator*() const { return *m_prompts; }
+    Prompts *operator->() const { return m_prompts; }
+
+private:
+    Prompts *m_prompts;
+    std::unique_ptr<DataSetPrompts> m_previous;
+};
 
 } // namespace recorders

@@ -1,17 +1,22 @@
-// The hazardous-materials modules' providers over HTTP as the windows use them: the list's
-// conditions, hostile fragments, each user's scope, the status guard, the owner in full,
-// cascades and refused orphans.
-#include "hazardfixture.h"
+// Every filing module's providers over HTTP as the windows use them: the list's condition
+// columns, each user's scope, the owner in full, cascades and refused orphans; and the
+// hazardous-materials modules' list conditions and status guard.
+#include "filingmodules.h"
 #include "library/data/sqlgen.h"
 #include "platform/wire/errors.h"
 
 using filingtest::openWith;
-using namespace hazardtest;
+using namespace filingmodules;
 using platform::data::DeltaOp;
 using platform::data::DeltaRow;
 
 template <class M>
-class HazardProviders : public HazardServerTest<M>
+class FilingProviders : public FilingTest<M>
+{};
+TYPED_TEST_SUITE(FilingProviders, FilingModules, ModuleName);
+
+template <class M>
+class HazardProviders : public FilingTest<M>
 {
 protected:
     // The list window's condition: the "已收件" box with its period, parts of the name and the
@@ -98,51 +103,55 @@ TYPED_TEST(HazardProviders, TheWindowsConditionsSelectTheirRows)
     }
 }
 
-TYPED_TEST(HazardProviders, HostileFragmentsAreRefusedAndRunNothing)
+TYPED_TEST(FilingProviders, TheListNamesItsConditionColumnsOnlyAndRefusesAHostileFragment)
 {
     using M = TypeParam;
-    const QString s = u("M.") + M::code + u("STATUS"), n = u("M.") + M::code + u("NAME");
-    const struct {
-        const char *what;
-        QString fragment;
-    } cases[] = {
-        {"OR 1 = 1", n + u(" LIKE 'x' OR 1 = 1")},
-        {"second statement", s + u(" = '編輯中'; DELETE FROM ") + M::code},
-        {"comment", n + u(" = 'a' -- x")},
-        {"block comment", n + u(" = 'a' /* x */")},
-        {"sub-select", u("M.") + M::code + u("ID IN (SELECT ") + M::code + u("ID FROM ") + M::code + u(")")},
-        {"function", u("upper(") + n + u(") = 'A'")},
-        {"owner", u("M.CDCUSERID = '5678李大華'")},
-        {"a column the list may not name", u("M.") + M::code + u("KIND = 1")},
-        {"unknown column", u("M.PASSWORD = 'x'")},
-        {"unbalanced quote", n + u(" = 'abc")},
-        {"unbalanced parenthesis", u("(") + n + u(" = 'abc'")},
-        {"bad date", u("M.") + QString::fromLatin1(M::code).left(2) + u("RDATE >= '2024/13/45'")},
-        {"a bracket LIKE does not know", n + u(" LIKE '[a-z]%'")},
+    const auto &t = this->module.caseTables();
+    // A fragment on the column that the parser takes for its kind of column.
+    const auto on = [&](const std::string &column) {
+        const QString c = u("M.") + QString::fromStdString(column);
+        if (column == t.applyDate || column == t.receiptDate)
+            return c + u(" >= '2024/01/01'");
+        return column == t.kind ? c + u(" = 1") : c + u(" = 'x'");
     };
     auto session = this->login(kDemoUser);
     auto *list = session->template make<typename M::List>();
     const std::string before = this->dump();
-    for (const auto &c : cases) {
+    for (const std::string &column : M::conditionColumns(t))
+        EXPECT_NO_THROW(openWith(*list, {on(column)})) << column;
+    std::vector<QString> refused;
+    for (const std::string &column : M::otherColumns(t))
+        refused.push_back(on(column));
+    refused.push_back(u("M.") + this->f("NAME") + u(" LIKE 'x' OR 1 = 1"));
+    for (const QString &fragment : refused) {
         try {
-            openWith(*list, {c.fragment});
-            ADD_FAILURE() << c.what << " was run";
+            openWith(*list, {fragment});
+            ADD_FAILURE() << fragment.toStdString() << " was run";
         } catch (const platform::ServerException &e) {
-            EXPECT_EQ(e.className(), "EConditionRejected") << c.what;
+            EXPECT_EQ(e.className(), "EConditionRejected") << fragment.toStdString();
         }
-        EXPECT_FALSE(list->Active()) << c.what;
+        EXPECT_FALSE(list->Active()) << fragment.toStdString();
     }
     // Only the list takes fragments.
-    for (TBaseGenCDS *other : std::initializer_list<TBaseGenCDS *>{
-             session->template make<typename M::Case>(), session->template make<typename M::Record>(),
-             session->template make<typename M::Kinds>(), session->template make<typename M::Squads>()}) {
-        other->AddSqlParam(s + u(" <> ''"));
-        EXPECT_THROW(other->Open(), platform::ServerException) << other->ClientDataSet()->providerName().toStdString();
+    std::vector<TServerGenCDS *> others = {session->template make<typename M::Case>(),
+                                           session->template make<typename M::Record>(),
+                                           session->template make<typename M::Kinds>()};
+    for (TServerGenCDS *lookup : M::lookups(*session))
+        others.push_back(lookup);
+    for (TServerGenCDS *other : others) {
+        other->AddSqlParam(on(t.status));
+        const std::string name = other->ClientDataSet()->providerName().toStdString();
+        try {
+            other->Open();
+            ADD_FAILURE() << name << " took a fragment";
+        } catch (const platform::ServerException &e) {
+            EXPECT_EQ(e.className(), "EConditionRejected") << name;
+        }
     }
     EXPECT_EQ(this->dump(), before);
 }
 
-TYPED_TEST(HazardProviders, AnotherUsersCasesAreNeverReachable)
+TYPED_TEST(FilingProviders, AnotherUsersCasesAreNeverReachable)
 {
     using M = TypeParam;
     const std::string c = M::code;
@@ -312,7 +321,7 @@ TYPED_TEST(HazardProviders, TheGuardJudgesEveryChangeByTheStoredStatus)
     }
 }
 
-TYPED_TEST(HazardProviders, ANewCaseStartsEditingAndBelongsToTheSessionsUserInFull)
+TYPED_TEST(FilingProviders, ANewCaseStartsEditingAndBelongsToTheSessionsUserInFull)
 {
     using M = TypeParam;
     const std::string longUser = "1234司馬相如君"; // 14 code-page-950 bytes, the field holds 12
@@ -342,12 +351,17 @@ TYPED_TEST(HazardProviders, ANewCaseStartsEditingAndBelongsToTheSessionsUserInFu
 
     const QString id = platform::newGuidText();
     ASSERT_EQ(append(id, "編輯中", nullptr), 0);
+    EXPECT_EQ(list->FieldByName(u("CDCUSERID")).asString(), u("1234司馬相如")); // the client's field cuts it
     const std::string c = M::code;
     EXPECT_EQ(this->value("SELECT CDCUSERID || '/' || ISHISTORY || '/' || ifnull(S203, '-') || '/' || ifnull(" + c
                           + "RESULT, '-') FROM " + c + " WHERE " + c + "ID = '" + id.toStdString() + "'"),
               longUser + "/0/-/-");
     openWith(*list, {u("M.") + this->f("STATUS") + u(" <> ''")});
     EXPECT_EQ(this->column(*list, (c + "ID").c_str()), QStringList{id});
+    auto one = this->makeCase(*s, id);
+    one.set->Open();
+    EXPECT_EQ(one.set->RecordCount(), 1);
+    EXPECT_EQ(one.set->FieldByName(this->f("NAME")).asString(), u("場所名稱"));
 
     // Text beyond a field's code-page-950 size is refused, never cut.
     DeltaRow longName;
@@ -363,7 +377,7 @@ TYPED_TEST(HazardProviders, ANewCaseStartsEditingAndBelongsToTheSessionsUserInFu
               "場所名稱");
 }
 
-TYPED_TEST(HazardProviders, DeletingACaseTakesEverythingOfItAlong)
+TYPED_TEST(FilingProviders, DeletingACaseTakesEverythingOfItAlong)
 {
     using M = TypeParam;
     const std::string c = M::code, key = c + "ID = '" + this->id(M::editing) + "'";
@@ -372,25 +386,49 @@ TYPED_TEST(HazardProviders, DeletingACaseTakesEverythingOfItAlong)
               + " (" + c + "ID, " + this->two("RNO") + ") VALUES ('" + this->id(M::editing) + "', '9')");
     const std::string others = this->dump();
     auto s = this->login(kDemoUser);
+
+    // An attachment row deleted through the case: its contents go too.
+    auto one = this->makeCase(*s, this->demoId(M::editing));
+    one.set->Open();
+    const QString second = platform::newGuidText();
+    this->upload(*s, second, "x");
+    one.atts->Append();
+    one.atts->FieldByName(this->f("ATTSGUID")).setValue(second);
+    one.atts->FieldByName(this->f("ATTSNAME")).setValue(u("b.txt"));
+    one.atts->Post();
+    ASSERT_EQ(one.set->ApplyUpdates(0), 0);
+    ASSERT_TRUE(one.atts->Locate(this->f("ATTSGUID"), second));
+    one.atts->Delete();
+    ASSERT_EQ(one.set->ApplyUpdates(0), 0);
+    EXPECT_EQ(this->countRows(c + "FILES", c + "ATTSGUID = '" + second.toStdString() + "'"), 0);
+    EXPECT_EQ(this->countRows(c + "FILES", c + "ATTSGUID = '" + attachment + "'"), 1);
+
+    // The case deleted from the list: its rows, attachment rows, their contents current and
+    // archived, and its record.
+    std::vector<std::string> tables = {c, c + "ATTS", this->two("R")};
+    const auto &rowTables = this->module.caseTables().rowTables;
+    tables.insert(tables.end(), rowTables.begin(), rowTables.end());
+    std::map<std::string, int> othersRows;
+    for (const std::string &table : tables)
+        othersRows[table] = this->countRows(table) - this->countRows(table, key);
     auto *list = s->template make<typename M::List>();
     openWith(*list, {u("M.") + this->f("STATUS") + u(" = '編輯中'")});
     ASSERT_TRUE(list->Locate(this->f("ID"), this->demoId(M::editing)));
     list->Delete();
     ASSERT_EQ(list->ApplyUpdates(0), 0);
-    std::vector<std::string> tables = {c, c + "ATTS", this->two("R")};
-    const auto &rowTables = this->module.caseTables().rowTables;
-    tables.insert(tables.end(), rowTables.begin(), rowTables.end());
-    for (const std::string &table : tables)
-        EXPECT_EQ(this->count(table, key), "0") << table;
+    for (const std::string &table : tables) {
+        EXPECT_EQ(this->countRows(table, key), 0) << table;
+        EXPECT_EQ(this->countRows(table), othersRows[table]) << table << ": the other cases keep theirs";
+    }
     for (const std::string &table : {c + "FILES", "H_" + c + "FILES"})
-        EXPECT_EQ(this->count(table, c + "ATTSGUID = '" + attachment + "'"), "0") << table;
+        EXPECT_EQ(this->countRows(table, c + "ATTSGUID = '" + attachment + "'"), 0) << table;
     EXPECT_TRUE(this->refusals.isEmpty());
     // Every other case keeps its rows.
-    EXPECT_EQ(this->count(c, "CDCUSERID = '" + kOtherUser + "'"), "2");
+    EXPECT_EQ(this->countRows(c, "CDCUSERID = '" + kOtherUser + "'"), 2);
     EXPECT_LT(this->dump().size(), others.size());
 }
 
-TYPED_TEST(HazardProviders, RowsUnderACaseDeletedMeanwhileAreRefused)
+TYPED_TEST(FilingProviders, RowsUnderACaseDeletedMeanwhileAreRefused)
 {
     using M = TypeParam;
     auto s = this->login(kDemoUser);
@@ -412,8 +450,8 @@ TYPED_TEST(HazardProviders, RowsUnderACaseDeletedMeanwhileAreRefused)
     EXPECT_GT(one.set->ApplyUpdates(0), 0);
     EXPECT_EQ(this->refusals.value(0), u("資料已被其他使用者修改或刪除"));
     const std::string c = M::code;
-    EXPECT_EQ(this->count(c + "ATTS", c + "ATTSGUID = '" + key.toStdString() + "'"), "0");
-    EXPECT_EQ(this->count(c, c + "ID = '" + this->id(M::editing) + "'"), "0");
+    EXPECT_EQ(this->countRows(c + "ATTS", c + "ATTSGUID = '" + key.toStdString() + "'"), 0);
+    EXPECT_EQ(this->countRows(c, c + "ID = '" + this->id(M::editing) + "'"), 0);
     // The contents that came first go with the next sweep once a day old.
     EXPECT_EQ(this->module.data().sweepOrphans(std::chrono::system_clock::now() + std::chrono::hours(25)), 1u);
 }

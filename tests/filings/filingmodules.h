@@ -1,23 +1,30 @@
 #pragma once
 
-// The three hazardous-materials modules as one table: each module's data set classes, demo
-// cases and nested sets, so that one typed test runs against each module's server.
+// The four filing modules as one table: each module's data set classes, demo cases, nested
+// sets and lookups, so that one typed test runs against each module's server. What differs
+// between the modules is a value here, never a branch in a test.
 
 #include <map>
+#include <vector>
 
 #include "filingfixture.h"
+#include "filings/cgm/cgmdatasets.h"
+#include "filings/cgm/cgmmodule.h"
 #include "filings/chm/chmdatasets.h"
 #include "filings/chm/chmmodule.h"
 #include "filings/cim/cimdatasets.h"
 #include "filings/cim/cimmodule.h"
 #include "filings/cjm/cjmdatasets.h"
 #include "filings/cjm/cjmmodule.h"
+#include "fireserver/filings/cgm.h"
 #include "fireserver/filings/chm.h"
 #include "fireserver/filings/cim.h"
 #include "fireserver/filings/cjm.h"
 #include "support/utf8.h"
 
-namespace hazardtest {
+namespace filingmodules {
+
+using fireserver::filings::CaseTables;
 
 using filingtest::kDemoUser;
 using filingtest::kOtherUser;
@@ -25,7 +32,86 @@ using filingtest::kOtherUser;
 // The nested sets a case set was made with, by nested field name.
 using NestedByName = std::map<QString, TServerGenCDS *>;
 
-struct Chm {
+// Fire-prevention management: its own lookups (training institutions, districts, the bulletin
+// board) in place of the squads, the returned and archived demo cases further on, eight
+// requested items whose names take a wider column, and attachment kinds the grid hides.
+struct Cgm {
+    using Module = fireserver::filings::CgmModule;
+    using Connection = TCGMRMDataSnapConnection;
+    using Base = TBaseCGMRMCDS;
+    using ListPlain = TCGMListCDS;
+    using List = TCGMListCDSEx;
+    using CasePlain = TCGMCDS;
+    using Case = TCGMCDSEx;
+    using AttsPlain = TCGMAttsCDS;
+    using Atts = TCGMAttsCDSEx;
+    using Files = TCGMFilesCDS;
+    using ArchivedFiles = TH_CGMFilesCDS;
+    using Kinds = TCGMAttsKindCDS;
+    using Record = TCGRCDS;
+
+    static constexpr const char *code = "CGM";
+    static constexpr int group = 0;
+    static QString kindNames(qint64 kind) { return filings::cgm::kinds().names(kind); }
+    static constexpr int editing = 1, applying = 2, received = 3, accepted = 4, returned = 6, archived = 7;
+    static constexpr int otherEditing = 11, otherAccepted = 12;
+    static constexpr int currentAttachment = 101, archivedAttachment = 107;
+    static constexpr qint64 demoKinds = 1 | 2 | 4 | 8 | 16 | 32 | 128;
+    static constexpr qint64 allKinds = 255;
+    static constexpr int kindNameWidth = 20;
+    static constexpr bool attachmentKindNameShown = false;
+
+    static NestedByName rows(CasePlain *c)
+    {
+        return {{u("qCGMMan"), TBaseGenCDS::CreateByDataSetField<TCGMManCDS>(c, c->qCGMMan)},
+                {u("qCGMFire2"), TBaseGenCDS::CreateByDataSetField<TCGMFire2CDS>(c, c->qCGMFire2)}};
+    }
+    template <class T>
+    static T *attachments(CasePlain *c)
+    {
+        return TBaseGenCDS::CreateByDataSetField<T>(c, c->qCGMAtts);
+    }
+    // The read-only lookups besides the attachment kinds: their providers and their tables.
+    template <class Session>
+    static std::vector<TServerGenCDS *> lookups(Session &s)
+    {
+        return {s.template make<TFireTrainOfficeCDS>(), s.template make<TA02CDS>(), s.template make<TPCBoradCDS>()};
+    }
+    static std::vector<std::string> lookupProviders() { return {"pFireTrainOffice", "pA02", "pPCBorad"}; }
+    static std::vector<std::string> lookupTables() { return {"A02", "FIRETRAINOFFICE", "PCBORAD"}; }
+    // The list's columns that its conditions may name (every plain one but the owner), and
+    // columns of the case they may not.
+    static std::vector<std::string> conditionColumns(const CaseTables &t)
+    {
+        return {t.key, t.status, t.kind, t.applyDate, t.name, "A02", t.address, t.manager, t.receiptDate, t.memo, t.result};
+    }
+    static std::vector<std::string> otherColumns(const CaseTables &t) { return {t.owner, t.squad}; }
+    // The squad is the department's to set; its name stays out of the change logs.
+    static constexpr bool applicantChoosesSquad = false;
+    static constexpr bool squadNameSent = false;
+};
+
+// The hazardous-materials modules share their lookup, the squads (each module's own class).
+struct HazardLookups {
+    static std::vector<std::string> lookupProviders() { return {"pS203"}; }
+    static std::vector<std::string> lookupTables() { return {}; }
+    static constexpr int kindNameWidth = 16;
+    static constexpr bool attachmentKindNameShown = true;
+    // The list's conditions may name the status, the receipt date, the name and the address.
+    static std::vector<std::string> conditionColumns(const CaseTables &t)
+    {
+        return {t.status, t.receiptDate, t.name, t.address};
+    }
+    static std::vector<std::string> otherColumns(const CaseTables &t)
+    {
+        return {t.key, t.kind, t.applyDate, t.manager, t.owner, t.result};
+    }
+    static constexpr bool applicantChoosesSquad = true;
+    // The squad's name travels with a changed case; the server does not keep it.
+    static constexpr bool squadNameSent = true;
+};
+
+struct Chm : HazardLookups {
     using Module = fireserver::filings::ChmModule;
     using Connection = TCHMRMDataSnapConnection;
     using Base = TBaseCHMRMCDS;
@@ -40,6 +126,11 @@ struct Chm {
     using Kinds = TCHMAttsKindCDS;
     using Record = TCHRCDS;
     using Squads = filings::chm::TS203CDS;
+    template <class Session>
+    static std::vector<TServerGenCDS *> lookups(Session &s)
+    {
+        return {s.template make<Squads>()};
+    }
 
     static constexpr const char *code = "CHM";
     static constexpr int group = 1;
@@ -67,7 +158,7 @@ struct Chm {
     }
 };
 
-struct Cim {
+struct Cim : HazardLookups {
     using Module = fireserver::filings::CimModule;
     using Connection = TCIMRMDataSnapConnection;
     using Base = TBaseCIMRMCDS;
@@ -82,6 +173,11 @@ struct Cim {
     using Kinds = TCIMAttsKindCDS;
     using Record = TCIRCDS;
     using Squads = filings::cim::TS203CDS;
+    template <class Session>
+    static std::vector<TServerGenCDS *> lookups(Session &s)
+    {
+        return {s.template make<Squads>()};
+    }
 
     static constexpr const char *code = "CIM";
     static constexpr int group = 2;
@@ -105,7 +201,7 @@ struct Cim {
     }
 };
 
-struct Cjm {
+struct Cjm : HazardLookups {
     using Module = fireserver::filings::CjmModule;
     using Connection = TCJMRMDataSnapConnection;
     using Base = TBaseCJMRMCDS;
@@ -120,6 +216,11 @@ struct Cjm {
     using Kinds = TCJMAttsKindCDS;
     using Record = TCJRCDS;
     using Squads = filings::cjm::TS203CDS;
+    template <class Session>
+    static std::vector<TServerGenCDS *> lookups(Session &s)
+    {
+        return {s.template make<Squads>()};
+    }
 
     static constexpr const char *code = "CJM";
     static constexpr int group = 3;
@@ -140,12 +241,18 @@ struct Cjm {
 };
 
 template <class M>
-class HazardServerTest
-    : public filingtest::FilingServerTest<typename M::Module, typename M::Connection, typename M::Base>
+class FilingTest : public filingtest::FilingServerTest<typename M::Module, typename M::Connection, typename M::Base>
 {
 protected:
     using Session =
         typename filingtest::FilingServerTest<typename M::Module, typename M::Connection, typename M::Base>::Session;
+
+    // Every row of the module's tables and its lookups as text: to show that nothing changed.
+    std::string dump()
+    {
+        std::string out = filingtest::FilingServerTest<typename M::Module, typename M::Connection, typename M::Base>::dump();
+        return out + servertest::ServerTest::dump(M::lookupTables());
+    }
 
     static QString code() { return QString::fromLatin1(M::code); }
     static QString demoId(int n) { return filingtest::demoId(M::group, n); }
@@ -192,12 +299,9 @@ protected:
         delete files;
     }
 
-    std::string count(const std::string &table, const std::string &where)
-    {
-        return this->value("SELECT count(*) FROM " + table + " WHERE " + where);
-    }
 };
 
+using FilingModules = ::testing::Types<Cgm, Chm, Cim, Cjm>;
 using HazardModules = ::testing::Types<Chm, Cim, Cjm>;
 
 // Names the typed tests by module.
@@ -209,4 +313,4 @@ struct ModuleName {
     }
 };
 
-} // namespace hazardtest
+} // namespace filingmodules

@@ -1,17 +1,23 @@
-// A hazardous-materials case's life with the department: receiving writes the record the
+// A filing's demo cases in every status and seeds that fit their columns, in every module; a
+// hazardous-materials case's life with the department: receiving writes the record the
 // receipt prints (with the squad the applicant chose), accepting, returning with a reason,
-// the reading tests assert on; the demo cases in every status, and seeds that fit their columns.
+// the reading tests assert on.
 #include <QSet>
 
-#include "hazardfixture.h"
+#include "filingmodules.h"
 #include "platform/text/cp950qt.h"
 
-using namespace hazardtest;
+using namespace filingmodules;
 using fireserver::filings::Department;
 using fireserver::filings::DepartmentRefusal;
 
 template <class M>
-class HazardCases : public HazardServerTest<M>
+class FilingCases : public FilingTest<M>
+{};
+TYPED_TEST_SUITE(FilingCases, FilingModules, ModuleName);
+
+template <class M>
+class HazardCases : public FilingTest<M>
 {};
 TYPED_TEST_SUITE(HazardCases, HazardModules, ModuleName);
 
@@ -86,7 +92,7 @@ TYPED_TEST(HazardCases, TheDepartmentReceivesAcceptsAndReturns)
     EXPECT_THROW(d.read("{NO-SUCH-CASE}"), DepartmentRefusal);
 }
 
-TYPED_TEST(HazardCases, TheDemoUserHasACaseInEveryStatusAndSeesNoOneElses)
+TYPED_TEST(FilingCases, TheDemoUserHasACaseInEveryStatusAndSeesNoOneElses)
 {
     using M = TypeParam;
     auto s = this->login(kDemoUser);
@@ -123,6 +129,7 @@ TYPED_TEST(HazardCases, TheDemoUserHasACaseInEveryStatusAndSeesNoOneElses)
     ASSERT_FALSE(archived.atts->IsEmpty());
     EXPECT_EQ(archived.atts->FieldByName(u("XSIZE")).asInteger(), 0);
     EXPECT_GT(archived.atts->FieldByName(u("YSIZE")).asInteger(), 0);
+    EXPECT_GT(archived.atts->FieldByName(this->f("FILESIZE")).asInteger(), 0);
 
     // The requested items of the demo cases cover every group of the editor.
     qint64 kinds = 0;
@@ -134,13 +141,14 @@ TYPED_TEST(HazardCases, TheDemoUserHasACaseInEveryStatusAndSeesNoOneElses)
     EXPECT_EQ(kinds, M::demoKinds);
 }
 
-TYPED_TEST(HazardCases, SeedsFitTheirColumnsAndSeedingAgainChangesNothing)
+TYPED_TEST(FilingCases, SeedsFitTheirColumnsAndSeedingAgainChangesNothing)
 {
     using M = TypeParam;
     // Every text the providers answer fits its column's code-page-950 size.
     const auto &t = this->module.caseTables();
-    std::vector<std::pair<std::string, std::vector<std::string>>> opens = {{"p" + t.cases + "AttsKind", {}},
-                                                                           {"pS203", {}}};
+    std::vector<std::pair<std::string, std::vector<std::string>>> opens = {{"p" + t.cases + "AttsKind", {}}};
+    for (const std::string &lookup : M::lookupProviders())
+        opens.push_back({lookup, {}});
     for (const int n : {M::editing, M::applying, M::received, M::accepted, M::returned, M::archived}) {
         opens.push_back({"p" + t.cases, {t.key, this->id(n)}});
         opens.push_back({"p" + t.records, {t.key, this->id(n)}});

@@ -1,17 +1,17 @@
-// The client's data sets of the hazardous-materials modules against the reference server:
-// every set's fields are the provider's columns (names, kinds, sizes, order, nesting), and
-// what only the server computes (squad and kind names, the contents' sizes) is read from what
-// it stores, never written.
-#include "hazardfixture.h"
+// The client's data sets of every filing module against the reference server: every set's
+// fields are the provider's columns (names, kinds, sizes, order, nesting), and what only the
+// server computes (squad and kind names, the contents' sizes) is read from what it stores,
+// never sent nor written.
+#include "filingmodules.h"
 
-using namespace hazardtest;
+using namespace filingmodules;
 
 template <class M>
-class HazardDataSets : public HazardServerTest<M>
+class FilingDataSets : public FilingTest<M>
 {};
-TYPED_TEST_SUITE(HazardDataSets, HazardModules, ModuleName);
+TYPED_TEST_SUITE(FilingDataSets, FilingModules, ModuleName);
 
-TYPED_TEST(HazardDataSets, EverySetIsItsProvidersColumnsInOrder)
+TYPED_TEST(FilingDataSets, EverySetIsItsProvidersColumnsInOrder)
 {
     using M = TypeParam;
     auto s = this->login(kDemoUser);
@@ -36,6 +36,12 @@ TYPED_TEST(HazardDataSets, EverySetIsItsProvidersColumnsInOrder)
             const auto it = nested.find(name);
             return it == nested.end() ? nullptr : it->second;
         });
+        // Each nested set holds the case's stored rows of its table ("qCGMMan": "CGMMAN").
+        for (const auto &[name, set] : nested) {
+            const int stored = this->countRows(name.mid(1).toUpper().toStdString(),
+                                               this->t("ID") + " = '" + this->id(M::editing) + "'");
+            EXPECT_EQ(set->RecordCount(), stored) << name.toStdString();
+        }
         EXPECT_GT(atts->RecordCount(), 0);
 
         // The attachment's contents follow the attachment row through the master link.
@@ -53,10 +59,11 @@ TYPED_TEST(HazardDataSets, EverySetIsItsProvidersColumnsInOrder)
     record->Params().byName(this->f("ID")).value = this->demoId(M::accepted);
     this->contract(*record, "record");
     this->contract(*s->template make<typename M::Kinds>(), "kinds");
-    this->contract(*s->template make<typename M::Squads>(), "squads");
+    for (TServerGenCDS *lookup : M::lookups(*s))
+        this->contract(*lookup, lookup->ClientDataSet()->providerName().toStdString().c_str());
 }
 
-TYPED_TEST(HazardDataSets, SizesAreTheStoredContentsAfterReopeningAndAfterArchiving)
+TYPED_TEST(FilingDataSets, SizesAreTheStoredContentsAfterReopeningAndAfterArchiving)
 {
     using M = TypeParam;
     auto s = this->login(kDemoUser);
@@ -104,17 +111,54 @@ TYPED_TEST(HazardDataSets, SizesAreTheStoredContentsAfterReopeningAndAfterArchiv
     EXPECT_THROW(this->module.department().archive(this->id(M::editing)), fireserver::filings::DepartmentRefusal);
 }
 
-TYPED_TEST(HazardDataSets, WhatOnlyTheServerComputesIsNeverWritten)
+namespace {
+
+// Keeps the name of every field a data set sends in its change logs, then passes them on.
+class DeltaRecorder : public platform::data::Provider
+{
+public:
+    explicit DeltaRecorder(platform::data::Provider &next) : m_next(next) {}
+    platform::data::OpenResult open(const platform::data::OpenRequest &r) override { return m_next.open(r); }
+    platform::data::ApplyResult apply(const platform::data::ApplyRequest &r) override
+    {
+        collect(r.delta);
+        return m_next.apply(r);
+    }
+    QStringList sent;
+
+private:
+    void collect(const std::vector<platform::data::DeltaRow> &rows)
+    {
+        for (const auto &d : rows) {
+            for (const auto *list : {&d.key, &d.old, &d.values}) {
+                for (const auto &[name, v] : *list)
+                    sent << name;
+            }
+            for (const auto &[name, nested] : d.nested)
+                collect(nested);
+        }
+    }
+    platform::data::Provider &m_next;
+};
+
+} // namespace
+
+TYPED_TEST(FilingDataSets, WhatOnlyTheServerComputesNeverTravelsNorSticks)
 {
     using M = TypeParam;
+    this->sql("UPDATE " + this->t("") + " SET S203 = '101' WHERE " + this->t("ID") + " = '" + this->id(M::editing)
+              + "'");
     auto s = this->login(kDemoUser);
     auto c = this->makeCase(*s, this->demoId(M::editing));
+    DeltaRecorder recorder(*c.set->ClientDataSet()->provider());
+    c.set->ClientDataSet()->setProvider(&recorder);
     c.set->Open();
-    const QString squadName = c.set->FieldByName(u("S203NAME")).asString();
-    ASSERT_FALSE(squadName.isEmpty());
+    ASSERT_EQ(c.set->FieldByName(u("S203NAME")).asString(), u("雲岫分隊"));
     ASSERT_TRUE(c.atts->Locate(this->f("ATTSGUID"), this->demoId(M::currentAttachment)));
     const qint64 stored = c.atts->FieldByName(u("XSIZE")).asInteger();
-    const QString kindName = c.atts->FieldByName(this->f("ATTSKINDNAME")).asString();
+    const platform::data::Field &kind = c.atts->FieldByName(this->f("ATTSKINDNAME"));
+    const QString kindName = kind.asString();
+    const bool kindNull = kind.isNull();
     ASSERT_GT(stored, 0);
 
     c.set->Edit();
@@ -129,28 +173,36 @@ TYPED_TEST(HazardDataSets, WhatOnlyTheServerComputesIsNeverWritten)
     c.atts->Post();
     ASSERT_EQ(c.set->ApplyUpdates(0), 0);
     EXPECT_TRUE(this->refusals.isEmpty()) << this->refusals.join(u'\n').toStdString();
+    EXPECT_TRUE(recorder.sent.contains(this->f("NAME")));
+    EXPECT_TRUE(recorder.sent.contains(this->f("ATTSNAME")));
+    EXPECT_EQ(recorder.sent.contains(u("S203NAME")), M::squadNameSent);
+    for (const QString &computed : {this->f("ATTSKINDNAME"), u("XSIZE"), u("YSIZE")})
+        EXPECT_FALSE(recorder.sent.contains(computed)) << computed.toStdString();
 
     c.set->Close();
     c.set->Open();
     EXPECT_EQ(c.set->FieldByName(this->f("NAME")).asString(), u("新場所名稱"));
-    EXPECT_EQ(c.set->FieldByName(u("S203NAME")).asString(), squadName);
+    EXPECT_EQ(c.set->FieldByName(u("S203NAME")).asString(), u("雲岫分隊"));
     ASSERT_TRUE(c.atts->Locate(this->f("ATTSGUID"), this->demoId(M::currentAttachment)));
     EXPECT_EQ(c.atts->FieldByName(this->f("ATTSNAME")).asString(), u("renamed.pdf"));
-    EXPECT_EQ(c.atts->FieldByName(this->f("ATTSKINDNAME")).asString(), kindName);
+    EXPECT_EQ(kind.asString(), kindName);
+    EXPECT_EQ(kind.isNull(), kindNull);
     EXPECT_EQ(c.atts->FieldByName(u("XSIZE")).asInteger(), stored);
     EXPECT_EQ(c.atts->FieldByName(u("YSIZE")).asInteger(), 0);
 
-    // The squad is the applicant's to choose: its name follows the code.
-    c.set->Edit();
-    c.set->FieldByName(u("S203")).setValue(u("105"));
-    c.set->Post();
-    ASSERT_EQ(c.set->ApplyUpdates(0), 0);
-    c.set->Close();
-    c.set->Open();
-    EXPECT_EQ(c.set->FieldByName(u("S203NAME")).asString(), u("東興分隊"));
+    // Where the squad is the applicant's to choose, its name follows the code.
+    if constexpr (M::applicantChoosesSquad) {
+        c.set->Edit();
+        c.set->FieldByName(u("S203")).setValue(u("105"));
+        c.set->Post();
+        ASSERT_EQ(c.set->ApplyUpdates(0), 0);
+        c.set->Close();
+        c.set->Open();
+        EXPECT_EQ(c.set->FieldByName(u("S203NAME")).asString(), u("東興分隊"));
+    }
 }
 
-TYPED_TEST(HazardDataSets, TheExtendedSetsCalculateKindNamesAndFileSizes)
+TYPED_TEST(FilingDataSets, TheExtendedSetsCalculateKindNamesAndFileSizes)
 {
     using M = TypeParam;
     const std::string c = M::code;
@@ -176,7 +228,7 @@ TYPED_TEST(HazardDataSets, TheExtendedSetsCalculateKindNamesAndFileSizes)
         EXPECT_FALSE(kind.visible()) << where;
         EXPECT_EQ(names.displayLabel(), u("申請類別")) << where;
         EXPECT_EQ(names.size(), 200) << where;
-        EXPECT_EQ(names.displayWidth(), 16) << where;
+        EXPECT_EQ(names.displayWidth(), M::kindNameWidth) << where;
         EXPECT_EQ(names.asString(), M::kindNames(kind.asInteger())) << where;
     };
     auto *list = this->listOf(*s, {u("M.") + this->f("STATUS") + u(" = '編輯中'")});
@@ -200,13 +252,15 @@ TYPED_TEST(HazardDataSets, TheExtendedSetsCalculateKindNamesAndFileSizes)
     EXPECT_EQ(size.displayFormat(), u("##,###,##0"));
     EXPECT_EQ(size.displayWidth(), 10);
     EXPECT_FALSE(one.atts->FieldByName(this->f("ATTSKIND")).visible());
-    EXPECT_TRUE(one.atts->FieldByName(this->f("ATTSKINDNAME")).visible());
+    EXPECT_EQ(one.atts->FieldByName(this->f("ATTSKINDNAME")).visible(), M::attachmentKindNameShown);
     const struct {
         const char *id;
-        qint64 shown;
-    } sizes[] = {{"A-archived", 512}, {"A-both", 2048}, {"A-none", 0}};
+        qint64 x, y, shown;
+    } sizes[] = {{"A-archived", 0, 512, 512}, {"A-both", 2048, 512, 2048}, {"A-none", 0, 0, 0}};
     for (const auto &z : sizes) {
         ASSERT_TRUE(one.atts->Locate(this->f("ATTSGUID"), u(z.id)));
+        EXPECT_EQ(one.atts->FieldByName(u("XSIZE")).asInteger(), z.x) << z.id;
+        EXPECT_EQ(one.atts->FieldByName(u("YSIZE")).asInteger(), z.y) << z.id;
         EXPECT_EQ(size.asInteger(), z.shown) << z.id;
     }
 }

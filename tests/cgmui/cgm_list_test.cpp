@@ -146,4 +146,3 @@ TEST_F(CgmWindowTest, NewCaseDialogExclusionsAndTheStoredItems)
         w.pcPage->setCurrentIndex(0);
     }
 }
-

@@ -16,12 +16,12 @@
 #include "filings/ui/filingframe.h"
 #include "filings/ui/filingquery.h"
 #include "filingwindowfixture.h"
-#include "moduletraits.h"
 #include "fireserver/filings/cgm.h"
 #include "fireserver/filings/chm.h"
 #include "fireserver/filings/cim.h"
 #include "fireserver/filings/cjm.h"
 #include "library/data/basegencds.h"
+#include "moduletraits.h"
 
 namespace filingsroad {
 

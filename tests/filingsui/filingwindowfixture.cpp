@@ -10,7 +10,6 @@
 #include "reports/coderep.h"
 #include "reports/reportunits.h"
 #include "support/recorders.h"
-#include "support/sqltext.h"
 #include "support/utf8.h"
 #include "ui/evaction.h"
 #include "ui/evbutton.h"
@@ -196,11 +195,6 @@ TMainForm &FilingWindowTest::main()
     form->show();
     probe::settle();
     return *form;
-}
-
-std::string FilingWindowTest::value(const std::string &query)
-{
-    return sqltext::value(server.database().lock().handle(), query);
 }
 
 } // namespace filingui

@@ -1,10 +1,10 @@
 #pragma once
 
-// A filing module's windows against the in-process reference server over HTTP on loopback: a
-// main window logged in as the demo user, a fixed clock, and recorders in place of the
-// reconcile dialog, the report preview, the shell and the temporary files' program; the menu's
-// openers are the program's own. A module's fixture adds its server module, seeds it and starts
-// the server.
+// A filing module's windows against the in-process reference server (support/serverfixture.h)
+// over HTTP on loopback: a main window logged in as the demo user, a fixed clock, and recorders
+// in place of the reconcile dialog, the report preview, the shell and the temporary files'
+// program; the menu's openers are the program's own. A module's fixture adds its server module,
+// seeds it and starts the server.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "probe/probe.h"
 #include "reports/preview.h"
+#include "support/serverfixture.h"
 #include "support/utf8.h"
 #include "window/shell.h"
 
@@ -77,7 +78,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-class FilingWindowTest : public ::testing::Test
+class FilingWindowTest : public servertest::ServerTest
 {
 protected:
     FilingWindowTest();
@@ -87,10 +88,6 @@ protected:
     // open.
     TMainForm &main();
 
-    void sql(const std::string &text) { server.database().lock().exec(text); }
-    std::string value(const std::string &query);
-
-    fireserver::Server server;
     // The server the main window talks to, ending in "/"; empty: the in-process one above.
     QString serverUrl;
     platform::clock::FixedClock clock;

@@ -33,8 +33,8 @@ struct Sample<FirePrevention> {
     static constexpr int deletable = 1;                 // a case the user may delete
     static constexpr const char *deletableStatus = "編輯中";
     static std::vector<std::string> rowTables() { return {"CGMATTS"}; } // its rows under the case
-    static constexpr const char *testName = "TEST大樓"; // a case name the diagnostic filter finds
-    static constexpr const char *namePart = "商業";     // a part of demo case 1's name alone
+    static constexpr const char *testName = "TEST大樓";                 // a case name the diagnostic filter finds
+    static constexpr const char *namePart = "商業";                     // a part of demo case 1's name alone
     static TevTextEdit *nameFilter(const TCGMQuery &w) { return w.edCGMName; }
 };
 
@@ -73,29 +73,25 @@ struct ByCode {
 
 template <class M>
 class NewCases : public filingui::ModuleWindowTest<M>
-{
-};
+{};
 using AllModules = ::testing::Types<FirePrevention, PublicHazard, HighPressureGas, ExistingLegal>;
 TYPED_TEST_SUITE(NewCases, AllModules, ByCode);
 
 template <class M>
 class Deleting : public filingui::ModuleWindowTest<M>
-{
-};
+{};
 // The modules whose demo data the samples above name.
 using SampledModules = ::testing::Types<FirePrevention, PublicHazard>;
 TYPED_TEST_SUITE(Deleting, SampledModules, ByCode);
 
 template <class M>
 class DiagnosticNames : public filingui::ModuleWindowTest<M>
-{
-};
+{};
 TYPED_TEST_SUITE(DiagnosticNames, SampledModules, ByCode);
 
 template <class M>
 class HazardReceipts : public filingui::ModuleWindowTest<M>
-{
-};
+{};
 using HazardModules = ::testing::Types<PublicHazard, HighPressureGas>;
 TYPED_TEST_SUITE(HazardReceipts, HazardModules, ByCode);
 

@@ -53,7 +53,10 @@ struct ModuleEntry {
     template <class M>
     static ModuleEntry of()
     {
-        return {M::code, M::entry, M::group, M::newCase,
+        return {M::code,
+                M::entry,
+                M::group,
+                M::newCase,
                 [] { return static_cast<TFilingQuery *>(M::window().data()); },
                 [] { return M::list(*M::window()); }};
     }

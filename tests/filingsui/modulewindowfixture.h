@@ -148,8 +148,8 @@ protected:
         const std::string key = id(n);
         const std::string code = M::code;
         sql("INSERT INTO " + code + " (" + code + "ID, " + code + "STATUS, " + code + "KIND, " + code
-            + "NAME, CDCUSERID, ISHISTORY) VALUES ('" + key + "', '" + status + "', '" + std::to_string(kind)
-            + "', '" + name + "', '" + kDemoUser + "', '0')");
+            + "NAME, CDCUSERID, ISHISTORY) VALUES ('" + key + "', '" + status + "', '" + std::to_string(kind) + "', '"
+            + name + "', '" + kDemoUser + "', '0')");
         return QString::fromStdString(key);
     }
 
@@ -157,8 +157,8 @@ protected:
     std::string caseValue(const QString &key, const char *column)
     {
         const std::string code = M::code;
-        return value(std::string("SELECT ") + column + " FROM " + code + " WHERE " + code + "ID = '"
-                     + key.toStdString() + "'");
+        return value(std::string("SELECT ") + column + " FROM " + code + " WHERE " + code + "ID = '" + key.toStdString()
+                     + "'");
     }
 
     // The diagnostic marker of the main window, made or removed before it is built.

@@ -20,10 +20,7 @@ TEST_F(CgmWindowTest, ListShowsTheCaseColumnsWithTheReturnReasonAsPreview)
     TCGMQuery &w = window();
     EXPECT_EQ(w.windowTitle(), u("防火管理申請案件"));
     EXPECT_EQ(w.pcPage->tabText(0), u("防火管理申請案件"));
-    QStringList captions;
-    for (const TevVisibleColumn &c : w.gvCGM->VisibleColumns())
-        captions << c.caption;
-    EXPECT_EQ(captions,
+    EXPECT_EQ(filingui::columnCaptions(w.gvCGM),
               (QStringList{u("單況"), u("申請類別"), u("申請日期"), u("場所名稱"), u("行政區"), u("地址"),
                            u("管理權人"), u("收件日期"), u("案件說明")}));
 

@@ -23,10 +23,7 @@ TEST_F(ChmWindowTest, ListShowsTheCaseColumnsAndEverythingButReceivedCases)
     TCHMQuery &w = window();
     EXPECT_EQ(w.windowTitle(), u("公共危險物品申請"));
     EXPECT_EQ(w.pcPage->tabText(0), u("公共危險物品申請案件"));
-    QStringList captions;
-    for (const TevVisibleColumn &c : w.gvCHM->VisibleColumns())
-        captions << c.caption;
-    EXPECT_EQ(captions,
+    EXPECT_EQ(filingui::columnCaptions(w.gvCHM),
               (QStringList{u("單況"), u("申請類別"), u("申請日期"), u("場所名稱"), u("場所地址"), u("管理權人"),
                            u("收件日期"), u("案件說明")}));
     EXPECT_FALSE(w.edIsClosed->isChecked());

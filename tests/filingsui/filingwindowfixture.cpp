@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include "editors/evedits.h"
+#include "grids/evgrid.h"
 #include "library/files.h"
 #include "moduleopeners.h"
 #include "reports/coderep.h"
@@ -50,6 +51,14 @@ bool enabled(QWidget *root, const char *caption)
 {
     probe::settle();
     return probe::action(root, u(caption))->isEnabled();
+}
+
+QStringList columnCaptions(TevRecordGridView *view)
+{
+    QStringList captions;
+    for (const TevVisibleColumn &c : view->VisibleColumns())
+        captions << c.caption;
+    return captions;
 }
 
 bool has(QWidget *root, const QString &path)

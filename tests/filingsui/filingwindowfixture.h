@@ -25,6 +25,8 @@
 #include "support/utf8.h"
 #include "window/shell.h"
 
+class TevRecordGridView;
+
 namespace filingui {
 
 inline const std::string kDemoUser = "1234王小明";
@@ -54,6 +56,9 @@ QStringList submitCurrentCase(QWidget *window, bool confirm = true);
 
 // Whether the action of `root` captioned `caption` is enabled, once the events have settled.
 bool enabled(QWidget *root, const char *caption);
+
+// The captions of the view's visible columns, in order.
+QStringList columnCaptions(TevRecordGridView *view);
 
 // Whether the item, group or button at `path` exists and is shown.
 bool has(QWidget *root, const QString &path);

@@ -5,6 +5,7 @@
 
 #include "declarations/data/ccmrm.h"
 #include "declarations/editor/ccmframe.h"
+#include "moduleopeners.h"
 #include "support/recorders.h"
 #include "support/sqltext.h"
 #include "support/utf8.h"
@@ -53,7 +54,7 @@ TMainForm &CcmWindowTest::main()
         return *form;
     steps.loginAs(QString::fromStdString(user));
     TMainForm &m = open();
-    m.SetModuleOpener(TMainForm::Declarations, [] { TMainForm::ShowMDIForm<TCCMForm>(CCMForm); });
+    InstallModuleOpeners(m);
     return m;
 }
 

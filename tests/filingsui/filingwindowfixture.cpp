@@ -5,12 +5,14 @@
 #include <QImage>
 
 #include "editors/evedits.h"
+#include "grids/evgrid.h"
 #include "library/files.h"
+#include "moduleopeners.h"
 #include "reports/coderep.h"
 #include "reports/reportunits.h"
 #include "support/recorders.h"
-#include "support/sqltext.h"
 #include "support/utf8.h"
+#include "ui/evaction.h"
 #include "ui/evbutton.h"
 #include "ui/everror.h"
 #include "upload/fileupload.h"
@@ -43,6 +45,20 @@ QStringList submitCurrentCase(QWidget *window, bool confirm)
     for (const probe::Call &c : script.calls())
         out << c.message;
     return out;
+}
+
+bool enabled(QWidget *root, const char *caption)
+{
+    probe::settle();
+    return probe::action(root, u(caption))->isEnabled();
+}
+
+QStringList columnCaptions(TevRecordGridView *view)
+{
+    QStringList captions;
+    for (const TevVisibleColumn &c : view->VisibleColumns())
+        captions << c.caption;
+    return captions;
 }
 
 bool has(QWidget *root, const QString &path)
@@ -184,15 +200,10 @@ TMainForm &FilingWindowTest::main()
     c.markerPath = folder.filePath(QStringLiteral("diagnostic"));
     form = std::make_unique<TMainForm>(c, steps);
     EXPECT_TRUE(form->AfterConstruction());
-    InstallOpeners(*form);
+    InstallModuleOpeners(*form);
     form->show();
     probe::settle();
     return *form;
-}
-
-std::string FilingWindowTest::value(const std::string &query)
-{
-    return sqltext::value(server.database().lock().handle(), query);
 }
 
 } // namespace filingui

@@ -6,10 +6,12 @@
 #include <QStringList>
 
 #include "filings/cgm/cgmreceipt.h"
+#include "receipttables.h"
 #include "support/utf8.h"
 
 using namespace filings;
 using filings::cgm::ReceiptSnapshot;
+using namespace receipttest;
 
 namespace {
 
@@ -45,8 +47,6 @@ ReceiptSnapshot receipt(qint64 kind, bool manager, bool office)
     return r;
 }
 
-using H = CellHAlign;
-using V = CellVAlign;
 const QString S1 = receiptstyle::Plain, S2 = receiptstyle::Framed, S3 = receiptstyle::Title;
 
 ReceiptCell line(double top, double left, double width, const QString &text, H h)
@@ -106,25 +106,12 @@ ReceiptCells training(double y)
 
 ReceiptCells notes(double y, const QStringList &lines)
 {
-    return {{y, 0, 190, 240 - y, lines.join(u'\n'), S2, H::Left, V::Top}};
+    return {downToBottom(y, lines.join(u'\n'))};
 }
 
 ReceiptCells bottom()
 {
-    return {{240, 0, 23, 17, u("受理日期"), S2, H::Center, V::Center},
-            {240, 23, 35, 17, u("2024/05/06 14:00:00"), S2, H::Center, V::Center},
-            {240, 58, 23, 17, u("受理單位"), S2, H::Center, V::Center},
-            {240, 81, 35, 17, u("加禾分隊"), S2, H::Center, V::Center},
-            {240, 116, 23, 17, u("受理人員"), S2, H::Center, V::Center},
-            {240, 139, 51, 17, u("林小芬"), S2, H::Center, V::Center}};
-}
-
-ReceiptCells join(std::initializer_list<ReceiptCells> parts)
-{
-    ReceiptCells out;
-    for (const ReceiptCells &p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
+    return bottomRow("2024/05/06 14:00:00", "加禾分隊", "林小芬");
 }
 
 std::string describe(const ReceiptCells &cells)

@@ -83,7 +83,8 @@ struct Cgm {
     // columns of the case they may not.
     static std::vector<std::string> conditionColumns(const CaseTables &t)
     {
-        return {t.key, t.status, t.kind, t.applyDate, t.name, "A02", t.address, t.manager, t.receiptDate, t.memo, t.result};
+        return {t.key,     t.status,  t.kind,        t.applyDate, t.name,  "A02",
+                t.address, t.manager, t.receiptDate, t.memo,      t.result};
     }
     static std::vector<std::string> otherColumns(const CaseTables &t) { return {t.owner, t.squad}; }
     // The squad is the department's to set; its name stays out of the change logs.
@@ -250,7 +251,8 @@ protected:
     // Every row of the module's tables and its lookups as text: to show that nothing changed.
     std::string dump()
     {
-        std::string out = filingtest::FilingServerTest<typename M::Module, typename M::Connection, typename M::Base>::dump();
+        std::string out =
+            filingtest::FilingServerTest<typename M::Module, typename M::Connection, typename M::Base>::dump();
         return out + servertest::ServerTest::dump(M::lookupTables());
     }
 
@@ -298,7 +300,6 @@ protected:
         ASSERT_EQ(files->ApplyUpdates(0), 0);
         delete files;
     }
-
 };
 
 using FilingModules = ::testing::Types<Cgm, Chm, Cim, Cjm>;

@@ -50,8 +50,8 @@ inline ReceiptCell downToBottom(double top, const QString &text = {})
 // When, where and by whom the case was received.
 inline ReceiptCells bottomRow(const char *receivedAt, const char *squad, const char *officer)
 {
-    return {framed(240, 0, 23, 17, "受理日期"), framed(240, 23, 35, 17, receivedAt),
-            framed(240, 58, 23, 17, "受理單位"), framed(240, 81, 35, 17, squad),
+    return {framed(240, 0, 23, 17, "受理日期"),   framed(240, 23, 35, 17, receivedAt),
+            framed(240, 58, 23, 17, "受理單位"),  framed(240, 81, 35, 17, squad),
             framed(240, 116, 23, 17, "受理人員"), framed(240, 139, 51, 17, officer)};
 }
 

@@ -93,7 +93,13 @@ struct Cgm {
 };
 
 // The hazardous-materials modules share their lookup, the squads (each module's own class).
+template <class Module>
 struct HazardLookups {
+    template <class Session>
+    static std::vector<TServerGenCDS *> lookups(Session &s)
+    {
+        return {s.template make<typename Module::Squads>()};
+    }
     static std::vector<std::string> lookupProviders() { return {"pS203"}; }
     static std::vector<std::string> lookupTables() { return {}; }
     static constexpr int kindNameWidth = 16;
@@ -112,7 +118,7 @@ struct HazardLookups {
     static constexpr bool squadNameSent = true;
 };
 
-struct Chm : HazardLookups {
+struct Chm : HazardLookups<Chm> {
     using Module = fireserver::filings::ChmModule;
     using Connection = TCHMRMDataSnapConnection;
     using Base = TBaseCHMRMCDS;
@@ -127,11 +133,6 @@ struct Chm : HazardLookups {
     using Kinds = TCHMAttsKindCDS;
     using Record = TCHRCDS;
     using Squads = filings::chm::TS203CDS;
-    template <class Session>
-    static std::vector<TServerGenCDS *> lookups(Session &s)
-    {
-        return {s.template make<Squads>()};
-    }
 
     static constexpr const char *code = "CHM";
     static constexpr int group = 1;
@@ -159,7 +160,7 @@ struct Chm : HazardLookups {
     }
 };
 
-struct Cim : HazardLookups {
+struct Cim : HazardLookups<Cim> {
     using Module = fireserver::filings::CimModule;
     using Connection = TCIMRMDataSnapConnection;
     using Base = TBaseCIMRMCDS;
@@ -174,11 +175,6 @@ struct Cim : HazardLookups {
     using Kinds = TCIMAttsKindCDS;
     using Record = TCIRCDS;
     using Squads = filings::cim::TS203CDS;
-    template <class Session>
-    static std::vector<TServerGenCDS *> lookups(Session &s)
-    {
-        return {s.template make<Squads>()};
-    }
 
     static constexpr const char *code = "CIM";
     static constexpr int group = 2;
@@ -202,7 +198,7 @@ struct Cim : HazardLookups {
     }
 };
 
-struct Cjm : HazardLookups {
+struct Cjm : HazardLookups<Cjm> {
     using Module = fireserver::filings::CjmModule;
     using Connection = TCJMRMDataSnapConnection;
     using Base = TBaseCJMRMCDS;
@@ -217,11 +213,6 @@ struct Cjm : HazardLookups {
     using Kinds = TCJMAttsKindCDS;
     using Record = TCJRCDS;
     using Squads = filings::cjm::TS203CDS;
-    template <class Session>
-    static std::vector<TServerGenCDS *> lookups(Session &s)
-    {
-        return {s.template make<Squads>()};
-    }
 
     static constexpr const char *code = "CJM";
     static constexpr int group = 3;

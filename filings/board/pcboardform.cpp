@@ -4,13 +4,13 @@
 
 #include "editors/evfactories.h"
 #include "filings/cgm/cgmdatasets.h"
-#include "frame/main/mainform.h"
 #include "grids/evgrid.h"
 #include "library/files.h"
 #include "platform/clock.h"
 #include "ui/everror.h"
 #include "ui/evlayoutcontrol.h"
 #include "ui/evmessages.h"
+#include "window/session.h"
 
 QPointer<TPCBoardForm> PCBoardForm;
 
@@ -29,11 +29,7 @@ QVariant dayStart(const QDate &date)
 TPCBoardForm::TPCBoardForm() : TMDIBASE(new QWidget)
 {
     setWindowTitle(kCaption);
-    TMainForm *main = MainForm();
-    if (!main)
-        throw EvException(QStringLiteral("主視窗尚未建立"));
-    oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCGMRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                   *main->ROChannel);
+    oCon = ClientSession().NewConnection<TCGMRMDataSnapConnection>(this);
     cdPCBoard = TBaseCGMRMCDS::CreateByConnection<TPCBoradCDS>(oCon);
 
     auto *lc = new TevLayOutControl(widget());

@@ -67,6 +67,7 @@ TMainForm::TMainForm(const FrameConfig &config, StartupSteps &steps, QWidget *pa
     setCentralWidget(m_mdiArea);
     buildMenu();
     mainForm() = this;
+    SetClientSession(this);
 }
 
 TMainForm::~TMainForm()
@@ -78,6 +79,21 @@ TMainForm::~TMainForm()
     if (::WindowBar() == m_windowBar)
         SetWindowBar(nullptr);
     QorService.reset();
+    ClearClientSession(this);
+}
+
+platform::BinMessage &TMainForm::Message()
+{
+    if (!ROMessage)
+        throw EvException(NoClientSessionText());
+    return *ROMessage;
+}
+
+platform::HttpChannel &TMainForm::Channel()
+{
+    if (!ROChannel)
+        throw EvException(NoClientSessionText());
+    return *ROChannel;
 }
 
 void TMainForm::buildMenu()

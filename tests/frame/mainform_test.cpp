@@ -9,6 +9,8 @@
 #include <QToolButton>
 
 #include "grids/evgridstyle.h"
+#include "library/data/connection.h"
+#include "window/session.h"
 #include "window/statusbar.h"
 
 namespace {
@@ -275,6 +277,53 @@ TEST_F(FrameTest, ClosingLogsOutWithoutEverAskingForANewLogin)
     EXPECT_TRUE(script.messages().isEmpty());
     // Logging out happens once, also when the window is destroyed afterwards.
     form.reset();
+}
+
+// Module windows see the main window only as the client session: the last main window made,
+// gone with it, and refusing aloud while there is none or its session is not built yet.
+TEST_F(FrameTest, ModuleWindowsReachTheMainWindowAsTheClientSession)
+{
+    const auto refuses = [](const std::function<void()> &reach) {
+        try {
+            reach();
+        } catch (const EvException &e) {
+            return QString::fromStdString(e.what()) == QStringLiteral("主視窗尚未建立");
+        }
+        return false;
+    };
+    ASSERT_EQ(CurrentClientSession(), nullptr);
+    EXPECT_TRUE(refuses([] { ClientSession(); }));
+
+    TMainForm &f = open();
+    TClientSession &session = ClientSession();
+    EXPECT_EQ(&session, static_cast<TClientSession *>(&f));
+    EXPECT_EQ(&session.Message(), f.ROMessage.get());
+    EXPECT_EQ(&session.Channel(), f.ROChannel.get());
+    EXPECT_EQ(session.User().UserID, kTestUserId);
+    EXPECT_EQ(session.User().UserName, kTestUserName);
+    EXPECT_EQ(session.SessionStatusBar(), f.StatusBar);
+    EXPECT_EQ(session.ProgramDir(), folder.path());
+
+    // A connection made on the session shares its message and channel, so its calls carry the
+    // logged-in session.
+    auto *connection = session.NewConnection<TCCMRMDataSnapConnection>(&f);
+    EXPECT_EQ(connection->parent(), &f);
+    EXPECT_EQ(connection->Message(), f.ROMessage.get());
+    EXPECT_EQ(connection->Channel(), f.ROChannel.get());
+    EXPECT_EQ(connection->ServerName(), QStringLiteral("ICCMRM"));
+    delete connection;
+
+    {
+        // A main window made but not yet logged in is current, its session not yet usable.
+        TMainForm second(config(), steps);
+        EXPECT_EQ(CurrentClientSession(), static_cast<TClientSession *>(&second));
+        EXPECT_TRUE(refuses([&] { second.Message(); }));
+        EXPECT_TRUE(refuses([&] { second.Channel(); }));
+        form.reset(); // the older window going leaves the newer one current
+        EXPECT_EQ(CurrentClientSession(), static_cast<TClientSession *>(&second));
+    }
+    EXPECT_EQ(CurrentClientSession(), nullptr);
+    EXPECT_TRUE(refuses([] { ClientSession(); }));
 }
 
 } // namespace

@@ -4,13 +4,13 @@
 
 #include "declarations/data/postrm.h"
 #include "editors/evfactories.h"
-#include "frame/main/mainform.h"
 #include "library/data/sqlgen.h"
 #include "platform/data/dataset.h"
 #include "platform/text/commatext.h"
 #include "ui/everror.h"
 #include "ui/evlayoutcontrol.h"
 #include "ui/evlayoutitem.h"
+#include "window/session.h"
 
 namespace {
 
@@ -62,9 +62,7 @@ void TAddrDialog::AfterConstruction()
     setWindowTitle(QStringLiteral("地址資料輸入"));
     resize(700, 220);
 
-    TMainForm *main = MainForm();
-    oCon = TBaseGenRODataSnapConnection::CreateByChannel<TPostRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                    *main->ROChannel);
+    oCon = ClientSession().NewConnection<TPostRMDataSnapConnection>(this);
     cdPost1 = TBasePostRMCDS::CreateByConnection<TPost1CDS>(oCon);
     cdPost2 = TBasePostRMCDS::CreateByConnection<TPost2CDS>(oCon);
     cdPost3 = TBasePostRMCDS::CreateByConnection<TPost3CDS>(oCon);

@@ -96,12 +96,26 @@ QByteArray FormatTrace(const std::vector<TEBookTraceLine> &aLines)
     return out;
 }
 
-TEBookRecordControler::TEBookRecordControler(const QString &aText, std::shared_ptr<const TEBookTextMeasurer> aMeasurer)
+TEBookPlacingControler::TEBookPlacingControler(const QString &aText, int aYOffSet,
+                                               std::shared_ptr<const TEBookTextMeasurer> aMeasurer)
     : TEBookControler(aText), FMeasurer(aMeasurer ? std::move(aMeasurer) : std::make_shared<TEBookFixedMeasurer>())
 {
     xOffSet = 3;
-    yOffSet = 3;
+    yOffSet = aYOffSet;
 }
+
+ebook::TEBookPlacement TEBookPlacingControler::Placement(TEBookOp op, int nWidth, int nHeight, const QString &aCaption,
+                                                         bool aMoveTo) const
+{
+    ebook::TEBookPlaceRequest request = PlaceRequest(op, nWidth, nHeight, aMoveTo);
+    if (op == TEBookOp::LabelText || op == TEBookOp::CheckBox)
+        request.CaptionSize = FMeasurer->TextSize(aCaption, FFont);
+    return yOffSet == 0 ? ebook::PlaceForViewing(request) : ebook::PlaceForEditing(request);
+}
+
+TEBookRecordControler::TEBookRecordControler(const QString &aText, std::shared_ptr<const TEBookTextMeasurer> aMeasurer)
+    : TEBookCallOperations<TEBookPlacingControler>(aText, 3, std::move(aMeasurer))
+{}
 
 void TEBookRecordControler::NewPage()
 {
@@ -121,19 +135,19 @@ void TEBookRecordControler::AttachReplacementDateAction()
     }
 }
 
-void TEBookRecordControler::Place(TEBookOp op, int nWidth, int nHeight, const QString &aText, bool moveTo)
+void TEBookRecordControler::Made(const ebook::TEBookCall &aCall)
 {
-    ebook::TEBookPlaceRequest request = PlaceRequest(op, nWidth, nHeight, moveTo);
-    if (op == TEBookOp::CheckBox || op == TEBookOp::LabelText)
-        request.CaptionSize = FMeasurer->TextSize(aText, FFont);
-    const ebook::TEBookPlacement placement = ebook::PlaceForEditing(request);
+    const TEBookOp op = aCall.Op;
+    // The caption as the page program passed it, or a drop-down's items.
+    const QString &aText = op == TEBookOp::ComboBox || op == TEBookOp::StringComboBox ? aCall.Items : aCall.Caption;
+    const ebook::TEBookPlacement placement = Placement(op, aCall.Width, aCall.Height, aText, aCall.MoveTo);
 
     TEBookTraceLine line;
     line.Op = op;
     line.X = X;
     line.Y = Y;
-    line.Width = op == TEBookOp::CheckBox ? placement.Control.Width : nWidth;
-    line.Height = nHeight;
+    line.Width = op == TEBookOp::CheckBox ? placement.Control.Width : aCall.Width;
+    line.Height = aCall.Height;
     line.Font = FFont;
     line.Text = aText;
     if (ebook::IsInput(op)) {
@@ -142,71 +156,4 @@ void TEBookRecordControler::Place(TEBookOp op, int nWidth, int nHeight, const QS
     }
     FLines.push_back(std::move(line));
     X += placement.Advance;
-}
-
-void TEBookRecordControler::DoLabelText(const QString &aCaption, int nWidth, TAlignment aAlignment,
-                                        TTextLayout aTextLayout)
-{
-    TEBookControler::DoLabelText(aCaption, nWidth, aAlignment, aTextLayout);
-    Place(TEBookOp::LabelText, nWidth, nCellHeight, aCaption);
-}
-
-void TEBookRecordControler::DoBorder(int nWidth, int nHeight, bool MoveTo)
-{
-    TEBookControler::DoBorder(nWidth, nHeight, MoveTo);
-    Place(TEBookOp::Border, nWidth, nHeight, QString(), MoveTo);
-}
-
-void TEBookRecordControler::DoBorderLabel(int nWidth, int nHeight, const QString &aCaption, bool aStretchMode)
-{
-    TEBookControler::DoBorderLabel(nWidth, nHeight, aCaption, aStretchMode);
-    Place(TEBookOp::BorderLabel, nWidth, nHeight, aCaption);
-}
-
-void TEBookRecordControler::DoFullEditText(int nWidth, int nHeight)
-{
-    TEBookControler::DoFullEditText(nWidth, nHeight);
-    Place(TEBookOp::FullEditText, nWidth, nHeight, QString());
-}
-
-void TEBookRecordControler::DoEditText(int nWidth, int nHeight)
-{
-    TEBookControler::DoEditText(nWidth, nHeight);
-    Place(TEBookOp::EditText, nWidth, nHeight, QString());
-}
-
-void TEBookRecordControler::DoDateEdit(int nWidth, int nHeight)
-{
-    TEBookControler::DoDateEdit(nWidth, nHeight);
-    Place(TEBookOp::DateEdit, nWidth, nHeight, QString());
-}
-
-void TEBookRecordControler::DoCheckBox(const QString &aCaption, int nHeight)
-{
-    TEBookControler::DoCheckBox(aCaption, nHeight);
-    Place(TEBookOp::CheckBox, 0, nHeight, aCaption);
-}
-
-void TEBookRecordControler::DoComboBox(int nWidth, int nHeight, const QString &aValues)
-{
-    TEBookControler::DoComboBox(nWidth, nHeight, aValues);
-    Place(TEBookOp::ComboBox, nWidth, nHeight, aValues);
-}
-
-void TEBookRecordControler::DoStringComboBox(int nWidth, int nHeight, const QString &st)
-{
-    TEBookControler::DoStringComboBox(nWidth, nHeight, st);
-    Place(TEBookOp::StringComboBox, nWidth, nHeight, st);
-}
-
-void TEBookRecordControler::DoMemo(int nWidth, int nHeight, bool aStretchMode)
-{
-    TEBookControler::DoMemo(nWidth, nHeight, aStretchMode);
-    Place(TEBookOp::Memo, nWidth, nHeight, QString());
-}
-
-void TEBookRecordControler::DoButtonEdit(int nWidth, int nHeight)
-{
-    TEBookControler::DoButtonEdit(nWidth, nHeight);
-    Place(TEBookOp::ButtonEdit, nWidth, nHeight, QString());
 }

@@ -34,17 +34,9 @@ QString CheckMark(bool aTicked)
     return aTicked ? QStringLiteral("■") : QStringLiteral("□");
 }
 
-TEBookViewShape ViewShape(const TEBookControler &c, const TEBookViewCall &aCall, const TEBookTextMeasurer &aMeasurer)
+TEBookViewShape ViewShape(const TEBookControler &c, const TEBookCall &aCall, const TEBookTextMeasurer &aMeasurer)
 {
-    TEBookPlaceRequest request;
-    request.Op = aCall.Op;
-    request.X = c.X;
-    request.Y = c.Y;
-    request.Width = aCall.Width;
-    request.Height = aCall.Height;
-    request.MoveTo = aCall.MoveTo;
-    request.xOffSet = c.xOffSet;
-    request.nCellHeight = c.nCellHeight;
+    TEBookPlaceRequest request = c.PlaceRequest(aCall.Op, aCall.Width, aCall.Height, aCall.MoveTo);
     if (aCall.Op == TEBookOp::LabelText || aCall.Op == TEBookOp::CheckBox)
         request.CaptionSize = aMeasurer.TextSize(aCall.Caption, c.GetFont());
     const TEBookPlacement place = PlaceForViewing(request);
@@ -98,15 +90,11 @@ TEBookViewShape ViewShape(const TEBookControler &c, const TEBookViewCall &aCall,
 
 } // namespace ebook
 
-using ebook::TEBookViewCall;
+using ebook::TEBookCall;
 
 TEBookViewLayout::TEBookViewLayout(const QString &aData, std::shared_ptr<const TEBookTextMeasurer> aMeasurer)
-    : TEBookViewOperations<TEBookControler>(aData),
-      FMeasurer(aMeasurer ? std::move(aMeasurer) : std::make_shared<TEBookFixedMeasurer>())
-{
-    xOffSet = 3;
-    yOffSet = 0;
-}
+    : TEBookCallOperations<TEBookPlacingControler>(aData, 0, std::move(aMeasurer))
+{}
 
 void TEBookViewLayout::BeginLoad()
 {
@@ -119,11 +107,11 @@ void TEBookViewLayout::NewPage()
     TEBookControler::NewPage();
 }
 
-void TEBookViewLayout::Show(const TEBookViewCall &aCall)
+void TEBookViewLayout::Made(const TEBookCall &aCall)
 {
     if (FSheets.empty())
         throw EEBookError(QStringLiteral("表單頁面尚未開始: 控制項須在 BeginLoad 之後建立"));
-    const ebook::TEBookViewShape shape = ebook::ViewShape(*this, aCall, *FMeasurer);
+    const ebook::TEBookViewShape shape = ebook::ViewShape(*this, aCall, Measurer());
     Sheet &sheet = FSheets.back();
     for (const ebook::TEBookViewItem &i : shape) {
         sheet.Width = std::max(sheet.Width, i.Rect.Left + i.Rect.Width);

@@ -4,10 +4,10 @@
 
 #include "declarations/ebook/ebookview.h"
 
-using ebook::TEBookViewCall;
+using ebook::TEBookCall;
 
 TEBookVieControler::TEBookVieControler(const QString &aData, std::shared_ptr<const TEBookTextMeasurer> aMeasurer)
-    : TEBookViewOperations<TEBookWidgetControler>(aData, 0, std::move(aMeasurer))
+    : TEBookCallOperations<TEBookWidgetControler>(aData, 0, std::move(aMeasurer))
 {}
 
 QString TEBookVieControler::CheckMark(bool aTicked)
@@ -21,7 +21,7 @@ QFont TEBookVieControler::CheckMarkFont()
 }
 
 // Every item the shared viewing rules give is a label, placed where they put it.
-void TEBookVieControler::Show(const TEBookViewCall &aCall)
+void TEBookVieControler::Made(const TEBookCall &aCall)
 {
     static const TEBookFont pageFont;
     const ebook::TEBookViewShape shape = ebook::ViewShape(*this, aCall, Measurer());

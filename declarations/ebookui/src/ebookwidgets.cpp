@@ -80,12 +80,11 @@ const TevEditRepositoryCheckBoxItem &RepCheckItem()
 
 TEBookWidgetControler::TEBookWidgetControler(const QString &aText, int aYOffSet,
                                              std::shared_ptr<const TEBookTextMeasurer> aMeasurer)
-    : TEBookControler(aText), FEBookFrame(TEBookFrame::CreateMe()),
-      FMeasurer(aMeasurer ? std::move(aMeasurer) : std::make_shared<TEBookFontMeasurer>())
+    : TEBookPlacingControler(aText, aYOffSet,
+                             aMeasurer ? std::move(aMeasurer) : std::make_shared<TEBookFontMeasurer>()),
+      FEBookFrame(TEBookFrame::CreateMe())
 {
     evlook::builderStartup();
-    xOffSet = 3;
-    yOffSet = aYOffSet;
     FControls.push_back(nullptr);
 }
 
@@ -134,15 +133,6 @@ QWidget *TEBookWidgetControler::Control(int nSeq) const
 int TEBookWidgetControler::Tag(const QObject *aControl)
 {
     return aControl ? aControl->property(kTagProperty).toInt() : 0;
-}
-
-ebook::TEBookPlacement TEBookWidgetControler::Placement(ebook::TEBookOp op, int nWidth, int nHeight,
-                                                        const QString &aCaption, bool aMoveTo) const
-{
-    ebook::TEBookPlaceRequest request = PlaceRequest(op, nWidth, nHeight, aMoveTo);
-    if (op == ebook::TEBookOp::LabelText || op == ebook::TEBookOp::CheckBox)
-        request.CaptionSize = FMeasurer->TextSize(aCaption, FFont);
-    return yOffSet == 0 ? ebook::PlaceForViewing(request) : ebook::PlaceForEditing(request);
 }
 
 QWidget *TEBookWidgetControler::Surface() const
@@ -236,14 +226,14 @@ void TEBookCellLabel::FitText()
     }
 }
 
-
 QLabel *TEBookWidgetControler::NewLabel(const QString &aText, Qt::Alignment aAlignment, bool aWordWrap, TCellLook aLook)
 {
     static const QColor blue = evconvert::colorFromBgr(evlook::kBorderLabelColor);
     static const QColor cream = evconvert::colorFromBgr(evlook::kGroupColor);
-    auto *label = new TEBookCellLabel(Surface(), aLook == TCellLook::Plain ? QColor()
-                                                     : aLook == TCellLook::Blue ? blue
-                                                                                 : cream);
+    auto *label = new TEBookCellLabel(Surface(),
+                                      aLook == TCellLook::Plain      ? QColor()
+                                          : aLook == TCellLook::Blue ? blue
+                                                                     : cream);
     label->setTextFormat(Qt::PlainText);
     label->setText(aText);
     label->setAlignment(aAlignment);

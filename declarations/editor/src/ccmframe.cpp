@@ -8,7 +8,6 @@
 #include "declarations/editor/ccmeditors.h"
 #include "declarations/editor/ccmeditrules.h"
 #include "editors/evfactories.h"
-#include "frame/main/mainform.h"
 #include "grids/evgrid.h"
 #include "library/files.h"
 #include "platform/clock.h"
@@ -22,6 +21,7 @@
 #include "ui/evpagecontrol.h"
 #include "ui/evrepository.h"
 #include "upload/uploadfile.h"
+#include "window/session.h"
 #include "window/statusbar.h"
 
 namespace {
@@ -67,9 +67,7 @@ TCCMFrame::~TCCMFrame()
 
 void TCCMFrame::AfterConstruction()
 {
-    TMainForm *main = MainForm();
-    oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCCMRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                   *main->ROChannel);
+    oCon = ClientSession().NewConnection<TCCMRMDataSnapConnection>(this);
     cdS103 = TBaseCCMRMCDS::CreateByConnection<TS103CDS>(oCon);
     cdS103->Open();
     cdCCMCode = TBaseCCMRMCDS::CreateByConnection<TCCMCodeExCDS>(oCon);
@@ -117,7 +115,7 @@ void TCCMFrame::OpenCase()
     nCCMSeq = HighestCCMSeq(columnValues(*cdCCMAtts->CCMSEQ));
     if (!cdCCM->IsEmpty())
         return;
-    const TUserInfo &user = MainForm()->UserInfo;
+    const TUserInfo &user = ClientSession().User();
     cdCCM->Append();
     cdCCM->CCMID->setValue(FCaseID);
     cdCCM->IBSTATUS->setValue(QStringLiteral("編輯中"));
@@ -408,7 +406,7 @@ void TCCMFrame::AddAttachments()
     if (!dialog.Execute())
         return;
     const QStringList files = dialog.Files();
-    TStatusBar *bar = MainForm()->StatusBar;
+    TStatusBar *bar = ClientSession().SessionStatusBar();
     bar->BeginProgress(int(files.size()), kProgressHint);
     struct Ending {
         TStatusBar *bar;

@@ -2,13 +2,12 @@
 
 #include "declarations/data/ccmrm.h"
 #include "editors/evedits.h"
-#include "frame/main/mainform.h"
 #include "grids/evgrid.h"
 #include "library/data/connection.h"
 #include "ui/evaction.h"
-#include "ui/everror.h"
 #include "ui/evlayoutcontrol.h"
 #include "ui/evlayoutgroup.h"
+#include "window/session.h"
 
 namespace {
 
@@ -41,11 +40,7 @@ void TBasePageSelectDialog::AfterConstruction()
 
 void TBasePageSelectDialog::InitDataSets()
 {
-    TMainForm *main = MainForm();
-    if (!main || !main->ROMessage || !main->ROChannel)
-        throw EvException(QStringLiteral("主視窗尚未建立"));
-    oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCCMRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                   *main->ROChannel);
+    oCon = ClientSession().NewConnection<TCCMRMDataSnapConnection>(this);
 }
 
 void TBasePageSelectDialog::BeforeDestruction()

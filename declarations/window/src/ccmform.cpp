@@ -12,7 +12,7 @@
 #include "declarations/window/ccmsignature.h"
 #include "declarations/window/historydialog.h"
 #include "editors/evedits.h"
-#include "frame/main/mainform.h"
+#include "frame/services/QorLibrary_Intf.h"
 #include "grids/evgrid.h"
 #include "library/data/sqlgen.h"
 #include "library/files.h"
@@ -26,6 +26,7 @@
 #include "ui/evmessages.h"
 #include "ui/evpagecontrol.h"
 #include "window/frames.h"
+#include "window/session.h"
 #include "window/shell.h"
 #include "window/statusbar.h"
 
@@ -55,19 +56,25 @@ const char *const kCopiedFields[] = {"MID",     "MNAME",    "MBIRTHDAY", "MSEX",
                                      "BDFLOOR", "CCMFLOOR", "USELIC",    "AREA",    "USENAME", "USEREAL",
                                      "IDNO",    "SKIND",    "MMOBIL",    "S103"};
 
+TStatusBar *sessionStatusBar()
+{
+    const TClientSession *session = CurrentClientSession();
+    return session ? session->SessionStatusBar() : nullptr;
+}
+
 // Clears the status bar's hint however the work in between ends.
 class HintScope
 {
 public:
     explicit HintScope(const QString &hint)
     {
-        if (TMainForm *main = MainForm(); main && main->StatusBar)
-            main->StatusBar->SetHint(hint);
+        if (TStatusBar *bar = sessionStatusBar())
+            bar->SetHint(hint);
     }
     ~HintScope()
     {
-        if (TMainForm *main = MainForm(); main && main->StatusBar)
-            main->StatusBar->ClearHint();
+        if (TStatusBar *bar = sessionStatusBar())
+            bar->ClearHint();
     }
     HintScope(const HintScope &) = delete;
     HintScope &operator=(const HintScope &) = delete;
@@ -100,7 +107,7 @@ void TCCMForm::AfterConstruction()
     TMDIBASE::AfterConstruction();
     CCMForm = this;
 
-    oCon = ccmsession::NewConnection(this);
+    oCon = ClientSession().NewConnection<TCCMRMDataSnapConnection>(this);
     cdCCMList = TBaseCCMRMCDS::CreateByConnection<TCCMListCDS>(oCon);
 
     pcCCM = TevPageControl::CreateByOwner(widget());
@@ -139,7 +146,7 @@ void TCCMForm::BuildListTab()
         buttons->NewButton(lc->NewAction(caption, std::move(run),
                                          [this, allowed](TevAction &a) {
                                              a.setEnabled(ccm::ActionsFor(CurrentRow(),
-                                                                          ccmsession::Main().UserInfo.UserName)
+                                                                          ClientSession().User().UserName)
                                                           .*allowed);
                                          }),
                            horz, avTop);
@@ -350,14 +357,14 @@ void TCCMForm::SaveDocument(const QString &fileName, bool receipt)
     const QString key = CurrentID();
     if (key.isEmpty())
         return;
-    TMainForm &main = ccmsession::Main();
-    const QString path = SaveFileName(QStringLiteral("pdf"), kPdfFilter, main.Config().programDir, fileName);
+    TClientSession &session = ClientSession();
+    const QString path = SaveFileName(QStringLiteral("pdf"), kPdfFilter, session.ProgramDir(), fileName);
     if (path.isEmpty())
         return;
     QByteArray pdf;
     {
         HintScope hint(kProgressHint);
-        const std::shared_ptr<IQorService> service = CoQorService::Create(*main.ROMessage, *main.ROChannel);
+        const std::shared_ptr<IQorService> service = CoQorService::Create(session.Message(), session.Channel());
         pdf = receipt ? service->PrintAcceptCCM(key) : service->PreViewCCM(key);
     }
     // An empty answer is no document: no file replaces what the user had.
@@ -402,7 +409,7 @@ void TCCMForm::CancelFiling()
     cdHistory->CCMID->setValue(key);
     cdHistory->BACKDATE->setValue(LocalNow());
     cdHistory->SENDDATE->setValue(cdCCM->CDATE->value());
-    cdHistory->BACKUSER->setValue(ccmsession::Main().UserInfo.UserName);
+    cdHistory->BACKUSER->setValue(ClientSession().User().UserName);
     cdHistory->BACKMEMO->setValue(kCancelFiling);
     cdHistory->Post();
 

@@ -1,26 +1,9 @@
 #include "ccmsession.h"
 
 #include "declarations/window/ccmform.h"
-#include "frame/main/mainform.h"
-#include "library/data/connection.h"
 #include "ui/everror.h"
 
 namespace ccmsession {
-
-TMainForm &Main()
-{
-    TMainForm *main = MainForm();
-    if (!main)
-        throw EvException(QStringLiteral("主視窗尚未建立"));
-    return *main;
-}
-
-TCCMRMDataSnapConnection *NewConnection(QObject *aOwner)
-{
-    TMainForm &main = Main();
-    return TBaseGenRODataSnapConnection::CreateByChannel<TCCMRMDataSnapConnection>(aOwner, *main.ROMessage,
-                                                                                   *main.ROChannel);
-}
 
 TCCMForm &Window()
 {

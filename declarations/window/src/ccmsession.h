@@ -1,19 +1,12 @@
 #pragma once
 
-class QObject;
 class TCCMForm;
-class TCCMRMDataSnapConnection;
-class TMainForm;
 
-// What the window, the history dialog and the filing step share of the session. Each throws an
-// EvException when what it needs is not there.
+// What the history dialog and the filing step share: the declarations window they work on.
 namespace ccmsession {
 
-// The main window: the session's message and channel, the user, the status bar.
-TMainForm &Main();
-// A connection of its own to "ICCMRM" on the session, owned by aOwner.
-TCCMRMDataSnapConnection *NewConnection(QObject *aOwner);
-// The open declarations window, whose list's current case the dialogs work on.
+// The open declarations window, whose list's current case the dialogs work on; throws an
+// EvException when it is not open.
 TCCMForm &Window();
 
 } // namespace ccmsession

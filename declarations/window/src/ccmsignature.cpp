@@ -4,10 +4,11 @@
 #include "declarations/data/ccmrm.h"
 #include "declarations/window/ccmform.h"
 #include "declarations/window/ccmlistrules.h"
-#include "frame/main/mainform.h"
+#include "frame/services/QorLibrary_Intf.h"
 #include "library/files.h"
 #include "ui/everror.h"
 #include "ui/evmessages.h"
+#include "window/session.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ std::unique_ptr<TCCMSignature> TCCMSignature::Create()
 void TCCMSignature::AfterConstruction()
 {
     const QString key = ccmsession::Window().CurrentID();
-    oCon = ccmsession::NewConnection(this);
+    oCon = ClientSession().NewConnection<TCCMRMDataSnapConnection>(this);
     cdCCM = TBaseCCMRMCDS::CreateByConnection<TCCMCDS>(oCon);
     cdCCMPage = TBaseGenCDS::CreateByDataSetField<TCCMPageCDSEx>(cdCCM, cdCCM->qCCMPage);
     cdCCMAtts = TBaseGenCDS::CreateByDataSetField<TCCMATTSCDS>(cdCCM, cdCCM->qCCMATTS);
@@ -85,7 +86,7 @@ bool TCCMSignature::DoCheckValid()
         reloadList();
         throw EvException(kStatusChangedBeforeFiling);
     }
-    const QStringList problems = ccm::FilingProblems(Snapshot(), ccmsession::Main().UserInfo.UserID);
+    const QStringList problems = ccm::FilingProblems(Snapshot(), ClientSession().User().UserID);
     if (!problems.isEmpty()) {
         ShowMessageDialog(problems.join(QStringLiteral("\r\n")));
         return false;
@@ -99,9 +100,9 @@ bool TCCMSignature::Execute()
         ~ReloadAtEnd() { reloadList(); }
     } reload;
 
-    TMainForm &main = ccmsession::Main();
+    TClientSession &session = ClientSession();
     const QString key = cdCCM->CCMID->asString();
-    QByteArray pdf = CoQorService::Create(*main.ROMessage, *main.ROChannel)->PrintCCM(key);
+    QByteArray pdf = CoQorService::Create(session.Message(), session.Channel())->PrintCCM(key);
     if (pdf.isEmpty())
         throw EvException(kNoDeclaration);
 

@@ -9,6 +9,7 @@
 #include "ui/evaction.h"
 #include "ui/evlayoutcontrol.h"
 #include "ui/evlayoutgroup.h"
+#include "window/session.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void THistoryDialog::AfterConstruction()
     setWindowTitle(kHistoryCaption);
 
     const QString key = ccmsession::Window().CurrentID();
-    oCon = ccmsession::NewConnection(this);
+    oCon = ClientSession().NewConnection<TCCMRMDataSnapConnection>(this);
     cdCCMHistory = TBaseCCMRMCDS::CreateByConnection<TCCMHistoryCDS>(oCon);
     cdCCMHistory->ParamCCMID->value = key;
     cdCCMHistory->Open();

@@ -17,7 +17,6 @@
 #include "filings/family/status.h"
 #include "filings/ui/attachments.h"
 #include "filings/ui/submission.h"
-#include "frame/main/mainform.h"
 #include "grids/evgrid.h"
 #include "library/data/sqlgen.h"
 #include "platform/clock.h"
@@ -27,6 +26,7 @@
 #include "ui/evmessages.h"
 #include "ui/evrepository.h"
 #include "upload/kinditems.h"
+#include "window/session.h"
 
 namespace text = filings::cgm::text;
 
@@ -63,11 +63,7 @@ bool TCGMFrame::Requests(unsigned bits) const
 
 void TCGMFrame::Build()
 {
-    TMainForm *main = MainForm();
-    if (!main)
-        throw EvException(QStringLiteral("主視窗尚未建立"));
-    oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCGMRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                   *main->ROChannel);
+    oCon = ClientSession().NewConnection<TCGMRMDataSnapConnection>(this);
     cdA02 = TBaseCGMRMCDS::CreateByConnection<TA02CDS>(oCon);
     cdA02->Open();
     cdCGMAttsKind = TBaseCGMRMCDS::CreateByConnection<TCGMAttsKindCDS>(oCon);

@@ -11,7 +11,6 @@
 #include "filings/cgm/ui/cgmnewdialog.h"
 #include "filings/family/listfilter.h"
 #include "filings/ui/receiptreport.h"
-#include "frame/main/mainform.h"
 #include "grids/evgrid.h"
 #include "library/data/diagnostic.h"
 #include "platform/clock.h"
@@ -19,6 +18,7 @@
 #include "ui/evlayoutcontrol.h"
 #include "ui/evmessages.h"
 #include "ui/evpagecontrol.h"
+#include "window/session.h"
 #include "window/shell.h"
 
 namespace text = filings::cgm::text;
@@ -46,11 +46,7 @@ TBaseGenCDS *TCGMQuery::ListSet() const
 
 void TCGMQuery::BuildWindow()
 {
-    TMainForm *main = MainForm();
-    if (!main)
-        throw EvException(QStringLiteral("主視窗尚未建立"));
-    oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCGMRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                   *main->ROChannel);
+    oCon = ClientSession().NewConnection<TCGMRMDataSnapConnection>(this);
     cdCGMList = TBaseCGMRMCDS::CreateByConnection<TCGMListCDSEx>(oCon);
 
     NewPages(text::WindowCaption);

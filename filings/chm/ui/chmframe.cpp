@@ -6,7 +6,6 @@
 #include "filings/chm/chmmodule.h"
 #include "filings/chm/chmtexts.h"
 #include "filings/family/kinds.h"
-#include "frame/main/mainform.h"
 #include "platform/clock.h"
 #include "platform/dataqt/datasource.h"
 #include "ui/eveditors.h"
@@ -14,6 +13,7 @@
 #include "ui/evlayoutcontrol.h"
 #include "ui/evlayoutgroup.h"
 #include "ui/evrepository.h"
+#include "window/session.h"
 
 namespace text = filings::chm::text;
 using filings::chm::TS203CDS;
@@ -29,11 +29,7 @@ bool TCHMFrame::Requests(unsigned bits) const
 
 void TCHMFrame::Build()
 {
-    TMainForm *main = MainForm();
-    if (!main)
-        throw EvException(QStringLiteral("主視窗尚未建立"));
-    oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCHMRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                   *main->ROChannel);
+    oCon = ClientSession().NewConnection<TCHMRMDataSnapConnection>(this);
     cdCHMAttsKind = TBaseCHMRMCDS::CreateByConnection<TCHMAttsKindCDS>(oCon);
     cdCHMAttsKind->Open();
     auto *squads = TBaseCHMRMCDS::CreateByConnection<TS203CDS>(oCon);

@@ -7,8 +7,8 @@
 #include "filings/chm/chmtexts.h"
 #include "filings/chm/ui/chmframe.h"
 #include "filings/chm/ui/chmnewdialog.h"
-#include "frame/main/mainform.h"
 #include "ui/everror.h"
+#include "window/session.h"
 
 namespace text = filings::chm::text;
 
@@ -17,11 +17,7 @@ QPointer<TCHMQuery> CHMQuery;
 TCHMQuery::TCHMQuery() : THazardQuery(filings::chm::module())
 {
     setWindowTitle(text::WindowCaption);
-    TMainForm *main = MainForm();
-    if (!main)
-        throw EvException(QStringLiteral("主視窗尚未建立"));
-    oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCHMRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                   *main->ROChannel);
+    oCon = ClientSession().NewConnection<TCHMRMDataSnapConnection>(this);
     cdCHMList = TBaseCHMRMCDS::CreateByConnection<TCHMListCDSEx>(oCon);
     BuildWindow(text::ListTabCaption, true);
     gdCHM = Grid;

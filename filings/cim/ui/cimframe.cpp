@@ -4,11 +4,11 @@
 #include "filings/cim/cimmodule.h"
 #include "filings/cim/cimtexts.h"
 #include "filings/family/kinds.h"
-#include "frame/main/mainform.h"
 #include "grids/evgrid.h"
 #include "ui/everror.h"
 #include "ui/evlayoutcontrol.h"
 #include "ui/evlayoutgroup.h"
+#include "window/session.h"
 
 namespace text = filings::cim::text;
 using filings::cim::TS203CDS;
@@ -25,11 +25,7 @@ bool TCIMFrame::Requests(unsigned bits) const
 
 void TCIMFrame::Build()
 {
-    TMainForm *main = MainForm();
-    if (!main)
-        throw EvException(QStringLiteral("主視窗尚未建立"));
-    oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCIMRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                   *main->ROChannel);
+    oCon = ClientSession().NewConnection<TCIMRMDataSnapConnection>(this);
     cdCIMAttsKind = TBaseCIMRMCDS::CreateByConnection<TCIMAttsKindCDS>(oCon);
     cdCIMAttsKind->Open();
     auto *squads = TBaseCIMRMCDS::CreateByConnection<TS203CDS>(oCon);

@@ -7,8 +7,8 @@
 #include "filings/cim/cimtexts.h"
 #include "filings/cim/ui/cimframe.h"
 #include "filings/cim/ui/cimnewdialog.h"
-#include "frame/main/mainform.h"
 #include "ui/everror.h"
+#include "window/session.h"
 
 namespace text = filings::cim::text;
 
@@ -17,11 +17,7 @@ QPointer<TCIMQuery> CIMQuery;
 TCIMQuery::TCIMQuery() : THazardQuery(filings::cim::module())
 {
     setWindowTitle(text::WindowCaption);
-    TMainForm *main = MainForm();
-    if (!main)
-        throw EvException(QStringLiteral("主視窗尚未建立"));
-    oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCIMRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                   *main->ROChannel);
+    oCon = ClientSession().NewConnection<TCIMRMDataSnapConnection>(this);
     cdCIMList = TBaseCIMRMCDS::CreateByConnection<TCIMListCDSEx>(oCon);
     BuildWindow(text::ListTabCaption, false);
     gdCIM = Grid;

@@ -4,10 +4,10 @@
 #include "filings/cjm/cjmmodule.h"
 #include "filings/cjm/cjmtexts.h"
 #include "filings/family/kinds.h"
-#include "frame/main/mainform.h"
 #include "ui/everror.h"
 #include "ui/evlayoutcontrol.h"
 #include "ui/evlayoutgroup.h"
+#include "window/session.h"
 
 namespace text = filings::cjm::text;
 using filings::cjm::TS203CDS;
@@ -18,11 +18,7 @@ TCJMFrame::~TCJMFrame() = default;
 
 void TCJMFrame::Build()
 {
-    TMainForm *main = MainForm();
-    if (!main)
-        throw EvException(QStringLiteral("主視窗尚未建立"));
-    oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCJMRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                   *main->ROChannel);
+    oCon = ClientSession().NewConnection<TCJMRMDataSnapConnection>(this);
     cdCJMAttsKind = TBaseCJMRMCDS::CreateByConnection<TCJMAttsKindCDS>(oCon);
     cdCJMAttsKind->Open();
     auto *squads = TBaseCJMRMCDS::CreateByConnection<TS203CDS>(oCon);

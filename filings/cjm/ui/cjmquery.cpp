@@ -7,8 +7,8 @@
 #include "filings/cjm/cjmtexts.h"
 #include "filings/cjm/ui/cjmframe.h"
 #include "filings/cjm/ui/cjmnewdialog.h"
-#include "frame/main/mainform.h"
 #include "ui/everror.h"
+#include "window/session.h"
 
 namespace text = filings::cjm::text;
 
@@ -17,11 +17,7 @@ QPointer<TCJMQuery> CJMQuery;
 TCJMQuery::TCJMQuery() : THazardQuery(filings::cjm::module())
 {
     setWindowTitle(text::WindowCaption);
-    TMainForm *main = MainForm();
-    if (!main)
-        throw EvException(QStringLiteral("主視窗尚未建立"));
-    oCon = TBaseGenRODataSnapConnection::CreateByChannel<TCJMRMDataSnapConnection>(this, *main->ROMessage,
-                                                                                   *main->ROChannel);
+    oCon = ClientSession().NewConnection<TCJMRMDataSnapConnection>(this);
     cdCJMList = TBaseCJMRMCDS::CreateByConnection<TCJMListCDSEx>(oCon);
     BuildWindow(text::WindowCaption, false);
     gdCJM = Grid;

@@ -5,12 +5,12 @@
 
 #include "filings/family/status.h"
 #include "filings/ui/filingframe.h"
-#include "frame/main/mainform.h"
 #include "library/data/basegencds.h"
 #include "library/files.h"
 #include "ui/everror.h"
 #include "ui/evmessages.h"
 #include "ui/evpagecontrol.h"
+#include "window/session.h"
 
 TFilingQuery::TFilingQuery(const filings::ModuleDescription &module)
     : TCaseTabsWindow(TCaseClosePolicy::StoreSilently), m_module(module)
@@ -96,8 +96,8 @@ bool TFilingQuery::AppendCase(qint64 kindBits)
     list->FieldByName(m_module.fields.key).setValue(key);
     list->FieldByName(m_module.fields.status).setValue(filings::status::Editing);
     list->FieldByName(m_module.fields.kind).setValue(kindBits);
-    if (TMainForm *main = MainForm())
-        list->FieldByName(m_module.fields.owner).setValue(main->UserInfo.UserID);
+    if (const TClientSession *session = CurrentClientSession())
+        list->FieldByName(m_module.fields.owner).setValue(session->User().UserID);
     FillNewCase(*list);
     list->Post();
     const platform::data::Bookmark added = list->Bookmark();

@@ -2,10 +2,10 @@
 
 #include <QSignalBlocker>
 
-#include "frame/main/mainform.h"
 #include "ui/eveditors.h"
 #include "ui/evlayoutgroup.h"
 #include "ui/evlayoutitem.h"
+#include "window/session.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ TevCheckBox *TFilingNewCaseDialog::NewKindBox(TevLayoutGroup *row, const QString
     check->setObjectName(box);
     if (item && item->hidden && check->LayoutItem)
         check->LayoutItem->hide();
-    const TMainForm *main = MainForm();
-    if (m_gate && m_gate->closes(box, main ? main->UserInfo.UserID : QString())) {
+    const TClientSession *session = CurrentClientSession();
+    if (m_gate && m_gate->closes(box, session ? session->User().UserID : QString())) {
         if (check->LayoutItem)
             check->LayoutItem->setEnabled(false);
         check->setEnabled(false);

@@ -6,6 +6,9 @@
 class QLabel;
 class QProgressBar;
 
+// The hint beside the progress of remote transfers and other long work.
+inline const QString kProgressHint = QStringLiteral("資料處理中...");
+
 // The program's status bar: who is logged in, a hint text, and the progress of long
 // operations. Every operation repaints at once, because callers run long synchronous work
 // (remote calls, uploads) without returning to the event loop.

@@ -18,8 +18,9 @@
 // the stored format of its pages.
 //
 // This base makes no controls and moves nothing in its Do operations (apart from numbering);
-// the controllers that make widgets, and the recording controller, override them, create
-// their control at the cursor and advance X.
+// the controllers that make widgets, the viewing layout and the recording controller override
+// them (directly or through TEBookCallOperations), create or note their control at the cursor
+// and advance X.
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TTextLayout { tlTop, tlCenter, tlBottom };
@@ -76,6 +77,10 @@ public:
     int LastSeq() const { return FSeq; }
     // Left edge of the current column.
     int StartX() const { return FStartX; }
+
+    // The placement request of a control made now at the cursor, with this controller's
+    // offsets; the caller adds the caption's size where the rules need it.
+    ebook::TEBookPlaceRequest PlaceRequest(ebook::TEBookOp op, int nWidth, int nHeight, bool aMoveTo = true) const;
 
     // --- Controls. Heights count rows (0 counts as 1) unless said. ---
 
@@ -156,10 +161,6 @@ protected:
     virtual void DoMemo(int nWidth, int nHeight, bool aStretchMode);
     virtual void DoButtonEdit(int nWidth, int nHeight);
 
-    // The placement request of a control made now at the cursor, with this controller's
-    // offsets; the caller adds the caption's size where the rules need it.
-    ebook::TEBookPlaceRequest PlaceRequest(ebook::TEBookOp op, int nWidth, int nHeight, bool aMoveTo = true) const;
-
     // H(n): n rows in pixels, 0 counting as 1.
     int RowHeight(int nRows) const;
     // When X has reached nMaxWidth: nHeight px down and back to the column's edge.
@@ -178,6 +179,99 @@ private:
     void RunScript(int nWidth, const QString &aScript, bool script2);
     void RunBorderScript(int nWidth, int nHeight, const QString &aScript, bool script2);
     void TakeNumber();
+};
+
+// One Do operation as a controller receives it, its pixel height already worked out.
+namespace ebook {
+struct TEBookCall {
+    TEBookCall(TEBookOp aOp, int aWidth, int aHeight, const QString &aCaption = QString(),
+               TAlignment aAlignment = taLeftJustify, TTextLayout aLayout = tlCenter, bool aMoveTo = true)
+        : Op(aOp), Width(aWidth), Height(aHeight), Caption(aCaption), Alignment(aAlignment), Layout(aLayout),
+          MoveTo(aMoveTo)
+    {}
+    TEBookOp Op;
+    int Width;            // as passed to the Do operation
+    int Height;           // pixels
+    QString Caption;      // LabelText, BorderLabel, CheckBox
+    TAlignment Alignment; // LabelText
+    TTextLayout Layout;   // LabelText
+    bool MoveTo;          // Border
+    QString Items;        // ComboBox, StringComboBox: the items as passed
+};
+} // namespace ebook
+
+// The Do operations of a controller that treats every control alike, written once: each takes
+// its number through the inherited operation and hands the call to Made, which makes or notes
+// the control and moves the cursor on. Base is TEBookControler or a class derived from it that
+// leaves the Do operations as they are.
+template <class Base>
+class TEBookCallOperations : public Base
+{
+public:
+    using Base::Base;
+
+protected:
+    virtual void Made(const ebook::TEBookCall &aCall) = 0;
+
+    void DoLabelText(const QString &aCaption, int nWidth, TAlignment aAlignment, TTextLayout aTextLayout) override
+    {
+        Base::DoLabelText(aCaption, nWidth, aAlignment, aTextLayout);
+        Made({ebook::TEBookOp::LabelText, nWidth, this->nCellHeight, aCaption, aAlignment, aTextLayout});
+    }
+    void DoBorder(int nWidth, int nHeight, bool MoveTo) override
+    {
+        Base::DoBorder(nWidth, nHeight, MoveTo);
+        Made({ebook::TEBookOp::Border, nWidth, nHeight, QString(), taCenter, tlCenter, MoveTo});
+    }
+    void DoBorderLabel(int nWidth, int nHeight, const QString &aCaption, bool aStretchMode) override
+    {
+        Base::DoBorderLabel(nWidth, nHeight, aCaption, aStretchMode);
+        Made({ebook::TEBookOp::BorderLabel, nWidth, nHeight, aCaption});
+    }
+    void DoFullEditText(int nWidth, int nHeight) override
+    {
+        Base::DoFullEditText(nWidth, nHeight);
+        Made({ebook::TEBookOp::FullEditText, nWidth, nHeight});
+    }
+    void DoEditText(int nWidth, int nHeight) override
+    {
+        Base::DoEditText(nWidth, nHeight);
+        Made({ebook::TEBookOp::EditText, nWidth, nHeight});
+    }
+    void DoDateEdit(int nWidth, int nHeight) override
+    {
+        Base::DoDateEdit(nWidth, nHeight);
+        Made({ebook::TEBookOp::DateEdit, nWidth, nHeight});
+    }
+    void DoCheckBox(const QString &aCaption, int nHeight) override
+    {
+        Base::DoCheckBox(aCaption, nHeight);
+        Made({ebook::TEBookOp::CheckBox, 0, nHeight, aCaption});
+    }
+    void DoComboBox(int nWidth, int nHeight, const QString &aValues) override
+    {
+        Base::DoComboBox(nWidth, nHeight, aValues);
+        ebook::TEBookCall call(ebook::TEBookOp::ComboBox, nWidth, nHeight);
+        call.Items = aValues;
+        Made(call);
+    }
+    void DoStringComboBox(int nWidth, int nHeight, const QString &st) override
+    {
+        Base::DoStringComboBox(nWidth, nHeight, st);
+        ebook::TEBookCall call(ebook::TEBookOp::StringComboBox, nWidth, nHeight);
+        call.Items = st;
+        Made(call);
+    }
+    void DoMemo(int nWidth, int nHeight, bool aStretchMode) override
+    {
+        Base::DoMemo(nWidth, nHeight, aStretchMode);
+        Made({ebook::TEBookOp::Memo, nWidth, nHeight});
+    }
+    void DoButtonEdit(int nWidth, int nHeight) override
+    {
+        Base::DoButtonEdit(nWidth, nHeight);
+        Made({ebook::TEBookOp::ButtonEdit, nWidth, nHeight});
+    }
 };
 
 // The page program base: CreateControls calls the controller's operations in order.

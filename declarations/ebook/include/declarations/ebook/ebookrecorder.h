@@ -29,6 +29,25 @@ public:
     QSize TextSize(const QString &aText, const TEBookFont &aFont) const override;
 };
 
+// A controller that places its controls by the shared rules of ebookgeometry.h: cells pulled
+// 3 px over their left neighbour, rows nCellHeight - aYOffSet high (3 for the editing rows, 0
+// for the viewing ones), captions measured by its measurer.
+class TEBookPlacingControler : public TEBookControler
+{
+protected:
+    // aMeasurer: the fixed measurer when none is given.
+    TEBookPlacingControler(const QString &aText, int aYOffSet, std::shared_ptr<const TEBookTextMeasurer> aMeasurer);
+
+    // Where the rules put a control made by op at the cursor (the viewer's when yOffSet is 0,
+    // else the editor's); measures aCaption for labels and check boxes.
+    ebook::TEBookPlacement Placement(ebook::TEBookOp op, int nWidth, int nHeight, const QString &aCaption,
+                                     bool aMoveTo = true) const;
+    const TEBookTextMeasurer &Measurer() const { return *FMeasurer; }
+
+private:
+    std::shared_ptr<const TEBookTextMeasurer> FMeasurer;
+};
+
 // One Do call.
 struct TEBookTraceLine {
     bool PageBreak = false; // "- NewPage"; nothing else is set
@@ -52,7 +71,7 @@ QByteArray FormatTrace(const std::vector<TEBookTraceLine> &aLines);
 QByteArray FormatTraceLine(const TEBookTraceLine &aLine);
 
 // The editing controller's rows (22 px), offsets and advances, without widgets.
-class TEBookRecordControler : public TEBookControler
+class TEBookRecordControler : public TEBookCallOperations<TEBookPlacingControler>
 {
 public:
     explicit TEBookRecordControler(const QString &aText = QString(),
@@ -66,22 +85,9 @@ public:
     void AttachReplacementDateAction() override;
 
 protected:
-    void DoLabelText(const QString &aCaption, int nWidth, TAlignment aAlignment, TTextLayout aTextLayout) override;
-    void DoBorder(int nWidth, int nHeight, bool MoveTo) override;
-    void DoBorderLabel(int nWidth, int nHeight, const QString &aCaption, bool aStretchMode) override;
-    void DoFullEditText(int nWidth, int nHeight) override;
-    void DoEditText(int nWidth, int nHeight) override;
-    void DoDateEdit(int nWidth, int nHeight) override;
-    void DoCheckBox(const QString &aCaption, int nHeight) override;
-    void DoComboBox(int nWidth, int nHeight, const QString &aValues) override;
-    void DoStringComboBox(int nWidth, int nHeight, const QString &st) override;
-    void DoMemo(int nWidth, int nHeight, bool aStretchMode) override;
-    void DoButtonEdit(int nWidth, int nHeight) override;
+    // Records the call and moves X as the editing controller would.
+    void Made(const ebook::TEBookCall &aCall) override;
 
 private:
-    // Records the call and moves X as the editing controller would.
-    void Place(ebook::TEBookOp op, int nWidth, int nHeight, const QString &aText, bool moveTo = true);
-
-    std::shared_ptr<const TEBookTextMeasurer> FMeasurer;
     std::vector<TEBookTraceLine> FLines;
 };

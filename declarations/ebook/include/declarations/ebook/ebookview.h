@@ -43,22 +43,6 @@ struct TEBookViewShape {
     const TEBookViewItem *end() const { return Items + Count; }
 };
 
-// One Do operation as the controller receives it.
-struct TEBookViewCall {
-    TEBookViewCall(TEBookOp aOp, int aWidth, int aHeight, const QString &aCaption = QString(),
-                   TAlignment aAlignment = taLeftJustify, TTextLayout aLayout = tlCenter, bool aMoveTo = true)
-        : Op(aOp), Width(aWidth), Height(aHeight), Caption(aCaption), Alignment(aAlignment), Layout(aLayout),
-          MoveTo(aMoveTo)
-    {}
-    TEBookOp Op;
-    int Width;            // as passed to the Do operation
-    int Height;           // pixels
-    QString Caption;      // LabelText, BorderLabel, CheckBox
-    TAlignment Alignment; // LabelText
-    TTextLayout Layout;   // LabelText
-    bool MoveTo;          // Border
-};
-
 // The mark of a check box: "■" when ticked (the stored value "Y"), "□" otherwise. Both are in
 // the Kai face and in code page 950.
 QString CheckMark(bool aTicked);
@@ -66,85 +50,15 @@ QString CheckMark(bool aTicked);
 // What the viewing controller shows for aCall made now at aControler's cursor, in its font and
 // with its offsets; an input shows the stored value of the controller's current number (the
 // one the inherited Do operation has just taken). Captions are measured by aMeasurer.
-TEBookViewShape ViewShape(const TEBookControler &aControler, const TEBookViewCall &aCall,
+TEBookViewShape ViewShape(const TEBookControler &aControler, const TEBookCall &aCall,
                           const TEBookTextMeasurer &aMeasurer);
 
 } // namespace ebook
 
-// The Do operations of a viewing controller, once for every such controller: each takes its
-// number through the inherited operation and hands the call to Show, which draws the items
-// ViewShape gives for it and moves the cursor on. Base is TEBookControler or a class derived
-// from it that leaves the Do operations as they are.
-template <class Base>
-class TEBookViewOperations : public Base
-{
-public:
-    using Base::Base;
-
-protected:
-    virtual void Show(const ebook::TEBookViewCall &aCall) = 0;
-
-    void DoLabelText(const QString &aCaption, int nWidth, TAlignment aAlignment, TTextLayout aTextLayout) override
-    {
-        Base::DoLabelText(aCaption, nWidth, aAlignment, aTextLayout);
-        Show({ebook::TEBookOp::LabelText, nWidth, this->nCellHeight, aCaption, aAlignment, aTextLayout});
-    }
-    void DoBorder(int nWidth, int nHeight, bool MoveTo) override
-    {
-        Base::DoBorder(nWidth, nHeight, MoveTo);
-        Show({ebook::TEBookOp::Border, nWidth, nHeight, QString(), taCenter, tlCenter, MoveTo});
-    }
-    void DoBorderLabel(int nWidth, int nHeight, const QString &aCaption, bool aStretchMode) override
-    {
-        Base::DoBorderLabel(nWidth, nHeight, aCaption, aStretchMode);
-        Show({ebook::TEBookOp::BorderLabel, nWidth, nHeight, aCaption});
-    }
-    void DoFullEditText(int nWidth, int nHeight) override
-    {
-        Base::DoFullEditText(nWidth, nHeight);
-        Show({ebook::TEBookOp::FullEditText, nWidth, nHeight});
-    }
-    void DoEditText(int nWidth, int nHeight) override
-    {
-        Base::DoEditText(nWidth, nHeight);
-        Show({ebook::TEBookOp::EditText, nWidth, nHeight});
-    }
-    void DoDateEdit(int nWidth, int nHeight) override
-    {
-        Base::DoDateEdit(nWidth, nHeight);
-        Show({ebook::TEBookOp::DateEdit, nWidth, nHeight});
-    }
-    void DoCheckBox(const QString &aCaption, int nHeight) override
-    {
-        Base::DoCheckBox(aCaption, nHeight);
-        Show({ebook::TEBookOp::CheckBox, 0, nHeight, aCaption});
-    }
-    void DoComboBox(int nWidth, int nHeight, const QString &aValues) override
-    {
-        Base::DoComboBox(nWidth, nHeight, aValues);
-        Show({ebook::TEBookOp::ComboBox, nWidth, nHeight});
-    }
-    void DoStringComboBox(int nWidth, int nHeight, const QString &st) override
-    {
-        Base::DoStringComboBox(nWidth, nHeight, st);
-        Show({ebook::TEBookOp::StringComboBox, nWidth, nHeight});
-    }
-    void DoMemo(int nWidth, int nHeight, bool aStretchMode) override
-    {
-        Base::DoMemo(nWidth, nHeight, aStretchMode);
-        Show({ebook::TEBookOp::Memo, nWidth, nHeight});
-    }
-    void DoButtonEdit(int nWidth, int nHeight) override
-    {
-        Base::DoButtonEdit(nWidth, nHeight);
-        Show({ebook::TEBookOp::ButtonEdit, nWidth, nHeight});
-    }
-};
-
 // The viewing controller without widgets: runs a page program and keeps what the viewer shows,
 // sheet by sheet, for whoever draws it elsewhere (the server's declaration documents). Rows
 // are 25 px, as in the viewer.
-class TEBookViewLayout : public TEBookViewOperations<TEBookControler>
+class TEBookViewLayout : public TEBookCallOperations<TEBookPlacingControler>
 {
 public:
     struct Sheet {
@@ -163,9 +77,8 @@ public:
     void NewPage() override;
 
 protected:
-    void Show(const ebook::TEBookViewCall &aCall) override;
+    void Made(const ebook::TEBookCall &aCall) override;
 
 private:
-    std::shared_ptr<const TEBookTextMeasurer> FMeasurer;
     std::vector<Sheet> FSheets;
 };

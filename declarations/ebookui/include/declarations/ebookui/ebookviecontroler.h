@@ -13,7 +13,7 @@
 //     TEBookVieControler controler(pageRow.CCMDATA);
 //     layout->addWidget(controler.EBookFrame());
 //     controler.LoadEBook(GetCCMBookClass(code).Create(cdCCM, cdCCMPage, cdCCMAtts));
-class TEBookVieControler : public TEBookViewOperations<TEBookWidgetControler>
+class TEBookVieControler : public TEBookCallOperations<TEBookWidgetControler>
 {
 public:
     explicit TEBookVieControler(const QString &aData = QString(),
@@ -26,7 +26,7 @@ public:
 
 protected:
     // Makes a label of every item the viewing rules give for aCall, then moves the cursor on.
-    void Show(const ebook::TEBookViewCall &aCall) override;
+    void Made(const ebook::TEBookCall &aCall) override;
 
 private:
     static TCellLook CellLook(ebook::TEBookViewLook aLook);

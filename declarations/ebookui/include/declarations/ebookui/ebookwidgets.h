@@ -77,7 +77,7 @@ private:
     QFont FShown;
 };
 
-class TEBookWidgetControler : public TEBookControler
+class TEBookWidgetControler : public TEBookPlacingControler
 {
 public:
     ~TEBookWidgetControler() override;
@@ -98,14 +98,9 @@ public:
     static int Tag(const QObject *aControl);
 
 protected:
+    // aMeasurer: captions are measured in the control's font when none is given.
     TEBookWidgetControler(const QString &aText, int aYOffSet, std::shared_ptr<const TEBookTextMeasurer> aMeasurer);
 
-    // Where the rules put a control made by op at the cursor; measures aCaption for labels and
-    // check boxes.
-    ebook::TEBookPlacement Placement(ebook::TEBookOp op, int nWidth, int nHeight, const QString &aCaption,
-                                     bool aMoveTo = true) const;
-    // How captions are measured: in the control's font unless the controller was given another.
-    const TEBookTextMeasurer &Measurer() const { return *FMeasurer; }
     // The newest page's surface: the parent of every control made now.
     QWidget *Surface() const;
     // Places a control on the newest page and remembers it as the last control. aOwnFont: the
@@ -125,6 +120,5 @@ protected:
 private:
     QPointer<TEBookFrame> FEBookFrame;
     bool FHiddenForLoad = false;
-    std::shared_ptr<const TEBookTextMeasurer> FMeasurer;
     std::vector<QWidget *> FControls; // by sequence number; index 0 unused
 };

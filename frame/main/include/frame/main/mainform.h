@@ -14,6 +14,7 @@
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
 #include "window/mdibase.h"
+#include "window/session.h"
 
 class QAction;
 class QMdiArea;
@@ -21,16 +22,11 @@ class QToolBar;
 class StartupSteps;
 class TStatusBar;
 
-// The logged-in user; empty until a login succeeds.
-struct TUserInfo {
-    QString UserID;
-    QString UserName;
-};
-
 // The main window: an MDI frame holding the session (message, channel, business proxy), the
 // user, the status bar, the menu "選單" that opens the module windows, and the window bar.
-// It stays hidden until the login has succeeded.
-class TMainForm : public QMainWindow
+// It stays hidden until the login has succeeded. The module windows see it as the client
+// session only.
+class TMainForm : public QMainWindow, public TClientSession
 {
     Q_OBJECT
 public:
@@ -49,6 +45,12 @@ public:
     std::unique_ptr<platform::BinMessage> ROMessage;
     std::unique_ptr<platform::HttpChannel> ROChannel;
     TStatusBar *StatusBar = nullptr;
+
+    platform::BinMessage &Message() override;
+    platform::HttpChannel &Channel() override;
+    const TUserInfo &User() const override { return UserInfo; }
+    TStatusBar *SessionStatusBar() const override { return StatusBar; }
+    QString ProgramDir() const override { return m_config.programDir; }
 
     QMdiArea *MdiArea() const { return m_mdiArea; }
     TWindowBar *WindowBar() const { return m_windowBar; }
@@ -114,4 +116,3 @@ private:
 TMainForm *MainForm();
 
 inline const QString kServerLoggedOut = QStringLiteral("伺服器已登出,請重新登入");
-inline const QString kProgressHint = QStringLiteral("資料處理中...");

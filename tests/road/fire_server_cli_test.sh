@@ -8,14 +8,7 @@ ends 2 "$server" --refuse-login x
 ends 2 "$server" --port 70000
 
 printf 'updater' > "$work/UpdateCln"
-"$server" --port 0 --db "$work/demo.db" --demo --put-file "UpdateCln:1.0.0.2:$work/UpdateCln" > "$work/out" 2>&1 &
-pid=$!
-for _ in $(seq 1 100); do
-  grep -q "listening on" "$work/out" && break
-  sleep 0.1
-done
-url="$(sed -n 's/^listening on //p' "$work/out")"
-[ -n "$url" ] || fail "the server did not start: $(cat "$work/out")"
+serve --port 0 --db "$work/demo.db" --demo --put-file "UpdateCln:1.0.0.2:$work/UpdateCln"
 case "$url" in http://127.0.0.1:*) ;; *) fail "not bound to loopback: $url" ;; esac
 curl -fsS "$url/Qor" | grep -q "使用教學" || fail "no tutorial page"
 [ -s "$work/demo.db" ] || fail "no database file"

@@ -27,3 +27,16 @@ ends() {
 said() {
   grep -q -- "$1" "$work/err" || fail "$2: $(cat "$work/err")"
 }
+
+# serve ARGS...: starts $server in the background with ARGS ($pid) and sets $url to the address
+# it listens on; what it writes goes to "$work/server.log".
+serve() {
+  "$server" "$@" >"$work/server.log" 2>&1 &
+  pid=$!
+  for _ in $(seq 1 100); do
+    grep -q "listening on" "$work/server.log" && break
+    sleep 0.1
+  done
+  url="$(sed -n 's/^listening on //p' "$work/server.log")"
+  [ -n "$url" ] || fail "the server did not start: $(cat "$work/server.log")"
+}

@@ -269,6 +269,14 @@ protected:
         one->Params().byName(f("ID")).value = key;
         return {one, M::rows(one), M::template attachments<typename M::Atts>(one)};
     }
+    // Appends an attachment row `key` named `name` to the open case; the case is left to apply.
+    static void addAttachment(const OpenCase &c, const QString &key, const char *name)
+    {
+        c.atts->Append();
+        c.atts->FieldByName(f("ATTSGUID")).setValue(key);
+        c.atts->FieldByName(f("ATTSNAME")).setValue(u(name));
+        c.atts->Post();
+    }
 
     static typename M::List *listOf(Session &s, const QStringList &fragments)
     {

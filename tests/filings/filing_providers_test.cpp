@@ -11,8 +11,7 @@ using platform::data::DeltaOp;
 using platform::data::DeltaRow;
 
 template <class M>
-class FilingProviders : public FilingTest<M>
-{};
+using FilingProviders = FilingTest<M>;
 TYPED_TEST_SUITE(FilingProviders, FilingModules, ModuleName);
 
 template <class M>

@@ -18,6 +18,7 @@
 #include "declarations/pageselect/pageselectdialog.h"
 #include "declarations/window/ccmform.h"
 #include "library/ui/editors/evedits.h"
+#include "app/openers/moduleopeners.h"
 #include "pdftext.h"
 #include "tests/support/recorders.h"
 #include "library/ui/evaction.h"
@@ -48,7 +49,7 @@ protected:
 
     TCCMForm &window()
     {
-        main().SetModuleOpener(TMainForm::Declarations, [] { TMainForm::ShowMDIForm<TCCMForm>(CCMForm); });
+        InstallModuleOpeners(main());
         // The demo's notice was read long ago.
         sql("UPDATE ccm_notice SET RNDATE = ADATE");
         main().MenuButton(TMainForm::Declarations)->trigger();

@@ -5,6 +5,7 @@
 
 #include "declarations/data/ccmrm.h"
 #include "declarations/editor/ccmframe.h"
+#include "app/openers/moduleopeners.h"
 #include "tests/support/recorders.h"
 #include "tests/support/sqltext.h"
 #include "tests/support/utf8.h"
@@ -53,7 +54,7 @@ TMainForm &CcmWindowTest::main()
         return *form;
     steps.loginAs(QString::fromStdString(user));
     TMainForm &m = open();
-    m.SetModuleOpener(TMainForm::Declarations, [] { TMainForm::ShowMDIForm<TCCMForm>(CCMForm); });
+    InstallModuleOpeners(m);
     return m;
 }
 

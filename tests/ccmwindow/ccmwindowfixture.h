@@ -2,8 +2,8 @@
 
 // The declarations window against the in-process reference server over HTTP on loopback: the
 // declarations with their demo cases, a main window logged in as the demo user with the
-// module's menu entry installed as the program installs it, a fixed clock, and recorders in
-// place of the reconcile dialog and of the desktop's opener of documents.
+// program's own menu openers, a fixed clock, and recorders in place of the reconcile dialog and
+// of the desktop's opener of documents.
 
 #include <gtest/gtest.h>
 

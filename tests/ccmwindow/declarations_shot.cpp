@@ -7,9 +7,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
-#include <QImage>
-#include <QPointer>
 #include <QTimer>
 
 #include <cstdio>
@@ -19,89 +16,42 @@
 #include "server/declarations/declarations.h"
 #include "server/core/server.h"
 #include "frame/main/application.h"
-#include "frame/main/mainform.h"
-#include "frame/main/startup.h"
-#include "library/dataui/reconciledialog.h"
-#include "app/openers/moduleopeners.h"
+#include "tests/support/shotprogram.h"
 #include "library/ui/evaction.h"
-#include "library/ui/evlook.h"
 #include "library/ui/evpagecontrol.h"
 #include "library/window/frames.h"
+
+using shots::action;
+using shots::save;
+using shots::settle;
 
 namespace {
 
 // The demo's case being edited: 霽光商行.
 const QString kEditingCase = QStringLiteral("{7C1D9E40-2B5A-4F83-A6D1-93E0B4C7F258}");
 
-class DemoLogin : public StartupSteps
-{
-public:
-    bool CheckAutoUpdate(const QString &) override { return true; }
-    bool ExecuteLogin(TMainForm &form) override
-    {
-        const QString id = QStringLiteral("1234王小明");
-        form.QorService->Login(id, id.mid(4));
-        form.UserInfo = {id, id.mid(4)};
-        return true;
-    }
-};
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-}
-
-void save(const QImage &image, const QString &path)
-{
-    if (!image.save(path, "PNG"))
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    else
-        std::printf("%s\n", qPrintable(path));
-}
-
-TevAction *action(QWidget *root, const QString &caption)
-{
-    for (TevAction *a : root->findChildren<TevAction *>())
-        if (a->text() == caption)
-            return a;
-    return nullptr;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     TFireApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    evlook::builderStartup();
-    InstallDataSetDialogs();
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
+    const std::optional<QDir> dir = shots::start(argc, argv);
+    if (!dir)
         return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    QDir().mkpath(out.path());
+    const QDir &out = *dir;
 
     fireserver::Server server;
     fireserver::declarations::Declarations declarations(server);
     declarations.seedDemo();
     server.start();
 
-    FrameConfig config;
-    config.baseUrl = QString::fromStdString(server.baseUrl()) + QStringLiteral("/");
-    config.arguments = QStringList{QStringLiteral("fire-client")};
-    config.programDir = QDir::tempPath();
-    config.markerPath = out.filePath(QStringLiteral("no-diagnostic-marker"));
-
-    DemoLogin login;
+    shots::DemoLogin login;
     {
-        TMainForm form(config, login);
-        if (!form.AfterConstruction())
+        const std::unique_ptr<TMainForm> mainForm =
+            shots::openMain(server, login, QDir::tempPath(), out.filePath(QStringLiteral("no-diagnostic-marker")));
+        if (!mainForm)
             return 1;
-        InstallModuleOpeners(form);
-        form.show();
-        settle();
+        TMainForm &form = *mainForm;
 
         // The demo's unread notice comes up as the window opens: its picture, then it is read.
         QTimer::singleShot(500, [&] {

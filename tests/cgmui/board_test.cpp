@@ -68,10 +68,7 @@ TEST_F(Board, TheDefaultMonthIsHalfOpenAndPinnedNoticesComeFirst)
     EXPECT_EQ(b.windowTitle(), u("公佈欄"));
     EXPECT_EQ(b.edBDate->Date(), clock.moment().date().addMonths(-1));
     EXPECT_EQ(b.edEDate->Date(), clock.moment().date());
-    QStringList captions;
-    for (const TevVisibleColumn &c : b.gvPCBoard->VisibleColumns())
-        captions << c.caption;
-    EXPECT_EQ(captions, (QStringList{u("日期"), u("主旨")}));
+    EXPECT_EQ(filingui::columnCaptions(b.gvPCBoard), (QStringList{u("日期"), u("主旨")}));
     EXPECT_EQ(subjects(), (QStringList{u("置頂公告"), u("今日深夜"), u("無檔名"), u("檔名帶路徑"), u("一個月前零時")}));
 
     // New dates, read again: the last day takes the notice at midnight after it.

@@ -79,10 +79,7 @@ TEST_F(CgmAttachments, AddedFilesAreStoredAndSizedByTheServer)
     QString footer = view->FooterText(QStringLiteral("CGMFILESIZE"));
     footer.remove(QLatin1Char(','));
     EXPECT_EQ(footer.toLongLong(), 3009 + std::stoll(stored));
-    QStringList columns;
-    for (const TevVisibleColumn &c : view->VisibleColumns())
-        columns << c.caption;
-    EXPECT_EQ(columns, (QStringList{u("附件名稱"), u("檔案大小")}));
+    EXPECT_EQ(filingui::columnCaptions(view), (QStringList{u("附件名稱"), u("檔案大小")}));
 }
 
 TEST_F(CgmAttachments, RefusedContentsLeaveNoRowAndTheUsersOtherEditsPending)
@@ -197,10 +194,7 @@ TEST_F(CgmAttachments, CurrentAndArchivedContentsOpenUnderTheirNames)
     TCGMFrame &archived = openCase(demoId(1));
     EXPECT_FALSE(archived.CanModify);
     auto *view = probe::inGroup<TevRecordGridView>(&archived, u("附件"));
-    QStringList columns;
-    for (const TevVisibleColumn &c : view->VisibleColumns())
-        columns << c.caption;
-    EXPECT_EQ(columns, QStringList{u("附件名稱")});
+    EXPECT_EQ(filingui::columnCaptions(view), QStringList{u("附件名稱")});
     probe::trigger(&archived, u("附件/查看檔案"));
     ASSERT_EQ(openedFiles.size(), 2);
     EXPECT_EQ(openedFiles[1].name, u("說明.txt"));

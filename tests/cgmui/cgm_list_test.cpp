@@ -1,6 +1,6 @@
 // The fire-prevention window's list: what it shows, what its buttons allow for each status,
-// the diagnostic name filter, reading again when the list comes back, deleting, and the
-// new-case dialog with the case it stores.
+// the diagnostic name filter, reading again when the list comes back, and the new-case dialog
+// with the case it stores (what the lists do alike is in filingsui/module_windows_test.cpp).
 #include <QFile>
 
 #include "cgmwindowfixture.h"
@@ -13,26 +13,14 @@
 #include "library/ui/evpagecontrol.h"
 
 using namespace cgmui;
-
-namespace {
-
-bool enabled(QWidget *root, const char *caption)
-{
-    probe::settle();
-    return probe::action(root, u(caption))->isEnabled();
-}
-
-} // namespace
+using filingui::enabled;
 
 TEST_F(CgmWindowTest, ListShowsTheCaseColumnsWithTheReturnReasonAsPreview)
 {
     TCGMQuery &w = window();
     EXPECT_EQ(w.windowTitle(), u("防火管理申請案件"));
     EXPECT_EQ(w.pcPage->tabText(0), u("防火管理申請案件"));
-    QStringList captions;
-    for (const TevVisibleColumn &c : w.gvCGM->VisibleColumns())
-        captions << c.caption;
-    EXPECT_EQ(captions,
+    EXPECT_EQ(filingui::columnCaptions(w.gvCGM),
               (QStringList{u("單況"), u("申請類別"), u("申請日期"), u("場所名稱"), u("行政區"), u("地址"),
                            u("管理權人"), u("收件日期"), u("案件說明")}));
 
@@ -95,22 +83,6 @@ TEST_F(CgmWindowTest, ButtonsFollowTheCurrentCasesStatus)
     EXPECT_EQ(openedUrls.size(), 1);
 }
 
-TEST_F(CgmWindowTest, DiagnosticModeFiltersByNameFromTest)
-{
-    QFile marker(folder.filePath(QStringLiteral("diagnostic")));
-    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
-    marker.close();
-    addCase(31, 2, "編輯中", "TEST大樓");
-    TCGMQuery &w = window();
-    ASSERT_NE(w.edCGMName, nullptr);
-    EXPECT_EQ(w.edCGMName->text(), u("TEST"));
-    EXPECT_EQ(listedKeys(), QStringList{demoId(31)});
-
-    probe::type(w.edCGMName, u("商業"));
-    probe::trigger(&w, u("讀取資料"));
-    EXPECT_EQ(listedKeys(), QStringList{demoId(1)});
-}
-
 TEST_F(CgmWindowTest, ComingBackToTheListReadsItAgainOnTheSameCase)
 {
     TCGMQuery &w = window();
@@ -133,28 +105,6 @@ TEST_F(CgmWindowTest, ComingBackToTheListReadsItAgainOnTheSameCase)
     EXPECT_EQ(w.pcPage->currentIndex(), 1);
 }
 
-TEST_F(CgmWindowTest, DeleteAsksAndRemovesTheCaseOnTheServer)
-{
-    TCGMQuery &w = window();
-    ASSERT_TRUE(w.cdCGMList->Locate(QStringLiteral("CGMID"), demoId(1)));
-    {
-        probe::DialogScript script;
-        script.answer(false);
-        probe::trigger(&w, u("刪除案件"));
-        EXPECT_EQ(script.calls().first().kind, u("AskDelete"));
-    }
-    EXPECT_EQ(caseValue(demoId(1), "CGMSTATUS"), "編輯中");
-    {
-        probe::DialogScript script;
-        script.answer(true);
-        probe::trigger(&w, u("刪除案件"));
-    }
-    EXPECT_EQ(caseValue(demoId(1), "CGMSTATUS"), "<none>");
-    EXPECT_EQ(value("SELECT count(*) FROM CGMATTS WHERE CGMID = '" + id(1) + "'"), "0");
-    EXPECT_FALSE(listedKeys().contains(demoId(1)));
-    EXPECT_TRUE(refusals.isEmpty());
-}
-
 TEST_F(CgmWindowTest, NewCaseDialogExclusionsAndTheStoredItems)
 {
     struct Case {
@@ -175,80 +125,21 @@ TEST_F(CgmWindowTest, NewCaseDialogExclusionsAndTheStoredItems)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const int before = w.cdCGMList->RecordCount();
-        QStringList ticked;
         bool verificationShown = true;
-        auto guard = probe::whenModal([&](QDialog *shown) {
+        const QStringList ticked = tickNewCase(c.clicks, [&](QDialog *shown) {
             auto *dialog = qobject_cast<TCGMNewDialog *>(shown);
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->size(), QSize(780, 580));
             verificationShown = probe::shown(dialog->cbVer);
-            for (const QString &box : c.clicks)
-                shown->findChild<QAbstractButton *>(box)->click();
-            probe::settle();
-            for (QAbstractButton *box : shown->findChildren<QAbstractButton *>())
-                if (box->objectName().startsWith(u("cb")) && box->isChecked())
-                    ticked << box->objectName();
-            probe::trigger(shown, u("確認"));
         });
-        probe::trigger(&w, u("新增案件"));
         EXPECT_FALSE(verificationShown);
-        ticked.sort();
         QStringList expected = c.ticked;
         expected.sort();
         EXPECT_EQ(ticked, expected);
         // Stored as a case being edited, with its items and the session's owner, and open in
         // its tab keyed by its key.
         EXPECT_EQ(w.cdCGMList->RecordCount(), before + 1);
-        const QString key = TabSheetID(w.pcPage->currentWidget());
-        ASSERT_EQ(key.size(), 38);
-        EXPECT_EQ(caseValue(key, "CGMSTATUS"), "編輯中");
-        EXPECT_EQ(caseValue(key, "CGMKIND"), std::to_string(c.kind));
-        EXPECT_EQ(caseValue(key, "CDCUSERID"), kDemoUser);
-        EXPECT_EQ(caseValue(key, "CGMNAME"), "場所名稱");
-        EXPECT_EQ(w.pcPage->tabText(w.pcPage->currentIndex()), u("場所名稱"));
-        ASSERT_NE(qobject_cast<TCGMFrame *>(w.FrameOf(key)), nullptr);
+        ASSERT_FALSE(expectNewCaseTab(c.kind).isEmpty());
         w.pcPage->setCurrentIndex(0);
     }
-}
-
-TEST_F(CgmWindowTest, NewCaseNeedsOneItemAndCancelStoresNothing)
-{
-    TCGMQuery &w = window();
-    const std::string before = value("SELECT count(*) FROM CGM");
-    QString hint;
-    bool confirmable = true;
-    auto guard = probe::whenModal([&](QDialog *shown) {
-        auto *dialog = qobject_cast<TCGMNewDialog *>(shown);
-        probe::settle();
-        hint = dialog->HintMessage();
-        confirmable = dialog->AcFinish->isEnabled();
-        dialog->cbMan->click();
-        probe::settle();
-        EXPECT_TRUE(dialog->HintMessage().isEmpty());
-        EXPECT_TRUE(dialog->AcFinish->isEnabled());
-        probe::trigger(shown, u("取消"));
-    });
-    probe::trigger(&w, u("新增案件"));
-    EXPECT_EQ(hint, u("請最少選擇一項申請項目"));
-    EXPECT_FALSE(confirmable);
-    EXPECT_EQ(value("SELECT count(*) FROM CGM"), before);
-    EXPECT_EQ(w.pcPage->count(), 1);
-}
-
-TEST_F(CgmWindowTest, ARefusedNewCaseOpensNoTab)
-{
-    TCGMQuery &w = window();
-    ASSERT_TRUE(w.cdCGMList->Locate(QStringLiteral("CGMID"), demoId(1)));
-    const int before = w.cdCGMList->RecordCount();
-    cgm.data().refuseNextChange("pCGMList");
-    auto guard = probe::whenModal([&](QDialog *shown) {
-        qobject_cast<TCGMNewDialog *>(shown)->cbPln->click();
-        probe::trigger(shown, u("確認"));
-    });
-    probe::trigger(&w, u("新增案件"));
-    EXPECT_EQ(refusals.size(), 1);
-    EXPECT_EQ(w.pcPage->count(), 1);
-    EXPECT_EQ(w.cdCGMList->RecordCount(), before);
-    EXPECT_EQ(w.cdCGMList->ChangeCount(), 0);
-    EXPECT_EQ(value("SELECT count(*) FROM CGM WHERE CGMNAME = '場所名稱'"), "0");
 }

@@ -7,12 +7,8 @@
 
 #include <QPointer>
 
-#include "filings/cgm/cgmdatasets.h"
-#include "filings/cgm/ui/cgmframe.h"
-#include "filings/cgm/ui/cgmquery.h"
-#include "filingwindowfixture.h"
-#include "server/filings/cgm.h"
 #include "library/ui/grids/evgrid.h"
+#include "modulewindowfixture.h"
 #include "library/ui/evbutton.h"
 
 namespace cgmui {
@@ -22,29 +18,11 @@ using filingui::kOtherUser;
 using filingui::OpenedFile;
 using filingui::ShownText;
 
-// The demo cases by number ("{0C6D0000-5EED-4C9A-8F00-000000000007}").
-QString demoId(int n);
-std::string id(int n);
-
-class CgmWindowTest : public filingui::FilingWindowTest
+// The demo cases by number (demoId: "{0C6D0000-5EED-4C9A-8F00-000000000007}").
+class CgmWindowTest : public filingui::ModuleWindowTest<filingui::FirePrevention>
 {
 protected:
-    CgmWindowTest();
-
-    void InstallOpeners(TMainForm &form) override;
-    // The fire-prevention window, opened from the menu.
-    TCGMQuery &window();
-    // Reads the list, goes to `key` and opens its tab; the editor on it.
-    TCGMFrame &openCase(const QString &key);
-    // The list's keys in order.
-    QStringList listedKeys();
-
-    // A case of the demo user made on the server, "編輯中" unless said otherwise.
-    QString addCase(int n, int kind, const char *status = "編輯中", const char *name = "測試場所");
-
-    std::string caseValue(const QString &key, const char *column);
-
-    fireserver::filings::CgmModule cgm{server};
+    fireserver::filings::CgmModule &cgm = serverModule;
 };
 
 } // namespace cgmui

@@ -22,11 +22,6 @@ class ChmDemoProgram : public filingui::DemoProgramTest
 {
 protected:
     ChmDemoProgram() : DemoProgramTest(kProgram, QStringLiteral("ICHMRM")) {}
-
-    void InstallOpeners(TMainForm &f) override
-    {
-        f.SetModuleOpener(TMainForm::PublicHazard, [] { TMainForm::ShowMDIForm<TCHMQuery>(CHMQuery); });
-    }
 };
 
 TEST_F(ChmDemoProgram, ANewUserOpensTheWindowFromTheMenuAndFilesACase)
@@ -64,26 +59,15 @@ TEST_F(ChmDemoProgram, ANewUserOpensTheWindowFromTheMenuAndFilesACase)
     filingui::Scratch scratch;
     filingui::attachWithKinds(frame, {{scratch.write(u("標示板照片.pdf"), "%PDF-1.4 board"), u("危害風險標示板")}});
 
-    w.pcPage->setCurrentIndex(0);
-    probe::settle();
-    ASSERT_EQ(w.CurrentKey(), key);
-    EXPECT_EQ(filingui::submitCurrentCase(&w), QStringList{u("確認正式申請本案件")});
-    EXPECT_TRUE(refusals.isEmpty());
-    const QString filed = stored(key, "CHM");
-    for (const char *part :
-         {"CHMSTATUS=申請中", "CHMKIND=4096", "CHMNAME=東湖化學品倉庫", "S203=105", "CDCUSERID=1234王小明"})
-        EXPECT_TRUE(filed.contains(u(part))) << part << "\n" << filed.toStdString();
+    QString filed;
+    ASSERT_NO_FATAL_FAILURE(fileFromList(w, key, "CHM", filed));
+    expectHolds(filed,
+                {"CHMSTATUS=申請中", "CHMKIND=4096", "CHMNAME=東湖化學品倉庫", "S203=105", "CDCUSERID=1234王小明"});
     EXPECT_TRUE(stored(key, "CHMATTS").contains(u("CHMATTSKIND=3; CHMATTSNAME=標示板照片.pdf")));
 
     // The department receives it; the user lists received cases and prints the receipt.
-    EXPECT_EQ(department({QStringLiteral("receive"), key}).trimmed(), u("ICHMRM ") + key + u(": 已收件"));
-    probe::tick(w.edIsClosed, true);
-    probe::trigger(&w, u("讀取資料"));
-    ASSERT_TRUE(w.cdCHMList->Locate(QStringLiteral("CHMID"), key));
-    probe::settle();
-    probe::trigger(&w, u("受理單"));
-    ASSERT_EQ(reports.size(), 1);
-    const QStringList texts = filingui::texts(reports.first());
+    QStringList texts;
+    ASSERT_NO_FATAL_FAILURE(receiveAndPrint(w, w.cdCHMList, key, texts));
     EXPECT_TRUE(texts.contains(u("東湖化學品倉庫")));
     EXPECT_TRUE(texts.contains(u("東興分隊")));
     EXPECT_EQ(texts.filter(QRegularExpression(QStringLiteral("^編號：\\d{6,7}$"))).size(), 1);

@@ -226,10 +226,8 @@ TEST_F(ChmWindowTest, AttachmentsCarryTheirKindsAndADeletionWaitsForSave)
     ASSERT_EQ(again.cdCHMAtts->RecordCount(), 1);
     EXPECT_EQ(again.cdCHMAtts->CHMFILESIZE->asInteger(), 200);
     EXPECT_EQ(again.cdCHMAtts->CHMATTSKINDNAME->asString(), u("補充說明"));
-    QStringList columns;
-    for (const TevVisibleColumn &c : again.AttachmentView->VisibleColumns())
-        columns << c.caption;
-    EXPECT_EQ(columns, (QStringList{u("附件類別"), u("附件名稱"), u("檔案大小")}));
+    EXPECT_EQ(filingui::columnCaptions(again.AttachmentView),
+              (QStringList{u("附件類別"), u("附件名稱"), u("檔案大小")}));
     EXPECT_EQ(again.AttachmentView->FooterText(QStringLiteral("CHMFILESIZE")), u("200"));
 }
 

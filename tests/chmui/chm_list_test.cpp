@@ -1,6 +1,7 @@
 // The public hazardous-materials window's list: what it shows, its filter as the server reads
-// it, what its buttons allow for each status, the diagnostic name, deleting, the new-case dialog
-// with the case it stores, and closing tabs and the window with changes.
+// it, what its buttons allow for each status, the diagnostic name, the new-case dialog with the
+// case it stores, and closing tabs and the window with changes (what the lists do alike is in
+// filingsui/module_windows_test.cpp).
 #include <QFile>
 
 #include "chmwindowfixture.h"
@@ -15,35 +16,14 @@
 #include "library/ui/evpagecontrol.h"
 
 using namespace chmui;
-
-namespace {
-
-bool enabled(QWidget *root, const char *caption)
-{
-    probe::settle();
-    return probe::action(root, u(caption))->isEnabled();
-}
-
-QStringList ids(std::initializer_list<int> numbers)
-{
-    QStringList out;
-    for (int n : numbers)
-        out << demoId(n);
-    out.sort();
-    return out;
-}
-
-} // namespace
+using filingui::enabled;
 
 TEST_F(ChmWindowTest, ListShowsTheCaseColumnsAndEverythingButReceivedCases)
 {
     TCHMQuery &w = window();
     EXPECT_EQ(w.windowTitle(), u("公共危險物品申請"));
     EXPECT_EQ(w.pcPage->tabText(0), u("公共危險物品申請案件"));
-    QStringList captions;
-    for (const TevVisibleColumn &c : w.gvCHM->VisibleColumns())
-        captions << c.caption;
-    EXPECT_EQ(captions,
+    EXPECT_EQ(filingui::columnCaptions(w.gvCHM),
               (QStringList{u("單況"), u("申請類別"), u("申請日期"), u("場所名稱"), u("場所地址"), u("管理權人"),
                            u("收件日期"), u("案件說明")}));
     EXPECT_FALSE(w.edIsClosed->isChecked());
@@ -127,41 +107,6 @@ TEST_F(ChmWindowTest, ButtonsFollowTheCurrentCasesStatus)
         EXPECT_FALSE(enabled(&w, caption)) << caption;
 }
 
-TEST_F(ChmWindowTest, DiagnosticModeStartsTheNameWithTest)
-{
-    QFile marker(folder.filePath(QStringLiteral("diagnostic")));
-    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
-    marker.close();
-    addCase(31, 2, "編輯中", "TEST倉儲");
-    TCHMQuery &w = window();
-    EXPECT_EQ(w.edCAMName->text(), u("TEST"));
-    EXPECT_EQ(listedKeys(), QStringList{demoId(31)});
-}
-
-TEST_F(ChmWindowTest, DeleteAsksAndRemovesTheCaseOnTheServer)
-{
-    TCHMQuery &w = window();
-    select(demoId(5));
-    {
-        probe::DialogScript script;
-        script.answer(false);
-        probe::trigger(&w, u("刪除案件"));
-        ASSERT_EQ(script.calls().size(), 1);
-        EXPECT_EQ(script.calls().first().kind, u("AskDelete"));
-    }
-    EXPECT_EQ(caseValue(demoId(5), "CHMSTATUS"), "已退件");
-    {
-        probe::DialogScript script;
-        script.answer(true);
-        probe::trigger(&w, u("刪除案件"));
-    }
-    EXPECT_EQ(caseValue(demoId(5), "CHMSTATUS"), "<none>");
-    EXPECT_EQ(value("SELECT count(*) FROM CHMMAN WHERE CHMID = '" + id(5) + "'"), "0");
-    EXPECT_EQ(value("SELECT count(*) FROM CHMATTS WHERE CHMID = '" + id(5) + "'"), "0");
-    EXPECT_FALSE(listedKeys().contains(demoId(5)));
-    EXPECT_TRUE(refusals.isEmpty());
-}
-
 TEST_F(ChmWindowTest, NewCaseFromBothTabsWithPairsClearedOnTicking)
 {
     struct Case {
@@ -189,9 +134,9 @@ TEST_F(ChmWindowTest, NewCaseFromBothTabsWithPairsClearedOnTicking)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const int before = w.cdCHMList->RecordCount();
-        QStringList ticked, tabs;
+        QStringList tabs;
         bool constructionShown = true;
-        auto guard = probe::whenModal([&](QDialog *shown) {
+        const QStringList ticked = tickNewCase(c.clicks, [&](QDialog *shown) {
             auto *dialog = qobject_cast<TCHMNewDialog *>(shown);
             ASSERT_NE(dialog, nullptr);
             // 1070 x 650, within a screen smaller than that.
@@ -201,73 +146,20 @@ TEST_F(ChmWindowTest, NewCaseFromBothTabsWithPairsClearedOnTicking)
             for (int i = 0; i < pages->count(); ++i)
                 tabs << pages->tabText(i);
             constructionShown = probe::shown(dialog->cbWrk);
-            for (const QString &box : c.clicks)
-                shown->findChild<QAbstractButton *>(box)->click();
-            probe::settle();
-            for (QAbstractButton *box : shown->findChildren<QAbstractButton *>())
-                if (box->objectName().startsWith(u("cb")) && box->isChecked())
-                    ticked << box->objectName();
-            probe::trigger(shown, u("確認"));
         });
-        probe::trigger(&w, u("新案件"));
         EXPECT_EQ(tabs, (QStringList{u("保安業務"), u("其他業務")}));
         EXPECT_FALSE(constructionShown);
-        ticked.sort();
         QStringList expected = c.ticked;
         expected.sort();
         EXPECT_EQ(ticked, expected);
         // Stored as a case being edited, with its items, the session's owner and the name's
         // placeholder, and open in its tab.
         EXPECT_EQ(w.cdCHMList->RecordCount(), before + 1);
-        const QString key = TabSheetID(w.pcPage->currentWidget());
-        ASSERT_EQ(key.size(), 38);
-        EXPECT_EQ(caseValue(key, "CHMSTATUS"), "編輯中");
-        EXPECT_EQ(caseValue(key, "CHMKIND"), std::to_string(c.kind));
-        EXPECT_EQ(caseValue(key, "CDCUSERID"), kDemoUser);
-        EXPECT_EQ(caseValue(key, "CHMNAME"), "場所名稱");
+        const QString key = expectNewCaseTab(c.kind);
+        ASSERT_FALSE(key.isEmpty());
         EXPECT_EQ(caseValue(key, "ISHISTORY"), "0");
-        EXPECT_EQ(w.pcPage->tabText(w.pcPage->currentIndex()), u("場所名稱"));
-        ASSERT_NE(qobject_cast<TCHMFrame *>(w.FrameOf(key)), nullptr);
         w.pcPage->setCurrentIndex(0);
     }
-}
-
-TEST_F(ChmWindowTest, NewCaseNeedsOneItemAndARefusedOneOpensNoTab)
-{
-    TCHMQuery &w = window();
-    const std::string before = value("SELECT count(*) FROM CHM");
-    QString hint;
-    bool confirmable = true;
-    {
-        auto guard = probe::whenModal([&](QDialog *shown) {
-            auto *dialog = qobject_cast<TCHMNewDialog *>(shown);
-            probe::settle();
-            hint = dialog->HintMessage();
-            confirmable = dialog->AcFinish->isEnabled();
-            dialog->cbRul->click();
-            probe::settle();
-            EXPECT_TRUE(dialog->HintMessage().isEmpty());
-            probe::trigger(shown, u("取消"));
-        });
-        probe::trigger(&w, u("新案件"));
-    }
-    EXPECT_EQ(hint, u("請最少選擇一項申請項目"));
-    EXPECT_FALSE(confirmable);
-    EXPECT_EQ(value("SELECT count(*) FROM CHM"), before);
-
-    select(demoId(1));
-    chm.data().refuseNextChange("pCHMList");
-    {
-        auto guard = probe::whenModal([&](QDialog *shown) {
-            qobject_cast<TCHMNewDialog *>(shown)->cbChk->click();
-            probe::trigger(shown, u("確認"));
-        });
-        probe::trigger(&w, u("新案件"));
-    }
-    EXPECT_EQ(refusals.size(), 1);
-    EXPECT_EQ(w.pcPage->count(), 1);
-    EXPECT_EQ(w.cdCHMList->ChangeCount(), 0);
-    EXPECT_EQ(value("SELECT count(*) FROM CHM"), before);
 }
 
 TEST_F(ChmWindowTest, ClosingAChangedTabAsksClosingTheWindowStoresEveryTab)

@@ -193,20 +193,6 @@ TEST_F(ChmSubmit, ReceivedReceiptReturnedAndFiledAgain)
     EXPECT_EQ(w.gvCHM->PreviewText(row), QString());
 }
 
-TEST_F(ChmSubmit, AReceivedCaseWithoutARecordGetsTheMessageAndNoReport)
-{
-    addCase(61, 1, "已收件");
-    TCHMQuery &w = window();
-    probe::tick(w.edIsClosed, true);
-    probe::trigger(&w, u("讀取資料"));
-    select(demoId(61));
-    probe::DialogScript script;
-    script.acknowledge();
-    probe::trigger(&w, u("受理單"));
-    EXPECT_EQ(script.messages(), QStringList{u("受理單號不存在，可能系統未正常受理，請聯絡工程師")});
-    EXPECT_TRUE(reports.isEmpty());
-}
-
 TEST_F(ChmSubmit, AnEditorsLaterSaveOfAFiledCaseIsRefusedWhileTheOtherTabsAreStored)
 {
     // Case 1 is filed from the list while its editor holds a change; case 5's editor holds one

@@ -20,11 +20,6 @@ class CimDemoProgram : public filingui::DemoProgramTest
 {
 protected:
     CimDemoProgram() : DemoProgramTest(QStringLiteral(FIRE_SERVER_PROGRAM), QStringLiteral("ICIMRM")) {}
-
-    void InstallOpeners(TMainForm &f) override
-    {
-        f.SetModuleOpener(TMainForm::HighPressureGas, [] { TMainForm::ShowMDIForm<TCIMQuery>(CIMQuery); });
-    }
 };
 
 TEST_F(CimDemoProgram, ACitizenOpensTheWindowFromTheMenuImportsInstallersAndFilesACase)
@@ -79,15 +74,9 @@ TEST_F(CimDemoProgram, ACitizenOpensTheWindowFromTheMenuImportsInstallersAndFile
                               {{scratch.write(u("改善計畫書.pdf"), "%PDF-1.4 plan"), u("改善計畫書")},
                                {scratch.write(u("證照.pdf"), "%PDF-1.4 licence"), u("技術士證照")}});
 
-    w.pcPage->setCurrentIndex(0);
-    probe::settle();
-    ASSERT_EQ(w.CurrentKey(), key);
-    EXPECT_EQ(filingui::submitCurrentCase(&w), QStringList{u("確認正式申請本案件")});
-    EXPECT_TRUE(refusals.isEmpty()) << refusals.join(u'\n').toStdString();
-    const QString filed = stored(key, "CIM");
-    for (const char *part :
-         {"CIMSTATUS=申請中", "CIMKIND=10", "CIMNAME=東湖熱水器行", "S203=105", "CDCUSERID=1234王小明"})
-        EXPECT_TRUE(filed.contains(u(part))) << part << "\n" << filed.toStdString();
+    QString filed;
+    ASSERT_NO_FATAL_FAILURE(fileFromList(w, key, "CIM", filed));
+    expectHolds(filed, {"CIMSTATUS=申請中", "CIMKIND=10", "CIMNAME=東湖熱水器行", "S203=105", "CDCUSERID=1234王小明"});
     const QString installers = stored(key, "CIMINS");
     EXPECT_EQ(installers.count(QChar(u'\n')), 1) << installers.toStdString();
     EXPECT_TRUE(installers.contains(u("GIADATE=2024-02-29 00:00:00.000; GIMEMO=; GINAME=周明德; GINO=承裝字第D0321號")))
@@ -95,14 +84,8 @@ TEST_F(CimDemoProgram, ACitizenOpensTheWindowFromTheMenuImportsInstallersAndFile
     EXPECT_TRUE(installers.contains(u("GINAME=許文華; GINO=承裝字第D0322號"))) << installers.toStdString();
 
     // The department receives it; the user lists received cases and prints the receipt.
-    EXPECT_EQ(department({QStringLiteral("receive"), key}).trimmed(), u("ICIMRM ") + key + u(": 已收件"));
-    probe::tick(w.edIsClosed, true);
-    probe::trigger(&w, u("讀取資料"));
-    ASSERT_TRUE(w.cdCIMList->Locate(QStringLiteral("CIMID"), key));
-    probe::settle();
-    probe::trigger(&w, u("受理單"));
-    ASSERT_EQ(reports.size(), 1);
-    const QStringList texts = filingui::texts(reports.first());
+    QStringList texts;
+    ASSERT_NO_FATAL_FAILURE(receiveAndPrint(w, w.cdCIMList, key, texts));
     for (const char *t : {"霽嶺市政府消防局辦理可燃性高壓氣體申請受理單", "東湖熱水器行", "既設合法",
                           "燃氣熱水器承裝業技術士", "東興分隊"})
         EXPECT_TRUE(texts.contains(u(t))) << t;

@@ -39,7 +39,7 @@ const QJsonArray kStorageHeadings{u("儲存編號"),         u("分裝場名稱"
                                   u("是否限辦公室使用"), u("核准日期"),   u("核准字號")};
 const QJsonArray kInstallerHeadings{u("證照號碼"), u("姓名"), u("生效日期"), u("任職日期"), u("複訓日期"), u("備註")};
 
-QJsonArray rows(std::initializer_list<QJsonArray> list)
+QJsonArray sheetRows(std::initializer_list<QJsonArray> list)
 {
     QJsonArray out;
     for (const QJsonArray &r : list)
@@ -139,48 +139,48 @@ TEST_F(CimImport, SheetsReplaceTheListsRowsAndOnlySaveStoresThem)
         {"three technicians replace five: Chinese, a number in a text column, dates as cells and text, "
          "29 February, columns beyond the list's ignored",
          kTechnicians,
-         rows({kTechnicianHeadings + u("多餘"),
-               {u("高壓氣體技術士第0101號"), dateCell(2024, 2, 29), u("A123456789"), u("林志強"), u("技術員"), 22345678,
-                u("lin@gas.example"), dateCell(2023, 5, 1), u("不匯入")},
-               {12345, u("2024/03/15"), u("B223456789"), u("陳雅婷"), u("組長"), u("0911-222333"), QJsonValue(),
-                u("2022/12/31")},
-               {u("第0103號"), QJsonValue(), QJsonValue(), u("張三")}}),
+         sheetRows({kTechnicianHeadings + u("多餘"),
+                    {u("高壓氣體技術士第0101號"), dateCell(2024, 2, 29), u("A123456789"), u("林志強"), u("技術員"),
+                     22345678, u("lin@gas.example"), dateCell(2023, 5, 1), u("不匯入")},
+                    {12345, u("2024/03/15"), u("B223456789"), u("陳雅婷"), u("組長"), u("0911-222333"), QJsonValue(),
+                     u("2022/12/31")},
+                    {u("第0103號"), QJsonValue(), QJsonValue(), u("張三")}}),
          true,
          lines({"高壓氣體技術士第0101號|2024-02-29|A123456789|林志強|技術員|22345678|lin@gas.example|2023-05-01",
                 "12345|2024-03-15|B223456789|陳雅婷|組長|0911-222333|-|2022-12-31", "第0103號|-|-|張三|-|-|-|-"}),
          {}},
-        {"the heading row only empties the list", kTechnicians, rows({kTechnicianHeadings}), true, "", {}},
+        {"the heading row only empties the list", kTechnicians, sheetRows({kTechnicianHeadings}), true, "", {}},
         {"a name longer than its field and a date that is none: those rows are refused, never cut",
          kTechnicians,
-         rows({kTechnicianHeadings,
-               {u("T-1"), QJsonValue(), QJsonValue(), u("歐陽一二三")},
-               {u("T-2"), QJsonValue(), QJsonValue(), u("歐陽一二")},
-               {u("T-3"), u("下個月"), QJsonValue(), u("王")}}),
+         sheetRows({kTechnicianHeadings,
+                    {u("T-1"), QJsonValue(), QJsonValue(), u("歐陽一二三")},
+                    {u("T-2"), QJsonValue(), QJsonValue(), u("歐陽一二")},
+                    {u("T-3"), u("下個月"), QJsonValue(), u("王")}}),
          true,
          "T-2|-|-|歐陽一二|-|-|-|-",
          {u("姓名"), QString()}},
         {"storage: the office flag is 1 for any text, even 0, and stays empty when blank; an empty number "
          "between good rows is refused",
          kStorage,
-         rows({kStorageHeadings,
-               {u("GS-1"), u("中正分裝場"), u("霽嶺市雲岫區中華路一段200號"), u("1"), dateCell(2024, 2, 29),
-                u("霽消字第1號")},
-               {u("GS-2"), u("倉庫"), QJsonValue(), u("0")},
-               {QJsonValue(), u("沒有編號"), QJsonValue(), u("1")},
-               {u("GS-3"), QJsonValue(), QJsonValue(), u(" ")},
-               {u("GS-4"), QJsonValue(), QJsonValue(), QJsonValue(), u("2025/01/02")},
-               {u("GS-5"), QJsonValue(), QJsonValue(), 0}}),
+         sheetRows({kStorageHeadings,
+                    {u("GS-1"), u("中正分裝場"), u("霽嶺市雲岫區中華路一段200號"), u("1"), dateCell(2024, 2, 29),
+                     u("霽消字第1號")},
+                    {u("GS-2"), u("倉庫"), QJsonValue(), u("0")},
+                    {QJsonValue(), u("沒有編號"), QJsonValue(), u("1")},
+                    {u("GS-3"), QJsonValue(), QJsonValue(), u(" ")},
+                    {u("GS-4"), QJsonValue(), QJsonValue(), QJsonValue(), u("2025/01/02")},
+                    {u("GS-5"), QJsonValue(), QJsonValue(), 0}}),
          true,
          lines({"GS-1|中正分裝場|霽嶺市雲岫區中華路一段200號|1|2024-02-29|霽消字第1號", "GS-2|倉庫|-|1|-|-",
                 "GS-3|-|-|-|-|-", "GS-4|-|-|-|2025-01-02|-", "GS-5|-|-|1|-|-"}),
          {u("儲存編號")}},
         {"installers: three dates and a memo of several lines; an empty licence number is refused",
          kInstallers,
-         rows({kInstallerHeadings,
-               {u("承裝字第A0123號"), u("黃建國"), dateCell(2021, 1, 4), dateCell(2024, 2, 29), u("2025/06/30"),
-                u("每年複訓一次\n第二行")},
-               {QJsonValue(), u("無證照")},
-               {u("承裝字第B0456號"), u("吳俊傑")}}),
+         sheetRows({kInstallerHeadings,
+                    {u("承裝字第A0123號"), u("黃建國"), dateCell(2021, 1, 4), dateCell(2024, 2, 29), u("2025/06/30"),
+                     u("每年複訓一次\n第二行")},
+                    {QJsonValue(), u("無證照")},
+                    {u("承裝字第B0456號"), u("吳俊傑")}}),
          true,
          lines({"承裝字第A0123號|黃建國|2021-01-04|2024-02-29|2025-06-30|每年複訓一次\n第二行",
                 "承裝字第B0456號|吳俊傑|-|-|-|-"}),
@@ -219,7 +219,7 @@ TEST_F(CimImport, SheetsReplaceTheListsRowsAndOnlySaveStoresThem)
 TEST_F(CimImport, DeclinedOrClosedWithoutSavingLeavesTheStoredRows)
 {
     const QString key = caseWithFiveRows(81);
-    const QString file = xlwtSheet(u("三列.xls"), rows({kInstallerHeadings, {u("I-1")}, {u("I-2")}, {u("I-3")}}));
+    const QString file = xlwtSheet(u("三列.xls"), sheetRows({kInstallerHeadings, {u("I-1")}, {u("I-2")}, {u("I-3")}}));
     TCIMFrame &frame = openCase(key);
     const std::string before = stored(key, kInstallers);
 
@@ -245,7 +245,7 @@ TEST_F(CimImport, DeclinedOrClosedWithoutSavingLeavesTheStoredRows)
         EXPECT_TRUE(script.calls()[2].message.contains(u("名單.xls"))) << script.calls()[2].message.toStdString();
     }
     {
-        const QString vanishing = xlwtSheet(u("消失.xls"), rows({kInstallerHeadings, {u("I-8")}}));
+        const QString vanishing = xlwtSheet(u("消失.xls"), sheetRows({kInstallerHeadings, {u("I-8")}}));
         VanishingFile answers(vanishing);
         probe::trigger(&frame, u("燃氣熱水器承裝業技術士/匯入"));
         ASSERT_EQ(answers.shown.size(), 1);
@@ -290,20 +290,20 @@ TEST_F(CimImport, AnExportImportsBackToTheSameRows)
     };
     const Case cases[] = {
         {kTechnicians,
-         rows({kTechnicianHeadings,
-               {u("高壓氣體技術士第0101號"), dateCell(2024, 2, 29), u("A123456789"), u("林志強"), u("技術員"),
-                u("0227150202"), u("lin@gas.example"), dateCell(2023, 5, 1)},
-               {u("第0102號"), QJsonValue(), u("B223456789"), u("陳雅婷")},
-               {u("第0102號"), QJsonValue(), u("B223456789"), u("陳雅婷")}})}, // two identical rows stay two
+         sheetRows({kTechnicianHeadings,
+                    {u("高壓氣體技術士第0101號"), dateCell(2024, 2, 29), u("A123456789"), u("林志強"), u("技術員"),
+                     u("0227150202"), u("lin@gas.example"), dateCell(2023, 5, 1)},
+                    {u("第0102號"), QJsonValue(), u("B223456789"), u("陳雅婷")},
+                    {u("第0102號"), QJsonValue(), u("B223456789"), u("陳雅婷")}})}, // two identical rows stay two
         {kStorage,
-         rows({kStorageHeadings,
-               {u("GS-1"), u("中正分裝場"), u("中華路一段200號"), u("1"), dateCell(2024, 2, 29), u("霽消字第1號")},
-               {u("GS-2"), u("倉庫"), u("中華路一段202號"), QJsonValue(), dateCell(2025, 12, 31)}})},
+         sheetRows({kStorageHeadings,
+                    {u("GS-1"), u("中正分裝場"), u("中華路一段200號"), u("1"), dateCell(2024, 2, 29), u("霽消字第1號")},
+                    {u("GS-2"), u("倉庫"), u("中華路一段202號"), QJsonValue(), dateCell(2025, 12, 31)}})},
         {kInstallers,
-         rows({kInstallerHeadings,
-               {u("承裝字第A0123號"), u("黃建國"), dateCell(2021, 1, 4), dateCell(2024, 2, 29), dateCell(2025, 6, 30),
-                u("每年複訓一次\n第二行")},
-               {u("承裝字第B0456號"), u("吳俊傑")}})},
+         sheetRows({kInstallerHeadings,
+                    {u("承裝字第A0123號"), u("黃建國"), dateCell(2021, 1, 4), dateCell(2024, 2, 29),
+                     dateCell(2025, 6, 30), u("每年複訓一次\n第二行")},
+                    {u("承裝字第B0456號"), u("吳俊傑")}})},
     };
     int n = 90;
     for (const Case &c : cases) {

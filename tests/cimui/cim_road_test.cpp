@@ -2,7 +2,7 @@
 // its lists imported from spreadsheet files, its attachments with their kinds, "案件申請" with
 // the problems of the case as stored, then filed; the department receives it and the receipt
 // shows; returned with a reason, filed again without it. A filing the server refuses is taken
-// back; a receipt without its record is refused with the message.
+// back.
 #include <QComboBox>
 #include <QFile>
 #include <QMenu>
@@ -230,7 +230,7 @@ TEST_F(CimRoad, NewCaseImportAttachFileReceiveReturnAndFileAgain)
     EXPECT_EQ(w.gvCIM->PreviewText(row), QString());
 }
 
-TEST_F(CimRoad, AFilingTheServerRefusesIsTakenBackAndAReceiptNeedsItsRecord)
+TEST_F(CimRoad, AFilingTheServerRefusesIsTakenBackAndFiledWhenAskedAgain)
 {
     // Demo case 1 lacks only the installers' licence among its required kinds.
     sql("INSERT INTO CIMATTS (CIMATTSGUID, CIMID, CIMATTSKIND, CIMATTSNAME) VALUES ('" + id(190) + "', '" + id(1)
@@ -248,15 +248,4 @@ TEST_F(CimRoad, AFilingTheServerRefusesIsTakenBackAndAReceiptNeedsItsRecord)
     // Asked again, it is filed.
     EXPECT_EQ(filingui::submitCurrentCase(&w), QStringList{u("確認正式申請本案件")});
     EXPECT_EQ(caseValue(demoId(1), "CIMSTATUS"), "申請中");
-
-    // A received case the department gave no record: the message, no report.
-    addCase(61, 1, "已收件");
-    probe::tick(w.edIsClosed, true);
-    probe::trigger(&w, u("讀取資料"));
-    select(demoId(61));
-    probe::DialogScript script;
-    script.acknowledge();
-    probe::trigger(&w, u("受理單"));
-    EXPECT_EQ(script.messages(), QStringList{u("受理單號不存在，可能系統未正常受理，請聯絡工程師")});
-    EXPECT_TRUE(reports.isEmpty());
 }

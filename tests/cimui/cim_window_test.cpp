@@ -19,15 +19,6 @@ using filingui::hasGroup;
 
 namespace {
 
-QStringList ids(std::initializer_list<int> numbers)
-{
-    QStringList out;
-    for (int n : numbers)
-        out << demoId(n);
-    out.sort();
-    return out;
-}
-
 // The red texts shown in a dialog's group.
 QStringList redLines(QWidget *root, const QString &group)
 {
@@ -52,10 +43,7 @@ TEST_F(CimWindowTest, TheMenuEntryOpensTheListWithoutTestInAnyMode)
     EXPECT_EQ(w.pcPage->tabText(0), u("可燃性高壓氣體申請案件"));
     EXPECT_TRUE(w.edCAMName->text().isEmpty());
     EXPECT_TRUE(w.edCAMAddr->text().isEmpty());
-    QStringList captions;
-    for (const TevVisibleColumn &c : w.gvCIM->VisibleColumns())
-        captions << c.caption;
-    EXPECT_EQ(captions,
+    EXPECT_EQ(filingui::columnCaptions(w.gvCIM),
               (QStringList{u("單況"), u("申請類別"), u("申請日期"), u("場所名稱"), u("場所地址"), u("管理權人"),
                            u("收件日期"), u("案件說明")}));
 
@@ -130,13 +118,7 @@ TEST_F(CimWindowTest, TechniciansAndStorageOnlyForACompanyCertificate)
         ++stored;
         // Stored as a case being edited with its items, its placeholder name and the session's
         // owner, and open in its tab.
-        const QString key = TabSheetID(w.pcPage->currentWidget());
-        ASSERT_EQ(key.size(), 38);
-        EXPECT_EQ(caseValue(key, "CIMSTATUS"), "編輯中");
-        EXPECT_EQ(caseValue(key, "CIMKIND"), std::to_string(c.open ? 15 : 10));
-        EXPECT_EQ(caseValue(key, "CIMNAME"), "場所名稱");
-        EXPECT_EQ(caseValue(key, "CDCUSERID"), kDemoUser);
-        ASSERT_NE(w.FrameOf(key), nullptr);
+        ASSERT_FALSE(expectNewCaseTab(c.open ? 15 : 10).isEmpty());
         w.pcPage->setCurrentIndex(0);
     }
     EXPECT_EQ(value("SELECT count(*) FROM CIM WHERE CIMNAME = '場所名稱'"), std::to_string(stored));
@@ -181,24 +163,15 @@ TEST_F(CimWindowTest, TheEditorShowsTheGroupsOfTheRequestedItems)
         EXPECT_EQ(hasButton(&frame, u("儲存")), modifiable);
         EXPECT_TRUE(hasButton(&frame, u("附件/查看檔案")));
     }
-    // The technicians' columns as the Part lists them.
+    // The columns of the technicians, the storage places and the installers, in order.
     TCIMFrame &frame = openCase(demoId(1));
-    QStringList captions;
-    for (const TevVisibleColumn &c : frame.gvCIMMan->VisibleColumns())
-        captions << c.caption;
-    EXPECT_EQ(captions,
+    EXPECT_EQ(filingui::columnCaptions(frame.gvCIMMan),
               (QStringList{u("證書文號"), u("任用日期"), u("身分證號"), u("姓名"), u("職稱"), u("聯絡電話"),
                            u("電子郵件"), u("證書日期")}));
-    captions.clear();
-    for (const TevVisibleColumn &c : frame.gvCIMSto->VisibleColumns())
-        captions << c.caption;
-    EXPECT_EQ(captions,
+    EXPECT_EQ(filingui::columnCaptions(frame.gvCIMSto),
               (QStringList{u("儲存編號"), u("分裝場名稱"), u("儲存場所地址"), u("是否限辦公室使用"), u("核准日期"),
                            u("核准字號")}));
-    captions.clear();
-    for (const TevVisibleColumn &c : frame.gvCIMIns->VisibleColumns())
-        captions << c.caption;
-    EXPECT_EQ(captions,
+    EXPECT_EQ(filingui::columnCaptions(frame.gvCIMIns),
               (QStringList{u("證照號碼"), u("姓名"), u("生效日期"), u("任職日期"), u("複訓日期"), u("備註")}));
     EXPECT_EQ(frame.gvCIMMan->RecordCount(), 2);
 }

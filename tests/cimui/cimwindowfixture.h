@@ -7,22 +7,12 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include "filings/cim/cimdatasets.h"
-#include "filings/cim/ui/cimframe.h"
-#include "filings/cim/ui/cimquery.h"
-#include "filingwindowfixture.h"
-#include "server/filings/cim.h"
+#include "modulewindowfixture.h"
 
 namespace cimui {
 
 using filingui::kDemoUser;
 using filingui::ShownText;
-
-// The demo cases by number: 1 "編輯中" (bits 1, 4, 8: two technicians, two storage places, one
-// installer), 2 "申請中", 3 "已收件", 4 "已受理", 5 "已退件", 6 "已受理" and archived; 11 and 12
-// are another user's.
-QString demoId(int n);
-std::string id(int n);
 
 // A date cell for xlwtSheet.
 QJsonObject dateCell(int year, int month, int day);
@@ -30,22 +20,12 @@ QJsonObject dateCell(int year, int month, int day);
 // null for none), the first row the headings; the path.
 QString writeXlwtSheet(const QString &path, const QJsonArray &rows);
 
-class CimWindowTest : public filingui::FilingWindowTest
+// The demo cases by number (demoId): 1 "編輯中" (bits 1, 4, 8: two technicians, two storage
+// places, one installer), 2 "申請中", 3 "已收件", 4 "已受理", 5 "已退件", 6 "已受理" and
+// archived; 11 and 12 are another user's.
+class CimWindowTest : public filingui::ModuleWindowTest<filingui::HighPressureGas>
 {
 protected:
-    CimWindowTest();
-
-    void InstallOpeners(TMainForm &form) override;
-    // The window, opened from the menu "可燃性高壓氣體申請".
-    TCIMQuery &window();
-    // Reads the list, goes to `key` and opens its tab; the editor on it.
-    TCIMFrame &openCase(const QString &key);
-    // Makes `key` the list's current row (it must be listed).
-    void select(const QString &key);
-
-    // A case of the demo user made on the server: its number, requested items, status and name.
-    QString addCase(int n, int kind, const char *status = "編輯中", const char *name = "測試場所");
-    std::string caseValue(const QString &key, const char *column);
     // The stored rows of a list table of case `key` in their order, each as the values of the SQL
     // expressions `columns` joined by "|" (null as "-"), rows joined by "\n".
     std::string storedRows(const QString &key, const char *table, std::initializer_list<const char *> columns);
@@ -55,7 +35,7 @@ protected:
     QString xlwtSheet(const QString &name, const QJsonArray &rows);
     QString scratchPath(const QString &name) const { return m_scratch.filePath(name); }
 
-    fireserver::filings::CimModule cim{server};
+    fireserver::filings::CimModule &cim = serverModule;
 
 private:
     QTemporaryDir m_scratch;

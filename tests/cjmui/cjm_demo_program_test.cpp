@@ -12,7 +12,6 @@
 #include "filings/cjm/ui/cjmframe.h"
 #include "filings/cjm/ui/cjmnewdialog.h"
 #include "filings/cjm/ui/cjmquery.h"
-#include "app/openers/moduleopeners.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evpagecontrol.h"
 
@@ -29,8 +28,6 @@ protected:
     {
         QFile(folder.filePath(QStringLiteral("diagnostic"))).open(QIODevice::WriteOnly);
     }
-
-    void InstallOpeners(TMainForm &f) override { InstallModuleOpeners(f); }
 };
 
 TEST_F(CjmDemoProgram, ANewUserFilesAnExistingLegalCaseFromTheDiagnosticMenu)
@@ -70,28 +67,16 @@ TEST_F(CjmDemoProgram, ANewUserFilesAnExistingLegalCaseFromTheDiagnosticMenu)
     filingui::Scratch scratch;
     filingui::attachWithKinds(frame, {{scratch.write(u("改善計畫書.pdf"), "%PDF-1.4 plan"), u("既設合法")}});
 
-    w.pcPage->setCurrentIndex(0);
-    probe::settle();
-    ASSERT_EQ(w.CurrentKey(), key);
-    EXPECT_EQ(filingui::submitCurrentCase(&w), QStringList{u("確認正式申請本案件")});
-    EXPECT_TRUE(refusals.isEmpty());
-    const QString filed = stored(key, "CJM");
-    for (const char *part :
-         {"CJMSTATUS=申請中", "CJMKIND=1", "CJMNAME=東湖溶劑倉庫", "S203=105", "CDCUSERID=1234王小明"})
-        EXPECT_TRUE(filed.contains(u(part))) << part << "\n" << filed.toStdString();
+    QString filed;
+    ASSERT_NO_FATAL_FAILURE(fileFromList(w, key, "CJM", filed));
+    expectHolds(filed, {"CJMSTATUS=申請中", "CJMKIND=1", "CJMNAME=東湖溶劑倉庫", "S203=105", "CDCUSERID=1234王小明"});
     EXPECT_TRUE(filed.contains(u("PDATE=") + QDate::currentDate().toString(Qt::ISODate))) << filed.toStdString();
     const QString attachments = stored(key, "CJMATTS");
     EXPECT_TRUE(attachments.contains(u("CJMATTSKIND=1; CJMATTSNAME=改善計畫書.pdf"))) << attachments.toStdString();
 
     // The department receives it; the user lists received cases and prints the receipt.
-    EXPECT_EQ(department({QStringLiteral("receive"), key}).trimmed(), kModule + u(" ") + key + u(": 已收件"));
-    probe::tick(w.edIsClosed, true);
-    probe::trigger(&w, u("讀取資料"));
-    ASSERT_TRUE(w.cdCJMList->Locate(QStringLiteral("CJMID"), key));
-    probe::settle();
-    probe::trigger(&w, u("受理單"));
-    ASSERT_EQ(reports.size(), 1);
-    const QStringList texts = filingui::texts(reports.first());
+    QStringList texts;
+    ASSERT_NO_FATAL_FAILURE(receiveAndPrint(w, w.cdCJMList, key, texts));
     EXPECT_EQ(texts.value(0), u("霽嶺市政府消防局辦理危險物品既設合法申請受理單"));
     for (const char *t : {"東湖溶劑倉庫", "既設合法", "提報日期", "東興分隊"})
         EXPECT_TRUE(texts.contains(u(t))) << t;

@@ -19,15 +19,10 @@
 #include "library/upload/kinditems.h"
 
 using namespace cjmui;
+using filingui::enabled;
 using filingui::hasGroup;
 
 namespace {
-
-bool enabled(QWidget *root, const char *caption)
-{
-    probe::settle();
-    return probe::action(root, u(caption))->isEnabled();
-}
 
 // The buttons of a window's layout as its dump shows them: caption and alignment, in packing
 // order.
@@ -74,10 +69,7 @@ TEST_F(CjmWindowTest, ListCaptionsButtonsAndWhatTheyAllowPerStatus)
     EXPECT_EQ(w.pcPage->tabText(0), u("危險物品既設合法申請"));
     // No "TEST" in this module, diagnostic mode or not.
     EXPECT_TRUE(w.edCAMName->text().isEmpty());
-    QStringList captions;
-    for (const TevVisibleColumn &c : w.gvCJM->VisibleColumns())
-        captions << c.caption;
-    EXPECT_EQ(captions,
+    EXPECT_EQ(filingui::columnCaptions(w.gvCJM),
               (QStringList{u("單況"), u("申請類別"), u("申請日期"), u("場所名稱"), u("場所地址"), u("管理權人"),
                            u("收件日期"), u("案件說明")}));
     EXPECT_EQ(buttonLines(&w),
@@ -148,14 +140,9 @@ TEST_F(CjmWindowTest, NewCaseDialogAndTheCaseItStores)
         });
         probe::trigger(&w, u("新案件"));
     }
-    const QString key = TabSheetID(w.pcPage->currentWidget());
-    ASSERT_EQ(key.size(), 38);
-    EXPECT_EQ(caseValue(key, "CJMSTATUS"), "編輯中");
-    EXPECT_EQ(caseValue(key, "CJMKIND"), "1");
-    EXPECT_EQ(caseValue(key, "CDCUSERID"), kDemoUser);
-    EXPECT_EQ(caseValue(key, "CJMNAME"), "場所名稱");
+    const QString key = expectNewCaseTab(1);
+    ASSERT_FALSE(key.isEmpty());
     auto *frame = qobject_cast<TCJMFrame *>(w.FrameOf(key));
-    ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->CanModify);
     EXPECT_TRUE(hasGroup(frame, u("既設合法")));
     EXPECT_NE(qobject_cast<TevDBDateEdit *>(probe::fieldEditor(frame, QStringLiteral("PDATE"))), nullptr);
@@ -172,10 +159,8 @@ TEST_F(CjmWindowTest, EditorGroupsSaveAndTheKindsOfDialogAndMenu)
     TCJMFrame &frame = openCase(demoId(1));
     EXPECT_TRUE(hasGroup(&frame, u("既設合法")));
     EXPECT_EQ(frame.cdCJMAtts->RecordCount(), 2);
-    QStringList columns;
-    for (const TevVisibleColumn &c : frame.AttachmentView->VisibleColumns())
-        columns << c.caption;
-    EXPECT_EQ(columns, (QStringList{u("附件類別"), u("附件名稱"), u("檔案大小")}));
+    EXPECT_EQ(filingui::columnCaptions(frame.AttachmentView),
+              (QStringList{u("附件類別"), u("附件名稱"), u("檔案大小")}));
     EXPECT_FALSE(enabled(&frame, "儲  存"));
 
     // The case's own fields enable "儲  存".

@@ -14,7 +14,6 @@
 #include "filings/cjm/ui/cjmquery.h"
 #include "filings/family/ui/hazardquery.h"
 #include "server/filings/family/demoseeder.h"
-#include "app/openers/moduleopeners.h"
 #include "library/ui/evaction.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evpagecontrol.h"
@@ -32,22 +31,12 @@ FilingsRoadTest::FilingsRoadTest()
     QFile(folder.filePath(QStringLiteral("diagnostic"))).open(QIODevice::WriteOnly);
 }
 
-void FilingsRoadTest::InstallOpeners(TMainForm &form)
-{
-    InstallModuleOpeners(form);
-}
-
 std::vector<FilingRoad> FilingsRoadTest::modules()
 {
     return {
-        {"CGM",
-         TMainForm::FirePrevention,
+        {filingui::ModuleEntry::of<filingui::FirePrevention>(),
          "防火管理申請",
-         [] { return static_cast<TFilingQuery *>(CGMQuery.data()); },
-         [] { return static_cast<TBaseGenCDS *>(CGMQuery->cdCGMList); },
          &cgm,
-         0,
-         "新增案件",
          {"cbPln"},
          {{"申請案件/場所名稱", "湖畔咖啡館"},
           {"申請案件/行政區", "東興區", true},
@@ -61,14 +50,9 @@ std::vector<FilingRoad> FilingsRoadTest::modules()
          true,
          "霽嶺市政府消防局辦理防火管理制度申報受理單",
          "暫    存"},
-        {"CHM",
-         TMainForm::PublicHazard,
+        {filingui::ModuleEntry::of<filingui::PublicHazard>(),
          "公共危險物品申請",
-         [] { return static_cast<TFilingQuery *>(CHMQuery.data()); },
-         [] { return static_cast<TBaseGenCDS *>(CHMQuery->cdCHMList); },
          &chm,
-         1,
-         "新案件",
          {"cbMan", "cbFlt"},
          {{"公共危險物品申請案件/分隊", "包山分隊", true},
           {"公共危險物品申請案件/場所名稱", "北嶺化學倉庫"},
@@ -88,14 +72,9 @@ std::vector<FilingRoad> FilingsRoadTest::modules()
          false,
          "霽嶺市政府消防局辦理公共危險物品申請受理單",
          "儲  存"},
-        {"CIM",
-         TMainForm::HighPressureGas,
+        {filingui::ModuleEntry::of<filingui::HighPressureGas>(),
          "可燃性高壓氣體申請",
-         [] { return static_cast<TFilingQuery *>(CIMQuery.data()); },
-         [] { return static_cast<TBaseGenCDS *>(CIMQuery->cdCIMList); },
          &cim,
-         2,
-         "新案件",
          {"cbPln"},
          {{"可燃性高壓氣體申請案件/分隊", "加禾分隊", true},
           {"可燃性高壓氣體申請案件/場所名稱", "霽嶺能源分裝場"},
@@ -107,14 +86,9 @@ std::vector<FilingRoad> FilingsRoadTest::modules()
          false,
          "霽嶺市政府消防局辦理可燃性高壓氣體申請受理單",
          "儲  存"},
-        {"CJM",
-         TMainForm::ExistingLegal,
+        {filingui::ModuleEntry::of<filingui::ExistingLegal>(),
          "危險物品既設合法申請",
-         [] { return static_cast<TFilingQuery *>(CJMQuery.data()); },
-         [] { return static_cast<TBaseGenCDS *>(CJMQuery->cdCJMList); },
          &cjm,
-         3,
-         "新案件",
          {"cbPln"},
          {{"危險物品既設合法申請/分隊", "包山分隊", true},
           {"危險物品既設合法申請/場所名稱", "北嶺塗料倉庫"},

@@ -11,7 +11,6 @@
 
 #include <QStringList>
 
-#include <functional>
 #include <vector>
 
 #include "filings/family/ui/filingframe.h"
@@ -22,6 +21,7 @@
 #include "server/filings/cim.h"
 #include "server/filings/cjm.h"
 #include "library/remotedata/basegencds.h"
+#include "moduletraits.h"
 
 namespace filingsroad {
 
@@ -42,15 +42,11 @@ struct Attach {
     const char *kind = nullptr;
 };
 
-struct FilingRoad {
-    const char *code; // "CGM", "CHM", "CIM", "CJM": the tables and the names of their columns
-    TMainForm::Module entry;
+// The module (moduletraits.h: its code "CGM", "CHM", "CIM", "CJM" names the tables and their
+// columns) and what the road does in it.
+struct FilingRoad : filingui::ModuleEntry {
     const char *menu; // the menu entry's caption
-    std::function<TFilingQuery *()> window;
-    std::function<TBaseGenCDS *()> list;
     fireserver::filings::FilingModule *server;
-    int group;                       // the module's number in the demo keys
-    const char *newCase;             // the list's button for a new case
     std::vector<const char *> boxes; // the new-case dialog's boxes ticked, by object name
     std::vector<Fill> fills;
     std::vector<Attach> attachments;
@@ -70,8 +66,6 @@ class FilingsRoadTest : public filingui::FilingWindowTest
 {
 protected:
     FilingsRoadTest();
-
-    void InstallOpeners(TMainForm &form) override;
 
     // The modules of the road; a scenario picks the ones where it differs.
     std::vector<FilingRoad> modules();

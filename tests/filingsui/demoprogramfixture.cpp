@@ -2,6 +2,9 @@
 
 #include <QRegularExpression>
 
+#include "library/ui/eveditors.h"
+#include "library/ui/evpagecontrol.h"
+
 namespace filingui {
 
 DemoProgramTest::DemoProgramTest(const QString &program, const QString &module)
@@ -55,6 +58,36 @@ QString DemoProgramTest::stored(const QString &key, const char *table)
         if (line.startsWith(QLatin1String(table) + QStringLiteral(": ")))
             lines << line;
     return lines.join(u'\n');
+}
+
+void DemoProgramTest::expectHolds(const QString &text, std::initializer_list<const char *> parts)
+{
+    for (const char *part : parts)
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+}
+
+void DemoProgramTest::fileFromList(TFilingQuery &w, const QString &key, const char *table, QString &filed)
+{
+    w.pcPage->setCurrentIndex(0);
+    probe::settle();
+    ASSERT_EQ(w.CurrentKey(), key);
+    EXPECT_EQ(submitCurrentCase(&w), QStringList{QStringLiteral("確認正式申請本案件")});
+    EXPECT_TRUE(refusals.isEmpty()) << refusals.join(u'\n').toStdString();
+    filed = stored(key, table);
+}
+
+void DemoProgramTest::receiveAndPrint(THazardQuery &w, TBaseGenCDS *list, const QString &key, QStringList &texts)
+{
+    EXPECT_EQ(department({QStringLiteral("receive"), key}).trimmed(),
+              m_module + u' ' + key + QStringLiteral(": 已收件"));
+    probe::tick(w.edIsClosed, true);
+    probe::trigger(&w, QStringLiteral("讀取資料"));
+    // The key column: "CHMID" of "ICHMRM".
+    ASSERT_TRUE(list->Locate(m_module.mid(1, 3) + QStringLiteral("ID"), key));
+    probe::settle();
+    probe::trigger(&w, QStringLiteral("受理單"));
+    ASSERT_EQ(reports.size(), 1);
+    texts = filingui::texts(reports.first());
 }
 
 } // namespace filingui

@@ -6,7 +6,11 @@
 
 #include <QProcess>
 
+#include <initializer_list>
+
+#include "filings/family/ui/hazardquery.h"
 #include "filingwindowfixture.h"
+#include "library/remotedata/basegencds.h"
 
 namespace filingui {
 
@@ -23,6 +27,16 @@ protected:
     QString department(const QStringList &step);
     // What the server stored of a case: the lines of `table` ("CHM: ...") the step "read" prints.
     QString stored(const QString &key, const char *table);
+    // Expects `text` to hold each of `parts`.
+    static void expectHolds(const QString &text, std::initializer_list<const char *> parts);
+
+    // The user goes back to the list of `w`, on the case `key` just stored, and files it
+    // ("案件申請", confirmed) with nothing refused; `filed` gets what the server stored of the
+    // case in `table`.
+    void fileFromList(TFilingQuery &w, const QString &key, const char *table, QString &filed);
+    // The department receives `key`; the user lists the received cases in `w`, goes to `key` in
+    // its case list `list` and prints the receipt; `texts` gets the receipt's texts.
+    void receiveAndPrint(THazardQuery &w, TBaseGenCDS *list, const QString &key, QStringList &texts);
 
 private:
     QString m_program, m_module, m_database;

@@ -5,12 +5,14 @@
 #include <QImage>
 
 #include "library/ui/editors/evedits.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/files.h"
+#include "app/openers/moduleopeners.h"
 #include "library/reports/core/coderep.h"
 #include "library/reports/core/reportunits.h"
 #include "tests/support/recorders.h"
-#include "tests/support/sqltext.h"
 #include "tests/support/utf8.h"
+#include "library/ui/evaction.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/everror.h"
 #include "library/upload/fileupload.h"
@@ -43,6 +45,20 @@ QStringList submitCurrentCase(QWidget *window, bool confirm)
     for (const probe::Call &c : script.calls())
         out << c.message;
     return out;
+}
+
+bool enabled(QWidget *root, const char *caption)
+{
+    probe::settle();
+    return probe::action(root, u(caption))->isEnabled();
+}
+
+QStringList columnCaptions(TevRecordGridView *view)
+{
+    QStringList captions;
+    for (const TevVisibleColumn &c : view->VisibleColumns())
+        captions << c.caption;
+    return captions;
 }
 
 bool has(QWidget *root, const QString &path)
@@ -184,15 +200,10 @@ TMainForm &FilingWindowTest::main()
     c.markerPath = folder.filePath(QStringLiteral("diagnostic"));
     form = std::make_unique<TMainForm>(c, steps);
     EXPECT_TRUE(form->AfterConstruction());
-    InstallOpeners(*form);
+    InstallModuleOpeners(*form);
     form->show();
     probe::settle();
     return *form;
-}
-
-std::string FilingWindowTest::value(const std::string &query)
-{
-    return sqltext::value(server.database().lock().handle(), query);
 }
 
 } // namespace filingui

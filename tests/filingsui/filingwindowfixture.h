@@ -1,9 +1,10 @@
 #pragma once
 
-// A filing module's windows against the in-process reference server over HTTP on loopback: a
-// main window logged in as the demo user, a fixed clock, and recorders in place of the
-// reconcile dialog, the report preview, the shell and the temporary files' program. A module's
-// fixture adds its server module, seeds it and starts the server, and installs its openers.
+// A filing module's windows against the in-process reference server (support/serverfixture.h)
+// over HTTP on loopback: a main window logged in as the demo user, a fixed clock, and recorders
+// in place of the reconcile dialog, the report preview, the shell and the temporary files'
+// program; the menu's openers are the program's own. A module's fixture adds its server module,
+// seeds it and starts the server.
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,11 @@
 #include "platform/clock.h"
 #include "tests/support/probe.h"
 #include "library/reports/preview.h"
+#include "tests/support/serverfixture.h"
 #include "tests/support/utf8.h"
 #include "library/window/shell.h"
+
+class TevRecordGridView;
 
 namespace filingui {
 
@@ -50,6 +54,12 @@ QStringList expectShownCells(const QList<ShownText> &shown, const filings::Recei
 // `confirm` when asked; the messages the user was shown or asked, in order.
 QStringList submitCurrentCase(QWidget *window, bool confirm = true);
 
+// Whether the action of `root` captioned `caption` is enabled, once the events have settled.
+bool enabled(QWidget *root, const char *caption);
+
+// The captions of the view's visible columns, in order.
+QStringList columnCaptions(TevRecordGridView *view);
+
 // Whether the item, group or button at `path` exists and is shown.
 bool has(QWidget *root, const QString &path);
 bool hasGroup(QWidget *root, const QString &path);
@@ -73,21 +83,16 @@ private:
     QTemporaryDir m_dir;
 };
 
-class FilingWindowTest : public ::testing::Test
+class FilingWindowTest : public servertest::ServerTest
 {
 protected:
     FilingWindowTest();
     ~FilingWindowTest() override;
 
-    // The main window logged in as the demo user, the module openers installed as the program
-    // installs them (InstallOpeners).
+    // The main window logged in as the demo user, its menu entries opening what the program's
+    // open.
     TMainForm &main();
-    virtual void InstallOpeners(TMainForm &form) = 0;
 
-    void sql(const std::string &text) { server.database().lock().exec(text); }
-    std::string value(const std::string &query);
-
-    fireserver::Server server;
     // The server the main window talks to, ending in "/"; empty: the in-process one above.
     QString serverUrl;
     platform::clock::FixedClock clock;

@@ -1,0 +1,209 @@
+// What the filing modules' list windows do alike, asserted once for each module it holds for:
+// the new-case dialog that needs one item and stores nothing when cancelled or refused, deleting
+// a case, the name filter of the diagnostic mode, and the receipt of a received case the
+// department gave no record.
+#include <QAbstractButton>
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+#include "filings/family/ui/newcasedialog.h"
+#include "modulewindowfixture.h"
+#include "tests/support/utf8.h"
+#include "library/ui/evaction.h"
+#include "library/ui/eveditors.h"
+#include "library/ui/evpagecontrol.h"
+
+using filingui::ExistingLegal;
+using filingui::FirePrevention;
+using filingui::HighPressureGas;
+using filingui::PublicHazard;
+
+namespace {
+
+// What each module's tests here take from its new-case dialog and its demo data.
+template <class M>
+struct Sample;
+
+template <>
+struct Sample<FirePrevention> {
+    static constexpr const char *item = "cbMan";        // a box that alone makes a case
+    static constexpr const char *refusedItem = "cbPln"; // the item of the case the server refuses
+    static constexpr int deletable = 1;                 // a case the user may delete
+    static constexpr const char *deletableStatus = "編輯中";
+    static std::vector<std::string> rowTables() { return {"CGMATTS"}; } // its rows under the case
+    static constexpr const char *testName = "TEST大樓";                 // a case name the diagnostic filter finds
+    static constexpr const char *namePart = "商業";                     // a part of demo case 1's name alone
+    static TevTextEdit *nameFilter(const TCGMQuery &w) { return w.edCGMName; }
+};
+
+template <>
+struct Sample<PublicHazard> {
+    static constexpr const char *item = "cbRul";
+    static constexpr const char *refusedItem = "cbChk";
+    static constexpr int deletable = 5;
+    static constexpr const char *deletableStatus = "已退件";
+    static std::vector<std::string> rowTables() { return {"CHMMAN", "CHMATTS"}; }
+    static constexpr const char *testName = "TEST倉儲";
+    static constexpr const char *namePart = "石化";
+    static TevTextEdit *nameFilter(const TCHMQuery &w) { return w.edCAMName; }
+};
+
+template <>
+struct Sample<HighPressureGas> {
+    static constexpr const char *item = "cbPln";
+    static constexpr const char *refusedItem = "cbPln";
+};
+
+template <>
+struct Sample<ExistingLegal> {
+    static constexpr const char *item = "cbPln";
+    static constexpr const char *refusedItem = "cbPln";
+};
+
+// The typed tests' names: the module's table code.
+struct ByCode {
+    template <class M>
+    static std::string GetName(int)
+    {
+        return M::code;
+    }
+};
+
+template <class M>
+class NewCases : public filingui::ModuleWindowTest<M>
+{};
+using AllModules = ::testing::Types<FirePrevention, PublicHazard, HighPressureGas, ExistingLegal>;
+TYPED_TEST_SUITE(NewCases, AllModules, ByCode);
+
+template <class M>
+class Deleting : public filingui::ModuleWindowTest<M>
+{};
+// The modules whose demo data the samples above name.
+using SampledModules = ::testing::Types<FirePrevention, PublicHazard>;
+TYPED_TEST_SUITE(Deleting, SampledModules, ByCode);
+
+template <class M>
+class DiagnosticNames : public filingui::ModuleWindowTest<M>
+{};
+TYPED_TEST_SUITE(DiagnosticNames, SampledModules, ByCode);
+
+template <class M>
+class HazardReceipts : public filingui::ModuleWindowTest<M>
+{};
+using HazardModules = ::testing::Types<PublicHazard, HighPressureGas>;
+TYPED_TEST_SUITE(HazardReceipts, HazardModules, ByCode);
+
+std::string count(const char *table, const std::string &where = {})
+{
+    return std::string("SELECT count(*) FROM ") + table + (where.empty() ? "" : " WHERE " + where);
+}
+
+} // namespace
+
+TYPED_TEST(NewCases, NeedOneItemAndCancelStoresNothing)
+{
+    using M = TypeParam;
+    auto &w = this->window();
+    const std::string before = this->value(count(M::code));
+    QString hint;
+    bool confirmable = true;
+    auto guard = probe::whenModal([&](QDialog *shown) {
+        auto *dialog = qobject_cast<TFilingNewCaseDialog *>(shown);
+        ASSERT_NE(dialog, nullptr);
+        probe::settle();
+        hint = dialog->HintMessage();
+        confirmable = dialog->AcFinish->isEnabled();
+        shown->findChild<QAbstractButton *>(QString::fromLatin1(Sample<M>::item))->click();
+        probe::settle();
+        EXPECT_TRUE(dialog->HintMessage().isEmpty());
+        EXPECT_TRUE(dialog->AcFinish->isEnabled());
+        probe::trigger(shown, u("取消"));
+    });
+    probe::trigger(&w, u(M::newCase));
+    EXPECT_EQ(hint, u("請最少選擇一項申請項目"));
+    EXPECT_FALSE(confirmable);
+    EXPECT_EQ(this->value(count(M::code)), before);
+    EXPECT_EQ(w.pcPage->count(), 1);
+}
+
+TYPED_TEST(NewCases, ARefusedOneOpensNoTab)
+{
+    using M = TypeParam;
+    auto &w = this->window();
+    this->select(this->demoId(1));
+    const int listed = M::list(w)->RecordCount();
+    const std::string before = this->value(count(M::code));
+    this->serverModule.data().refuseNextChange("p" + std::string(M::code) + "List");
+    auto guard = probe::whenModal([&](QDialog *shown) {
+        shown->findChild<QAbstractButton *>(QString::fromLatin1(Sample<M>::refusedItem))->click();
+        probe::trigger(shown, u("確認"));
+    });
+    probe::trigger(&w, u(M::newCase));
+    EXPECT_EQ(this->refusals.size(), 1);
+    EXPECT_EQ(w.pcPage->count(), 1);
+    EXPECT_EQ(M::list(w)->RecordCount(), listed);
+    EXPECT_EQ(M::list(w)->ChangeCount(), 0);
+    EXPECT_EQ(this->value(count(M::code)), before);
+    EXPECT_EQ(this->value(count(M::code, std::string(M::code) + "NAME = '場所名稱'")), "0");
+}
+
+TYPED_TEST(Deleting, AsksAndRemovesTheCaseOnTheServer)
+{
+    using M = TypeParam;
+    using S = Sample<M>;
+    const QString key = this->demoId(S::deletable);
+    const std::string status = std::string(M::code) + "STATUS";
+    auto &w = this->window();
+    this->select(key);
+    {
+        probe::DialogScript script;
+        script.answer(false);
+        probe::trigger(&w, u("刪除案件"));
+        ASSERT_EQ(script.calls().size(), 1);
+        EXPECT_EQ(script.calls().first().kind, u("AskDelete"));
+    }
+    EXPECT_EQ(this->caseValue(key, status.c_str()), S::deletableStatus);
+    {
+        probe::DialogScript script;
+        script.answer(true);
+        probe::trigger(&w, u("刪除案件"));
+    }
+    EXPECT_EQ(this->caseValue(key, status.c_str()), "<none>");
+    for (const std::string &table : S::rowTables())
+        EXPECT_EQ(this->value(count(table.c_str(), std::string(M::code) + "ID = '" + key.toStdString() + "'")), "0")
+            << table;
+    EXPECT_FALSE(this->listedKeys().contains(key));
+    EXPECT_TRUE(this->refusals.isEmpty());
+}
+
+TYPED_TEST(DiagnosticNames, TheNameFilterStartsWithTestAndReadsWhatIsTyped)
+{
+    using S = Sample<TypeParam>;
+    this->setDiagnostic(true);
+    const QString key = this->addCase(31, 2, "編輯中", S::testName);
+    auto &w = this->window();
+    TevTextEdit *name = S::nameFilter(w);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), u("TEST"));
+    EXPECT_EQ(this->listedKeys(), QStringList{key});
+
+    probe::type(name, u(S::namePart));
+    probe::trigger(&w, u("讀取資料"));
+    EXPECT_EQ(this->listedKeys(), QStringList{this->demoId(1)});
+}
+
+TYPED_TEST(HazardReceipts, AReceivedCaseWithoutARecordGetsTheMessageAndNoReport)
+{
+    const QString key = this->addCase(61, 1, "已收件");
+    auto &w = this->window();
+    probe::tick(w.edIsClosed, true);
+    probe::trigger(&w, u("讀取資料"));
+    this->select(key);
+    probe::DialogScript script;
+    script.acknowledge();
+    probe::trigger(&w, u("受理單"));
+    EXPECT_EQ(script.messages(), QStringList{u("受理單號不存在，可能系統未正常受理，請聯絡工程師")});
+    EXPECT_TRUE(this->reports.isEmpty());
+}

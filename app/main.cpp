@@ -1,14 +1,14 @@
 #include <QCommandLineParser>
 #include <QDir>
 
+#include "app/openers/moduleopeners.h"
+#include "frame/login/login.h"
 #include "frame/main/application.h"
 #include "frame/main/core/config.h"
-#include "frame/main/mainform.h"
 #include "frame/main/core/singleinstance.h"
+#include "frame/main/mainform.h"
 #include "frame/main/startup.h"
 #include "library/dataui/reconciledialog.h"
-#include "frame/login/login.h"
-#include "app/openers/moduleopeners.h"
 #include "library/ui/evlook.h"
 
 int main(int argc, char *argv[])

@@ -18,13 +18,13 @@
 #include "benchcase.h"
 #include "declarations/ebookui/ebookviecontroler.h"
 #include "declarations/forms/ccmregistry.h"
-#include "server/declarations/declarations.h"
-#include "server/core/server.h"
 #include "frame/services/QorLibrary_Intf.h"
+#include "library/ui/evlook.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
 #include "ratio.h"
-#include "library/ui/evlook.h"
+#include "server/core/server.h"
+#include "server/declarations/declarations.h"
 
 namespace {
 

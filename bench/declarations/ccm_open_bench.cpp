@@ -21,16 +21,16 @@
 
 #include "benchcase.h"
 #include "declarations/data/ccmrm.h"
-#include "server/declarations/declarations.h"
-#include "server/providers/module.h"
-#include "server/core/server.h"
+#include "plainhttp.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
 #include "platform/packet/packet.h"
 #include "platform/remote/providerclient.h"
 #include "platform/wire/message.h"
-#include "plainhttp.h"
 #include "ratio.h"
+#include "server/core/server.h"
+#include "server/declarations/declarations.h"
+#include "server/providers/module.h"
 
 namespace {
 

@@ -22,14 +22,14 @@
 #include "filings/cjm/cjmdatasets.h"
 #include "filings/cjm/cjmmodule.h"
 #include "filings/family/listfilter.h"
-#include "server/filings/cgm.h"
-#include "server/filings/chm.h"
-#include "server/filings/cim.h"
-#include "server/filings/cjm.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
 #include "platform/remote/providerclient.h"
 #include "ratio.h"
+#include "server/filings/cgm.h"
+#include "server/filings/chm.h"
+#include "server/filings/cim.h"
+#include "server/filings/cjm.h"
 
 namespace {
 

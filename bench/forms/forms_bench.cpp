@@ -22,9 +22,9 @@
 #include "declarations/ebookui/ebookedtcontroler.h"
 #include "declarations/ebookui/ebookviecontroler.h"
 #include "declarations/forms/ccmregistry.h"
+#include "library/ui/evlook.h"
 #include "platform/text/qt/commatext.h"
 #include "ratio.h"
-#include "library/ui/evlook.h"
 
 namespace {
 

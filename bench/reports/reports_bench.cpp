@@ -7,11 +7,11 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include "library/reports/core/coderep.h"
+#include "library/reports/core/prepared.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "ratio.h"
-#include "library/reports/core/coderep.h"
-#include "library/reports/core/prepared.h"
 
 using platform::data::DataSet;
 using platform::data::FieldType;

@@ -17,14 +17,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/openers/moduleopeners.h"
+#include "frame/login/login.h"
 #include "frame/main/application.h"
 #include "frame/main/core/config.h"
-#include "frame/main/mainform.h"
 #include "frame/main/core/singleinstance.h"
+#include "frame/main/mainform.h"
 #include "frame/main/startup.h"
 #include "library/dataui/reconciledialog.h"
-#include "frame/login/login.h"
-#include "app/openers/moduleopeners.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/evlook.h"
 

@@ -15,13 +15,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include <sys/resource.h>
 #include <memory>
+#include <sys/resource.h>
 
 #include "../../tests/cards/softhsm_rig.h"
-#include "server/core/server.h"
-#include "ratio.h"
 #include "frame/update/core/filenames.h"
+#include "ratio.h"
+#include "server/core/server.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 
 #include <thread>
 
-#include "server/core/server.h"
 #include "frame/services/QorLibrary_Intf.h"
 #include "frame/services/UpdateLibrary_Intf.h"
-#include "platform/wire/message.h"
 #include "plainhttp.h"
+#include "platform/wire/message.h"
 #include "ratio.h"
+#include "server/core/server.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 
 #include <QVBoxLayout>
 
-#include "library/ui/editors/evfactories.h"
 #include "filings/cgm/cgmdatasets.h"
-#include "library/ui/grids/evgrid.h"
 #include "library/files.h"
-#include "platform/clock.h"
+#include "library/ui/editors/evfactories.h"
 #include "library/ui/everror.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evmessages.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/window/session.h"
+#include "platform/clock.h"
 
 QPointer<TPCBoardForm> PCBoardForm;
 

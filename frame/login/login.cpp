@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 
-#include "frame/main/mainform.h"
 #include "frame/login/logindialogs.h"
-#include "library/ui/everror.h"
+#include "frame/main/mainform.h"
 #include "frame/update/checkautoupdate.h"
+#include "library/ui/everror.h"
 
 bool ExecuteLogin(TMainForm &form, std::shared_ptr<IQorService> aService)
 {

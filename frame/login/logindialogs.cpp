@@ -10,7 +10,7 @@
 #include "frame/cards/tnhicard.h"
 #include "frame/main/core/config.h"
 #include "frame/main/mainform.h"
-#include "platform/text/qt/cp950qt.h"
+#include "frame/update/core/autoupdate.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/everror.h"
@@ -19,9 +19,9 @@
 #include "library/ui/evlayoutitem.h"
 #include "library/ui/evlook.h"
 #include "library/ui/evmessages.h"
-#include "frame/update/core/autoupdate.h"
 #include "library/window/shell.h"
 #include "library/window/statusbar.h"
+#include "platform/text/qt/cp950qt.h"
 
 namespace {
 

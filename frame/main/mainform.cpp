@@ -12,11 +12,11 @@
 
 #include "frame/main/core/exceptiontext.h"
 #include "frame/main/startup.h"
-#include "library/ui/grids/evgridstyle.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/everror.h"
 #include "library/ui/evlook.h"
 #include "library/ui/evmessages.h"
+#include "library/ui/grids/evgridstyle.h"
 #include "library/window/statusbar.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "frame/main/mainform.h"
 #include "frame/main/core/singleinstance.h"
+#include "frame/main/mainform.h"
 #include "library/files.h"
 #include "library/window/shell.h"
 

@@ -2,10 +2,10 @@
 
 #include <QFileInfo>
 
-#include "library/ui/evmessages.h"
 #include "frame/update/autoupdateprogress.h"
 #include "frame/update/core/filenames.h"
 #include "frame/update/core/version.h"
+#include "library/ui/evmessages.h"
 #include "library/window/shell.h"
 
 bool CheckAutoUpdate(const QString &aHttp, const QString &programPath)

@@ -6,13 +6,13 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextEdit>
 
+#include "library/ui/core/evconvert.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evbutton.h"
-#include "library/ui/core/evconvert.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evlayoutgroup.h"

@@ -2,8 +2,8 @@
 
 #include <QtGlobal>
 
-#include "platform/data/errors.h"
 #include "library/ui/evmessages.h"
+#include "platform/data/errors.h"
 
 EvEditValueError::EvEditValueError(const QString &caption)
     : EvException(QString::fromLatin1(platform::data::text::InvalidEditValue)), m_caption(caption)

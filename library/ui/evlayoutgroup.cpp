@@ -6,9 +6,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "library/ui/core/evconvert.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evbutton.h"
-#include "library/ui/core/evconvert.h"
 #include "library/ui/evgrouplayout.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evlayoutitem.h"

@@ -2,11 +2,11 @@
 
 #include <QCloseEvent>
 
-#include "platform/wire/errors.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/everror.h"
 #include "library/ui/evmessages.h"
 #include "library/ui/evpagecontrol.h"
+#include "platform/wire/errors.h"
 
 const QString TCaseTabsWindow::kUploadQuestion = QStringLiteral("資料未上傳, 是否上傳");
 const QString TCaseTabsWindow::kCloseFailures = QStringLiteral("下列案件的資料未能上傳：");

@@ -7,8 +7,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "platform/files/replace.h"
 #include "library/ui/evmessages.h"
+#include "platform/files/replace.h"
 
 bool DesktopShellOpener::openDocument(const QString &path)
 {

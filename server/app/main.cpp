@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "server/core/server.h"
 #include "server/declarations/declarations.h"
 #include "server/declarations/department.h"
 #include "server/filings/cgm.h"
@@ -15,7 +16,6 @@
 #include "server/filings/cim.h"
 #include "server/filings/cjm.h"
 #include "server/providers/module.h"
-#include "server/core/server.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "server/core/database.h"
+#include "server/core/server.h"
 #include "server/declarations/declarations.h"
 #include "server/declarations/department.h"
 #include "server/providers/module.h"
-#include "server/core/server.h"
 
 namespace fireserver::declarations {
 

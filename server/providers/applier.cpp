@@ -5,8 +5,8 @@
 #include <cctype>
 #include <set>
 
-#include "server/core/server.h"
 #include "internal.h"
+#include "server/core/server.h"
 
 namespace fireserver::providers {
 

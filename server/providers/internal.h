@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/wire/cbor.h"
 #include "server/core/database.h"
+#include "server/core/registry.h"
 #include "server/providers/declaration.h"
 #include "server/providers/module.h"
-#include "server/core/registry.h"
-#include "platform/wire/cbor.h"
 
 namespace fireserver::providers {
 

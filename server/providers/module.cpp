@@ -8,10 +8,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include "server/providers/condition.h"
-#include "server/core/server.h"
 #include "internal.h"
 #include "platform/packet/packet.h"
+#include "server/core/server.h"
+#include "server/providers/condition.h"
 
 namespace fireserver::providers {
 

@@ -4,10 +4,10 @@
 #include <cctype>
 #include <cmath>
 
-#include "server/providers/condition.h"
 #include "internal.h"
 #include "platform/text/cp950.h"
 #include "platform/wire/message.h"
+#include "server/providers/condition.h"
 
 namespace fireserver::providers::detail {
 

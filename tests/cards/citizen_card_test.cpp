@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
-#include "frame/cards/carderror.h"
 #include "cdc_test_support.h"
+#include "frame/cards/carderror.h"
 #include "softhsm_rig.h"
 
 namespace {

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "declarations/data/ccmrm.h"
-#include "server/declarations/declarations.h"
-#include "server/declarations/department.h"
-#include "server/core/server.h"
 #include "frame/services/QorLibrary_Intf.h"
 #include "library/remotedata/connection.h"
 #include "library/remotedata/datasetprompts.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
+#include "server/core/server.h"
+#include "server/declarations/declarations.h"
+#include "server/declarations/department.h"
 #include "tests/support/serverfixture.h"
 
 // The reference server in process on a loopback port with the declarations and their demo

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <functional>
 
-#include "server/providers/module.h"
 #include "platform/data/dataset.h"
+#include "server/providers/module.h"
 
 using namespace ccmtest;
 

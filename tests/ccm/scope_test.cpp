@@ -1,10 +1,10 @@
 #include "ccmfixture.h"
 #include "tests/support/deltarows.h"
 
-#include "server/providers/module.h"
 #include "platform/data/dataset.h"
 #include "platform/packet/packet.h"
 #include "platform/remote/providerclient.h"
+#include "server/providers/module.h"
 
 using namespace ccmtest;
 using platform::data::DeltaOp;

@@ -3,8 +3,8 @@
 #include <QTemporaryDir>
 #include <set>
 
-#include "server/declarations/fixtures.h"
 #include "platform/text/cp950.h"
+#include "server/declarations/fixtures.h"
 
 using namespace ccmtest;
 namespace fixtures = fireserver::declarations;

@@ -6,8 +6,8 @@
 #include "declarations/address/addrdialog.h"
 #include "declarations/data/postrm.h"
 #include "library/ui/editors/evedits.h"
-#include "platform/data/dataset.h"
 #include "library/ui/evaction.h"
+#include "platform/data/dataset.h"
 
 using namespace ccmeditor;
 

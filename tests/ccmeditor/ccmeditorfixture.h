@@ -16,9 +16,9 @@
 #include <string>
 
 #include "declarations/editor/ccmframe.h"
-#include "server/declarations/department.h"
 #include "framefixture.h"
 #include "platform/clock.h"
+#include "server/declarations/department.h"
 #include "tests/support/probe.h"
 
 #include "platform/data/provider.h"

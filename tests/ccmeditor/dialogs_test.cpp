@@ -7,10 +7,10 @@
 #include "declarations/data/ccmrm.h"
 #include "declarations/editor/ccmdialogs.h"
 #include "library/ui/editors/evdbeditors.h"
-#include "tests/support/probe.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/evlayoutitem.h"
+#include "tests/support/probe.h"
 
 using namespace ccmeditor;
 

@@ -5,12 +5,12 @@
 #include <QMenu>
 
 #include "declarations/data/ccmrm.h"
-#include "library/ui/editors/evdbeditors.h"
-#include "library/ui/grids/evgridview.h"
 #include "library/files.h"
-#include "tests/support/probe.h"
+#include "library/ui/editors/evdbeditors.h"
 #include "library/ui/evaction.h"
+#include "library/ui/grids/evgridview.h"
 #include "library/window/statusbar.h"
+#include "tests/support/probe.h"
 
 using namespace ccmeditor;
 

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLineEdit>
 
+#include "app/openers/moduleopeners.h"
 #include "declarations/address/addrdialog.h"
 #include "declarations/data/ccmrm.h"
 #include "declarations/ebookui/ebookedtcontroler.h"
@@ -18,12 +19,11 @@
 #include "declarations/pageselect/pageselectdialog.h"
 #include "declarations/window/ccmform.h"
 #include "library/ui/editors/evedits.h"
-#include "app/openers/moduleopeners.h"
-#include "pdftext.h"
-#include "tests/support/recorders.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/evpagecontrol.h"
+#include "pdftext.h"
+#include "tests/support/recorders.h"
 
 using namespace ccmeditor;
 

@@ -8,15 +8,15 @@
 #include <QPrintPreviewDialog>
 
 #include "declarations/window/historydialog.h"
-#include "library/ui/grids/evgrid.h"
-#include "pdftext.h"
 #include "library/reports/core/coderep.h"
 #include "library/reports/core/prepared.h"
 #include "library/reports/preview.h"
 #include "library/ui/evaction.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evlayoutgroup.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/window/statusbar.h"
+#include "pdftext.h"
 
 namespace ccmwindow {
 namespace {

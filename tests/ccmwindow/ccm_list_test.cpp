@@ -10,11 +10,11 @@
 #include "declarations/data/ccmrm.h"
 #include "declarations/editor/ccmframe.h"
 #include "library/ui/editors/evedits.h"
-#include "library/ui/grids/evgrid.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/evdialog.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evpagecontrol.h"
+#include "library/ui/grids/evgrid.h"
 
 namespace ccmwindow {
 namespace {

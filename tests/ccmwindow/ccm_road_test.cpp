@@ -7,8 +7,8 @@
 
 #include "declarations/data/ccmrm.h"
 #include "declarations/editor/ccmframe.h"
-#include "library/ui/grids/evgrid.h"
 #include "library/ui/evpagecontrol.h"
+#include "library/ui/grids/evgrid.h"
 
 namespace ccmwindow {
 namespace {

@@ -3,15 +3,15 @@
 #include <QAction>
 #include <QUuid>
 
+#include "app/openers/moduleopeners.h"
 #include "declarations/data/ccmrm.h"
 #include "declarations/editor/ccmframe.h"
-#include "app/openers/moduleopeners.h"
-#include "tests/support/recorders.h"
-#include "tests/support/sqltext.h"
-#include "tests/support/utf8.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evpagecontrol.h"
 #include "library/window/frames.h"
+#include "tests/support/recorders.h"
+#include "tests/support/sqltext.h"
+#include "tests/support/utf8.h"
 
 namespace ccmwindow {
 

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "declarations/window/ccmform.h"
-#include "server/declarations/department.h"
 #include "framefixture.h"
 #include "platform/clock.h"
+#include "server/declarations/department.h"
 #include "tests/support/probe.h"
 #include "tests/support/recorders.h"
 #include "tests/support/utf8.h"

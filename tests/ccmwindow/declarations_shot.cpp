@@ -13,13 +13,13 @@
 
 #include "declarations/data/ccmrm.h"
 #include "declarations/window/ccmform.h"
-#include "server/declarations/declarations.h"
-#include "server/core/server.h"
 #include "frame/main/application.h"
-#include "tests/support/shotprogram.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evpagecontrol.h"
 #include "library/window/frames.h"
+#include "server/core/server.h"
+#include "server/declarations/declarations.h"
+#include "tests/support/shotprogram.h"
 
 using shots::action;
 using shots::save;

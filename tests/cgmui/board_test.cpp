@@ -3,9 +3,9 @@
 #include <QFileInfo>
 
 #include "cgmwindowfixture.h"
-#include "library/ui/editors/evedits.h"
 #include "filings/board/pcboardform.h"
 #include "library/remotedata/basegencds.h"
+#include "library/ui/editors/evedits.h"
 #include "library/ui/evaction.h"
 
 using namespace cgmui;

@@ -5,9 +5,9 @@
 #include <QImage>
 
 #include "cgmwindowfixture.h"
-#include "library/ui/editors/evdbeditors.h"
 #include "filings/cgm/ui/cgmattsdialog.h"
 #include "library/remotedata/basegencds.h"
+#include "library/ui/editors/evdbeditors.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evpagecontrol.h"
 #include "library/upload/kinditems.h"

@@ -2,8 +2,8 @@
 // rows typed into empty nested groups, the training row's required entries and the support
 // question.
 #include "cgmwindowfixture.h"
-#include "library/ui/editors/evdbeditors.h"
 #include "filings/cgm/cgmdatasets.h"
+#include "library/ui/editors/evdbeditors.h"
 #include "library/ui/evaction.h"
 
 using namespace cgmui;

@@ -4,13 +4,13 @@
 #include <QFile>
 
 #include "cgmwindowfixture.h"
-#include "library/ui/editors/evedits.h"
 #include "filings/cgm/ui/cgmnewdialog.h"
-#include "library/ui/grids/evgrid.h"
 #include "library/remotedata/basegencds.h"
-#include "tests/support/recorders.h"
+#include "library/ui/editors/evedits.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evpagecontrol.h"
+#include "library/ui/grids/evgrid.h"
+#include "tests/support/recorders.h"
 
 using namespace cgmui;
 using filingui::enabled;

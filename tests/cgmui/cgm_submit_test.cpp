@@ -1,12 +1,12 @@
 // Submitting a fire-prevention case, closing case tabs and the window with changes pending, and
 // a case's whole road: new, filled, submitted, received, accepted; returned and filed again.
 #include "cgmwindowfixture.h"
-#include "library/ui/editors/evdbeditors.h"
 #include "filings/cgm/cgmdatasets.h"
 #include "filings/cgm/ui/cgmnewdialog.h"
-#include "tests/support/sqltext.h"
+#include "library/ui/editors/evdbeditors.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evpagecontrol.h"
+#include "tests/support/sqltext.h"
 
 using namespace cgmui;
 

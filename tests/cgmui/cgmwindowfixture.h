@@ -7,9 +7,9 @@
 
 #include <QPointer>
 
+#include "library/ui/evbutton.h"
 #include "library/ui/grids/evgrid.h"
 #include "modulewindowfixture.h"
-#include "library/ui/evbutton.h"
 
 namespace cgmui {
 

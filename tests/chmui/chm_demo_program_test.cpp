@@ -7,8 +7,8 @@
 
 #include "chmwindowfixture.h"
 #include "demoprogramfixture.h"
-#include "library/ui/editors/evedits.h"
 #include "filings/chm/ui/chmnewdialog.h"
+#include "library/ui/editors/evedits.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evpagecontrol.h"
 

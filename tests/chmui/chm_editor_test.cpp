@@ -6,14 +6,14 @@
 #include <QMenu>
 
 #include "chmwindowfixture.h"
+#include "library/remotedata/basegencds.h"
 #include "library/ui/editors/evdbeditors.h"
 #include "library/ui/editors/evedits.h"
-#include "library/ui/grids/evgrid.h"
-#include "library/remotedata/basegencds.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evpagecontrol.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/upload/fileupload.h"
 #include "library/upload/kinditems.h"
 

@@ -5,15 +5,15 @@
 #include <QFile>
 
 #include "chmwindowfixture.h"
+#include "filings/chm/ui/chmnewdialog.h"
+#include "library/remotedata/basegencds.h"
 #include "library/ui/editors/evdbeditors.h"
 #include "library/ui/editors/evedits.h"
-#include "filings/chm/ui/chmnewdialog.h"
-#include "library/ui/grids/evgrid.h"
-#include "library/remotedata/basegencds.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evdialog.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evpagecontrol.h"
+#include "library/ui/grids/evgrid.h"
 
 using namespace chmui;
 using filingui::enabled;

@@ -6,13 +6,13 @@
 #include <QMenu>
 
 #include "chmwindowfixture.h"
-#include "library/ui/editors/evedits.h"
 #include "filings/chm/ui/chmnewdialog.h"
-#include "library/ui/grids/evgrid.h"
 #include "library/remotedata/basegencds.h"
+#include "library/ui/editors/evedits.h"
 #include "library/ui/evaction.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evpagecontrol.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/upload/fileupload.h"
 
 using namespace chmui;

@@ -3,13 +3,13 @@
 // refuses is taken back; a second click files nothing. Then the department's road: received,
 // the receipt, returned with a reason, filed again without it.
 #include "chmwindowfixture.h"
-#include "library/ui/editors/evdbeditors.h"
 #include "filings/chm/chmsnapshot.h"
-#include "library/ui/grids/evgrid.h"
 #include "library/remotedata/basegencds.h"
 #include "library/reports/core/bands.h"
+#include "library/ui/editors/evdbeditors.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evpagecontrol.h"
+#include "library/ui/grids/evgrid.h"
 
 using namespace chmui;
 

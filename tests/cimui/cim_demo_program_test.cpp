@@ -11,8 +11,8 @@
 
 #include "cimwindowfixture.h"
 #include "demoprogramfixture.h"
-#include "library/ui/editors/evedits.h"
 #include "filings/cim/ui/cimnewdialog.h"
+#include "library/ui/editors/evedits.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evpagecontrol.h"
 

@@ -5,11 +5,11 @@
 #include <QFile>
 
 #include "cimwindowfixture.h"
-#include "library/ui/grids/evgrid.h"
 #include "library/remotedata/basegencds.h"
-#include "platform/spreadsheet/xls.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evpagecontrol.h"
+#include "library/ui/grids/evgrid.h"
+#include "platform/spreadsheet/xls.h"
 
 using namespace cimui;
 

@@ -8,14 +8,14 @@
 #include <QMenu>
 
 #include "cimwindowfixture.h"
-#include "library/ui/editors/evedits.h"
 #include "filings/cim/cimsnapshot.h"
 #include "filings/cim/ui/cimnewdialog.h"
-#include "library/ui/grids/evgrid.h"
 #include "library/remotedata/basegencds.h"
+#include "library/ui/editors/evedits.h"
 #include "library/ui/evaction.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evpagecontrol.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/upload/fileupload.h"
 #include "library/upload/kinditems.h"
 

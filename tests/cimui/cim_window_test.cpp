@@ -6,12 +6,12 @@
 
 #include "cimwindowfixture.h"
 #include "filings/cim/ui/cimnewdialog.h"
-#include "library/ui/grids/evgrid.h"
 #include "library/remotedata/basegencds.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evpagecontrol.h"
+#include "library/ui/grids/evgrid.h"
 
 using namespace cimui;
 using filingui::hasButton;

@@ -7,11 +7,11 @@
 #include <QRegularExpression>
 
 #include "demoprogramfixture.h"
-#include "library/ui/editors/evedits.h"
 #include "filings/cjm/cjmdatasets.h"
 #include "filings/cjm/ui/cjmframe.h"
 #include "filings/cjm/ui/cjmnewdialog.h"
 #include "filings/cjm/ui/cjmquery.h"
+#include "library/ui/editors/evedits.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evpagecontrol.h"
 

@@ -7,14 +7,14 @@
 #include <QRegularExpression>
 
 #include "cjmwindowfixture.h"
-#include "library/ui/editors/evdbeditors.h"
 #include "filings/cjm/ui/cjmnewdialog.h"
-#include "library/ui/grids/evgrid.h"
 #include "library/remotedata/basegencds.h"
+#include "library/ui/editors/evdbeditors.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evdialog.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evpagecontrol.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/upload/fileupload.h"
 #include "library/upload/kinditems.h"
 

@@ -3,8 +3,8 @@
 // label's text fits its rectangle or wraps within it (the narrow vertical headings, the
 // replacement-date cells), measured with the fonts the page gives them.
 #include <QComboBox>
-#include <algorithm>
 #include <QLabel>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "ebookui_support.h"

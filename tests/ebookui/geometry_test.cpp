@@ -15,8 +15,8 @@
 
 #include "ebookui_support.h"
 #include "library/ui/editors/evedits.h"
-#include "tests/support/probe.h"
 #include "library/ui/eveditors.h"
+#include "tests/support/probe.h"
 
 using namespace ebookui_test;
 using ebook::TEBookOp;

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "editors_fixture.h"
-#include "platform/data/decimal.h"
 #include "library/ui/evdialog.h"
 #include "library/ui/everror.h"
+#include "platform/data/decimal.h"
 
 using namespace editorstest;
 using platform::data::DataSetState;

@@ -8,10 +8,10 @@
 
 #include "case_set.h"
 #include "library/ui/editors/evfactories.h"
+#include "library/ui/evlayoutcontrol.h"
 #include "platform/dataqt/datasource.h"
 #include "tests/support/probe.h"
 #include "tests/support/utf8.h"
-#include "library/ui/evlayoutcontrol.h"
 
 namespace editorstest {
 

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "server/filings/family/demoseeder.h"
-#include "server/filings/family/filingmodule.h"
 #include "library/remotedata/basegencds.h"
 #include "library/remotedata/datasetprompts.h"
 #include "platform/guid.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
 #include "platform/remote/providerclient.h"
+#include "server/filings/family/demoseeder.h"
+#include "server/filings/family/filingmodule.h"
 #include "tests/support/columntext.h"
 #include "tests/support/serverfixture.h"
 #include "tests/support/sqltext.h"

@@ -14,16 +14,16 @@
 #include <memory>
 
 #include "filings/family/ui/hazardquery.h"
-#include "server/core/server.h"
 #include "frame/main/application.h"
-#include "moduletraits.h"
 #include "library/reports/core/coderep.h"
 #include "library/reports/core/prepared.h"
 #include "library/reports/preview.h"
-#include "tests/support/shotprogram.h"
 #include "library/ui/evaction.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evpagecontrol.h"
+#include "moduletraits.h"
+#include "server/core/server.h"
+#include "tests/support/shotprogram.h"
 
 using shots::action;
 using shots::save;

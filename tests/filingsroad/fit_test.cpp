@@ -7,9 +7,9 @@
 #include <QHeaderView>
 #include <QTreeView>
 
-#include "roadfixture.h"
 #include "filings/family/ui/hazardframe.h"
 #include "library/ui/grids/evgridview.h"
+#include "roadfixture.h"
 #include "server/filings/family/demoseeder.h"
 
 namespace filingsroad {

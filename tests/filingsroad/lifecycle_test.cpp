@@ -6,10 +6,10 @@
 #include <QApplication>
 #include <QPointer>
 
-#include "server/filings/family/demoseeder.h"
 #include "library/ui/editors/evdbeditors.h"
-#include "roadfixture.h"
 #include "library/ui/evpagecontrol.h"
+#include "roadfixture.h"
+#include "server/filings/family/demoseeder.h"
 
 using namespace filingsroad;
 

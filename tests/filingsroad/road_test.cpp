@@ -2,8 +2,8 @@
 // attached and filed, received, returned with a reason, corrected and filed again, received
 // (fire prevention also accepted) and its receipt printed; the server holds each step and the
 // list shows it. And the owner of a case, whatever the length of the user's name.
-#include "roadfixture.h"
 #include "library/ui/evpagecontrol.h"
+#include "roadfixture.h"
 
 using namespace filingsroad;
 

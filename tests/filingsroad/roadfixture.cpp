@@ -13,10 +13,10 @@
 #include "filings/cjm/cjmdatasets.h"
 #include "filings/cjm/ui/cjmquery.h"
 #include "filings/family/ui/hazardquery.h"
-#include "server/filings/family/demoseeder.h"
 #include "library/ui/evaction.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evpagecontrol.h"
+#include "server/filings/family/demoseeder.h"
 
 namespace filingsroad {
 

@@ -16,12 +16,12 @@
 #include "filings/family/ui/filingframe.h"
 #include "filings/family/ui/filingquery.h"
 #include "filingwindowfixture.h"
+#include "library/remotedata/basegencds.h"
+#include "moduletraits.h"
 #include "server/filings/cgm.h"
 #include "server/filings/chm.h"
 #include "server/filings/cim.h"
 #include "server/filings/cjm.h"
-#include "library/remotedata/basegencds.h"
-#include "moduletraits.h"
 
 namespace filingsroad {
 

@@ -4,18 +4,18 @@
 #include <QFileInfo>
 #include <QImage>
 
-#include "library/ui/editors/evedits.h"
-#include "library/ui/grids/evgrid.h"
-#include "library/files.h"
 #include "app/openers/moduleopeners.h"
+#include "library/files.h"
 #include "library/reports/core/coderep.h"
 #include "library/reports/core/reportunits.h"
-#include "tests/support/recorders.h"
-#include "tests/support/utf8.h"
+#include "library/ui/editors/evedits.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/everror.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/upload/fileupload.h"
+#include "tests/support/recorders.h"
+#include "tests/support/utf8.h"
 
 namespace filingui {
 

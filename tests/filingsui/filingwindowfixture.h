@@ -15,15 +15,15 @@
 #include <memory>
 
 #include "filings/family/receiptcells.h"
-#include "server/core/server.h"
 #include "framefixture.h"
 #include "library/remotedata/datasetprompts.h"
-#include "platform/clock.h"
-#include "tests/support/probe.h"
 #include "library/reports/preview.h"
+#include "library/window/shell.h"
+#include "platform/clock.h"
+#include "server/core/server.h"
+#include "tests/support/probe.h"
 #include "tests/support/serverfixture.h"
 #include "tests/support/utf8.h"
-#include "library/window/shell.h"
 
 class TevRecordGridView;
 

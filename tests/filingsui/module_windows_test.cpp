@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "filings/family/ui/newcasedialog.h"
-#include "modulewindowfixture.h"
-#include "tests/support/utf8.h"
 #include "library/ui/evaction.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evpagecontrol.h"
+#include "modulewindowfixture.h"
+#include "tests/support/utf8.h"
 
 using filingui::ExistingLegal;
 using filingui::FirePrevention;

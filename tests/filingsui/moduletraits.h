@@ -22,13 +22,13 @@
 #include "filings/cjm/cjmdatasets.h"
 #include "filings/cjm/ui/cjmframe.h"
 #include "filings/cjm/ui/cjmquery.h"
+#include "frame/main/mainform.h"
+#include "library/remotedata/basegencds.h"
 #include "server/filings/cgm.h"
 #include "server/filings/chm.h"
 #include "server/filings/cim.h"
 #include "server/filings/cjm.h"
 #include "server/filings/family/demoseeder.h"
-#include "frame/main/mainform.h"
-#include "library/remotedata/basegencds.h"
 
 namespace filingui {
 

@@ -16,9 +16,9 @@
 #include <string>
 
 #include "filingwindowfixture.h"
-#include "moduletraits.h"
 #include "library/ui/evpagecontrol.h"
 #include "library/window/frames.h"
+#include "moduletraits.h"
 
 namespace filingui {
 

@@ -13,10 +13,10 @@
 #include "declarations/ebook/ebookrecorder.h"
 #include "declarations/ebookui/ebookviecontroler.h"
 #include "declarations/forms/ccmregistry.h"
-#include "server/formpages/formpages.h"
-#include "server/pdf/pdfdocument.h"
 #include "pdftext.h"
 #include "platform/text/qt/commatext.h"
+#include "server/formpages/formpages.h"
+#include "server/pdf/pdfdocument.h"
 
 namespace {
 

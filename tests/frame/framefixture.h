@@ -7,14 +7,14 @@
 #include <functional>
 #include <memory>
 
-#include "server/declarations/declarations.h"
-#include "server/core/server.h"
 #include "frame/main/core/config.h"
 #include "frame/main/mainform.h"
 #include "frame/main/startup.h"
-#include "tests/support/probe.h"
 #include "library/ui/everror.h"
 #include "library/window/mdibase.h"
+#include "server/core/server.h"
+#include "server/declarations/declarations.h"
+#include "tests/support/probe.h"
 
 inline const QString kTestUserId = QStringLiteral("1234王小明");
 inline const QString kTestUserName = QStringLiteral("王小明");

@@ -8,8 +8,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "library/ui/grids/evgridstyle.h"
 #include "library/remotedata/connection.h"
+#include "library/ui/grids/evgridstyle.h"
 #include "library/window/session.h"
 #include "library/window/statusbar.h"
 

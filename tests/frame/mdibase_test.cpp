@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "tests/support/probe.h"
 #include "library/window/mdibase.h"
+#include "tests/support/probe.h"
 
 namespace {
 

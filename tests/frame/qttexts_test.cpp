@@ -22,8 +22,8 @@
 #include <functional>
 
 #include "library/ui/editors/evedits.h"
-#include "tests/support/probe.h"
 #include "library/ui/evmessages.h"
+#include "tests/support/probe.h"
 
 namespace {
 

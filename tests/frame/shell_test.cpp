@@ -9,9 +9,9 @@
 
 #include <sys/stat.h>
 
+#include "library/window/shell.h"
 #include "tests/support/probe.h"
 #include "tests/support/recorders.h"
-#include "library/window/shell.h"
 
 namespace {
 

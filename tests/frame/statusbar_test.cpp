@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QStatusTipEvent>
 
-#include "tests/support/probe.h"
 #include "library/window/statusbar.h"
+#include "tests/support/probe.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/probe.h"
 #include "library/ui/evpagecontrol.h"
 #include "library/window/frames.h"
+#include "tests/support/probe.h"
 
 namespace {
 

@@ -7,18 +7,18 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "library/ui/grids/evgridimport.h"
-#include "library/ui/grids/evgridstyle.h"
-#include "platform/spreadsheet/export.h"
-#include "platform/spreadsheet/xls.h"
-#include "tests/support/probe.h"
-#include "staff_list.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/everror.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evlayoutgroup.h"
 #include "library/ui/evlayoutitem.h"
+#include "library/ui/grids/evgridimport.h"
+#include "library/ui/grids/evgridstyle.h"
+#include "platform/spreadsheet/export.h"
+#include "platform/spreadsheet/xls.h"
+#include "staff_list.h"
+#include "tests/support/probe.h"
 
 using namespace gridtest;
 namespace ss = platform::spreadsheet;

@@ -12,12 +12,12 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "library/ui/grids/evgridstyle.h"
-#include "tests/support/probe.h"
-#include "staff_list.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/evlook.h"
+#include "library/ui/grids/evgridstyle.h"
+#include "staff_list.h"
+#include "tests/support/probe.h"
 
 using namespace gridtest;
 

@@ -5,11 +5,11 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "library/ui/evlook.h"
 #include "library/ui/grids/evgrid.h"
 #include "library/ui/grids/evgridstyle.h"
-#include "tests/support/probe.h"
 #include "staff_list.h"
-#include "library/ui/evlook.h"
+#include "tests/support/probe.h"
 
 using namespace gridtest;
 

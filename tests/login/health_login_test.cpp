@@ -6,17 +6,17 @@
 #include <QTemporaryDir>
 
 #include "../cards/pcscd_rig.h"
-#include "server/core/server.h"
-#include "frame/main/core/config.h"
-#include "frame/main/mainform.h"
-#include "frame/main/core/singleinstance.h"
-#include "frame/main/startup.h"
 #include "frame/login/login.h"
-#include "modaldriver.h"
-#include "tests/support/probe.h"
+#include "frame/main/core/config.h"
+#include "frame/main/core/singleinstance.h"
+#include "frame/main/mainform.h"
+#include "frame/main/startup.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/everror.h"
 #include "library/window/statusbar.h"
+#include "modaldriver.h"
+#include "server/core/server.h"
+#include "tests/support/probe.h"
 
 namespace {
 

@@ -14,21 +14,21 @@
 #include <optional>
 
 #include "../cards/softhsm_rig.h"
-#include "server/core/server.h"
-#include "frame/main/core/config.h"
-#include "frame/main/mainform.h"
-#include "frame/main/core/singleinstance.h"
-#include "frame/main/startup.h"
 #include "frame/login/login.h"
 #include "frame/login/logindialogs.h"
-#include "modaldriver.h"
-#include "tests/support/probe.h"
+#include "frame/main/core/config.h"
+#include "frame/main/core/singleinstance.h"
+#include "frame/main/mainform.h"
+#include "frame/main/startup.h"
+#include "frame/update/checkautoupdate.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/everror.h"
 #include "library/ui/evlayoutgroup.h"
-#include "frame/update/checkautoupdate.h"
 #include "library/window/shell.h"
 #include "library/window/statusbar.h"
+#include "modaldriver.h"
+#include "server/core/server.h"
+#include "tests/support/probe.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "server/core/server.h"
-#include "frame/update/core/autoupdate.h"
 #include "frame/update/autoupdateprogress.h"
+#include "frame/update/core/autoupdate.h"
 #include "frame/update/core/filenames.h"
 #include "frame/update/core/version.h"
+#include "server/core/server.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "server/core/server.h"
 #include "frame/main/core/singleinstance.h"
+#include "server/core/server.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "declarations/data/ccmrm.h"
 #include "declarations/pageselect/pageselectdialog.h"
-#include "library/ui/editors/evedits.h"
 #include "framefixture.h"
+#include "library/ui/editors/evedits.h"
+#include "library/ui/evaction.h"
 #include "library/ui/grids/evgrid.h"
 #include "library/ui/grids/evgridview.h"
-#include "library/ui/evaction.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <QTemporaryDir>
 #include <type_traits>
 
-#include "library/ui/core/evlookup.h"
 #include "fixture.h"
 #include "library/data/diagnostic.h"
 #include "library/data/writelog.h"
 #include "library/dataui/reconciledialog.h"
-#include "tests/support/probe.h"
+#include "library/ui/core/evlookup.h"
 #include "library/ui/evaction.h"
+#include "tests/support/probe.h"
 
 using namespace testmodule;
 using platform::data::ReconcileAction;

@@ -11,9 +11,9 @@
 #include "library/remotedata/datasetprompts.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
+#include "testmodule.h"
 #include "tests/support/columntext.h"
 #include "tests/support/serverfixture.h"
-#include "testmodule.h"
 
 // The reference server in process on a loopback port with the test module and two users'
 // rows; each client session has its own message, channel and connection.

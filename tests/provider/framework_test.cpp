@@ -4,9 +4,9 @@
 // the refusal knob and the orphan sweep.
 #include <gtest/gtest.h>
 
-#include "server/providers/module.h"
-#include "server/core/server.h"
 #include "platform/remote/providerclient.h"
+#include "server/core/server.h"
+#include "server/providers/module.h"
 #include "tests/support/serverfixture.h"
 #include "tests/support/utf8.h"
 

@@ -6,9 +6,9 @@
 
 #include <QString>
 
-#include "server/providers/module.h"
-#include "server/core/server.h"
 #include "library/remotedata/basegencds.h"
+#include "server/core/server.h"
+#include "server/providers/module.h"
 
 namespace testmodule {
 

@@ -5,13 +5,13 @@
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 
-#include "platform/data/dataset.h"
-#include "platform/data/field.h"
-#include "platform/dataqt/tablemodel.h"
 #include "library/reports/core/coderep.h"
 #include "library/reports/core/prepared.h"
 #include "library/reports/core/reportunits.h"
 #include "library/reports/core/textlayout.h"
+#include "platform/data/dataset.h"
+#include "platform/data/field.h"
+#include "platform/dataqt/tablemodel.h"
 
 using platform::data::DataSet;
 using platform::data::FieldType;

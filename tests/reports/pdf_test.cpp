@@ -12,12 +12,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "tests/support/probe.h"
 #include "library/reports/core/coderep.h"
 #include "library/reports/core/prepared.h"
-#include "library/reports/preview.h"
 #include "library/reports/core/reportunits.h"
 #include "library/reports/core/textlayout.h"
+#include "library/reports/preview.h"
+#include "tests/support/probe.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include <thread>
 #include <tuple>
 
-#include "server/providers/module.h"
-#include "server/core/server.h"
 #include "platform/wire/cbor.h"
 #include "platform/wire/message.h"
+#include "server/core/server.h"
+#include "server/providers/module.h"
 
 namespace {
 

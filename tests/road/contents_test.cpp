@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "server/declarations/declarations.h"
 #include "server/core/server.h"
+#include "server/declarations/declarations.h"
 #include "wireclient.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "server/declarations/declarations.h"
 #include "server/core/server.h"
+#include "server/declarations/declarations.h"
 #include "tests/support/sqltext.h"
 #include "wireclient.h"
 

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/packet/packet.h"
+#include "platform/remote/providerclient.h"
+#include "server/core/server.h"
 #include "server/declarations/declarations.h"
 #include "server/declarations/department.h"
 #include "server/filings/cgm.h"
@@ -20,9 +23,6 @@
 #include "server/filings/cjm.h"
 #include "server/filings/family/demoseeder.h"
 #include "server/providers/module.h"
-#include "server/core/server.h"
-#include "platform/packet/packet.h"
-#include "platform/remote/providerclient.h"
 #include "tests/support/deltarows.h"
 #include "tests/support/serverfixture.h"
 #include "wireclient.h"

@@ -6,12 +6,12 @@
 
 #include <memory>
 
-#include "server/declarations/declarations.h"
-#include "server/core/server.h"
 #include "frame/services/QorLibrary_Intf.h"
 #include "frame/services/UpdateLibrary_Intf.h"
 #include "platform/net/binmessage.h"
 #include "platform/net/httpchannel.h"
+#include "server/core/server.h"
+#include "server/declarations/declarations.h"
 #include "tests/support/serverfixture.h"
 
 // One client session as the main window holds it: a message, a channel to the business

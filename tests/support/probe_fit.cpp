@@ -11,9 +11,9 @@
 #include <QStyleOptionFrame>
 #include <QWidget>
 
-#include "tests/support/probe.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/evlayoutcontrol.h"
+#include "tests/support/probe.h"
 
 namespace probe {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "library/dataui/reconciledialog.h"
-#include "tests/support/probe.h"
 #include "library/ui/evlook.h"
+#include "tests/support/probe.h"
 
 int main(int argc, char **argv)
 {

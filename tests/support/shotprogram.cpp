@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
-#include "server/core/server.h"
-#include "library/dataui/reconciledialog.h"
 #include "app/openers/moduleopeners.h"
+#include "library/dataui/reconciledialog.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evlook.h"
+#include "server/core/server.h"
 
 namespace shots {
 

@@ -2,12 +2,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "tests/support/probe.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/everror.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evlayoutgroup.h"
+#include "tests/support/probe.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include "tests/support/probe.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/evdialog.h"
@@ -19,6 +18,7 @@
 #include "library/ui/evlayoutgroup.h"
 #include "library/ui/evlayoutitem.h"
 #include "library/ui/evmessages.h"
+#include "tests/support/probe.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "tests/support/probe.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/eveditors.h"
@@ -14,6 +13,7 @@
 #include "library/ui/evlayoutgroup.h"
 #include "library/ui/evlayoutitem.h"
 #include "library/ui/evpagecontrol.h"
+#include "tests/support/probe.h"
 
 namespace {
 

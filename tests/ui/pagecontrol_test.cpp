@@ -2,10 +2,10 @@
 #include <QTabBar>
 #include <gtest/gtest.h>
 
-#include "tests/support/probe.h"
 #include "library/ui/everror.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evpagecontrol.h"
+#include "tests/support/probe.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "tests/support/probe.h"
-#include "sample_dialog.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/eveditors.h"
+#include "sample_dialog.h"
+#include "tests/support/probe.h"
 
 namespace {
 

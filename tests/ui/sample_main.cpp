@@ -2,10 +2,10 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "sample_dialog.h"
 #include "library/ui/evaction.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evlook.h"
+#include "sample_dialog.h"
 
 int main(int argc, char **argv)
 {

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/image/rules.h"
-#include "tests/support/probe.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/eveditors.h"
 #include "library/upload/uploadfile.h"
+#include "platform/image/rules.h"
+#include "tests/support/probe.h"
 
 using platform::image::Format;
 using namespace uploadtest;

@@ -9,15 +9,15 @@
 #include <gtest/gtest.h>
 
 #include "library/ui/editors/evedits.h"
-#include "library/ui/grids/evgrid.h"
-#include "platform/image/rules.h"
-#include "tests/support/probe.h"
 #include "library/ui/evaction.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/everror.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/upload/fileupload.h"
 #include "library/upload/kinditems.h"
 #include "library/upload/opendialog.h"
+#include "platform/image/rules.h"
+#include "tests/support/probe.h"
 
 using platform::image::Format;
 using namespace uploadtest;

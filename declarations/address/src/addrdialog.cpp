@@ -3,14 +3,14 @@
 #include <QSignalBlocker>
 
 #include "declarations/data/postrm.h"
-#include "library/ui/editors/evfactories.h"
 #include "library/data/sqlgen.h"
-#include "platform/data/dataset.h"
-#include "platform/text/qt/commatext.h"
+#include "library/ui/editors/evfactories.h"
 #include "library/ui/everror.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evlayoutitem.h"
 #include "library/window/session.h"
+#include "platform/data/dataset.h"
+#include "platform/text/qt/commatext.h"
 
 namespace {
 

@@ -1,23 +1,23 @@
 #include "declarations/ebookui/ebookedtcontroler.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QApplication>
-#include <algorithm>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionComplex>
 #include <QTextDocument>
 #include <QValidator>
+#include <algorithm>
 
 #include "declarations/ebookui/replacementdatedialog.h"
 #include "library/ui/editors/evcheckitems.h"
 #include "library/ui/editors/evedits.h"
-#include "platform/text/qt/commatext.h"
 #include "library/ui/eveditors.h"
+#include "platform/text/qt/commatext.h"
 
 using ebook::TEBookOp;
 

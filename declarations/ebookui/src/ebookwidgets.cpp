@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QStyle>
 
-#include "library/ui/editors/evcheckitems.h"
 #include "library/ui/core/evconvert.h"
+#include "library/ui/editors/evcheckitems.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evlook.h"
 

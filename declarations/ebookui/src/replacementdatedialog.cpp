@@ -1,7 +1,7 @@
 #include "declarations/ebookui/replacementdatedialog.h"
 
-#include "library/ui/editors/evedits.h"
 #include "library/ui/core/evsizing.h"
+#include "library/ui/editors/evedits.h"
 #include "library/ui/evdialog.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evlayoutgroup.h"

@@ -7,11 +7,8 @@
 #include "declarations/editor/ccmdialogs.h"
 #include "declarations/editor/ccmeditors.h"
 #include "declarations/editor/core/ccmeditrules.h"
-#include "library/ui/editors/evfactories.h"
-#include "library/ui/grids/evgrid.h"
 #include "library/files.h"
-#include "platform/clock.h"
-#include "platform/data/dataset.h"
+#include "library/ui/editors/evfactories.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/everror.h"
@@ -20,9 +17,12 @@
 #include "library/ui/evmessages.h"
 #include "library/ui/evpagecontrol.h"
 #include "library/ui/evrepository.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/upload/uploadfile.h"
 #include "library/window/session.h"
 #include "library/window/statusbar.h"
+#include "platform/clock.h"
+#include "platform/data/dataset.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "declarations/pageselect/pageselectdialog.h"
 
 #include "declarations/data/ccmrm.h"
-#include "library/ui/editors/evedits.h"
-#include "library/ui/grids/evgrid.h"
 #include "library/remotedata/connection.h"
+#include "library/ui/editors/evedits.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evlayoutgroup.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/window/session.h"
 
 namespace {

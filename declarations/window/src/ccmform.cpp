@@ -11,13 +11,10 @@
 #include "declarations/editor/ccmframe.h"
 #include "declarations/window/ccmsignature.h"
 #include "declarations/window/historydialog.h"
-#include "library/ui/editors/evedits.h"
 #include "frame/services/QorLibrary_Intf.h"
-#include "library/ui/grids/evgrid.h"
 #include "library/data/sqlgen.h"
 #include "library/files.h"
-#include "platform/clock.h"
-#include "platform/files/replace.h"
+#include "library/ui/editors/evedits.h"
 #include "library/ui/evdialog.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/everror.h"
@@ -25,10 +22,13 @@
 #include "library/ui/evlayoutgroup.h"
 #include "library/ui/evmessages.h"
 #include "library/ui/evpagecontrol.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/window/frames.h"
 #include "library/window/session.h"
 #include "library/window/shell.h"
 #include "library/window/statusbar.h"
+#include "platform/clock.h"
+#include "platform/files/replace.h"
 
 QPointer<TCCMForm> CCMForm;
 

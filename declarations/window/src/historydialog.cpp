@@ -3,12 +3,12 @@
 #include "ccmsession.h"
 #include "declarations/data/ccmrm.h"
 #include "declarations/window/ccmform.h"
-#include "library/ui/grids/evgrid.h"
 #include "library/reports/core/coderep.h"
 #include "library/reports/preview.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evlayoutgroup.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/window/session.h"
 
 namespace {

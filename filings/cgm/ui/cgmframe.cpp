@@ -4,8 +4,6 @@
 
 #include <memory>
 
-#include "library/ui/editors/evedits.h"
-#include "library/ui/editors/evfactories.h"
 #include "filings/cgm/cgmcheck.h"
 #include "filings/cgm/cgmdatasets.h"
 #include "filings/cgm/cgmmodule.h"
@@ -17,16 +15,18 @@
 #include "filings/family/status.h"
 #include "filings/family/ui/attachments.h"
 #include "filings/family/ui/submission.h"
-#include "library/ui/grids/evgrid.h"
 #include "library/data/sqlgen.h"
-#include "platform/clock.h"
+#include "library/ui/editors/evedits.h"
+#include "library/ui/editors/evfactories.h"
 #include "library/ui/everror.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evlayoutitem.h"
 #include "library/ui/evmessages.h"
 #include "library/ui/evrepository.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/upload/kinditems.h"
 #include "library/window/session.h"
+#include "platform/clock.h"
 
 namespace text = filings::cgm::text;
 

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "library/ui/editors/evfactories.h"
 #include "filings/cgm/cgmdatasets.h"
 #include "filings/cgm/cgmmodule.h"
 #include "filings/cgm/cgmsnapshot.h"
@@ -11,15 +10,16 @@
 #include "filings/cgm/ui/cgmnewdialog.h"
 #include "filings/family/listfilter.h"
 #include "filings/family/ui/receiptreport.h"
-#include "library/ui/grids/evgrid.h"
 #include "library/data/diagnostic.h"
-#include "platform/clock.h"
+#include "library/ui/editors/evfactories.h"
 #include "library/ui/everror.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evmessages.h"
 #include "library/ui/evpagecontrol.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/window/session.h"
 #include "library/window/shell.h"
+#include "platform/clock.h"
 
 namespace text = filings::cgm::text;
 

@@ -1,18 +1,18 @@
 #include "filings/chm/ui/chmframe.h"
 
-#include "library/ui/editors/evdbeditors.h"
 #include "filings/chm/chmcheck.h"
 #include "filings/chm/chmdatasets.h"
 #include "filings/chm/chmmodule.h"
 #include "filings/chm/chmtexts.h"
 #include "filings/family/kinds.h"
-#include "platform/clock.h"
-#include "platform/dataqt/datasource.h"
+#include "library/ui/editors/evdbeditors.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evlayoutgroup.h"
 #include "library/ui/evrepository.h"
 #include "library/window/session.h"
+#include "platform/clock.h"
+#include "platform/dataqt/datasource.h"
 
 namespace text = filings::chm::text;
 using filings::chm::TS203CDS;

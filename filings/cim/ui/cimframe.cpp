@@ -4,9 +4,9 @@
 #include "filings/cim/cimmodule.h"
 #include "filings/cim/cimtexts.h"
 #include "filings/family/kinds.h"
-#include "library/ui/grids/evgrid.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evlayoutgroup.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/window/session.h"
 
 namespace text = filings::cim::text;

@@ -1,7 +1,7 @@
 #include "filings/family/ui/attachments.h"
 
-#include "library/remotedata/basegencds.h"
 #include "library/files.h"
+#include "library/remotedata/basegencds.h"
 #include "library/ui/evmessages.h"
 #include "library/upload/fileupload.h"
 

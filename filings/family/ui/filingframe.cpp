@@ -1,7 +1,7 @@
 #include "filings/family/ui/filingframe.h"
 
-#include "library/ui/editors/evfactories.h"
 #include "library/remotedata/basegencds.h"
+#include "library/ui/editors/evfactories.h"
 #include "library/ui/evrepository.h"
 
 TFilingFrame::TFilingFrame(QWidget *owner, QString caseKey) : TCaseFrame(owner), m_caseKey(std::move(caseKey)) {}

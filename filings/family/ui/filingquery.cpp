@@ -5,8 +5,8 @@
 
 #include "filings/family/status.h"
 #include "filings/family/ui/filingframe.h"
-#include "library/remotedata/basegencds.h"
 #include "library/files.h"
+#include "library/remotedata/basegencds.h"
 #include "library/ui/everror.h"
 #include "library/ui/evmessages.h"
 #include "library/ui/evpagecontrol.h"

@@ -3,21 +3,21 @@
 #include <QAction>
 #include <algorithm>
 
-#include "library/ui/editors/evfactories.h"
-#include "library/ui/core/evlookup.h"
 #include "filings/family/casesnapshot.h"
 #include "filings/family/filingsets.h"
 #include "filings/family/hazardcheck.h"
 #include "filings/family/hazardtexts.h"
 #include "filings/family/ui/attachments.h"
-#include "library/ui/grids/evgrid.h"
-#include "library/ui/grids/evgridview.h"
 #include "library/remotedata/basegencds.h"
+#include "library/ui/core/evlookup.h"
+#include "library/ui/editors/evfactories.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/everror.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evlayoutgroup.h"
 #include "library/ui/evlayoutitem.h"
+#include "library/ui/grids/evgrid.h"
+#include "library/ui/grids/evgridview.h"
 #include "library/upload/fileupload.h"
 #include "library/upload/kinditems.h"
 

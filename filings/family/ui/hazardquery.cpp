@@ -7,15 +7,15 @@
 #include "filings/family/status.h"
 #include "filings/family/ui/receiptreport.h"
 #include "filings/family/ui/submission.h"
-#include "library/ui/grids/evgrid.h"
-#include "library/remotedata/basegencds.h"
 #include "library/data/sqlgen.h"
+#include "library/remotedata/basegencds.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/everror.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evlayoutgroup.h"
 #include "library/ui/evmessages.h"
 #include "library/ui/evpagecontrol.h"
+#include "library/ui/grids/evgrid.h"
 
 namespace text = filings::hazard::text;
 

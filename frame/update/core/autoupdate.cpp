@@ -10,9 +10,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/files/replace.h"
 #include "frame/update/core/filenames.h"
 #include "frame/update/core/version.h"
+#include "platform/files/replace.h"
 
 namespace {
 

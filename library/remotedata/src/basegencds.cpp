@@ -2,10 +2,10 @@
 
 #include <QAction>
 
-#include "library/ui/core/evlookup.h"
-#include "library/remotedata/datasetprompts.h"
 #include "library/data/diagnostic.h"
 #include "library/data/writelog.h"
+#include "library/remotedata/datasetprompts.h"
+#include "library/ui/core/evlookup.h"
 
 using platform::data::ReconcileAction;
 

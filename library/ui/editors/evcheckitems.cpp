@@ -1,8 +1,8 @@
 #include "library/ui/editors/evcheckitems.h"
 
+#include "library/ui/evrepository.h"
 #include "platform/data/errors.h"
 #include "platform/data/field.h"
-#include "library/ui/evrepository.h"
 
 TevEditRepositoryCheckBoxItem::TevEditRepositoryCheckBoxItem(QVariant checked, QVariant unchecked,
                                                              QString displayChecked, QString displayUnchecked,

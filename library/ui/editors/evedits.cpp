@@ -14,13 +14,13 @@
 #include <QWheelEvent>
 #include <memory>
 
-#include "library/ui/core/evlookup.h"
-#include "platform/data/dataset.h"
-#include "platform/data/decimal.h"
 #include "library/ui/core/evconvert.h"
+#include "library/ui/core/evlookup.h"
 #include "library/ui/everror.h"
 #include "library/ui/evlook.h"
 #include "library/ui/evrepository.h"
+#include "platform/data/dataset.h"
+#include "platform/data/decimal.h"
 
 namespace decimal = platform::data::decimal;
 

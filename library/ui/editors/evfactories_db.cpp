@@ -3,15 +3,15 @@
 // DataSource does not rebind it), sizes it from the given field and captions it with the field's
 // display label.
 
-#include "library/ui/editors/evfactories.h"
 #include "library/data/sqlgen.h"
-#include "platform/data/dataset.h"
-#include "platform/dataqt/tablemodel.h"
 #include "library/ui/core/evconvert.h"
+#include "library/ui/editors/evfactories.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evlayoutitem.h"
 #include "library/ui/evlook.h"
 #include "library/ui/evrepository.h"
+#include "platform/data/dataset.h"
+#include "platform/dataqt/tablemodel.h"
 
 using platform::data::Field;
 using platform::data::FieldType;

@@ -1,8 +1,8 @@
 // Factories of unbound editors, labels and lists.
 #include <QValidator>
 
-#include "library/ui/editors/evfactories.h"
 #include "library/ui/core/evconvert.h"
+#include "library/ui/editors/evfactories.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evlayoutitem.h"
 #include "library/ui/evlook.h"

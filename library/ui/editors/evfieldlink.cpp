@@ -2,10 +2,10 @@
 
 #include <QWidget>
 
-#include "platform/data/dataset.h"
-#include "platform/text/qt/cp950qt.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/everror.h"
+#include "platform/data/dataset.h"
+#include "platform/text/qt/cp950qt.h"
 
 using platform::data::Field;
 

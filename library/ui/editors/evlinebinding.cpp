@@ -3,8 +3,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "platform/data/dataset.h"
 #include "library/ui/everror.h"
+#include "platform/data/dataset.h"
 
 using platform::data::Field;
 

@@ -4,11 +4,11 @@
 #include <QFileInfo>
 #include <QVBoxLayout>
 
-#include "library/ui/grids/evgridstyle.h"
-#include "platform/spreadsheet/export.h"
 #include "library/ui/evlayoutgroup.h"
 #include "library/ui/evlayoutitem.h"
 #include "library/ui/evmessages.h"
+#include "library/ui/grids/evgridstyle.h"
+#include "platform/spreadsheet/export.h"
 
 namespace ss = platform::spreadsheet;
 

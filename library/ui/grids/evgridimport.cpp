@@ -5,11 +5,11 @@
 #include <QFileInfo>
 
 #include "library/ui/editors/evedits.h"
+#include "library/ui/everror.h"
+#include "library/ui/evmessages.h"
 #include "platform/data/errors.h"
 #include "platform/spreadsheet/xls.h"
 #include "platform/text/qt/cp950qt.h"
-#include "library/ui/everror.h"
-#include "library/ui/evmessages.h"
 
 namespace ss = platform::spreadsheet;
 using platform::data::DataSet;

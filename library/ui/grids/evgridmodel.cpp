@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "library/ui/evlook.h"
 #include "library/ui/grids/evgridstyle.h"
 #include "platform/data/decimal.h"
-#include "library/ui/evlook.h"
 
 using platform::dataqt::DataSetTableModel;
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/data/decimal.h"
-#include "platform/dataqt/tablemodel.h"
 #include "library/ui/core/evconvert.h"
 #include "library/ui/evrepository.h"
+#include "platform/data/decimal.h"
+#include "platform/dataqt/tablemodel.h"
 
 namespace evgrid {
 

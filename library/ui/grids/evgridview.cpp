@@ -9,14 +9,14 @@
 #include "evgridfooter.h"
 #include "evgridheader.h"
 #include "evgridmodel.h"
-#include "library/ui/grids/evgrid.h"
-#include "library/ui/grids/evgridstyle.h"
-#include "platform/spreadsheet/export.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/everror.h"
 #include "library/ui/evlayoutgroup.h"
 #include "library/ui/evlayoutitem.h"
+#include "library/ui/grids/evgrid.h"
+#include "library/ui/grids/evgridstyle.h"
+#include "platform/spreadsheet/export.h"
 
 using platform::data::DataSet;
 using platform::data::Field;

@@ -3,10 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "library/ui/grids/evgrid.h"
 #include "library/files.h"
-#include "platform/image/rules.h"
-#include "platform/text/qt/cp950qt.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/eveditors.h"
@@ -15,8 +12,11 @@
 #include "library/ui/evlayoutgroup.h"
 #include "library/ui/evlayoutitem.h"
 #include "library/ui/evmessages.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/upload/filerefusals.h"
 #include "library/upload/opendialog.h"
+#include "platform/image/rules.h"
+#include "platform/text/qt/cp950qt.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include "kinddelegate.h"
 
 #include "library/ui/editors/evedits.h"
-#include "library/ui/grids/evgrid.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evlayoutgroup.h"
 #include "library/ui/evlayoutitem.h"
 #include "library/ui/evmessages.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/upload/fileupload.h"
 #include "library/upload/kinditems.h"
 

@@ -7,7 +7,6 @@
 #include <QScreen>
 
 #include "library/files.h"
-#include "platform/image/rules.h"
 #include "library/ui/evaction.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/eveditors.h"
@@ -19,6 +18,7 @@
 #include "library/ui/evmessages.h"
 #include "library/upload/filerefusals.h"
 #include "library/upload/opendialog.h"
+#include "platform/image/rules.h"
 
 namespace {
 

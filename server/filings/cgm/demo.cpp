@@ -1,8 +1,8 @@
 #include <cstring>
 
+#include "internal.h"
 #include "server/filings/cgm.h"
 #include "server/filings/family/demoseeder.h"
-#include "internal.h"
 
 namespace fireserver::filings::cgm {
 namespace {

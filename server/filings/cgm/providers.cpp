@@ -1,5 +1,5 @@
-#include "server/filings/cgm.h"
 #include "internal.h"
+#include "server/filings/cgm.h"
 
 namespace fireserver::filings::cgm {
 namespace {

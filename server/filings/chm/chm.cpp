@@ -1,7 +1,7 @@
 #include "server/filings/chm.h"
 
-#include "server/filings/family/squads.h"
 #include "internal.h"
+#include "server/filings/family/squads.h"
 
 namespace fireserver::filings {
 namespace {

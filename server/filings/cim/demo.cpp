@@ -1,6 +1,6 @@
+#include "internal.h"
 #include "server/filings/cim.h"
 #include "server/filings/family/demoseeder.h"
-#include "internal.h"
 
 namespace fireserver::filings::cim {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "frame/services/QorLibrary_Intf.h"
 #include "frame/login/core/userid.h"
+#include "frame/services/QorLibrary_Intf.h"
 #include "library/ui/evdialog.h"
 #include "library/ui/eveditors.h"
 

@@ -11,10 +11,10 @@
 
 #include "frame/main/core/config.h"
 #include "frame/services/QorLibrary_Intf.h"
-#include "platform/net/binmessage.h"
-#include "platform/net/httpchannel.h"
 #include "library/window/mdibase.h"
 #include "library/window/session.h"
+#include "platform/net/binmessage.h"
+#include "platform/net/httpchannel.h"
 
 class QAction;
 class QMdiArea;

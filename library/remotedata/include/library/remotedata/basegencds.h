@@ -3,8 +3,8 @@
 #include <QPointer>
 #include <vector>
 
-#include "library/remotedata/connection.h"
 #include "library/data/servergencds.h"
+#include "library/remotedata/connection.h"
 
 class QAction;
 class TevEditRepositoryLookupComboBoxItem;

@@ -14,9 +14,9 @@
 #include <memory>
 #include <utility>
 
-#include "tests/support/scriptedprompts.h"
 #include "library/ui/evmessages.h"
 #include "library/window/shell.h"
+#include "tests/support/scriptedprompts.h"
 
 namespace recorders {
 

@@ -2,11 +2,11 @@
 
 // The editor factories are members of TevLayoutGroup (ui/evlayoutgroup.h); this header brings in
 // the editor classes they return and the builder settings they read.
+#include "library/ui/core/evlookup.h"
+#include "library/ui/core/evsizing.h"
 #include "library/ui/editors/evcheckitems.h"
 #include "library/ui/editors/evdbeditors.h"
 #include "library/ui/editors/evedits.h"
-#include "library/ui/core/evlookup.h"
-#include "library/ui/core/evsizing.h"
 #include "library/ui/evlayoutgroup.h"
 
 class QLineEdit;

@@ -3,8 +3,8 @@
 #include <QFrame>
 #include <QList>
 
-#include "library/ui/grids/evgridview.h"
 #include "library/ui/evtypes.h"
+#include "library/ui/grids/evgridview.h"
 
 class QVBoxLayout;
 

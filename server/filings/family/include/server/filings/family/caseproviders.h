@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "server/core/server.h"
 #include "server/filings/family/casetables.h"
 #include "server/filings/family/guard.h"
 #include "server/providers/columns.h"
 #include "server/providers/module.h"
-#include "server/core/server.h"
 
 // The providers every filing module declares the same way, built from its CaseTables: the case
 // list and the case with its nested rows (guarded by the case's status), the attachment rows

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "server/core/database.h"
-#include "server/filings/family/casetables.h"
 #include "server/core/server.h"
+#include "server/filings/family/casetables.h"
 
 // The demo cases of the filing modules: written once per database, dated from that moment, so
 // that a person trying the client sees every status, and tests find the same cases.

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "server/filings/family/casetables.h"
 #include "server/core/server.h"
+#include "server/filings/family/casetables.h"
 
 // The department's side of a filing module, as tests and a person trying the demo play it:
 // receiving, accepting, returning and archiving cases. Never reachable through the module's

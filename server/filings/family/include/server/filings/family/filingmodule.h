@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "server/core/server.h"
 #include "server/filings/family/caseproviders.h"
 #include "server/filings/family/casetables.h"
 #include "server/filings/family/department.h"
 #include "server/providers/module.h"
-#include "server/core/server.h"
 
 // A filing module on the reference server: its remote data module with the family's providers
 // and its own, its tables, the department's steps on its cases and its demo cases.

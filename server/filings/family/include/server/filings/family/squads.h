@@ -1,7 +1,7 @@
 #pragma once
 
-#include "server/providers/declaration.h"
 #include "server/core/server.h"
+#include "server/providers/declaration.h"
 
 // The department's squads (table S203: code, name, telephone, address), shared by every
 // filing module: joined into the squad names of cases and records, and listed by "pS203".

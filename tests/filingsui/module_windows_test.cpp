@@ -22,19 +22,22 @@ using filingui::PublicHazard;
 
 namespace {
 
-// What each module's tests here take from its new-case dialog and its demo data.
+// What each module's tests here take from its new-case dialog and its demo data: a box that alone
+// makes a case (`item`), the item of the case the server refuses (`refusedItem`), a case the user
+// may delete with its status and the tables of its rows, a case name the diagnostic filter finds
+// (`testName`), a part of demo case 1's name alone (`namePart`) and the list's name filter.
 template <class M>
 struct Sample;
 
 template <>
 struct Sample<FirePrevention> {
-    static constexpr const char *item = "cbMan";        // a box that alone makes a case
-    static constexpr const char *refusedItem = "cbPln"; // the item of the case the server refuses
-    static constexpr int deletable = 1;                 // a case the user may delete
+    static constexpr const char *item = "cbMan";
+    static constexpr const char *refusedItem = "cbPln";
+    static constexpr int deletable = 1;
     static constexpr const char *deletableStatus = "編輯中";
-    static std::vector<std::string> rowTables() { return {"CGMATTS"}; } // its rows under the case
-    static constexpr const char *testName = "TEST大樓";                 // a case name the diagnostic filter finds
-    static constexpr const char *namePart = "商業";                     // a part of demo case 1's name alone
+    static std::vector<std::string> rowTables() { return {"CGMATTS"}; }
+    static constexpr const char *testName = "TEST大樓";
+    static constexpr const char *namePart = "商業";
     static TevTextEdit *nameFilter(const TCGMQuery &w) { return w.edCGMName; }
 };
 
@@ -95,18 +98,13 @@ class HazardReceipts : public filingui::ModuleWindowTest<M>
 using HazardModules = ::testing::Types<PublicHazard, HighPressureGas>;
 TYPED_TEST_SUITE(HazardReceipts, HazardModules, ByCode);
 
-std::string count(const char *table, const std::string &where = {})
-{
-    return std::string("SELECT count(*) FROM ") + table + (where.empty() ? "" : " WHERE " + where);
-}
-
 } // namespace
 
 TYPED_TEST(NewCases, NeedOneItemAndCancelStoresNothing)
 {
     using M = TypeParam;
     auto &w = this->window();
-    const std::string before = this->value(count(M::code));
+    const int before = this->countRows(M::code);
     QString hint;
     bool confirmable = true;
     auto guard = probe::whenModal([&](QDialog *shown) {
@@ -124,7 +122,7 @@ TYPED_TEST(NewCases, NeedOneItemAndCancelStoresNothing)
     probe::trigger(&w, u(M::newCase));
     EXPECT_EQ(hint, u("請最少選擇一項申請項目"));
     EXPECT_FALSE(confirmable);
-    EXPECT_EQ(this->value(count(M::code)), before);
+    EXPECT_EQ(this->countRows(M::code), before);
     EXPECT_EQ(w.pcPage->count(), 1);
 }
 
@@ -134,7 +132,7 @@ TYPED_TEST(NewCases, ARefusedOneOpensNoTab)
     auto &w = this->window();
     this->select(this->demoId(1));
     const int listed = M::list(w)->RecordCount();
-    const std::string before = this->value(count(M::code));
+    const int before = this->countRows(M::code);
     this->serverModule.data().refuseNextChange("p" + std::string(M::code) + "List");
     auto guard = probe::whenModal([&](QDialog *shown) {
         shown->findChild<QAbstractButton *>(QString::fromLatin1(Sample<M>::refusedItem))->click();
@@ -145,8 +143,8 @@ TYPED_TEST(NewCases, ARefusedOneOpensNoTab)
     EXPECT_EQ(w.pcPage->count(), 1);
     EXPECT_EQ(M::list(w)->RecordCount(), listed);
     EXPECT_EQ(M::list(w)->ChangeCount(), 0);
-    EXPECT_EQ(this->value(count(M::code)), before);
-    EXPECT_EQ(this->value(count(M::code, std::string(M::code) + "NAME = '場所名稱'")), "0");
+    EXPECT_EQ(this->countRows(M::code), before);
+    EXPECT_EQ(this->countRows(M::code, std::string(M::code) + "NAME = '場所名稱'"), 0);
 }
 
 TYPED_TEST(Deleting, AsksAndRemovesTheCaseOnTheServer)
@@ -172,8 +170,7 @@ TYPED_TEST(Deleting, AsksAndRemovesTheCaseOnTheServer)
     }
     EXPECT_EQ(this->caseValue(key, status.c_str()), "<none>");
     for (const std::string &table : S::rowTables())
-        EXPECT_EQ(this->value(count(table.c_str(), std::string(M::code) + "ID = '" + key.toStdString() + "'")), "0")
-            << table;
+        EXPECT_EQ(this->countRows(table, std::string(M::code) + "ID = '" + key.toStdString() + "'"), 0) << table;
     EXPECT_FALSE(this->listedKeys().contains(key));
     EXPECT_TRUE(this->refusals.isEmpty());
 }

@@ -1,7 +1,7 @@
 // What the filing modules' list windows do alike, asserted once for each module it holds for:
 // the new-case dialog that needs one item and stores nothing when cancelled or refused, deleting
-// a case, the name filter of the diagnostic mode, and the receipt of a received case the
-// department gave no record.
+// a case, the name filter of the diagnostic mode, what the hazardous lists' buttons allow for
+// each status, and the receipt of a received case the department gave no record.
 #include <QAbstractButton>
 #include <QDialog>
 
@@ -97,6 +97,14 @@ class HazardReceipts : public filingui::ModuleWindowTest<M>
 {};
 using HazardModules = ::testing::Types<PublicHazard, HighPressureGas>;
 TYPED_TEST_SUITE(HazardReceipts, HazardModules, ByCode);
+
+// The hazardous modules' lists, whose demo cases have the same statuses by number: 1 "編輯中",
+// 2 "申請中", 3 "已收件", 4 "已受理", 5 "已退件", 6 "已受理" and archived.
+template <class M>
+class HazardLists : public filingui::ModuleWindowTest<M>
+{};
+using AllHazardModules = ::testing::Types<PublicHazard, HighPressureGas, ExistingLegal>;
+TYPED_TEST_SUITE(HazardLists, AllHazardModules, ByCode);
 
 } // namespace
 
@@ -203,4 +211,45 @@ TYPED_TEST(HazardReceipts, AReceivedCaseWithoutARecordGetsTheMessageAndNoReport)
     probe::trigger(&w, u("受理單"));
     EXPECT_EQ(script.messages(), QStringList{u("受理單號不存在，可能系統未正常受理，請聯絡工程師")});
     EXPECT_TRUE(this->reports.isEmpty());
+}
+
+TYPED_TEST(HazardLists, ButtonsFollowTheCurrentCasesStatus)
+{
+    auto &w = this->window();
+    const auto enabled = [&](const char *caption) { return filingui::enabled(&w, caption); };
+    const struct {
+        int n;
+        bool editable, receipt;
+    } cases[] = {{1, true, false}, {2, false, false}, {3, false, true},
+                 {4, false, true}, {5, true, false},  {6, false, true}};
+    const QString keyColumn = QString::fromLatin1(TypeParam::code) + u("ID");
+    // Received cases are listed with the box "已收件"; each case is listed one way or the other.
+    QList<int> seen;
+    for (bool received : {false, true}) {
+        probe::tick(w.edIsClosed, received);
+        probe::trigger(&w, u("讀取資料"));
+        for (const auto &c : cases) {
+            if (!TypeParam::list(w)->Locate(keyColumn, this->demoId(c.n)))
+                continue;
+            seen << c.n;
+            EXPECT_TRUE(enabled("編輯案件")) << c.n;
+            EXPECT_EQ(enabled("刪除案件"), c.editable) << c.n;
+            EXPECT_EQ(enabled("案件申請"), c.editable) << c.n;
+            EXPECT_EQ(enabled("受理單"), c.receipt) << c.n;
+            EXPECT_TRUE(enabled(TypeParam::newCase));
+        }
+    }
+    for (const auto &c : cases)
+        EXPECT_TRUE(seen.contains(c.n)) << c.n << " is not listed";
+    // The received case, listed with the box.
+    ASSERT_TRUE(TypeParam::list(w)->Locate(keyColumn, this->demoId(3)));
+    EXPECT_FALSE(enabled("案件申請"));
+    EXPECT_TRUE(enabled("受理單"));
+
+    // An empty list: nothing to edit, delete, file or print.
+    probe::type(w.edCAMName, u("不存在的場所"));
+    probe::trigger(&w, u("讀取資料"));
+    EXPECT_EQ(TypeParam::list(w)->RecordCount(), 0);
+    for (const char *caption : {"編輯案件", "刪除案件", "案件申請", "受理單"})
+        EXPECT_FALSE(enabled(caption)) << caption;
 }

@@ -24,19 +24,7 @@ const KindTable &kinds()
 const ModuleDescription &module()
 {
     static const ModuleDescription description = [] {
-        ModuleDescription m;
-        m.code = QStringLiteral("CGM");
-        m.remoteModule = QStringLiteral("ICGMRM");
-        m.providers = {QStringLiteral("pCGMList"),    QStringLiteral("pCGM"),         QStringLiteral("pCGMFiles"),
-                       QStringLiteral("pH_CGMFiles"), QStringLiteral("pCGMAttsKind"), QStringLiteral("pCGR")};
-        m.fields = {QStringLiteral("CGMID"),       QStringLiteral("CGMSTATUS"), QStringLiteral("CGMKIND"),
-                    QStringLiteral("CGMKINDNAME"), QStringLiteral("CGMNAME"),   QStringLiteral("CGMRESULT"),
-                    QStringLiteral("CGADATE"),     QStringLiteral("CGRDATE"),   QStringLiteral("CDCUSERID"),
-                    QStringLiteral("CGMADDR"),     QStringLiteral("CGMMAN"),    QStringLiteral("CGRNO")};
-        m.attachments = {
-            QStringLiteral("CGMATTSGUID"),     QStringLiteral("CGMID"),       QStringLiteral("CGMATTSKIND"),
-            QStringLiteral("CGMATTSKINDNAME"), QStringLiteral("CGMATTSNAME"), QStringLiteral("XSIZE"),
-            QStringLiteral("CGMFILE"),         QStringLiteral("CGMFILESIZE"), QStringLiteral("CGMMUST")};
+        ModuleDescription m = namedModule(QStringLiteral("CGM"));
         m.editableStatuses = {status::Editing, status::Returned};
         m.receiptStatuses = {status::Accepted};
         m.everyCaseKind = EveryCaseKind::Zero;

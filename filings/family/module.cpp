@@ -26,7 +26,12 @@ ModuleDescription namedModule(const QString &code)
                 QStringLiteral("CDCUSERID"),
                 f("ADDR"),
                 f("MAN"),
-                two + QStringLiteral("RNO")};
+                two + QStringLiteral("RNO"),
+                f("MEMO"),
+                QStringLiteral("S203"),
+                QStringLiteral("ISHISTORY")};
+    m.squads = {QStringLiteral("S203"), QStringLiteral("S203NAME"), QStringLiteral("S203TEL"),
+                QStringLiteral("S203ADDR")};
     m.attachments = {f("ATTSGUID"),           f("ID"),   f("ATTSKIND"), f("ATTSKINDNAME"), f("ATTSNAME"),
                      QStringLiteral("XSIZE"), f("FILE"), f("FILESIZE"), f("MUST")};
     return m;

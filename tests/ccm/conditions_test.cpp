@@ -84,25 +84,43 @@ TEST_F(ConditionsTest, TheWindowsTextsSelectTheRightCases)
               QStringList{QStringLiteral("O'Brien 店")});
 }
 
-TEST_F(ConditionsTest, HostileFragmentsAreRefusedAndNothingRuns)
+// The parser's refusals are the provider framework's; here, that the list takes exactly its
+// declared condition columns and refuses a hostile fragment, and the villages theirs.
+TEST_F(ConditionsTest, TheListsNameTheirConditionColumnsOnlyAndRefuseHostileFragments)
 {
     auto owner = login(kOwner);
     const std::string before = dumpAll();
     const std::string villagesBefore = value("SELECT COUNT(*) FROM post_village");
+    const char *named[] = {"M.USERCCMID = 'x'",
+                           "M.CCMID = 'x'",
+                           "M.IBSTATUS = 'x'",
+                           "M.IYEAR = 1",
+                           "M.ISEQ = 'x'",
+                           "M.MNAME = 'x'",
+                           "M.SBMNAME = 'x'",
+                           "M.SBMADDR = 'x'",
+                           "M.STATUS = 'x'",
+                           "M.BUFLOOR = 1",
+                           "M.BDFLOOR = 1",
+                           "M.CCMFLOOR = 'x'",
+                           "M.CDATE >= '2024/01/01'",
+                           "M.ADATE >= '2024/01/01'",
+                           "M.IBSUBUSERID = 'x'",
+                           "M.IBUSERID = 'x'",
+                           "M.IBCOMPID = 'x'",
+                           "M.USERID = 'x'"};
+    for (const char *f : named) {
+        std::unique_ptr<TCCMListCDS> list(TBaseGenCDS::CreateByConnection<TCCMListCDS>(owner->ccm.get()));
+        list->AddSqlParam(QString::fromUtf8(f));
+        EXPECT_NO_THROW(list->Open()) << f;
+    }
     const char *fragments[] = {
         "M.IBSTATUS = '編輯中'; DROP TABLE ccm_case",
-        "M.IBSTATUS = '編輯中' -- comment",
-        "M.IBSTATUS = '編輯中' /* */",
-        "1 = 1",
         "M.NOSUCH = 'x'",
         "M.OWNER = 'x'",
-        "length(M.SBMNAME) > 0",
-        "M.CCMID IN (SELECT CCMID FROM ccm_case)",
-        "M.SBMNAME = 'unbalanced",
-        "M.IBSTATUS = '編輯中' UNION SELECT * FROM ccm_files",
-        "M.IBSTATUS = '編輯中' JOIN ccm_files F ON 1 = 1",
         "M.FMETHOD = 'x'",
-        "M.SBMNAME LIKE '[a-z]%'",
+        "M.IBRESULT = 'x'",
+        "M.S103NAME = 'x'",
     };
     for (const char *f : fragments) {
         std::unique_ptr<TCCMListCDS> list(TBaseGenCDS::CreateByConnection<TCCMListCDS>(owner->ccm.get()));

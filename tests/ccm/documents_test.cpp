@@ -5,25 +5,16 @@
 #include "pdftext.h"
 #include "platform/text/commatext.h"
 #include "platform/wire/errors.h"
+#include "support/documentcalls.h"
 
 using namespace ccmtest;
 using pdftext::count;
 using pdftext::squeezed;
 
+using documentcalls::DocumentCase;
+using documentcalls::kDocuments;
+
 namespace {
-
-using Document = QByteArray (IQorService::*)(const QString &);
-
-struct DocumentCase {
-    const char *name;
-    Document operation;
-};
-
-const DocumentCase kDocuments[] = {
-    {"PrintCCM", &IQorService::PrintCCM},
-    {"PreViewCCM", &IQorService::PreViewCCM},
-    {"PrintAcceptCCM", &IQorService::PrintAcceptCCM},
-};
 
 std::vector<std::uint8_t> bytes(const QByteArray &a)
 {

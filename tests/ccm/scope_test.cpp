@@ -1,4 +1,5 @@
 #include "ccmfixture.h"
+#include "support/deltarows.h"
 
 #include "fireserver/providers/module.h"
 #include "platform/data/dataset.h"
@@ -64,27 +65,18 @@ TEST_F(ScopeTest, ASecondUserReachesNoneOfTheFirstsCasesFilesOrHistory)
 // Change logs written by hand with the owner's keys: each row refused, nothing written.
 TEST_F(ScopeTest, AnotherUsersKeysChangeNothing)
 {
-    const auto key = [](const char *column, const QString &v) {
-        return std::make_pair(QString::fromLatin1(column), platform::data::WireValue(v));
-    };
-    const auto row = [](int id, DeltaOp op, platform::data::NamedValues keys, platform::data::NamedValues values = {}) {
-        DeltaRow d;
-        d.id = id;
-        d.op = op;
-        d.key = std::move(keys);
-        d.values = std::move(values);
-        return d;
-    };
+    using deltarows::change;
+    const auto key = [](const char *column, const QString &v) { return deltarows::named(column, v); };
     // The owner's case and its rows, as tokens of the owner's open would name them.
     const std::string token = value("SELECT rowid FROM ccm_case WHERE CCMID = '" + kEditingCase.toStdString() + "'");
-    DeltaRow byToken = row(1, DeltaOp::Update, {key("CCMID", kEditingCase)}, {key("SBMNAME", QStringLiteral("奪取"))});
+    DeltaRow byToken = change(DeltaOp::Update, {key("CCMID", kEditingCase)}, {key("SBMNAME", QStringLiteral("奪取"))});
     byToken.token = QByteArray::fromStdString(token);
-    DeltaRow page = row(2, DeltaOp::None, {key("CCMID", kEditingCase)});
+    DeltaRow page = change(DeltaOp::None, {key("CCMID", kEditingCase)}, {}, 2);
     const platform::data::NamedValues pageValues{
         key("CCMPAGEGUID", QStringLiteral("{00000000-0000-0000-0000-0000000000E1}")),
         key("CCMID", kEditingCase),
         {QStringLiteral("CCMCODEID"), platform::data::WireValue(qint64(61))}};
-    page.nested = {{QStringLiteral("qCCMPage"), {row(3, DeltaOp::Insert, {}, pageValues)}}};
+    page.nested = {{QStringLiteral("qCCMPage"), {change(DeltaOp::Insert, {}, pageValues, 3)}}};
 
     const std::string before = dumpAll();
     struct Case {
@@ -95,22 +87,23 @@ TEST_F(ScopeTest, AnotherUsersKeysChangeNothing)
     const Case cases[] = {
         {"the case by its key",
          "pCCM",
-         {row(1, DeltaOp::Update, {key("CCMID", kEditingCase)}, {key("SBMNAME", QStringLiteral("奪取"))})}},
+         {change(DeltaOp::Update, {key("CCMID", kEditingCase)}, {key("SBMNAME", QStringLiteral("奪取"))})}},
         {"the case by its token and key", "pCCM", {byToken}},
         {"a page under the case", "pCCM", {page}},
-        {"the case deleted from the list", "pCCMList", {row(1, DeltaOp::Delete, {key("CCMID", kEditingCase)})}},
+        {"the case deleted from the list", "pCCMList", {change(DeltaOp::Delete, {key("CCMID", kEditingCase)})}},
         {"a history row of the case",
          "pCCMHistory",
-         {row(1, DeltaOp::Insert, {},
-              {key("CCMID", kReturnedCase), key("BACKDATE", QStringLiteral("2026-12-01 08:00:00.000")),
-               key("SENDDATE", QStringLiteral("2026-12-01 08:00:00.000")), key("BACKMEMO", QStringLiteral("偽造"))})}},
+         {change(DeltaOp::Insert, {},
+                 {key("CCMID", kReturnedCase), key("BACKDATE", QStringLiteral("2026-12-01 08:00:00.000")),
+                  key("SENDDATE", QStringLiteral("2026-12-01 08:00:00.000")),
+                  key("BACKMEMO", QStringLiteral("偽造"))})}},
         {"the owner's file",
          "pCCMFiles",
-         {row(1, DeltaOp::Update, {key("CCMGUID", kOwnersFile)}, {{QStringLiteral("CCMFILE"), QByteArray("x")}})}},
+         {change(DeltaOp::Update, {key("CCMGUID", kOwnersFile)}, {{QStringLiteral("CCMFILE"), QByteArray("x")}})}},
         {"the owner's notice",
          "pCCMRN",
-         {row(
-             1, DeltaOp::Update,
+         {change(
+             DeltaOp::Update,
              {key("CCMID", kAcceptedCase), key("ADATE", QString::fromStdString(value("SELECT ADATE FROM ccm_notice")))},
              {key("RNDATE", QStringLiteral("2026-12-01 08:00:00.000"))})}},
     };

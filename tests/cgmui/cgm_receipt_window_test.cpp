@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "cgmreceiptsample.h"
 #include "cgmwindowfixture.h"
 #include "filings/cgm/cgmsnapshot.h"
 #include "filings/ui/receiptreport.h"
@@ -57,27 +58,7 @@ QString run(const QString &program, const QStringList &args)
 // A receipt with every block: manager with institution, plan, training, four notes.
 filings::cgm::ReceiptSnapshot fullReceipt()
 {
-    filings::cgm::ReceiptSnapshot r;
-    r.number = 1234;
-    r.receivedAt = u("2024/05/06 14:00:00");
-    r.squad = u("加禾分隊");
-    r.officer = u("林小芬");
-    r.kind = 1 | 2 | 4 | 16;
-    r.name = u("松濤飯店");
-    r.address = u("霽嶺市北湖區北湖路8號");
-    r.owner = u("王小明");
-    r.applyDate = u("2024/05/01 09:30");
-    r.hasManager = true;
-    r.appointed = {u("任用日期"), u("2024/02/01")};
-    r.managerName = {u("姓名"), u("陳雅婷")};
-    r.jobs = {u("職稱"), u("總務主任")};
-    r.certificateDate = {u("證書日期"), u("2023/05/01")};
-    r.certificate = {u("證書字號"), u("霽消防字第1130001號")};
-    r.office = filings::LabelledText{u("講習機構"), u("霽嶺市消防安全協會")};
-    r.trainingDate = {u("組訓日期"), u("2024/03/15")};
-    r.year = {u("年度"), u("2024")};
-    r.term = {u("期別"), u("上半年")};
-    return r;
+    return cgmReceiptSample(1 | 2 | 4 | 16, true, true);
 }
 
 } // namespace

@@ -5,11 +5,14 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include "cgmreceiptsample.h"
 #include "filings/cgm/cgmreceipt.h"
+#include "receipttables.h"
 #include "support/utf8.h"
 
 using namespace filings;
 using filings::cgm::ReceiptSnapshot;
+using namespace receipttest;
 
 namespace {
 
@@ -21,32 +24,9 @@ const QString kNoteTraining = u("已受理「自衛消防編組演練」資料�
 
 ReceiptSnapshot receipt(qint64 kind, bool manager, bool office)
 {
-    ReceiptSnapshot r;
-    r.number = 1234;
-    r.receivedAt = u("2024/05/06 14:00:00");
-    r.squad = u("加禾分隊");
-    r.officer = u("林小芬");
-    r.kind = kind;
-    r.name = u("松濤飯店");
-    r.address = u("霽嶺市北湖區北湖路8號");
-    r.owner = u("王小明");
-    r.applyDate = u("2024/05/01 09:30");
-    r.hasManager = manager;
-    r.appointed = {u("任用日期"), u("2024/02/01")};
-    r.managerName = {u("姓名"), u("陳雅婷")};
-    r.jobs = {u("職稱"), u("總務主任")};
-    r.certificateDate = {u("證書日期"), u("2023/05/01")};
-    r.certificate = {u("證書字號"), u("霽消防字第1130001號")};
-    if (office)
-        r.office = LabelledText{u("講習機構"), u("霽嶺市消防安全協會")};
-    r.trainingDate = {u("組訓日期"), u("2024/03/15")};
-    r.year = {u("年度"), u("2024")};
-    r.term = {u("期別"), u("上半年")};
-    return r;
+    return cgmReceiptSample(kind, manager, office);
 }
 
-using H = CellHAlign;
-using V = CellVAlign;
 const QString S1 = receiptstyle::Plain, S2 = receiptstyle::Framed, S3 = receiptstyle::Title;
 
 ReceiptCell line(double top, double left, double width, const QString &text, H h)
@@ -106,25 +86,12 @@ ReceiptCells training(double y)
 
 ReceiptCells notes(double y, const QStringList &lines)
 {
-    return {{y, 0, 190, 240 - y, lines.join(u'\n'), S2, H::Left, V::Top}};
+    return {downToBottom(y, lines.join(u'\n'))};
 }
 
 ReceiptCells bottom()
 {
-    return {{240, 0, 23, 17, u("受理日期"), S2, H::Center, V::Center},
-            {240, 23, 35, 17, u("2024/05/06 14:00:00"), S2, H::Center, V::Center},
-            {240, 58, 23, 17, u("受理單位"), S2, H::Center, V::Center},
-            {240, 81, 35, 17, u("加禾分隊"), S2, H::Center, V::Center},
-            {240, 116, 23, 17, u("受理人員"), S2, H::Center, V::Center},
-            {240, 139, 51, 17, u("林小芬"), S2, H::Center, V::Center}};
-}
-
-ReceiptCells join(std::initializer_list<ReceiptCells> parts)
-{
-    ReceiptCells out;
-    for (const ReceiptCells &p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
+    return bottomRow("2024/05/06 14:00:00", "加禾分隊", "林小芬");
 }
 
 std::string describe(const ReceiptCells &cells)

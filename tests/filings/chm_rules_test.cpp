@@ -13,9 +13,11 @@
 #include "filings/chm/chmreceipt.h"
 #include "filings/family/hazardcheck.h"
 #include "filings/family/listfilter.h"
+#include "receipttables.h"
 #include "support/utf8.h"
 
 using namespace filings;
+using namespace receipttest;
 
 namespace {
 
@@ -356,22 +358,16 @@ TEST(ChmReceipt, BlocksMoveTheEmptyCellDown)
 TEST(ChmReceipt, FixedCellsBlocksAndBottomRow)
 {
     const ReceiptCells cells = chm::receiptCells(receipt(1 | 2 | 4 | 8 | 128));
-    using H = CellHAlign;
-    using V = CellVAlign;
     const auto expectCell = [&](const char *text, ReceiptCell want) {
         want.text = u(text);
         const ReceiptCell *got = cellWith(cells, want.text);
         ASSERT_NE(got, nullptr) << text;
         EXPECT_EQ(*got, want) << text;
     };
-    expectCell("霽嶺市政府消防局辦理公共危險物品申請受理單", {5, 0, 190, 10, {}, u("3"), H::Center, V::Top});
-    expectCell("編號：001234", {12, 0, 190, 5, {}, u("1"), H::Right, V::Top});
-    expectCell("場所\n名稱", {18, 0, 15, 10, {}, u("2"), H::Center, V::Center});
-    expectCell("港灣化學倉儲", {18, 15, 65, 10, {}, u("2"), H::Left, V::Center});
-    expectCell("場所\n地址", {18, 80, 15, 10, {}, u("2"), H::Center, V::Center});
-    expectCell("加禾路2號", {18, 95, 65, 10, {}, u("2"), H::Left, V::Center});
-    expectCell("管理\n權人", {18, 160, 15, 10, {}, u("2"), H::Center, V::Center});
-    expectCell("王小明", {18, 175, 15, 10, {}, u("2"), H::Left, V::Center});
+    const ReceiptCells head =
+        hazardHead("霽嶺市政府消防局辦理公共危險物品申請受理單", "編號：001234", "港灣化學倉儲", "加禾路2號", "王小明");
+    ASSERT_GT(cells.size(), head.size());
+    EXPECT_EQ(ReceiptCells(cells.begin(), cells.begin() + qsizetype(head.size())), head);
     // The supervisor's block from 28, the inspector's from 49.
     expectCell("保安監督人", {28, 0, 190, 7, {}, u("2"), H::Center, V::Center});
     expectCell("保安檢查員", {49, 0, 190, 7, {}, u("2"), H::Center, V::Center});
@@ -386,10 +382,8 @@ TEST(ChmReceipt, FixedCellsBlocksAndBottomRow)
     expectCell("檢查日期", {105, 0, 25, 7, {}, u("2"), H::Center, V::Center});
     expectCell("03", {105, 95, 15, 7, {}, u("2"), H::Center, V::Center});
     EXPECT_EQ(emptyCellTop(cells), 112);
-    expectCell("受理日期", {240, 0, 23, 17, {}, u("2"), H::Center, V::Center});
-    expectCell("2024/06/03 10:15", {240, 23, 35, 17, {}, u("2"), H::Center, V::Center});
-    expectCell("加禾分隊", {240, 81, 35, 17, {}, u("2"), H::Center, V::Center});
-    expectCell("張收件", {240, 139, 51, 17, {}, u("2"), H::Center, V::Center});
+    const ReceiptCells bottom = bottomRow("2024/06/03 10:15", "加禾分隊", "張收件");
+    EXPECT_EQ(ReceiptCells(cells.end() - qsizetype(bottom.size()), cells.end()), bottom);
 }
 
 TEST(ChmReceipt, NumberWithSixDigitsOrInFull)

@@ -10,9 +10,11 @@
 #include "filings/cim/cimmodule.h"
 #include "filings/cim/cimreceipt.h"
 #include "filings/family/hazardcheck.h"
+#include "receipttables.h"
 #include "support/utf8.h"
 
 using namespace filings;
+using namespace receipttest;
 
 // ---------------------------------------------------------------- the new-case dialog's gate
 
@@ -204,15 +206,6 @@ TEST(CimCheck, RequiredKindCodesComparedByValueOrAsTextNeverRaising)
 
 namespace {
 
-using H = CellHAlign;
-using V = CellVAlign;
-
-ReceiptCell framed(double top, double left, double width, double height, const char *text, H h = H::Center,
-                   V v = V::Center)
-{
-    return {top, left, width, height, u(text), receiptstyle::Framed, h, v};
-}
-
 cim::ReceiptSnapshot cimReceipt(qint64 kind)
 {
     cim::ReceiptSnapshot r;
@@ -229,25 +222,13 @@ cim::ReceiptSnapshot cimReceipt(qint64 kind)
 
 ReceiptCells expectedHead()
 {
-    return {{5, 0, 190, 10, u("霽嶺市政府消防局辦理可燃性高壓氣體申請受理單"), receiptstyle::Title, H::Center, V::Top},
-            {12, 0, 190, 5, u("編號：003101"), receiptstyle::Plain, H::Right, V::Top},
-            framed(18, 0, 15, 10, "場所\n名稱"),
-            framed(18, 15, 65, 10, "北嶺燃氣公司", H::Left),
-            framed(18, 80, 15, 10, "場所\n地址"),
-            framed(18, 95, 65, 10, "霽嶺市包山區包山路30號", H::Left),
-            framed(18, 160, 15, 10, "管理\n權人"),
-            framed(18, 175, 15, 10, "王小明", H::Left)};
+    return hazardHead("霽嶺市政府消防局辦理可燃性高壓氣體申請受理單", "編號：003101", "北嶺燃氣公司",
+                      "霽嶺市包山區包山路30號", "王小明");
 }
 
 ReceiptCells expectedBottom(double y)
 {
-    return {framed(y, 0, 190, 240 - y, "", H::Left, V::Top),
-            framed(240, 0, 23, 17, "受理日期"),
-            framed(240, 23, 35, 17, "2026/03/02 09:30"),
-            framed(240, 58, 23, 17, "受理單位"),
-            framed(240, 81, 35, 17, "包山分隊"),
-            framed(240, 116, 23, 17, "受理人員"),
-            framed(240, 139, 51, 17, "陳承辦")};
+    return join({{downToBottom(y)}, bottomRow("2026/03/02 09:30", "包山分隊", "陳承辦")});
 }
 
 } // namespace

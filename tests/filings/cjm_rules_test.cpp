@@ -11,9 +11,11 @@
 #include "filings/cjm/cjmmodule.h"
 #include "filings/cjm/cjmreceipt.h"
 #include "filings/family/hazardcheck.h"
+#include "receipttables.h"
 #include "support/utf8.h"
 
 using namespace filings;
+using namespace receipttest;
 
 namespace {
 
@@ -169,32 +171,14 @@ TEST(CjmReceipt, TheImprovementPlanBlockMovesTheEmptyCellFrom28To42)
     r.head.address = u("禾豐街40號");
     r.head.owner = u("王小明");
     r.reportDate = u("2026/03/01");
-    using H = CellHAlign;
-    using V = CellVAlign;
-    const QString framed = u("2");
-    const ReceiptCells head = {
-        {5, 0, 190, 10, u("霽嶺市政府消防局辦理危險物品既設合法申請受理單"), u("3"), H::Center, V::Top},
-        {12, 0, 190, 5, u("編號：004102"), u("1"), H::Right, V::Top},
-        {18, 0, 15, 10, u("場所\n名稱"), framed, H::Center, V::Center},
-        {18, 15, 65, 10, u("霽嶺化學倉庫"), framed, H::Left, V::Center},
-        {18, 80, 15, 10, u("場所\n地址"), framed, H::Center, V::Center},
-        {18, 95, 65, 10, u("禾豐街40號"), framed, H::Left, V::Center},
-        {18, 160, 15, 10, u("管理\n權人"), framed, H::Center, V::Center},
-        {18, 175, 15, 10, u("王小明"), framed, H::Left, V::Center},
-    };
+    const ReceiptCells head = hazardHead("霽嶺市政府消防局辦理危險物品既設合法申請受理單", "編號：004102",
+                                         "霽嶺化學倉庫", "禾豐街40號", "王小明");
     const ReceiptCells block = {
-        {28, 0, 190, 7, u("既設合法"), framed, H::Center, V::Center},
-        {35, 0, 25, 7, u("提報日期"), framed, H::Center, V::Center},
-        {35, 25, 25, 7, u("2026/03/01"), framed, H::Left, V::Center},
+        framed(28, 0, 190, 7, "既設合法"),
+        framed(35, 0, 25, 7, "提報日期"),
+        framed(35, 25, 25, 7, "2026/03/01", H::Left),
     };
-    const ReceiptCells bottom = {
-        {240, 0, 23, 17, u("受理日期"), framed, H::Center, V::Center},
-        {240, 23, 35, 17, u("2026/06/03 10:15"), framed, H::Center, V::Center},
-        {240, 58, 23, 17, u("受理單位"), framed, H::Center, V::Center},
-        {240, 81, 35, 17, u("加禾分隊"), framed, H::Center, V::Center},
-        {240, 116, 23, 17, u("受理人員"), framed, H::Center, V::Center},
-        {240, 139, 51, 17, u("陳志明"), framed, H::Center, V::Center},
-    };
+    const ReceiptCells bottom = bottomRow("2026/06/03 10:15", "加禾分隊", "陳志明");
     struct Case {
         qint64 kind;
         bool withBlock;
@@ -205,7 +189,7 @@ TEST(CjmReceipt, TheImprovementPlanBlockMovesTheEmptyCellFrom28To42)
         ReceiptCells want = head;
         if (c.withBlock)
             want.insert(want.end(), block.begin(), block.end());
-        want.push_back({c.emptyTop, 0, 190, 240 - c.emptyTop, QString(), framed, H::Left, V::Top});
+        want.push_back(downToBottom(c.emptyTop));
         want.insert(want.end(), bottom.begin(), bottom.end());
         EXPECT_EQ(cjm::receiptCells(r), want) << c.kind;
     }

@@ -1,33 +1,22 @@
 #!/usr/bin/env bash
 # The department's steps from the command line: only with --test-controls, on the database
 # file, with the refusal's reason and status 1 when the case's status does not allow it.
-set -euo pipefail
 server="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../support/clitest.sh"
 applying="{0C6D0000-5EED-4C9A-8F00-000000000002}"
 
-set +e
-"$server" --db "$work/demo.db" department ICGMRM receive "$applying" 2>"$work/err"; rc=$?
-set -e
-[ "$rc" -eq 2 ] || fail "a department step without --test-controls was accepted ($rc)"
-grep -q "needs --test-controls" "$work/err" || fail "no reason given: $(cat "$work/err")"
+ends 2 "$server" --db "$work/demo.db" department ICGMRM receive "$applying"
+said "needs --test-controls" "no reason given"
 
 # A squad the squads table does not hold, and a return without a reason, are refused with the
 # reason; the case stays as it was.
-refused() {
-  set +e
-  "$server" --db "$work/demo.db" --demo --test-controls department ICGMRM "$@" 2>"$work/err"; rc=$?
-  set -e
-  [ "$rc" -eq 1 ] || fail "\"$*\" ended with $rc"
-}
+refused() { ends 1 "$server" --db "$work/demo.db" --demo --test-controls department ICGMRM "$@"; }
 refused receive "$applying" 999
-grep -q "分隊代碼「999」不在分隊資料中" "$work/err" || fail "an unknown squad: $(cat "$work/err")"
+said "分隊代碼「999」不在分隊資料中" "an unknown squad"
 refused return "$applying"
-grep -q "退件須有理由" "$work/err" || fail "a return without a reason: $(cat "$work/err")"
+said "退件須有理由" "a return without a reason"
 refused return "$applying" "   "
-grep -q "退件須有理由" "$work/err" || fail "a return with a blank reason: $(cat "$work/err")"
+said "退件須有理由" "a return with a blank reason"
 
 # The list shows every case with its key, status, name, owner and dates; of one user when
 # asked, so that a person trying the demo finds the key of a case they just made.
@@ -42,11 +31,8 @@ grep -q "1234王小明" <<<"$mine" && fail "a user's list shows another user's c
 out="$("$server" --db "$work/demo.db" --demo --test-controls department ICGMRM receive "$applying" 103)"
 [ "$out" = "ICGMRM $applying: 已收件" ] || fail "receive printed: $out"
 
-set +e
-"$server" --db "$work/demo.db" --test-controls department ICGMRM receive "$applying" 2>"$work/err"; rc=$?
-set -e
-[ "$rc" -eq 1 ] || fail "receiving twice ended with $rc"
-grep -q "只有「申請中」的案件可以收件" "$work/err" || fail "no reason for the refusal: $(cat "$work/err")"
+ends 1 "$server" --db "$work/demo.db" --test-controls department ICGMRM receive "$applying"
+said "只有「申請中」的案件可以收件" "no reason for the refusal"
 
 out="$("$server" --db "$work/demo.db" --test-controls department ICGMRM return "$applying" "請補附平面圖")"
 [ "$out" = "ICGMRM $applying: 已退件" ] || fail "return printed: $out"

@@ -12,13 +12,11 @@ using fireserver::filings::Department;
 using fireserver::filings::DepartmentRefusal;
 
 template <class M>
-class FilingCases : public FilingTest<M>
-{};
+using FilingCases = FilingTest<M>;
 TYPED_TEST_SUITE(FilingCases, FilingModules, ModuleName);
 
 template <class M>
-class HazardCases : public FilingTest<M>
-{};
+using HazardCases = FilingTest<M>;
 TYPED_TEST_SUITE(HazardCases, HazardModules, ModuleName);
 
 TYPED_TEST(HazardCases, TheDepartmentReceivesAcceptsAndReturns)

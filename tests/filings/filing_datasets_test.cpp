@@ -7,8 +7,7 @@
 using namespace filingmodules;
 
 template <class M>
-class FilingDataSets : public FilingTest<M>
-{};
+using FilingDataSets = FilingTest<M>;
 TYPED_TEST_SUITE(FilingDataSets, FilingModules, ModuleName);
 
 TYPED_TEST(FilingDataSets, EverySetIsItsProvidersColumnsInOrder)

@@ -11,8 +11,7 @@ using platform::data::DeltaOp;
 using platform::data::DeltaRow;
 
 template <class M>
-class FilingProviders : public FilingTest<M>
-{};
+using FilingProviders = FilingTest<M>;
 TYPED_TEST_SUITE(FilingProviders, FilingModules, ModuleName);
 
 template <class M>
@@ -256,10 +255,7 @@ TYPED_TEST(HazardProviders, TheGuardJudgesEveryChangeByTheStoredStatus)
                 auto one = this->makeCase(*s, QString::fromStdString(kGuarded));
                 one.set->Open();
                 if (step.step == AddAttachment) {
-                    one.atts->Append();
-                    one.atts->FieldByName(this->f("ATTSGUID")).setValue(platform::newGuidText());
-                    one.atts->FieldByName(this->f("ATTSNAME")).setValue(u("a.pdf"));
-                    one.atts->Post();
+                    this->addAttachment(one, platform::newGuidText(), "a.pdf");
                 } else {
                     one.set->Edit();
                     if (step.step == Rename)
@@ -392,10 +388,7 @@ TYPED_TEST(FilingProviders, DeletingACaseTakesEverythingOfItAlong)
     one.set->Open();
     const QString second = platform::newGuidText();
     this->upload(*s, second, "x");
-    one.atts->Append();
-    one.atts->FieldByName(this->f("ATTSGUID")).setValue(second);
-    one.atts->FieldByName(this->f("ATTSNAME")).setValue(u("b.txt"));
-    one.atts->Post();
+    this->addAttachment(one, second, "b.txt");
     ASSERT_EQ(one.set->ApplyUpdates(0), 0);
     ASSERT_TRUE(one.atts->Locate(this->f("ATTSGUID"), second));
     one.atts->Delete();
@@ -443,10 +436,7 @@ TYPED_TEST(FilingProviders, RowsUnderACaseDeletedMeanwhileAreRefused)
 
     const QString key = platform::newGuidText();
     this->upload(*s, key, "x");
-    one.atts->Append();
-    one.atts->FieldByName(this->f("ATTSGUID")).setValue(key);
-    one.atts->FieldByName(this->f("ATTSNAME")).setValue(u("late.pdf"));
-    one.atts->Post();
+    this->addAttachment(one, key, "late.pdf");
     EXPECT_GT(one.set->ApplyUpdates(0), 0);
     EXPECT_EQ(this->refusals.value(0), u("資料已被其他使用者修改或刪除"));
     const std::string c = M::code;

@@ -83,7 +83,8 @@ struct Cgm {
     // columns of the case they may not.
     static std::vector<std::string> conditionColumns(const CaseTables &t)
     {
-        return {t.key, t.status, t.kind, t.applyDate, t.name, "A02", t.address, t.manager, t.receiptDate, t.memo, t.result};
+        return {t.key,     t.status,  t.kind,        t.applyDate, t.name,  "A02",
+                t.address, t.manager, t.receiptDate, t.memo,      t.result};
     }
     static std::vector<std::string> otherColumns(const CaseTables &t) { return {t.owner, t.squad}; }
     // The squad is the department's to set; its name stays out of the change logs.
@@ -92,7 +93,13 @@ struct Cgm {
 };
 
 // The hazardous-materials modules share their lookup, the squads (each module's own class).
+template <class Module>
 struct HazardLookups {
+    template <class Session>
+    static std::vector<TServerGenCDS *> lookups(Session &s)
+    {
+        return {s.template make<typename Module::Squads>()};
+    }
     static std::vector<std::string> lookupProviders() { return {"pS203"}; }
     static std::vector<std::string> lookupTables() { return {}; }
     static constexpr int kindNameWidth = 16;
@@ -111,7 +118,7 @@ struct HazardLookups {
     static constexpr bool squadNameSent = true;
 };
 
-struct Chm : HazardLookups {
+struct Chm : HazardLookups<Chm> {
     using Module = fireserver::filings::ChmModule;
     using Connection = TCHMRMDataSnapConnection;
     using Base = TBaseCHMRMCDS;
@@ -126,11 +133,6 @@ struct Chm : HazardLookups {
     using Kinds = TCHMAttsKindCDS;
     using Record = TCHRCDS;
     using Squads = filings::chm::TS203CDS;
-    template <class Session>
-    static std::vector<TServerGenCDS *> lookups(Session &s)
-    {
-        return {s.template make<Squads>()};
-    }
 
     static constexpr const char *code = "CHM";
     static constexpr int group = 1;
@@ -158,7 +160,7 @@ struct Chm : HazardLookups {
     }
 };
 
-struct Cim : HazardLookups {
+struct Cim : HazardLookups<Cim> {
     using Module = fireserver::filings::CimModule;
     using Connection = TCIMRMDataSnapConnection;
     using Base = TBaseCIMRMCDS;
@@ -173,11 +175,6 @@ struct Cim : HazardLookups {
     using Kinds = TCIMAttsKindCDS;
     using Record = TCIRCDS;
     using Squads = filings::cim::TS203CDS;
-    template <class Session>
-    static std::vector<TServerGenCDS *> lookups(Session &s)
-    {
-        return {s.template make<Squads>()};
-    }
 
     static constexpr const char *code = "CIM";
     static constexpr int group = 2;
@@ -201,7 +198,7 @@ struct Cim : HazardLookups {
     }
 };
 
-struct Cjm : HazardLookups {
+struct Cjm : HazardLookups<Cjm> {
     using Module = fireserver::filings::CjmModule;
     using Connection = TCJMRMDataSnapConnection;
     using Base = TBaseCJMRMCDS;
@@ -216,11 +213,6 @@ struct Cjm : HazardLookups {
     using Kinds = TCJMAttsKindCDS;
     using Record = TCJRCDS;
     using Squads = filings::cjm::TS203CDS;
-    template <class Session>
-    static std::vector<TServerGenCDS *> lookups(Session &s)
-    {
-        return {s.template make<Squads>()};
-    }
 
     static constexpr const char *code = "CJM";
     static constexpr int group = 3;
@@ -250,7 +242,8 @@ protected:
     // Every row of the module's tables and its lookups as text: to show that nothing changed.
     std::string dump()
     {
-        std::string out = filingtest::FilingServerTest<typename M::Module, typename M::Connection, typename M::Base>::dump();
+        std::string out =
+            filingtest::FilingServerTest<typename M::Module, typename M::Connection, typename M::Base>::dump();
         return out + servertest::ServerTest::dump(M::lookupTables());
     }
 
@@ -276,6 +269,14 @@ protected:
         one->Params().byName(f("ID")).value = key;
         return {one, M::rows(one), M::template attachments<typename M::Atts>(one)};
     }
+    // Appends an attachment row `key` named `name` to the open case; the case is left to apply.
+    static void addAttachment(const OpenCase &c, const QString &key, const char *name)
+    {
+        c.atts->Append();
+        c.atts->FieldByName(f("ATTSGUID")).setValue(key);
+        c.atts->FieldByName(f("ATTSNAME")).setValue(u(name));
+        c.atts->Post();
+    }
 
     static typename M::List *listOf(Session &s, const QStringList &fragments)
     {
@@ -298,7 +299,6 @@ protected:
         ASSERT_EQ(files->ApplyUpdates(0), 0);
         delete files;
     }
-
 };
 
 using FilingModules = ::testing::Types<Cgm, Chm, Cim, Cjm>;

@@ -2,30 +2,15 @@
 # The client replacing itself, as real programs: the client finds a newer version of itself on
 # the server, starts the updater beside it and ends; the updater swaps the new client in and
 # starts it. The "new client" here is a script that leaves a mark.
-set -euo pipefail
 server="$1" client="$2" updater="$3"
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../support/clitest.sh"
 
 mkdir "$work/program" "$work/runtime"
 chmod 700 "$work/runtime"
 cp "$client" "$updater" "$work/program/"
 printf '#!/bin/sh\necho "new client" > "%s/mark"\n' "$work" > "$work/new-client"
 
-"$server" --port 0 --put-file "fire-client:9.0.0.0:$work/new-client" > "$work/out" 2>&1 &
-pid=$!
-for _ in $(seq 1 100); do
-  grep -q "listening on" "$work/out" && break
-  sleep 0.1
-done
-url="$(sed -n 's/^listening on //p' "$work/out")"
-[ -n "$url" ] || fail "the server did not start: $(cat "$work/out")"
+serve --port 0 --put-file "fire-client:9.0.0.0:$work/new-client"
 
 set +e
 XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen FIRE_SERVER_URL="$url" \

@@ -119,6 +119,7 @@ TEST_F(ProviderTest, HostileFragmentsAreRefusedAndRunNothing)
         "(M.STATUS = 'a'",
         "M.STATUS = 'a')",
         " LEFT JOIN squads S ON 1 = 1",
+        "M.STATUS = 'a' JOIN files F ON 1 = 1",
         "S.S203NAME = '第一分隊'",
         "M.NOSUCH = 'a'",
         "M.STATUS IN ()",

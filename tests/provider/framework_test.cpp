@@ -154,10 +154,7 @@ protected:
     }
 
     // Every table as text: to show that a refused apply wrote nothing.
-    std::string dump()
-    {
-        return ServerTest::dump({"cases", "items", "contents", "archived", "records"});
-    }
+    std::string dump() { return ServerTest::dump({"cases", "items", "contents", "archived", "records"}); }
 
     DataModule module;
     std::vector<std::string> seen;
@@ -259,8 +256,7 @@ TEST_F(FrameworkTest, TheGuardJudgesTheStoredRowInsideTheTransaction)
         if (!c.refusal) {
             EXPECT_TRUE(result.committed && result.errors.empty()) << c.name;
             // Undo for the next case.
-            sql(
-                "DELETE FROM cases WHERE CASEID = 'N'; UPDATE cases SET NAME = 'a' WHERE CASEID = 'E';"
+            sql("DELETE FROM cases WHERE CASEID = 'N'; UPDATE cases SET NAME = 'a' WHERE CASEID = 'E';"
                 "UPDATE cases SET STATUS = '已退件' WHERE CASEID = 'R';");
             if (std::string(c.name) == "returned deleted")
                 sql("INSERT INTO cases VALUES ('R', '已退件', 'b', NULL, 'A')");
@@ -350,8 +346,7 @@ TEST_F(FrameworkTest, DeletingARowTakesItsNestedRowsAndCascadesWithIt)
     EXPECT_EQ(value("SELECT group_concat(ITEMID) FROM contents"), "X1");
 
     // A case deleted through its provider: nested rows, their cascades, then the case.
-    sql(
-        "INSERT INTO items VALUES ('S2', 'S', 's2'); INSERT INTO archived VALUES ('S2', X'07')");
+    sql("INSERT INTO items VALUES ('S2', 'S', 's2'); INSERT INTO archived VALUES ('S2', X'07')");
     result = apply("pCase", {change(1, DeltaOp::Delete, "S")});
     EXPECT_TRUE(result.committed && result.errors.empty());
     EXPECT_EQ(value("SELECT group_concat(ITEMID) FROM items"), "X1");
@@ -401,8 +396,7 @@ TEST_F(FrameworkTest, TheKnobRefusesTheNextChangeOnly)
 
 TEST_F(FrameworkTest, OrphanedContentsGoOnceADayOld)
 {
-    sql(
-        "INSERT INTO contents VALUES ('old', X'01', 'A', '2024-03-01 10:00:00'),"
+    sql("INSERT INTO contents VALUES ('old', X'01', 'A', '2024-03-01 10:00:00'),"
         " ('new', X'01', 'A', '2024-03-02 09:00:00'), ('S1x', X'01', 'A', '2024-01-01 00:00:00');"
         "UPDATE contents SET STOREDAT = '2024-01-01 00:00:00' WHERE ITEMID IN ('E1', 'S1', 'X1')");
     const auto at = [](const char *iso) {

@@ -23,11 +23,14 @@
 #include "fireserver/server.h"
 #include "platform/remote/packet.h"
 #include "platform/remote/providerclient.h"
+#include "support/deltarows.h"
 #include "support/serverfixture.h"
 #include "wireclient.h"
 
 namespace {
 
+using deltarows::change;
+using deltarows::named;
 using platform::data::DeltaOp;
 using platform::data::DeltaRow;
 using platform::data::NamedValues;
@@ -56,21 +59,6 @@ enum Fixture { kWithContents = 1, kWithoutContents = 2, kHeldWithoutContents = 3
 WireValue text(const char *t)
 {
     return WireValue(QString::fromUtf8(t));
-}
-
-std::pair<QString, WireValue> named(const std::string &column, WireValue v)
-{
-    return {QString::fromStdString(column), std::move(v)};
-}
-
-DeltaRow change(DeltaOp op, NamedValues key, NamedValues values = {}, int id = 1)
-{
-    DeltaRow d;
-    d.id = id;
-    d.op = op;
-    d.key = std::move(key);
-    d.values = std::move(values);
-    return d;
 }
 
 // An update of the case `key` (a row of its own) carrying only nested changes.

@@ -5,24 +5,15 @@
 #include <vector>
 
 #include "platform/wire/errors.h"
+#include "support/documentcalls.h"
+
+using documentcalls::DocumentCase;
+using documentcalls::kDocuments;
 
 namespace {
 
 const QString kKnownCase = QString::fromLatin1(kAcceptedDemoCase);
 const QString kUnknownCase = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
-
-using Document = QByteArray (IQorService::*)(const QString &);
-
-struct DocumentCase {
-    const char *name;
-    Document operation;
-};
-
-const DocumentCase kDocuments[] = {
-    {"PrintCCM", &IQorService::PrintCCM},
-    {"PreViewCCM", &IQorService::PreViewCCM},
-    {"PrintAcceptCCM", &IQorService::PrintAcceptCCM},
-};
 
 std::string text(const QByteArray &bytes)
 {

@@ -145,8 +145,7 @@ void TCCMForm::BuildListTab()
                             Allows allowed) {
         buttons->NewButton(lc->NewAction(caption, std::move(run),
                                          [this, allowed](TevAction &a) {
-                                             a.setEnabled(ccm::ActionsFor(CurrentRow(),
-                                                                          ClientSession().User().UserName)
+                                             a.setEnabled(ccm::ActionsFor(CurrentRow(), ClientSession().User().UserName)
                                                           .*allowed);
                                          }),
                            horz, avTop);

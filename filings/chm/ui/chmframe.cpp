@@ -9,7 +9,6 @@
 #include "platform/clock.h"
 #include "platform/dataqt/datasource.h"
 #include "ui/eveditors.h"
-#include "ui/everror.h"
 #include "ui/evlayoutcontrol.h"
 #include "ui/evlayoutgroup.h"
 #include "ui/evrepository.h"
@@ -22,58 +21,23 @@ TCHMFrame::TCHMFrame(QWidget *owner, const QString &caseKey) : THazardFrame(owne
 
 TCHMFrame::~TCHMFrame() = default;
 
-bool TCHMFrame::Requests(unsigned bits) const
-{
-    return filings::sharesBit(CaseKind(), bits);
-}
-
 void TCHMFrame::Build()
 {
     oCon = ClientSession().NewConnection<TCHMRMDataSnapConnection>(this);
-    cdCHMAttsKind = TBaseCHMRMCDS::CreateByConnection<TCHMAttsKindCDS>(oCon);
-    cdCHMAttsKind->Open();
-    auto *squads = TBaseCHMRMCDS::CreateByConnection<TS203CDS>(oCon);
-    cdS203 = squads;
-    squads->Open();
-
+    cdCHMAttsKind = OpenSet<TCHMAttsKindCDS>(oCon);
+    cdS203 = OpenSet<TS203CDS>(oCon);
     cdCHM = TBaseCHMRMCDS::CreateByConnection<TCHMCDSEx>(oCon);
-    cdCHM->ParamCHMID->value = CaseKey();
     cdCHMMan = TBaseGenCDS::CreateByDataSetField<TCHMManCDS>(cdCHM, cdCHM->qCHMMan);
     cdCHMMa2 = TBaseGenCDS::CreateByDataSetField<TCHMMa2CDS>(cdCHM, cdCHM->qCHMMa2);
     cdCHMAtts = TBaseGenCDS::CreateByDataSetField<TCHMAttsCDSEx>(cdCHM, cdCHM->qCHMAtts);
     cdCHMFiles = TBaseCHMRMCDS::CreateByConnection<TCHMFilesCDS>(oCon);
-    cdCHMFiles->LinkToMaster(cdCHMAtts->NewDataSource(), {cdCHMAtts->CHMATTSGUID}, {cdCHMFiles->CHMATTSGUID}, 0);
-    cdCHM->Open();
-    if (cdCHM->IsEmpty())
-        throw EvException(QStringLiteral("案件不存在或已刪除"));
-
-    Parts p;
-    p.caseSet = cdCHM;
-    p.squad = cdCHM->S203;
-    p.kindName = cdCHM->CHMKINDNAME;
-    p.name = cdCHM->CHMNAME;
-    p.address = cdCHM->CHMADDR;
-    p.manager = cdCHM->CHMMAN;
-    p.memo = cdCHM->CHMMEMO;
-    p.archived = cdCHM->ISHISTORY;
-    p.squads = squads;
-    p.squadKey = squads->S203;
-    p.squadName = squads->S203NAME;
-    p.squadTel = squads->S203TEL;
-    p.squadAddress = squads->S203ADDR;
-    p.attachments = cdCHMAtts;
-    p.fileSize = cdCHMAtts->CHMFILESIZE;
-    p.contents = cdCHMFiles;
-    p.kinds = cdCHMAttsKind;
-    p.kindCode = cdCHMAttsKind->CHMATTSKIND;
-    p.kindCodeName = cdCHMAttsKind->CHMATTSKINDNAME;
-    p.kindRequests = cdCHMAttsKind->CHMKIND;
-    p.kindMust = cdCHMAttsKind->CHMMUST;
-    p.saveSets = {cdCHM, cdCHMMan, cdCHMMa2, cdCHMAtts};
-    p.newArchivedContents = [this] {
-        return std::unique_ptr<TBaseGenCDS>(TBaseCHMRMCDS::CreateByConnection<TH_CHMFilesCDS>(oCon));
-    };
-    UseParts(std::move(p));
+    OpenCase({cdCHM,
+              cdS203,
+              cdCHMAtts,
+              cdCHMFiles,
+              cdCHMAttsKind,
+              {cdCHMMan, cdCHMMa2},
+              ArchivedContents<TH_CHMFilesCDS>(oCon)});
     BuildLayout();
     CheckCertificateDates();
 }

@@ -5,7 +5,6 @@
 #include "filings/cim/cimtexts.h"
 #include "filings/family/kinds.h"
 #include "grids/evgrid.h"
-#include "ui/everror.h"
 #include "ui/evlayoutcontrol.h"
 #include "ui/evlayoutgroup.h"
 #include "window/session.h"
@@ -18,59 +17,24 @@ TCIMFrame::TCIMFrame(QWidget *owner, const QString &caseKey) : THazardFrame(owne
 
 TCIMFrame::~TCIMFrame() = default;
 
-bool TCIMFrame::Requests(unsigned bits) const
-{
-    return filings::sharesBit(CaseKind(), bits);
-}
-
 void TCIMFrame::Build()
 {
     oCon = ClientSession().NewConnection<TCIMRMDataSnapConnection>(this);
-    cdCIMAttsKind = TBaseCIMRMCDS::CreateByConnection<TCIMAttsKindCDS>(oCon);
-    cdCIMAttsKind->Open();
-    auto *squads = TBaseCIMRMCDS::CreateByConnection<TS203CDS>(oCon);
-    cdS203 = squads;
-    squads->Open();
-
+    cdCIMAttsKind = OpenSet<TCIMAttsKindCDS>(oCon);
+    cdS203 = OpenSet<TS203CDS>(oCon);
     cdCIM = TBaseCIMRMCDS::CreateByConnection<TCIMCDSEx>(oCon);
-    cdCIM->ParamCIMID->value = CaseKey();
     cdCIMMan = TBaseGenCDS::CreateByDataSetField<TCIMManCDS>(cdCIM, cdCIM->qCIMMan);
     cdCIMStore = TBaseGenCDS::CreateByDataSetField<TCIMStoreCDS>(cdCIM, cdCIM->qCIMStore);
     cdCIMIns = TBaseGenCDS::CreateByDataSetField<TCIMInsCDS>(cdCIM, cdCIM->qCIMIns);
     cdCIMAtts = TBaseGenCDS::CreateByDataSetField<TCIMAttsCDSEx>(cdCIM, cdCIM->qCIMAtts);
     cdCIMFiles = TBaseCIMRMCDS::CreateByConnection<TCIMFilesCDS>(oCon);
-    cdCIMFiles->LinkToMaster(cdCIMAtts->NewDataSource(), {cdCIMAtts->CIMATTSGUID}, {cdCIMFiles->CIMATTSGUID}, 0);
-    cdCIM->Open();
-    if (cdCIM->IsEmpty())
-        throw EvException(QStringLiteral("案件不存在或已刪除"));
-
-    Parts p;
-    p.caseSet = cdCIM;
-    p.squad = cdCIM->S203;
-    p.kindName = cdCIM->CIMKINDNAME;
-    p.name = cdCIM->CIMNAME;
-    p.address = cdCIM->CIMADDR;
-    p.manager = cdCIM->CIMMAN;
-    p.memo = cdCIM->CIMMEMO;
-    p.archived = cdCIM->ISHISTORY;
-    p.squads = squads;
-    p.squadKey = squads->S203;
-    p.squadName = squads->S203NAME;
-    p.squadTel = squads->S203TEL;
-    p.squadAddress = squads->S203ADDR;
-    p.attachments = cdCIMAtts;
-    p.fileSize = cdCIMAtts->CIMFILESIZE;
-    p.contents = cdCIMFiles;
-    p.kinds = cdCIMAttsKind;
-    p.kindCode = cdCIMAttsKind->CIMATTSKIND;
-    p.kindCodeName = cdCIMAttsKind->CIMATTSKINDNAME;
-    p.kindRequests = cdCIMAttsKind->CIMKIND;
-    p.kindMust = cdCIMAttsKind->CIMMUST;
-    p.saveSets = {cdCIM, cdCIMMan, cdCIMStore, cdCIMIns, cdCIMAtts};
-    p.newArchivedContents = [this] {
-        return std::unique_ptr<TBaseGenCDS>(TBaseCIMRMCDS::CreateByConnection<TH_CIMFilesCDS>(oCon));
-    };
-    UseParts(std::move(p));
+    OpenCase({cdCIM,
+              cdS203,
+              cdCIMAtts,
+              cdCIMFiles,
+              cdCIMAttsKind,
+              {cdCIMMan, cdCIMStore, cdCIMIns},
+              ArchivedContents<TH_CIMFilesCDS>(oCon)});
     BuildLayout();
 }
 

@@ -2,60 +2,24 @@
 
 #include <memory>
 
-#include "filings/cim/cimmodule.h"
 #include "filings/cim/cimsnapshot.h"
-#include "filings/cim/cimtexts.h"
 #include "filings/cim/ui/cimframe.h"
 #include "filings/cim/ui/cimnewdialog.h"
+#include "filings/ui/hazardmodulequery.h"
 #include "ui/everror.h"
-#include "window/session.h"
-
-namespace text = filings::cim::text;
 
 QPointer<TCIMQuery> CIMQuery;
 
-TCIMQuery::TCIMQuery() : THazardQuery(filings::cim::module())
-{
-    setWindowTitle(text::WindowCaption);
-    oCon = ClientSession().NewConnection<TCIMRMDataSnapConnection>(this);
-    cdCIMList = TBaseCIMRMCDS::CreateByConnection<TCIMListCDSEx>(oCon);
-    BuildWindow(text::ListTabCaption, false);
-    gdCIM = Grid;
-    gvCIM = GridView;
-}
+template class THazardModuleQuery<TCIMQueryTraits>;
+
+TCIMQuery::TCIMQuery() : oCon(ModuleConnection()), gdCIM(Grid), gvCIM(GridView), cdCIMList(CaseList()) {}
 
 TCIMQuery::~TCIMQuery() = default;
 
-void TCIMQuery::AfterConstruction()
+QStringList TCIMQueryTraits::check(Connection &connection, const QString &key)
 {
-    THazardQuery::AfterConstruction();
-    CIMQuery = this;
-}
-
-TBaseGenCDS *TCIMQuery::ListSet() const
-{
-    return cdCIMList;
-}
-
-TFilingFrame *TCIMQuery::NewFrame(QWidget *tab, const QString &key)
-{
-    auto *frame = new TCIMFrame(tab, key);
-    frame->Build();
-    return frame;
-}
-
-std::optional<qint64> TCIMQuery::AskNewCase()
-{
-    auto dialog = EvNew<TCIMNewDialog>(this);
-    if (!dialog->Execute())
-        return std::nullopt;
-    return dialog->KindBits();
-}
-
-QStringList TCIMQuery::CheckStoredCase(const QString &key)
-{
-    std::unique_ptr<TCIMAttsKindCDS> kinds(TBaseCIMRMCDS::CreateByConnection<TCIMAttsKindCDS>(oCon));
-    std::unique_ptr<TCIMCDSEx> cim(TBaseCIMRMCDS::CreateByConnection<TCIMCDSEx>(oCon));
+    std::unique_ptr<TCIMAttsKindCDS> kinds(TBaseCIMRMCDS::CreateByConnection<TCIMAttsKindCDS>(&connection));
+    std::unique_ptr<TCIMCDSEx> cim(TBaseCIMRMCDS::CreateByConnection<TCIMCDSEx>(&connection));
     // The technicians are loaded with the case; none of the three lists is examined.
     TBaseGenCDS::CreateByDataSetField<TCIMManCDS>(cim.get(), cim->qCIMMan);
     auto *atts = TBaseGenCDS::CreateByDataSetField<TCIMAttsCDSEx>(cim.get(), cim->qCIMAtts);
@@ -67,14 +31,14 @@ QStringList TCIMQuery::CheckStoredCase(const QString &key)
     return filings::cim::submissionProblems(filings::cim::caseSnapshot(*cim, *atts, *kinds));
 }
 
-std::optional<filings::ReceiptCells> TCIMQuery::ReceiptOf(const QString &key)
+std::optional<filings::ReceiptCells> TCIMQueryTraits::receipt(Connection &connection, const QString &key)
 {
-    std::unique_ptr<TCIRCDS> record(TBaseCIMRMCDS::CreateByConnection<TCIRCDS>(oCon));
+    std::unique_ptr<TCIRCDS> record(TBaseCIMRMCDS::CreateByConnection<TCIRCDS>(&connection));
     record->ParamCIMID->value = key;
     record->Open();
     if (record->IsEmpty())
         return std::nullopt;
-    std::unique_ptr<TCIMCDS> cim(TBaseCIMRMCDS::CreateByConnection<TCIMCDS>(oCon));
+    std::unique_ptr<TCIMCDS> cim(TBaseCIMRMCDS::CreateByConnection<TCIMCDS>(&connection));
     cim->ParamCIMID->value = key;
     cim->Open();
     return filings::cim::receiptCells(filings::cim::receiptSnapshot(*record, *cim));

@@ -2,60 +2,24 @@
 
 #include <memory>
 
-#include "filings/cjm/cjmmodule.h"
 #include "filings/cjm/cjmsnapshot.h"
-#include "filings/cjm/cjmtexts.h"
 #include "filings/cjm/ui/cjmframe.h"
 #include "filings/cjm/ui/cjmnewdialog.h"
+#include "filings/ui/hazardmodulequery.h"
 #include "ui/everror.h"
-#include "window/session.h"
-
-namespace text = filings::cjm::text;
 
 QPointer<TCJMQuery> CJMQuery;
 
-TCJMQuery::TCJMQuery() : THazardQuery(filings::cjm::module())
-{
-    setWindowTitle(text::WindowCaption);
-    oCon = ClientSession().NewConnection<TCJMRMDataSnapConnection>(this);
-    cdCJMList = TBaseCJMRMCDS::CreateByConnection<TCJMListCDSEx>(oCon);
-    BuildWindow(text::WindowCaption, false);
-    gdCJM = Grid;
-    gvCJM = GridView;
-}
+template class THazardModuleQuery<TCJMQueryTraits>;
+
+TCJMQuery::TCJMQuery() : oCon(ModuleConnection()), gdCJM(Grid), gvCJM(GridView), cdCJMList(CaseList()) {}
 
 TCJMQuery::~TCJMQuery() = default;
 
-void TCJMQuery::AfterConstruction()
+QStringList TCJMQueryTraits::check(Connection &connection, const QString &key)
 {
-    THazardQuery::AfterConstruction();
-    CJMQuery = this;
-}
-
-TBaseGenCDS *TCJMQuery::ListSet() const
-{
-    return cdCJMList;
-}
-
-TFilingFrame *TCJMQuery::NewFrame(QWidget *tab, const QString &key)
-{
-    auto *frame = new TCJMFrame(tab, key);
-    frame->Build();
-    return frame;
-}
-
-std::optional<qint64> TCJMQuery::AskNewCase()
-{
-    auto dialog = EvNew<TCJMNewDialog>(this);
-    if (!dialog->Execute())
-        return std::nullopt;
-    return dialog->KindBits();
-}
-
-QStringList TCJMQuery::CheckStoredCase(const QString &key)
-{
-    std::unique_ptr<TCJMAttsKindCDS> kinds(TBaseCJMRMCDS::CreateByConnection<TCJMAttsKindCDS>(oCon));
-    std::unique_ptr<TCJMCDSEx> cjm(TBaseCJMRMCDS::CreateByConnection<TCJMCDSEx>(oCon));
+    std::unique_ptr<TCJMAttsKindCDS> kinds(TBaseCJMRMCDS::CreateByConnection<TCJMAttsKindCDS>(&connection));
+    std::unique_ptr<TCJMCDSEx> cjm(TBaseCJMRMCDS::CreateByConnection<TCJMCDSEx>(&connection));
     auto *atts = TBaseGenCDS::CreateByDataSetField<TCJMAttsCDSEx>(cjm.get(), cjm->qCJMAtts);
     cjm->ParamCJMID->value = key;
     kinds->Open();
@@ -65,14 +29,14 @@ QStringList TCJMQuery::CheckStoredCase(const QString &key)
     return filings::cjm::submissionProblems(filings::cjm::caseSnapshot(*cjm, *atts, *kinds));
 }
 
-std::optional<filings::ReceiptCells> TCJMQuery::ReceiptOf(const QString &key)
+std::optional<filings::ReceiptCells> TCJMQueryTraits::receipt(Connection &connection, const QString &key)
 {
-    std::unique_ptr<TCJRCDS> record(TBaseCJMRMCDS::CreateByConnection<TCJRCDS>(oCon));
+    std::unique_ptr<TCJRCDS> record(TBaseCJMRMCDS::CreateByConnection<TCJRCDS>(&connection));
     record->ParamCJMID->value = key;
     record->Open();
     if (record->IsEmpty())
         return std::nullopt;
-    std::unique_ptr<TCJMCDS> cjm(TBaseCJMRMCDS::CreateByConnection<TCJMCDS>(oCon));
+    std::unique_ptr<TCJMCDS> cjm(TBaseCJMRMCDS::CreateByConnection<TCJMCDS>(&connection));
     cjm->ParamCJMID->value = key;
     cjm->Open();
     return filings::cjm::receiptCells(filings::cjm::receiptSnapshot(*record, *cjm));

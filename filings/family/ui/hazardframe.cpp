@@ -1,9 +1,11 @@
 #include "filings/ui/hazardframe.h"
 
 #include <QAction>
+#include <algorithm>
 
 #include "editors/evfactories.h"
 #include "editors/evlookup.h"
+#include "filings/family/casesnapshot.h"
 #include "filings/family/filingsets.h"
 #include "filings/family/hazardcheck.h"
 #include "filings/family/hazardtexts.h"
@@ -12,6 +14,7 @@
 #include "grids/evgridview.h"
 #include "library/data/basegencds.h"
 #include "ui/eveditors.h"
+#include "ui/everror.h"
 #include "ui/evlayoutcontrol.h"
 #include "ui/evlayoutgroup.h"
 #include "ui/evlayoutitem.h"
@@ -38,29 +41,57 @@ THazardFrame::~THazardFrame()
     qDeleteAll(shown);
 }
 
-void THazardFrame::UseParts(Parts parts)
+void THazardFrame::OpenCase(CaseSets sets)
 {
-    m_parts = std::move(parts);
-    CanModify = filings::isEditable(m_module, m_parts.caseSet->FieldByName(m_module.fields.status).asString());
+    const QString &attachmentKey = m_module.attachments.key;
+    sets.contents->LinkToMaster(sets.attachments->NewDataSource(), {&sets.attachments->FieldByName(attachmentKey)},
+                                {&sets.contents->FieldByName(attachmentKey)}, 0);
+    sets.caseSet->Params().byName(m_module.fields.key).value = CaseKey();
+    sets.caseSet->Open();
+    if (sets.caseSet->IsEmpty())
+        throw EvException(QStringLiteral("案件不存在或已刪除"));
+
+    const auto &f = m_module.fields;
+    const auto &s = m_module.squads;
+    TBaseGenCDS &c = *sets.caseSet;
+    Parts p;
+    p.squad = &c.FieldByName(f.squad);
+    p.kindName = &c.FieldByName(f.kindName);
+    p.name = &c.FieldByName(f.name);
+    p.address = &c.FieldByName(f.address);
+    p.manager = &c.FieldByName(f.holder);
+    p.memo = &c.FieldByName(f.memo);
+    p.archived = &c.FieldByName(f.archived);
+    p.squadKey = &sets.squads->FieldByName(s.key);
+    p.squadName = &sets.squads->FieldByName(s.name);
+    p.squadTel = &sets.squads->FieldByName(s.tel);
+    p.squadAddress = &sets.squads->FieldByName(s.address);
+    p.fileSize = &sets.attachments->FieldByName(m_module.attachments.fileSize);
+    p.sets = std::move(sets);
+    m_parts = std::move(p);
+    CanModify = filings::isEditable(m_module, c.FieldByName(f.status).asString());
 }
 
 QString THazardFrame::CaseCaption() const
 {
-    return m_parts.caseSet && m_parts.caseSet->Active() ? m_parts.name->asString() : CaseKey();
+    return m_parts.sets.caseSet && m_parts.sets.caseSet->Active() ? m_parts.name->asString() : CaseKey();
 }
 
 qint64 THazardFrame::CaseKind() const
 {
-    return m_parts.caseSet->FieldByName(m_module.fields.kind).asInteger();
+    return m_parts.sets.caseSet->FieldByName(m_module.fields.kind).asInteger();
+}
+
+bool THazardFrame::Requests(unsigned bits) const
+{
+    return filings::sharesBit(CaseKind(), bits);
 }
 
 bool THazardFrame::CanSave() const
 {
-    for (TBaseGenCDS *set : m_parts.saveSets) {
-        if (set->Active() && set->CheckCanApply())
-            return true;
-    }
-    return false;
+    const CaseSets &s = m_parts.sets;
+    const auto changed = [](TBaseGenCDS *set) { return set->Active() && set->CheckCanApply(); };
+    return changed(s.caseSet) || std::any_of(s.lists.begin(), s.lists.end(), changed) || changed(s.attachments);
 }
 
 // ---------------------------------------------------------------- layout
@@ -68,17 +99,18 @@ bool THazardFrame::CanSave() const
 void THazardFrame::BuildHeader(TevLayOutControl *lc, TevLayoutGroup *root, const QString &caption)
 {
     const Parts &p = m_parts;
-    lc->DataSource = p.caseSet->NewDataSource();
+    lc->DataSource = p.sets.caseSet->NewDataSource();
     TevLayoutGroup *g = root->NewSubGroup(avTop, ahClient, caption);
     TevLayoutGroup *first = g->NewSubHoriGroup(avTop, ahClient, QString());
     if (CanModify) {
         TevDBLookupComboBox *squad = first->NewDBLookupComboBox(avCenter, ahLeft, p.squad);
-        squad->SetProperties(p.squads->NewLookupProperties(*p.squadKey, {p.squadName, p.squadTel, p.squadAddress}));
+        squad->SetProperties(
+            p.sets.squads->NewLookupProperties(*p.squadKey, {p.squadName, p.squadTel, p.squadAddress}));
         setDesignedWidth(squad, kSquadWidth);
         squad->LayoutItem->ApplyDesignedWidth();
     } else {
         const QVariant name =
-            p.squads->ClientDataSet()->lookup(p.squadKey->fieldName(), p.squad->value(), p.squadName->fieldName());
+            p.sets.squads->ClientDataSet()->lookup(p.squadKey->fieldName(), p.squad->value(), p.squadName->fieldName());
         if (!p.squad->isNull() && name.isValid())
             first->NewLabel(avCenter, ahLeft, p.squad->displayLabel() + text::SquadSeparator + name.toString());
     }
@@ -98,7 +130,7 @@ void THazardFrame::BuildAttachments(TevLayOutControl *lc, TevLayoutGroup *root)
     const Parts &p = m_parts;
     TevLayoutGroup *g = root->NewSubGroup(avClient, ahClient, text::AttachmentsGroup);
     TevLayoutGroup *buttons = g->NewSubHoriGroup(avTop, ahClient, QString());
-    const auto notEmpty = [this](TevAction &a) { m_parts.attachments->AcNotEmpty(a); };
+    const auto notEmpty = [this](TevAction &a) { m_parts.sets.attachments->AcNotEmpty(a); };
     if (CanModify) {
         buttons->NewButton(lc->NewAction(
                                text::DeleteAttachment, [this] { DeleteAttachment(); }, notEmpty),
@@ -110,10 +142,10 @@ void THazardFrame::BuildAttachments(TevLayOutControl *lc, TevLayoutGroup *root)
                            text::ViewAttachment, [this] { ViewAttachment(); }, notEmpty),
                        ahRight, avTop);
     TevGrid *grid = TevGrid::NewGrid(g, avClient, ahClient);
-    AttachmentView = grid->NewRecordView(p.attachments->NewDataSource());
+    AttachmentView = grid->NewRecordView(p.sets.attachments->NewDataSource());
     AttachmentView->SetColumnFooter(p.fileSize, skSum);
     AttachmentView->ShowRowsAtLeast(3);
-    if (!CanModify || !p.kinds->Active() || p.kinds->IsEmpty())
+    if (!CanModify || !p.sets.kinds->Active() || p.sets.kinds->IsEmpty())
         return;
     QList<QAction *> actions;
     for (const filings::AttachmentKindRow &k : MenuKinds()) {
@@ -126,7 +158,7 @@ void THazardFrame::BuildAttachments(TevLayOutControl *lc, TevLayoutGroup *root)
 
 void THazardFrame::BuildMemo(TevLayOutControl *lc, TevLayoutGroup *root)
 {
-    lc->DataSource = m_parts.caseSet->NewDataSource();
+    lc->DataSource = m_parts.sets.caseSet->NewDataSource();
     if (CanModify)
         root->NewDBMemoEdit(avClient, ahClient, m_parts.memo, true);
     else
@@ -138,7 +170,7 @@ void THazardFrame::BuildMemo(TevLayOutControl *lc, TevLayoutGroup *root)
 std::vector<filings::AttachmentKindRow> THazardFrame::KindRows() const
 {
     const Parts &p = m_parts;
-    return filings::kindRows(*p.kinds, p.kindCode, p.kindCodeName, p.kindRequests, p.kindMust);
+    return filings::kindRows(m_module, *p.sets.kinds);
 }
 
 std::vector<filings::AttachmentKindRow> THazardFrame::DialogKinds() const
@@ -162,19 +194,19 @@ void THazardFrame::AddAttachments()
     if (!dialog->Execute())
         return;
     const Parts &p = m_parts;
-    filings::ui::AddAttachments({m_module, p.caseSet, p.attachments, p.contents, p.kinds}, *dialog);
+    filings::ui::AddAttachments({m_module, p.sets.caseSet, p.sets.attachments, p.sets.contents, p.sets.kinds}, *dialog);
 }
 
 void THazardFrame::ViewAttachment()
 {
     const Parts &p = m_parts;
-    if (!p.attachments->Active() || p.attachments->IsEmpty())
+    if (!p.sets.attachments->Active() || p.sets.attachments->IsEmpty())
         return;
     const auto &f = m_module.attachments;
-    const QString name = p.attachments->FieldByName(f.name).asString();
+    const QString name = p.sets.attachments->FieldByName(f.name).asString();
     if (p.archived->asInteger() == 1) {
-        std::unique_ptr<TBaseGenCDS> archived = p.newArchivedContents();
-        archived->Params().byName(f.key).value = p.attachments->FieldByName(f.key).asString();
+        std::unique_ptr<TBaseGenCDS> archived = p.sets.newArchivedContents();
+        archived->Params().byName(f.key).value = p.sets.attachments->FieldByName(f.key).asString();
         archived->Open();
         filings::ui::OpenAttachmentContents(*archived, f.contents, name);
         return;
@@ -182,29 +214,31 @@ void THazardFrame::ViewAttachment()
     struct Closer {
         TBaseGenCDS *set;
         ~Closer() { set->Close(); }
-    } closer{p.contents};
-    p.contents->Open();
-    filings::ui::OpenAttachmentContents(*p.contents, f.contents, name);
+    } closer{p.sets.contents};
+    p.sets.contents->Open();
+    filings::ui::OpenAttachmentContents(*p.sets.contents, f.contents, name);
 }
 
 void THazardFrame::DeleteAttachment()
 {
-    if (m_parts.attachments->Active() && !m_parts.attachments->IsEmpty())
-        m_parts.attachments->AcDeleteExecute();
+    if (m_parts.sets.attachments->Active() && !m_parts.sets.attachments->IsEmpty())
+        m_parts.sets.attachments->AcDeleteExecute();
 }
 
 void THazardFrame::SetAttachmentKind(const QString &kindName)
 {
-    const Parts &p = m_parts;
+    const CaseSets &p = m_parts.sets;
     if (!p.attachments->Active() || p.attachments->IsEmpty())
         return;
+    const auto &f = m_module.attachments;
     const platform::data::DataSet &kinds = *p.kinds->ClientDataSet();
+    const Field &kindCode = p.kinds->FieldByName(f.kind);
+    const Field &kindCodeName = p.kinds->FieldByName(f.kindName);
     for (int i = 0; i < kinds.recordCount(); ++i) {
         platform::data::DataSet::RowReader row(kinds, i);
-        if (p.kindCodeName->asString() != kindName)
+        if (kindCodeName.asString() != kindName)
             continue;
-        const QString code = p.kindCode->asString();
-        const auto &f = m_module.attachments;
+        const QString code = kindCode.asString();
         p.attachments->Edit();
         p.attachments->FieldByName(f.kind).setValue(code);
         p.attachments->FieldByName(f.kindName).setValue(kindName);

@@ -51,7 +51,8 @@ public:
 
     // Refused rows answered with `action`, their messages kept in `kept`; deletes answered by
     // `deleteAnswer` (none: a delete question fails the test).
-    void keepRefusals(QStringList &kept, platform::data::ReconcileAction answer, std::function<bool()> deleteAnswer = {})
+    void keepRefusals(QStringList &kept, platform::data::ReconcileAction answer,
+                      std::function<bool()> deleteAnswer = {})
     {
         messages = &kept;
         action = answer;

@@ -43,7 +43,18 @@ struct ModuleDescription {
         QString address;       // "CGMADDR"
         QString holder;        // "CGMMAN": who answers for the premises, on the receipt
         QString receiptNumber; // "CGRNO" of the department's record
+        QString memo;          // "CGMMEMO"
+        QString squad;         // "S203": the case's fire squad
+        QString archived;      // "ISHISTORY": 1 when the case lies in the archive
     } fields;
+
+    // The fire squads ("pS203") a case's squad is chosen from.
+    struct SquadFields {
+        QString key;     // "S203"
+        QString name;    // "S203NAME"
+        QString tel;     // "S203TEL"
+        QString address; // "S203ADDR"
+    } squads;
 
     // The nested attachment rows and the contents stored under their keys.
     struct AttachmentFields {

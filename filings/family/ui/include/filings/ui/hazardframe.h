@@ -8,6 +8,7 @@
 #include "filings/family/checks.h"
 #include "filings/family/module.h"
 #include "filings/ui/filingframe.h"
+#include "library/data/basegencds.h"
 
 class TevLayOutControl;
 class TevRecordGridView;
@@ -17,7 +18,7 @@ class TevRecordGridView;
 // text, the premises' name, address and owner, and "儲  存"; the attachments with their kinds
 // (added through the kind-upload dialog, changed by right click, deleted after a question and
 // stored with the next "儲  存"); and the case's memo. A module makes its connection and sets,
-// hands them over with UseParts, and builds its layout from the Build* steps around its own
+// hands them over with UseSets, and builds its layout from the Build* steps around its own
 // groups.
 class THazardFrame : public TFilingFrame
 {
@@ -25,20 +26,17 @@ class THazardFrame : public TFilingFrame
 public:
     using Field = platform::data::Field;
 
-    // The sets and fields the family's parts of the editor work on, as the module made them.
-    struct Parts {
-        TBaseGenCDS *caseSet = nullptr; // the case with its kind text
-        Field *squad = nullptr, *kindName = nullptr, *name = nullptr, *address = nullptr, *manager = nullptr,
-              *memo = nullptr, *archived = nullptr;
-        TBaseGenCDS *squads = nullptr; // the fire squads
-        Field *squadKey = nullptr, *squadName = nullptr, *squadTel = nullptr, *squadAddress = nullptr;
+    // The sets a module's editor made for its case; the family reads their fields by the names
+    // of the module description.
+    struct CaseSets {
+        TBaseGenCDS *caseSet = nullptr;     // the case with its kind text
+        TBaseGenCDS *squads = nullptr;      // the fire squads
         TBaseGenCDS *attachments = nullptr; // the case's attachment rows, with the file size
-        Field *fileSize = nullptr;
-        TBaseGenCDS *contents = nullptr; // the current attachment's contents, linked by key
-        TBaseGenCDS *kinds = nullptr;    // every attachment kind of the module
-        Field *kindCode = nullptr, *kindCodeName = nullptr, *kindRequests = nullptr, *kindMust = nullptr;
-        // "儲  存" is enabled while any of these holds a change.
-        std::vector<TBaseGenCDS *> saveSets;
+        TBaseGenCDS *contents = nullptr;    // the current attachment's contents, linked by key
+        TBaseGenCDS *kinds = nullptr;       // every attachment kind of the module
+        // The case's nested lists: "儲  存" is enabled while the case, any of these or the
+        // attachments holds a change.
+        std::vector<TBaseGenCDS *> lists;
         // A set on the module's archived contents (its key parameter is set here).
         std::function<std::unique_ptr<TBaseGenCDS>()> newArchivedContents;
     };
@@ -47,10 +45,11 @@ public:
     ~THazardFrame() override;
 
     const filings::ModuleDescription &Module() const { return m_module; }
-    TBaseGenCDS *CaseSet() const override { return m_parts.caseSet; }
+    TBaseGenCDS *CaseSet() const override { return m_parts.sets.caseSet; }
     QString CaseCaption() const override;
-    // The case's requested items.
+    // The case's requested items, and whether they hold any of `bits`.
     qint64 CaseKind() const;
+    bool Requests(unsigned bits) const;
 
     // Any of the save sets holds a change not yet stored.
     bool CanSave() const;
@@ -76,9 +75,24 @@ public:
     TevRecordGridView *AttachmentView = nullptr;
 
 protected:
-    // Hands over the module's sets; CanModify follows from the case's status.
-    void UseParts(Parts parts);
-    const Parts &parts() const { return m_parts; }
+    // A set of the module's on `connection`, opened (the attachment kinds, the squads).
+    template <class Set>
+    static Set *OpenSet(TBaseGenRODataSnapConnection *connection)
+    {
+        Set *set = TBaseGenCDS::CreateByConnection<Set>(connection);
+        set->Open();
+        return set;
+    }
+    // What makes a set of the module's archived contents on `connection`.
+    template <class Set>
+    static std::function<std::unique_ptr<TBaseGenCDS>()> ArchivedContents(TBaseGenRODataSnapConnection *connection)
+    {
+        return [connection] { return std::unique_ptr<TBaseGenCDS>(TBaseGenCDS::CreateByConnection<Set>(connection)); };
+    }
+    // Opens the case with the module's sets, made but not yet open: the contents linked to the
+    // current attachment by its key, the case read by its key (throws when it does not exist),
+    // and the sets handed over; CanModify follows from the case's status.
+    void OpenCase(CaseSets sets);
 
     // The header group `caption`: the squad (a lookup when modifiable), the kind text and
     // "儲  存"; then the premises' name, address and owner.
@@ -89,6 +103,15 @@ protected:
     void BuildMemo(TevLayOutControl *lc, TevLayoutGroup *root);
 
 private:
+    // The sets with the fields the family's parts of the editor work on.
+    struct Parts {
+        CaseSets sets;
+        Field *squad = nullptr, *kindName = nullptr, *name = nullptr, *address = nullptr, *manager = nullptr,
+              *memo = nullptr, *archived = nullptr;
+        Field *squadKey = nullptr, *squadName = nullptr, *squadTel = nullptr, *squadAddress = nullptr;
+        Field *fileSize = nullptr;
+    };
+
     const filings::ModuleDescription &m_module;
     Parts m_parts;
 };

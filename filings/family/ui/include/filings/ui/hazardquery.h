@@ -61,3 +61,37 @@ protected:
 private:
     bool m_submitting = false;
 };
+
+// The window of one hazardous module, made from the module's traits:
+//   Connection, List, Frame, NewDialog: its connection, list, case editor and new-case dialog;
+//   Window and `current()`: the module's own window class and the reference to its open window;
+//   module(), windowCaption, listCaption, diagnosticName: its description and captions, and
+//   whether the name box is pre-filled in the diagnostic mode;
+//   check(connection, key), receipt(connection, key): the stored case's problems and the
+//   receipt's cells, each loading what the module reads of the case.
+// The member definitions are in "filings/ui/hazardmodulequery.h", for the module's own source,
+// which instantiates the class once.
+template <class Traits>
+class THazardModuleQuery : public THazardQuery
+{
+public:
+    using Connection = typename Traits::Connection;
+    using List = typename Traits::List;
+
+    THazardModuleQuery();
+    void AfterConstruction() override;
+
+protected:
+    Connection *ModuleConnection() const { return m_connection; }
+    List *CaseList() const { return m_list; }
+
+    TBaseGenCDS *ListSet() const override;
+    TFilingFrame *NewFrame(QWidget *tab, const QString &key) override;
+    std::optional<qint64> AskNewCase() override;
+    QStringList CheckStoredCase(const QString &key) override;
+    std::optional<filings::ReceiptCells> ReceiptOf(const QString &key) override;
+
+private:
+    Connection *m_connection = nullptr;
+    List *m_list = nullptr;
+};

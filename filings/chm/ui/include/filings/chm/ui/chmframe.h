@@ -45,7 +45,6 @@ private:
     void BuildSupervisor(TevLayOutControl *lc, TevLayoutGroup *root);
     void BuildInspector(TevLayOutControl *lc, TevLayoutGroup *root);
     void BuildDates(TevLayOutControl *lc, TevLayoutGroup *root);
-    bool Requests(unsigned bits) const;
     // A combo of last year, this year and next year.
     QWidget *YearCombo(TevLayoutGroup *g, const Field *f);
 };

@@ -2,35 +2,50 @@
 
 #include <QPointer>
 
+#include "filings/chm/chmmodule.h"
+#include "filings/chm/chmtexts.h"
 #include "filings/ui/hazardquery.h"
 
+class TCHMFrame;
 class TCHMListCDSEx;
+class TCHMNewDialog;
+class TCHMQuery;
 class TCHMRMDataSnapConnection;
+
+// The open public hazardous-materials window, for the main window's show-or-create.
+extern QPointer<TCHMQuery> CHMQuery;
+
+// What the window is made of.
+struct TCHMQueryTraits {
+    using Connection = TCHMRMDataSnapConnection;
+    using List = TCHMListCDSEx;
+    using Frame = TCHMFrame;
+    using NewDialog = TCHMNewDialog;
+    using Window = TCHMQuery;
+    static QPointer<TCHMQuery> &current() { return CHMQuery; }
+    static const filings::ModuleDescription &module() { return filings::chm::module(); }
+    static inline const QString &windowCaption = filings::chm::text::WindowCaption;
+    static inline const QString &listCaption = filings::chm::text::ListTabCaption;
+    static constexpr bool diagnosticName = true;
+    static QStringList check(Connection &connection, const QString &key);
+    static std::optional<filings::ReceiptCells> receipt(Connection &connection, const QString &key);
+};
+
+extern template class THazardModuleQuery<TCHMQueryTraits>;
 
 // The public hazardous-materials window ("公共危險物品申請"): the user's cases filtered by
 // "已收件" and its receipt period, name and address; new cases; a tab per open case with its
 // editor; deleting; filing the current case ("案件申請"); the receipt of a received or
 // accepted case.
-class TCHMQuery : public THazardQuery
+class TCHMQuery : public THazardModuleQuery<TCHMQueryTraits>
 {
     Q_OBJECT
 public:
     TCHMQuery();
     ~TCHMQuery() override;
-    void AfterConstruction() override;
 
     TCHMRMDataSnapConnection *oCon = nullptr;
     TevGrid *gdCHM = nullptr;
     TevRecordGridView *gvCHM = nullptr;
     TCHMListCDSEx *cdCHMList = nullptr;
-
-protected:
-    TBaseGenCDS *ListSet() const override;
-    TFilingFrame *NewFrame(QWidget *tab, const QString &key) override;
-    std::optional<qint64> AskNewCase() override;
-    QStringList CheckStoredCase(const QString &key) override;
-    std::optional<filings::ReceiptCells> ReceiptOf(const QString &key) override;
 };
-
-// The open public hazardous-materials window, for the main window's show-or-create.
-extern QPointer<TCHMQuery> CHMQuery;

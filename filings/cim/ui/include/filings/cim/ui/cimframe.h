@@ -53,5 +53,4 @@ private:
     void BuildLayout();
     // A list's group: "匯入" and "匯出" when modifiable, then the list's grid; its view.
     TevRecordGridView *BuildList(TevLayOutControl *lc, TevLayoutGroup *root, const QString &caption, TBaseGenCDS *list);
-    bool Requests(unsigned bits) const;
 };

@@ -2,35 +2,50 @@
 
 #include <QPointer>
 
+#include "filings/cim/cimmodule.h"
+#include "filings/cim/cimtexts.h"
 #include "filings/ui/hazardquery.h"
 
+class TCIMFrame;
 class TCIMListCDSEx;
+class TCIMNewDialog;
+class TCIMQuery;
 class TCIMRMDataSnapConnection;
+
+// The open flammable high-pressure gas window, for the main window's show-or-create.
+extern QPointer<TCIMQuery> CIMQuery;
+
+// What the window is made of.
+struct TCIMQueryTraits {
+    using Connection = TCIMRMDataSnapConnection;
+    using List = TCIMListCDSEx;
+    using Frame = TCIMFrame;
+    using NewDialog = TCIMNewDialog;
+    using Window = TCIMQuery;
+    static QPointer<TCIMQuery> &current() { return CIMQuery; }
+    static const filings::ModuleDescription &module() { return filings::cim::module(); }
+    static inline const QString &windowCaption = filings::cim::text::WindowCaption;
+    static inline const QString &listCaption = filings::cim::text::ListTabCaption;
+    static constexpr bool diagnosticName = false;
+    static QStringList check(Connection &connection, const QString &key);
+    static std::optional<filings::ReceiptCells> receipt(Connection &connection, const QString &key);
+};
+
+extern template class THazardModuleQuery<TCIMQueryTraits>;
 
 // The flammable high-pressure gas window ("可燃性高壓氣體申請"): the user's cases filtered by
 // "已收件" and its receipt period, name and address; new cases; a tab per open case with its
 // editor; deleting; filing the current case ("案件申請"); the receipt of a received or accepted
 // case.
-class TCIMQuery : public THazardQuery
+class TCIMQuery : public THazardModuleQuery<TCIMQueryTraits>
 {
     Q_OBJECT
 public:
     TCIMQuery();
     ~TCIMQuery() override;
-    void AfterConstruction() override;
 
     TCIMRMDataSnapConnection *oCon = nullptr;
     TevGrid *gdCIM = nullptr;
     TevRecordGridView *gvCIM = nullptr;
     TCIMListCDSEx *cdCIMList = nullptr;
-
-protected:
-    TBaseGenCDS *ListSet() const override;
-    TFilingFrame *NewFrame(QWidget *tab, const QString &key) override;
-    std::optional<qint64> AskNewCase() override;
-    QStringList CheckStoredCase(const QString &key) override;
-    std::optional<filings::ReceiptCells> ReceiptOf(const QString &key) override;
 };
-
-// The open flammable high-pressure gas window, for the main window's show-or-create.
-extern QPointer<TCIMQuery> CIMQuery;

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "filings/ui/hazardquery.h"
+#include "library/data/basegencds.h"
+#include "ui/evdialog.h"
+#include "window/session.h"
+
+// The definitions of THazardModuleQuery, for the source of the module that instantiates it.
+
+template <class Traits>
+THazardModuleQuery<Traits>::THazardModuleQuery() : THazardQuery(Traits::module())
+{
+    setWindowTitle(Traits::windowCaption);
+    m_connection = ClientSession().NewConnection<Connection>(this);
+    m_list = TBaseGenCDS::CreateByConnection<List>(m_connection);
+    BuildWindow(Traits::listCaption, Traits::diagnosticName);
+}
+
+template <class Traits>
+void THazardModuleQuery<Traits>::AfterConstruction()
+{
+    THazardQuery::AfterConstruction();
+    Traits::current() = static_cast<typename Traits::Window *>(this);
+}
+
+template <class Traits>
+TBaseGenCDS *THazardModuleQuery<Traits>::ListSet() const
+{
+    return m_list;
+}
+
+template <class Traits>
+TFilingFrame *THazardModuleQuery<Traits>::NewFrame(QWidget *tab, const QString &key)
+{
+    auto *frame = new typename Traits::Frame(tab, key);
+    frame->Build();
+    return frame;
+}
+
+template <class Traits>
+std::optional<qint64> THazardModuleQuery<Traits>::AskNewCase()
+{
+    auto dialog = EvNew<typename Traits::NewDialog>(this);
+    if (!dialog->Execute())
+        return std::nullopt;
+    return dialog->KindBits();
+}
+
+template <class Traits>
+QStringList THazardModuleQuery<Traits>::CheckStoredCase(const QString &key)
+{
+    return Traits::check(*m_connection, key);
+}
+
+template <class Traits>
+std::optional<filings::ReceiptCells> THazardModuleQuery<Traits>::ReceiptOf(const QString &key)
+{
+    return Traits::receipt(*m_connection, key);
+}

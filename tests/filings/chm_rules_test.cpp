@@ -296,13 +296,14 @@ namespace {
 chm::ReceiptSnapshot receipt(qint64 kind, qint64 number = 1234)
 {
     chm::ReceiptSnapshot r;
-    r.head.number = number;
-    r.head.receivedAt = u("2024/06/03 10:15");
-    r.head.squad = u("加禾分隊");
-    r.head.officer = u("張收件");
-    r.head.name = u("港灣化學倉儲");
-    r.head.address = u("加禾路2號");
-    r.head.owner = u("王小明");
+    r.head = {.title = {}, // the module names it
+              .number = number,
+              .receivedAt = u("2024/06/03 10:15"),
+              .squad = u("加禾分隊"),
+              .officer = u("張收件"),
+              .name = u("港灣化學倉儲"),
+              .address = u("加禾路2號"),
+              .owner = u("王小明")};
     r.kind = kind;
     const chm::StaffTexts s{{u("任用日期"), u("2024/02/01")},
                             {u("姓名"), u("陳保安")},

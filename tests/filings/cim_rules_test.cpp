@@ -209,13 +209,14 @@ namespace {
 cim::ReceiptSnapshot cimReceipt(qint64 kind)
 {
     cim::ReceiptSnapshot r;
-    r.head.number = 3101;
-    r.head.receivedAt = u("2026/03/02 09:30");
-    r.head.squad = u("包山分隊");
-    r.head.officer = u("陳承辦");
-    r.head.name = u("北嶺燃氣公司");
-    r.head.address = u("霽嶺市包山區包山路30號");
-    r.head.owner = u("王小明");
+    r.head = {.title = {}, // the module names it
+              .number = 3101,
+              .receivedAt = u("2026/03/02 09:30"),
+              .squad = u("包山分隊"),
+              .officer = u("陳承辦"),
+              .name = u("北嶺燃氣公司"),
+              .address = u("霽嶺市包山區包山路30號"),
+              .owner = u("王小明")};
     r.kind = kind;
     return r;
 }

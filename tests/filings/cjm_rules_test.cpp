@@ -163,13 +163,14 @@ TEST(CjmSubmissionCheck, ExactLinesInTheChecksOrder)
 TEST(CjmReceipt, TheImprovementPlanBlockMovesTheEmptyCellFrom28To42)
 {
     cjm::ReceiptSnapshot r;
-    r.head.number = 4102;
-    r.head.receivedAt = u("2026/06/03 10:15");
-    r.head.squad = u("加禾分隊");
-    r.head.officer = u("陳志明");
-    r.head.name = u("霽嶺化學倉庫");
-    r.head.address = u("禾豐街40號");
-    r.head.owner = u("王小明");
+    r.head = {.title = {}, // the module names it
+              .number = 4102,
+              .receivedAt = u("2026/06/03 10:15"),
+              .squad = u("加禾分隊"),
+              .officer = u("陳志明"),
+              .name = u("霽嶺化學倉庫"),
+              .address = u("禾豐街40號"),
+              .owner = u("王小明")};
     r.reportDate = u("2026/03/01");
     const ReceiptCells head = hazardHead("霽嶺市政府消防局辦理危險物品既設合法申請受理單", "編號：004102",
                                          "霽嶺化學倉庫", "禾豐街40號", "王小明");

@@ -1,7 +1,7 @@
 // What the filing modules' list windows do alike, asserted once for each module it holds for:
-// the new-case dialog that needs one item and stores nothing when cancelled or refused, deleting
-// a case, the name filter of the diagnostic mode, and the receipt of a received case the
-// department gave no record.
+// the new-case dialog that needs one item and stores nothing when cancelled or refused, a listed
+// case gone from the server before its editor opens, deleting a case, the name filter of the
+// diagnostic mode, and the receipt of a received case the department gave no record.
 #include <QAbstractButton>
 #include <QDialog>
 
@@ -76,6 +76,11 @@ class NewCases : public filingui::ModuleWindowTest<M>
 {};
 using AllModules = ::testing::Types<FirePrevention, PublicHazard, HighPressureGas, ExistingLegal>;
 TYPED_TEST_SUITE(NewCases, AllModules, ByCode);
+
+template <class M>
+class GoneCases : public filingui::ModuleWindowTest<M>
+{};
+TYPED_TEST_SUITE(GoneCases, AllModules, ByCode);
 
 template <class M>
 class Deleting : public filingui::ModuleWindowTest<M>
@@ -206,4 +211,20 @@ TYPED_TEST(HazardReceipts, AReceivedCaseWithoutARecordGetsTheMessageAndNoReport)
     probe::trigger(&w, u("受理單"));
     EXPECT_EQ(script.messages(), QStringList{u("受理單號不存在，可能系統未正常受理，請聯絡工程師")});
     EXPECT_TRUE(this->reports.isEmpty());
+}
+
+TYPED_TEST(GoneCases, AreReportedAndOpenNoTab)
+{
+    using M = TypeParam;
+    const std::string code = M::code;
+    const QString key = this->addCase(41, 1);
+    auto &w = this->window();
+    this->select(key);
+    this->sql("DELETE FROM " + code + " WHERE " + code + "ID = '" + key.toStdString() + "'");
+    probe::DialogScript script;
+    script.acknowledge();
+    probe::trigger(&w, u("編輯案件"));
+    EXPECT_EQ(script.messages(), QStringList{u("案件不存在或已刪除")});
+    EXPECT_EQ(w.pcPage->count(), 1);
+    EXPECT_EQ(w.FrameOf(key), nullptr);
 }

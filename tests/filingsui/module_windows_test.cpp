@@ -1,7 +1,7 @@
 // What the filing modules' list windows do alike, asserted once for each module it holds for:
 // the new-case dialog that needs one item and stores nothing when cancelled or refused, a listed
-// case gone from the server before its editor opens, deleting a case, the name filter of the
-// diagnostic mode, and the receipt of a received case the department gave no record.
+// case gone from the server before its editor opens or it is filed, deleting a case, the name
+// filter of the diagnostic mode, and the receipt of a received case the department gave no record.
 #include <QAbstractButton>
 #include <QDialog>
 
@@ -81,6 +81,12 @@ template <class M>
 class GoneCases : public filingui::ModuleWindowTest<M>
 {};
 TYPED_TEST_SUITE(GoneCases, AllModules, ByCode);
+
+template <class M>
+class GoneHazardCases : public filingui::ModuleWindowTest<M>
+{};
+using AllHazardModules = ::testing::Types<PublicHazard, HighPressureGas, ExistingLegal>;
+TYPED_TEST_SUITE(GoneHazardCases, AllHazardModules, ByCode);
 
 template <class M>
 class Deleting : public filingui::ModuleWindowTest<M>
@@ -227,4 +233,17 @@ TYPED_TEST(GoneCases, AreReportedAndOpenNoTab)
     EXPECT_EQ(script.messages(), QStringList{u("案件不存在或已刪除")});
     EXPECT_EQ(w.pcPage->count(), 1);
     EXPECT_EQ(w.FrameOf(key), nullptr);
+}
+
+TYPED_TEST(GoneHazardCases, AreReportedWhenFiledAndNothingIsStored)
+{
+    using M = TypeParam;
+    const std::string code = M::code;
+    const QString key = this->addCase(42, 1);
+    auto &w = this->window();
+    this->select(key);
+    this->sql("DELETE FROM " + code + " WHERE " + code + "ID = '" + key.toStdString() + "'");
+    EXPECT_EQ(filingui::submitCurrentCase(&w, false), QStringList{u("案件不存在或已刪除")});
+    EXPECT_EQ(this->value(count(M::code, code + "ID = '" + key.toStdString() + "'")), "0");
+    EXPECT_EQ(M::list(w)->ChangeCount(), 0);
 }

@@ -62,6 +62,14 @@ private:
     bool m_submitting = false;
 };
 
+namespace filings::ui {
+
+// Opens the attachment kinds `kinds`, then case `key` on `caseSet` with the nested sets made on
+// it; throws "案件不存在或已刪除" when the case does not exist.
+void OpenStoredCase(TBaseGenCDS &caseSet, TBaseGenCDS &kinds, const ModuleDescription &module, const QString &key);
+
+} // namespace filings::ui
+
 // The window of one hazardous module, made from the module's traits:
 //   Connection, List, Frame, NewDialog: its connection, list, case editor and new-case dialog;
 //   Window and `current()`: the module's own window class and the reference to its open window;

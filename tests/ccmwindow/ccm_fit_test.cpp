@@ -8,9 +8,12 @@
 
 #include "ccmwindowfixture.h"
 #include "declarations/editor/ccmframe.h"
+#include "support/fitting.h"
 
 namespace ccmwindow {
 namespace {
+
+using fitting::expectFits;
 
 class FitTest : public CcmWindowTest
 {
@@ -19,13 +22,6 @@ protected:
     {
         main().setGeometry(QRect(0, 0, 1280, 800));
         probe::settle();
-    }
-    void expectFits(QWidget *shown, const QString &what)
-    {
-        probe::settle();
-        const QStringList problems = probe::fitProblems(shown);
-        EXPECT_TRUE(problems.isEmpty()) << what.toStdString() << ":\n  "
-                                        << problems.join(QStringLiteral("\n  ")).toStdString();
     }
 };
 

@@ -1,7 +1,6 @@
 // The public hazardous-materials window's list: what it shows, its filter as the server reads
-// it, what its buttons allow for each status, the diagnostic name, the new-case dialog with the
-// case it stores, and closing tabs and the window with changes (what the lists do alike is in
-// filingsui/module_windows_test.cpp).
+// it, the new-case dialog with the case it stores, and closing tabs and the window with changes
+// (what the lists do alike is in filingsui/module_windows_test.cpp).
 #include <QFile>
 
 #include "chmwindowfixture.h"
@@ -16,7 +15,6 @@
 #include "ui/evpagecontrol.h"
 
 using namespace chmui;
-using filingui::enabled;
 
 TEST_F(ChmWindowTest, ListShowsTheCaseColumnsAndEverythingButReceivedCases)
 {
@@ -72,39 +70,6 @@ TEST_F(ChmWindowTest, FilterByReceiptPeriodNameAndAddress)
     probe::type(w.edCAMAddr, u("'_["));
     EXPECT_EQ(read(), QStringList());
     EXPECT_TRUE(refusals.isEmpty());
-}
-
-TEST_F(ChmWindowTest, ButtonsFollowTheCurrentCasesStatus)
-{
-    TCHMQuery &w = window();
-    const struct {
-        int n;
-        bool editable, receipt;
-    } cases[] = {{1, true, false}, {2, false, false}, {4, false, true}, {5, true, false}, {6, false, true}};
-    for (bool received : {false, true}) {
-        probe::tick(w.edIsClosed, received);
-        probe::trigger(&w, u("讀取資料"));
-        for (const auto &c : cases) {
-            if (!w.cdCHMList->Locate(QStringLiteral("CHMID"), demoId(c.n)))
-                continue;
-            EXPECT_TRUE(enabled(&w, "編輯案件")) << c.n;
-            EXPECT_EQ(enabled(&w, "刪除案件"), c.editable) << c.n;
-            EXPECT_EQ(enabled(&w, "案件申請"), c.editable) << c.n;
-            EXPECT_EQ(enabled(&w, "受理單"), c.receipt) << c.n;
-            EXPECT_TRUE(enabled(&w, "新案件"));
-        }
-    }
-    // The received case, listed with the box.
-    ASSERT_TRUE(w.cdCHMList->Locate(QStringLiteral("CHMID"), demoId(3)));
-    EXPECT_FALSE(enabled(&w, "案件申請"));
-    EXPECT_TRUE(enabled(&w, "受理單"));
-
-    // An empty list: nothing to edit, delete, file or print.
-    probe::type(w.edCAMName, u("不存在的場所"));
-    probe::trigger(&w, u("讀取資料"));
-    EXPECT_EQ(w.cdCHMList->RecordCount(), 0);
-    for (const char *caption : {"編輯案件", "刪除案件", "案件申請", "受理單"})
-        EXPECT_FALSE(enabled(&w, caption)) << caption;
 }
 
 TEST_F(ChmWindowTest, NewCaseFromBothTabsWithPairsClearedOnTicking)

@@ -62,7 +62,7 @@ TEST_F(CjmWindowTest, TheMenuEntryExistsOnlyInTheDiagnosticMode)
     EXPECT_EQ(form->MdiArea()->subWindowList().size(), 1);
 }
 
-TEST_F(CjmWindowTest, ListCaptionsButtonsAndWhatTheyAllowPerStatus)
+TEST_F(CjmWindowTest, ListCaptionsAndButtons)
 {
     TCJMQuery &w = window();
     EXPECT_EQ(w.windowTitle(), u("危險物品既設合法申請"));
@@ -83,21 +83,6 @@ TEST_F(CjmWindowTest, ListCaptionsButtonsAndWhatTheyAllowPerStatus)
     expected.sort();
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(w.gvCJM->DisplayText(int(listedKeys().indexOf(demoId(1))), QStringLiteral("CJMKINDNAME")), u("既設合法"));
-
-    const struct {
-        int n;
-        bool editable, receipt;
-    } cases[] = {{1, true, false}, {2, false, false}, {3, false, true}, {4, false, true}, {5, true, false}};
-    for (const auto &c : cases) {
-        // Received cases are listed with the box "已收件".
-        probe::tick(w.edIsClosed, c.n == 3);
-        probe::trigger(&w, u("讀取資料"));
-        select(demoId(c.n));
-        EXPECT_EQ(enabled(&w, "刪除案件"), c.editable) << c.n;
-        EXPECT_EQ(enabled(&w, "案件申請"), c.editable) << c.n;
-        EXPECT_EQ(enabled(&w, "受理單"), c.receipt) << c.n;
-        EXPECT_TRUE(enabled(&w, "編輯案件")) << c.n;
-    }
 }
 
 TEST_F(CjmWindowTest, NewCaseDialogAndTheCaseItStores)

@@ -11,9 +11,12 @@
 #include "filings/ui/hazardframe.h"
 #include "grids/evgridview.h"
 #include "fireserver/filings/demoseeder.h"
+#include "support/fitting.h"
 
 namespace filingsroad {
 namespace {
+
+using fitting::expectFits;
 
 constexpr QSize kScreen(1280, 800);
 
@@ -24,13 +27,6 @@ protected:
     {
         main().setGeometry(QRect(QPoint(0, 0), kScreen));
         probe::settle();
-    }
-    void expectFits(QWidget *window, const QString &what)
-    {
-        probe::settle();
-        const QStringList problems = probe::fitProblems(window);
-        EXPECT_TRUE(problems.isEmpty()) << what.toStdString() << ":\n  "
-                                        << problems.join(QStringLiteral("\n  ")).toStdString();
     }
     // A row of the list as drawn: the first record's, or one line of text while the list is empty.
     static int attachmentRowHeight(QTreeView *list)

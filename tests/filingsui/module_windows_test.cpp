@@ -1,7 +1,8 @@
 // What the filing modules' list windows do alike, asserted once for each module it holds for:
 // the new-case dialog that needs one item and stores nothing when cancelled or refused, a listed
 // case gone from the server before its editor opens or it is filed, deleting a case, the name
-// filter of the diagnostic mode, and the receipt of a received case the department gave no record.
+// filter of the diagnostic mode, what the hazardous lists' buttons allow for each status, and the
+// receipt of a received case the department gave no record.
 #include <QAbstractButton>
 #include <QDialog>
 
@@ -22,19 +23,22 @@ using filingui::PublicHazard;
 
 namespace {
 
-// What each module's tests here take from its new-case dialog and its demo data.
+// What each module's tests here take from its new-case dialog and its demo data: a box that alone
+// makes a case (`item`), the item of the case the server refuses (`refusedItem`), a case the user
+// may delete with its status and the tables of its rows, a case name the diagnostic filter finds
+// (`testName`), a part of demo case 1's name alone (`namePart`) and the list's name filter.
 template <class M>
 struct Sample;
 
 template <>
 struct Sample<FirePrevention> {
-    static constexpr const char *item = "cbMan";        // a box that alone makes a case
-    static constexpr const char *refusedItem = "cbPln"; // the item of the case the server refuses
-    static constexpr int deletable = 1;                 // a case the user may delete
+    static constexpr const char *item = "cbMan";
+    static constexpr const char *refusedItem = "cbPln";
+    static constexpr int deletable = 1;
     static constexpr const char *deletableStatus = "編輯中";
-    static std::vector<std::string> rowTables() { return {"CGMATTS"}; } // its rows under the case
-    static constexpr const char *testName = "TEST大樓";                 // a case name the diagnostic filter finds
-    static constexpr const char *namePart = "商業";                     // a part of demo case 1's name alone
+    static std::vector<std::string> rowTables() { return {"CGMATTS"}; }
+    static constexpr const char *testName = "TEST大樓";
+    static constexpr const char *namePart = "商業";
     static TevTextEdit *nameFilter(const TCGMQuery &w) { return w.edCGMName; }
 };
 
@@ -77,16 +81,23 @@ class NewCases : public filingui::ModuleWindowTest<M>
 using AllModules = ::testing::Types<FirePrevention, PublicHazard, HighPressureGas, ExistingLegal>;
 TYPED_TEST_SUITE(NewCases, AllModules, ByCode);
 
+// Cases deleted on the server after the list was read.
 template <class M>
 class GoneCases : public filingui::ModuleWindowTest<M>
-{};
+{
+protected:
+    // Adds case `n`, makes it the list's current row, then deletes it on the server; its key.
+    QString listedThenGone(int n)
+    {
+        const std::string code = M::code;
+        const QString key = this->addCase(n, 1);
+        this->window();
+        this->select(key);
+        this->sql("DELETE FROM " + code + " WHERE " + code + "ID = '" + key.toStdString() + "'");
+        return key;
+    }
+};
 TYPED_TEST_SUITE(GoneCases, AllModules, ByCode);
-
-template <class M>
-class GoneHazardCases : public filingui::ModuleWindowTest<M>
-{};
-using AllHazardModules = ::testing::Types<PublicHazard, HighPressureGas, ExistingLegal>;
-TYPED_TEST_SUITE(GoneHazardCases, AllHazardModules, ByCode);
 
 template <class M>
 class Deleting : public filingui::ModuleWindowTest<M>
@@ -106,10 +117,18 @@ class HazardReceipts : public filingui::ModuleWindowTest<M>
 using HazardModules = ::testing::Types<PublicHazard, HighPressureGas>;
 TYPED_TEST_SUITE(HazardReceipts, HazardModules, ByCode);
 
-std::string count(const char *table, const std::string &where = {})
-{
-    return std::string("SELECT count(*) FROM ") + table + (where.empty() ? "" : " WHERE " + where);
-}
+// The hazardous modules' lists, whose demo cases have the same statuses by number: 1 "編輯中",
+// 2 "申請中", 3 "已收件", 4 "已受理", 5 "已退件", 6 "已受理" and archived.
+template <class M>
+class HazardLists : public filingui::ModuleWindowTest<M>
+{};
+using AllHazardModules = ::testing::Types<PublicHazard, HighPressureGas, ExistingLegal>;
+TYPED_TEST_SUITE(HazardLists, AllHazardModules, ByCode);
+
+template <class M>
+class GoneHazardCases : public GoneCases<M>
+{};
+TYPED_TEST_SUITE(GoneHazardCases, AllHazardModules, ByCode);
 
 } // namespace
 
@@ -117,7 +136,7 @@ TYPED_TEST(NewCases, NeedOneItemAndCancelStoresNothing)
 {
     using M = TypeParam;
     auto &w = this->window();
-    const std::string before = this->value(count(M::code));
+    const int before = this->countRows(M::code);
     QString hint;
     bool confirmable = true;
     auto guard = probe::whenModal([&](QDialog *shown) {
@@ -135,7 +154,7 @@ TYPED_TEST(NewCases, NeedOneItemAndCancelStoresNothing)
     probe::trigger(&w, u(M::newCase));
     EXPECT_EQ(hint, u("請最少選擇一項申請項目"));
     EXPECT_FALSE(confirmable);
-    EXPECT_EQ(this->value(count(M::code)), before);
+    EXPECT_EQ(this->countRows(M::code), before);
     EXPECT_EQ(w.pcPage->count(), 1);
 }
 
@@ -145,7 +164,7 @@ TYPED_TEST(NewCases, ARefusedOneOpensNoTab)
     auto &w = this->window();
     this->select(this->demoId(1));
     const int listed = M::list(w)->RecordCount();
-    const std::string before = this->value(count(M::code));
+    const int before = this->countRows(M::code);
     this->serverModule.data().refuseNextChange("p" + std::string(M::code) + "List");
     auto guard = probe::whenModal([&](QDialog *shown) {
         shown->findChild<QAbstractButton *>(QString::fromLatin1(Sample<M>::refusedItem))->click();
@@ -156,8 +175,8 @@ TYPED_TEST(NewCases, ARefusedOneOpensNoTab)
     EXPECT_EQ(w.pcPage->count(), 1);
     EXPECT_EQ(M::list(w)->RecordCount(), listed);
     EXPECT_EQ(M::list(w)->ChangeCount(), 0);
-    EXPECT_EQ(this->value(count(M::code)), before);
-    EXPECT_EQ(this->value(count(M::code, std::string(M::code) + "NAME = '場所名稱'")), "0");
+    EXPECT_EQ(this->countRows(M::code), before);
+    EXPECT_EQ(this->countRows(M::code, std::string(M::code) + "NAME = '場所名稱'"), 0);
 }
 
 TYPED_TEST(Deleting, AsksAndRemovesTheCaseOnTheServer)
@@ -183,8 +202,7 @@ TYPED_TEST(Deleting, AsksAndRemovesTheCaseOnTheServer)
     }
     EXPECT_EQ(this->caseValue(key, status.c_str()), "<none>");
     for (const std::string &table : S::rowTables())
-        EXPECT_EQ(this->value(count(table.c_str(), std::string(M::code) + "ID = '" + key.toStdString() + "'")), "0")
-            << table;
+        EXPECT_EQ(this->countRows(table, std::string(M::code) + "ID = '" + key.toStdString() + "'"), 0) << table;
     EXPECT_FALSE(this->listedKeys().contains(key));
     EXPECT_TRUE(this->refusals.isEmpty());
 }
@@ -219,14 +237,51 @@ TYPED_TEST(HazardReceipts, AReceivedCaseWithoutARecordGetsTheMessageAndNoReport)
     EXPECT_TRUE(this->reports.isEmpty());
 }
 
+TYPED_TEST(HazardLists, ButtonsFollowTheCurrentCasesStatus)
+{
+    auto &w = this->window();
+    const auto enabled = [&](const char *caption) { return filingui::enabled(&w, caption); };
+    const struct {
+        int n;
+        bool editable, receipt;
+    } cases[] = {{1, true, false}, {2, false, false}, {3, false, true},
+                 {4, false, true}, {5, true, false},  {6, false, true}};
+    const QString keyColumn = QString::fromLatin1(TypeParam::code) + u("ID");
+    // Received cases are listed with the box "已收件"; each case is listed one way or the other.
+    QList<int> seen;
+    for (bool received : {false, true}) {
+        probe::tick(w.edIsClosed, received);
+        probe::trigger(&w, u("讀取資料"));
+        for (const auto &c : cases) {
+            if (!TypeParam::list(w)->Locate(keyColumn, this->demoId(c.n)))
+                continue;
+            seen << c.n;
+            EXPECT_TRUE(enabled("編輯案件")) << c.n;
+            EXPECT_EQ(enabled("刪除案件"), c.editable) << c.n;
+            EXPECT_EQ(enabled("案件申請"), c.editable) << c.n;
+            EXPECT_EQ(enabled("受理單"), c.receipt) << c.n;
+            EXPECT_TRUE(enabled(TypeParam::newCase));
+        }
+    }
+    for (const auto &c : cases)
+        EXPECT_TRUE(seen.contains(c.n)) << c.n << " is not listed";
+    // The received case, listed with the box.
+    ASSERT_TRUE(TypeParam::list(w)->Locate(keyColumn, this->demoId(3)));
+    EXPECT_FALSE(enabled("案件申請"));
+    EXPECT_TRUE(enabled("受理單"));
+
+    // An empty list: nothing to edit, delete, file or print.
+    probe::type(w.edCAMName, u("不存在的場所"));
+    probe::trigger(&w, u("讀取資料"));
+    EXPECT_EQ(TypeParam::list(w)->RecordCount(), 0);
+    for (const char *caption : {"編輯案件", "刪除案件", "案件申請", "受理單"})
+        EXPECT_FALSE(enabled(caption)) << caption;
+}
+
 TYPED_TEST(GoneCases, AreReportedAndOpenNoTab)
 {
-    using M = TypeParam;
-    const std::string code = M::code;
-    const QString key = this->addCase(41, 1);
+    const QString key = this->listedThenGone(41);
     auto &w = this->window();
-    this->select(key);
-    this->sql("DELETE FROM " + code + " WHERE " + code + "ID = '" + key.toStdString() + "'");
     probe::DialogScript script;
     script.acknowledge();
     probe::trigger(&w, u("編輯案件"));
@@ -238,12 +293,9 @@ TYPED_TEST(GoneCases, AreReportedAndOpenNoTab)
 TYPED_TEST(GoneHazardCases, AreReportedWhenFiledAndNothingIsStored)
 {
     using M = TypeParam;
-    const std::string code = M::code;
-    const QString key = this->addCase(42, 1);
+    const QString key = this->listedThenGone(42);
     auto &w = this->window();
-    this->select(key);
-    this->sql("DELETE FROM " + code + " WHERE " + code + "ID = '" + key.toStdString() + "'");
     EXPECT_EQ(filingui::submitCurrentCase(&w, false), QStringList{u("案件不存在或已刪除")});
-    EXPECT_EQ(this->value(count(M::code, code + "ID = '" + key.toStdString() + "'")), "0");
+    EXPECT_EQ(this->countRows(M::code, std::string(M::code) + "ID = '" + key.toStdString() + "'"), 0);
     EXPECT_EQ(M::list(w)->ChangeCount(), 0);
 }

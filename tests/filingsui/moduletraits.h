@@ -62,59 +62,43 @@ struct ModuleEntry {
     }
 };
 
-struct FirePrevention {
-    using Query = TCGMQuery;
-    using Frame = TCGMFrame;
-    using ServerModule = fireserver::filings::CgmModule;
-    static constexpr TMainForm::Module entry = TMainForm::FirePrevention;
-    static constexpr const char *code = "CGM";
-    static constexpr const char *newCase = "新增案件"; // the list's button for a new case
-    static constexpr int group = 0;
-    // Its menu entry is shown only in the diagnostic mode.
+// What each module's traits hold: its window, editor and server module types, its menu entry
+// and its number in the demo keys; the module adds its table code, the list's button for a new
+// case, what its window is called in a failure, the global pointer of its open window and that
+// window's case list. A module whose menu entry is shown only in the diagnostic mode says so.
+template <class Q, class F, class S, TMainForm::Module E, int G>
+struct ModuleTraits {
+    using Query = Q;
+    using Frame = F;
+    using ServerModule = S;
+    static constexpr TMainForm::Module entry = E;
+    static constexpr int group = G;
     static constexpr bool diagnostic = false;
-    static constexpr const char *what = "the fire-prevention window";
+};
+
+struct FirePrevention
+    : ModuleTraits<TCGMQuery, TCGMFrame, fireserver::filings::CgmModule, TMainForm::FirePrevention, 0> {
+    static constexpr const char *code = "CGM", *newCase = "新增案件", *what = "the fire-prevention window";
     static QPointer<Query> &window() { return CGMQuery; }
     static TBaseGenCDS *list(const Query &w) { return w.cdCGMList; }
 };
 
-struct PublicHazard {
-    using Query = TCHMQuery;
-    using Frame = TCHMFrame;
-    using ServerModule = fireserver::filings::ChmModule;
-    static constexpr TMainForm::Module entry = TMainForm::PublicHazard;
-    static constexpr const char *code = "CHM";
-    static constexpr const char *newCase = "新案件";
-    static constexpr int group = 1;
-    static constexpr bool diagnostic = false;
-    static constexpr const char *what = "the public hazardous-materials window";
+struct PublicHazard : ModuleTraits<TCHMQuery, TCHMFrame, fireserver::filings::ChmModule, TMainForm::PublicHazard, 1> {
+    static constexpr const char *code = "CHM", *newCase = "新案件", *what = "the public hazardous-materials window";
     static QPointer<Query> &window() { return CHMQuery; }
     static TBaseGenCDS *list(const Query &w) { return w.cdCHMList; }
 };
 
-struct HighPressureGas {
-    using Query = TCIMQuery;
-    using Frame = TCIMFrame;
-    using ServerModule = fireserver::filings::CimModule;
-    static constexpr TMainForm::Module entry = TMainForm::HighPressureGas;
-    static constexpr const char *code = "CIM";
-    static constexpr const char *newCase = "新案件";
-    static constexpr int group = 2;
-    static constexpr bool diagnostic = false;
-    static constexpr const char *what = "the flammable high-pressure gas window";
+struct HighPressureGas
+    : ModuleTraits<TCIMQuery, TCIMFrame, fireserver::filings::CimModule, TMainForm::HighPressureGas, 2> {
+    static constexpr const char *code = "CIM", *newCase = "新案件", *what = "the flammable high-pressure gas window";
     static QPointer<Query> &window() { return CIMQuery; }
     static TBaseGenCDS *list(const Query &w) { return w.cdCIMList; }
 };
 
-struct ExistingLegal {
-    using Query = TCJMQuery;
-    using Frame = TCJMFrame;
-    using ServerModule = fireserver::filings::CjmModule;
-    static constexpr TMainForm::Module entry = TMainForm::ExistingLegal;
-    static constexpr const char *code = "CJM";
-    static constexpr const char *newCase = "新案件";
-    static constexpr int group = 3;
+struct ExistingLegal : ModuleTraits<TCJMQuery, TCJMFrame, fireserver::filings::CjmModule, TMainForm::ExistingLegal, 3> {
     static constexpr bool diagnostic = true;
-    static constexpr const char *what = "the existing-legal window";
+    static constexpr const char *code = "CJM", *newCase = "新案件", *what = "the existing-legal window";
     static QPointer<Query> &window() { return CJMQuery; }
     static TBaseGenCDS *list(const Query &w) { return w.cdCJMList; }
 };

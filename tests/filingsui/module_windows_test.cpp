@@ -1,7 +1,8 @@
 // What the filing modules' list windows do alike, asserted once for each module it holds for:
-// the new-case dialog that needs one item and stores nothing when cancelled or refused, deleting
-// a case, the name filter of the diagnostic mode, what the hazardous lists' buttons allow for
-// each status, and the receipt of a received case the department gave no record.
+// the new-case dialog that needs one item and stores nothing when cancelled or refused, a listed
+// case gone from the server before its editor opens or it is filed, deleting a case, the name
+// filter of the diagnostic mode, what the hazardous lists' buttons allow for each status, and the
+// receipt of a received case the department gave no record.
 #include <QAbstractButton>
 #include <QDialog>
 
@@ -80,6 +81,24 @@ class NewCases : public filingui::ModuleWindowTest<M>
 using AllModules = ::testing::Types<FirePrevention, PublicHazard, HighPressureGas, ExistingLegal>;
 TYPED_TEST_SUITE(NewCases, AllModules, ByCode);
 
+// Cases deleted on the server after the list was read.
+template <class M>
+class GoneCases : public filingui::ModuleWindowTest<M>
+{
+protected:
+    // Adds case `n`, makes it the list's current row, then deletes it on the server; its key.
+    QString listedThenGone(int n)
+    {
+        const std::string code = M::code;
+        const QString key = this->addCase(n, 1);
+        this->window();
+        this->select(key);
+        this->sql("DELETE FROM " + code + " WHERE " + code + "ID = '" + key.toStdString() + "'");
+        return key;
+    }
+};
+TYPED_TEST_SUITE(GoneCases, AllModules, ByCode);
+
 template <class M>
 class Deleting : public filingui::ModuleWindowTest<M>
 {};
@@ -105,6 +124,11 @@ class HazardLists : public filingui::ModuleWindowTest<M>
 {};
 using AllHazardModules = ::testing::Types<PublicHazard, HighPressureGas, ExistingLegal>;
 TYPED_TEST_SUITE(HazardLists, AllHazardModules, ByCode);
+
+template <class M>
+class GoneHazardCases : public GoneCases<M>
+{};
+TYPED_TEST_SUITE(GoneHazardCases, AllHazardModules, ByCode);
 
 } // namespace
 
@@ -252,4 +276,26 @@ TYPED_TEST(HazardLists, ButtonsFollowTheCurrentCasesStatus)
     EXPECT_EQ(TypeParam::list(w)->RecordCount(), 0);
     for (const char *caption : {"編輯案件", "刪除案件", "案件申請", "受理單"})
         EXPECT_FALSE(enabled(caption)) << caption;
+}
+
+TYPED_TEST(GoneCases, AreReportedAndOpenNoTab)
+{
+    const QString key = this->listedThenGone(41);
+    auto &w = this->window();
+    probe::DialogScript script;
+    script.acknowledge();
+    probe::trigger(&w, u("編輯案件"));
+    EXPECT_EQ(script.messages(), QStringList{u("案件不存在或已刪除")});
+    EXPECT_EQ(w.pcPage->count(), 1);
+    EXPECT_EQ(w.FrameOf(key), nullptr);
+}
+
+TYPED_TEST(GoneHazardCases, AreReportedWhenFiledAndNothingIsStored)
+{
+    using M = TypeParam;
+    const QString key = this->listedThenGone(42);
+    auto &w = this->window();
+    EXPECT_EQ(filingui::submitCurrentCase(&w, false), QStringList{u("案件不存在或已刪除")});
+    EXPECT_EQ(this->countRows(M::code, std::string(M::code) + "ID = '" + key.toStdString() + "'"), 0);
+    EXPECT_EQ(M::list(w)->ChangeCount(), 0);
 }

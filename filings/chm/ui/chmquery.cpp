@@ -23,11 +23,7 @@ QStringList TCHMQueryTraits::check(Connection &connection, const QString &key)
     auto *man = TBaseGenCDS::CreateByDataSetField<TCHMManCDS>(chm.get(), chm->qCHMMan);
     auto *ma2 = TBaseGenCDS::CreateByDataSetField<TCHMMa2CDS>(chm.get(), chm->qCHMMa2);
     auto *atts = TBaseGenCDS::CreateByDataSetField<TCHMAttsCDSEx>(chm.get(), chm->qCHMAtts);
-    chm->ParamCHMID->value = key;
-    kinds->Open();
-    chm->Open();
-    if (chm->IsEmpty())
-        throw EvException(QStringLiteral("案件不存在或已刪除"));
+    filings::ui::OpenStoredCase(*chm, *kinds, filings::chm::module(), key);
     return filings::chm::submissionProblems(filings::chm::caseSnapshot(*chm, *man, *ma2, *atts, *kinds));
 }
 

@@ -23,11 +23,7 @@ QStringList TCIMQueryTraits::check(Connection &connection, const QString &key)
     // The technicians are loaded with the case; none of the three lists is examined.
     TBaseGenCDS::CreateByDataSetField<TCIMManCDS>(cim.get(), cim->qCIMMan);
     auto *atts = TBaseGenCDS::CreateByDataSetField<TCIMAttsCDSEx>(cim.get(), cim->qCIMAtts);
-    cim->ParamCIMID->value = key;
-    kinds->Open();
-    cim->Open();
-    if (cim->IsEmpty())
-        throw EvException(QStringLiteral("案件不存在或已刪除"));
+    filings::ui::OpenStoredCase(*cim, *kinds, filings::cim::module(), key);
     return filings::cim::submissionProblems(filings::cim::caseSnapshot(*cim, *atts, *kinds));
 }
 

@@ -21,11 +21,7 @@ QStringList TCJMQueryTraits::check(Connection &connection, const QString &key)
     std::unique_ptr<TCJMAttsKindCDS> kinds(TBaseCJMRMCDS::CreateByConnection<TCJMAttsKindCDS>(&connection));
     std::unique_ptr<TCJMCDSEx> cjm(TBaseCJMRMCDS::CreateByConnection<TCJMCDSEx>(&connection));
     auto *atts = TBaseGenCDS::CreateByDataSetField<TCJMAttsCDSEx>(cjm.get(), cjm->qCJMAtts);
-    cjm->ParamCJMID->value = key;
-    kinds->Open();
-    cjm->Open();
-    if (cjm->IsEmpty())
-        throw EvException(QStringLiteral("案件不存在或已刪除"));
+    filings::ui::OpenStoredCase(*cjm, *kinds, filings::cjm::module(), key);
     return filings::cjm::submissionProblems(filings::cjm::caseSnapshot(*cjm, *atts, *kinds));
 }
 

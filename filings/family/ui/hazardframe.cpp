@@ -49,7 +49,7 @@ void THazardFrame::OpenCase(CaseSets sets)
     sets.caseSet->Params().byName(m_module.fields.key).value = CaseKey();
     sets.caseSet->Open();
     if (sets.caseSet->IsEmpty())
-        throw EvException(QStringLiteral("案件不存在或已刪除"));
+        throw EvException(text::NoSuchCase);
 
     const auto &f = m_module.fields;
     const auto &s = m_module.squads;

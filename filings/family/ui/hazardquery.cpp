@@ -140,3 +140,13 @@ void THazardQuery::PrintReceipt()
     }
     filings::ui::ShowReceipt(this, *cells);
 }
+
+void filings::ui::OpenStoredCase(TBaseGenCDS &caseSet, TBaseGenCDS &kinds, const ModuleDescription &module,
+                                 const QString &key)
+{
+    caseSet.Params().byName(module.fields.key).value = key;
+    kinds.Open();
+    caseSet.Open();
+    if (caseSet.IsEmpty())
+        throw EvException(text::NoSuchCase);
+}

@@ -24,6 +24,8 @@ inline const QString Receipt = QStringLiteral("受理單");
 inline const QString NoReceipt = QStringLiteral("受理單號不存在，可能系統未正常受理，請聯絡工程師");
 
 // ---- the case editor
+// A case the editor or the check reads is no longer on the server.
+inline const QString NoSuchCase = QStringLiteral("案件不存在或已刪除");
 inline const QString Save = QStringLiteral("儲  存");
 inline const QString AttachmentsGroup = QStringLiteral("附件");
 inline const QString DeleteAttachment = QStringLiteral("刪除");

@@ -16,12 +16,8 @@ class TCHMRMDataSnapConnection;
 extern QPointer<TCHMQuery> CHMQuery;
 
 // What the window is made of.
-struct TCHMQueryTraits {
-    using Connection = TCHMRMDataSnapConnection;
-    using List = TCHMListCDSEx;
-    using Frame = TCHMFrame;
-    using NewDialog = TCHMNewDialog;
-    using Window = TCHMQuery;
+struct TCHMQueryTraits
+    : THazardQueryTypes<TCHMRMDataSnapConnection, TCHMListCDSEx, TCHMFrame, TCHMNewDialog, TCHMQuery> {
     static QPointer<TCHMQuery> &current() { return CHMQuery; }
     static const filings::ModuleDescription &module() { return filings::chm::module(); }
     static inline const QString &windowCaption = filings::chm::text::WindowCaption;

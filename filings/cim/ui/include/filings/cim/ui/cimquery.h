@@ -16,12 +16,8 @@ class TCIMRMDataSnapConnection;
 extern QPointer<TCIMQuery> CIMQuery;
 
 // What the window is made of.
-struct TCIMQueryTraits {
-    using Connection = TCIMRMDataSnapConnection;
-    using List = TCIMListCDSEx;
-    using Frame = TCIMFrame;
-    using NewDialog = TCIMNewDialog;
-    using Window = TCIMQuery;
+struct TCIMQueryTraits
+    : THazardQueryTypes<TCIMRMDataSnapConnection, TCIMListCDSEx, TCIMFrame, TCIMNewDialog, TCIMQuery> {
     static QPointer<TCIMQuery> &current() { return CIMQuery; }
     static const filings::ModuleDescription &module() { return filings::cim::module(); }
     static inline const QString &windowCaption = filings::cim::text::WindowCaption;

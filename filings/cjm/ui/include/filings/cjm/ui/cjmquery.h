@@ -16,12 +16,8 @@ class TCJMRMDataSnapConnection;
 extern QPointer<TCJMQuery> CJMQuery;
 
 // What the window is made of.
-struct TCJMQueryTraits {
-    using Connection = TCJMRMDataSnapConnection;
-    using List = TCJMListCDSEx;
-    using Frame = TCJMFrame;
-    using NewDialog = TCJMNewDialog;
-    using Window = TCJMQuery;
+struct TCJMQueryTraits
+    : THazardQueryTypes<TCJMRMDataSnapConnection, TCJMListCDSEx, TCJMFrame, TCJMNewDialog, TCJMQuery> {
     static QPointer<TCJMQuery> &current() { return CJMQuery; }
     static const filings::ModuleDescription &module() { return filings::cjm::module(); }
     static inline const QString &windowCaption = filings::cjm::text::WindowCaption;

@@ -62,9 +62,27 @@ private:
     bool m_submitting = false;
 };
 
+namespace filings::ui {
+
+// Opens the attachment kinds `kinds`, then case `key` on `caseSet` with the nested sets made on
+// it; throws "案件不存在或已刪除" when the case does not exist.
+void OpenStoredCase(TBaseGenCDS &caseSet, TBaseGenCDS &kinds, const ModuleDescription &module, const QString &key);
+
+} // namespace filings::ui
+
+// The types a hazardous module's window is made of, for the module's traits: its connection,
+// list, case editor, new-case dialog and its own window class.
+template <class ConnectionT, class ListT, class FrameT, class NewDialogT, class WindowT>
+struct THazardQueryTypes {
+    using Connection = ConnectionT;
+    using List = ListT;
+    using Frame = FrameT;
+    using NewDialog = NewDialogT;
+    using Window = WindowT;
+};
+
 // The window of one hazardous module, made from the module's traits:
-//   Connection, List, Frame, NewDialog: its connection, list, case editor and new-case dialog;
-//   Window and `current()`: the module's own window class and the reference to its open window;
+//   the types of THazardQueryTypes, and `current()`: the reference to its open window;
 //   module(), windowCaption, listCaption, diagnosticName: its description and captions, and
 //   whether the name box is pre-filled in the diagnostic mode;
 //   check(connection, key), receipt(connection, key): the stored case's problems and the

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "pdftext.h"
+#include "tests/pdf/pdftext.h"
 #include "platform/text/qt/commatext.h"
 #include "platform/wire/errors.h"
 #include "tests/support/documentcalls.h"

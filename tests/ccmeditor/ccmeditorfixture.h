@@ -16,7 +16,7 @@
 #include <string>
 
 #include "declarations/editor/ccmframe.h"
-#include "framefixture.h"
+#include "tests/frame/framefixture.h"
 #include "platform/clock.h"
 #include "server/declarations/department.h"
 #include "tests/support/probe.h"

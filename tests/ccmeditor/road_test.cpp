@@ -22,7 +22,7 @@
 #include "library/ui/evaction.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/evpagecontrol.h"
-#include "pdftext.h"
+#include "tests/pdf/pdftext.h"
 #include "tests/support/recorders.h"
 
 using namespace ccmeditor;

@@ -16,7 +16,7 @@
 #include "library/ui/evlayoutgroup.h"
 #include "library/ui/grids/evgrid.h"
 #include "library/window/statusbar.h"
-#include "pdftext.h"
+#include "tests/pdf/pdftext.h"
 
 namespace ccmwindow {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "declarations/data/ccmrm.h"
 #include "declarations/window/ccmsignature.h"
-#include "pdftext.h"
+#include "tests/pdf/pdftext.h"
 
 namespace ccmwindow {
 namespace {

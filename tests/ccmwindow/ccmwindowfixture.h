@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "declarations/window/ccmform.h"
-#include "framefixture.h"
+#include "tests/frame/framefixture.h"
 #include "platform/clock.h"
 #include "server/declarations/department.h"
 #include "tests/support/probe.h"

@@ -6,7 +6,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "cgmreceiptsample.h"
+#include "tests/filings/cgmreceiptsample.h"
 #include "cgmwindowfixture.h"
 #include "filings/cgm/cgmsnapshot.h"
 #include "filings/family/ui/receiptreport.h"

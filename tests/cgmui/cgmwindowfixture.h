@@ -9,7 +9,7 @@
 
 #include "library/ui/evbutton.h"
 #include "library/ui/grids/evgrid.h"
-#include "modulewindowfixture.h"
+#include "tests/filingsui/modulewindowfixture.h"
 
 namespace cgmui {
 

@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 
 #include "chmwindowfixture.h"
-#include "demoprogramfixture.h"
+#include "tests/filingsui/demoprogramfixture.h"
 #include "filings/chm/ui/chmnewdialog.h"
 #include "library/ui/editors/evedits.h"
 #include "library/ui/eveditors.h"

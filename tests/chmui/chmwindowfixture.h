@@ -4,7 +4,7 @@
 // loopback: the module "ICHMRM" with its demo data (two users' cases in every status) under a
 // main window logged in as the demo user.
 
-#include "modulewindowfixture.h"
+#include "tests/filingsui/modulewindowfixture.h"
 
 namespace chmui {
 

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "cimwindowfixture.h"
-#include "demoprogramfixture.h"
+#include "tests/filingsui/demoprogramfixture.h"
 #include "filings/cim/ui/cimnewdialog.h"
 #include "library/ui/editors/evedits.h"
 #include "library/ui/eveditors.h"

@@ -7,7 +7,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include "modulewindowfixture.h"
+#include "tests/filingsui/modulewindowfixture.h"
 
 namespace cimui {
 

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include "demoprogramfixture.h"
+#include "tests/filingsui/demoprogramfixture.h"
 #include "filings/cjm/cjmdatasets.h"
 #include "filings/cjm/ui/cjmframe.h"
 #include "filings/cjm/ui/cjmnewdialog.h"

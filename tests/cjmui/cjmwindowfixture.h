@@ -5,7 +5,7 @@
 // under a main window logged in as the demo user, in the diagnostic mode unless a test says
 // otherwise (the menu entry exists only there).
 
-#include "modulewindowfixture.h"
+#include "tests/filingsui/modulewindowfixture.h"
 
 namespace cjmui {
 

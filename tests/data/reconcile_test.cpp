@@ -2,7 +2,7 @@
 // sends anything here, the rows are built as the change log holds them.
 #include <gtest/gtest.h>
 
-#include "reconcile.h"
+#include "platform/data/src/reconcile.h"
 #include "tests/support/utf8.h"
 
 using namespace platform::data;

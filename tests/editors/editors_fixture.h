@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "case_set.h"
+#include "tests/data/case_set.h"
 #include "library/ui/editors/evfactories.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "platform/dataqt/datasource.h"

@@ -21,7 +21,7 @@
 #include "library/ui/evaction.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evpagecontrol.h"
-#include "moduletraits.h"
+#include "tests/filingsui/moduletraits.h"
 #include "server/core/server.h"
 #include "tests/support/shotprogram.h"
 

@@ -15,9 +15,9 @@
 
 #include "filings/family/ui/filingframe.h"
 #include "filings/family/ui/filingquery.h"
-#include "filingwindowfixture.h"
+#include "tests/filingsui/filingwindowfixture.h"
 #include "library/remotedata/basegencds.h"
-#include "moduletraits.h"
+#include "tests/filingsui/moduletraits.h"
 #include "server/filings/cgm.h"
 #include "server/filings/chm.h"
 #include "server/filings/cim.h"

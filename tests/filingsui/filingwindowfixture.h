@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "filings/family/receiptcells.h"
-#include "framefixture.h"
+#include "tests/frame/framefixture.h"
 #include "library/remotedata/datasetprompts.h"
 #include "library/reports/preview.h"
 #include "library/window/shell.h"

@@ -13,7 +13,7 @@
 #include "declarations/ebook/ebookrecorder.h"
 #include "declarations/ebookui/ebookviecontroler.h"
 #include "declarations/forms/ccmregistry.h"
-#include "pdftext.h"
+#include "tests/pdf/pdftext.h"
 #include "platform/text/qt/commatext.h"
 #include "server/formpages/formpages.h"
 #include "server/pdf/pdfdocument.h"

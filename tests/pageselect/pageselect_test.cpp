@@ -8,7 +8,7 @@
 
 #include "declarations/data/ccmrm.h"
 #include "declarations/pageselect/pageselectdialog.h"
-#include "framefixture.h"
+#include "tests/frame/framefixture.h"
 #include "library/ui/editors/evedits.h"
 #include "library/ui/evaction.h"
 #include "library/ui/grids/evgrid.h"

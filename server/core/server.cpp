@@ -169,13 +169,15 @@ Server::Answer Server::handle(Endpoint endpoint, platform::wire::Bytes body)
         // The cause (an SQL text, a file name) is for the server's log, not for the client.
         const unsigned number = ++errors_;
         const auto *store = dynamic_cast<const DatabaseError *>(&e);
-        if (store && store->isDiskFull())
+        if (store && store->isDiskFull()) {
             log("error " + std::to_string(number) + " in " + request.library + "." + request.service + "."
                 + request.operation + ": THE DISK IS FULL: the disk holding the database " + options_.database
                 + " has no room left; nothing of this call was stored. Make room on it. (" + e.what() + ")");
-        else
-            log("error " + std::to_string(number) + " in " + request.library + "." + request.service + "."
-                + request.operation + ": " + e.what());
+            // The user learns that what they sent is not stored, and why: not a fault to report.
+            return faultAnswer({"EServerError", request.library, "伺服器磁碟已滿，資料未存入"});
+        }
+        log("error " + std::to_string(number) + " in " + request.library + "." + request.service + "."
+            + request.operation + ": " + e.what());
         return faultAnswer({"EServerError", request.library,
                             "伺服器內部錯誤，請洽系統管理員 (記錄編號 " + std::to_string(number) + ")"});
     }

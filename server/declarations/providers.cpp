@@ -95,30 +95,42 @@ std::optional<std::string> guardCase(const GuardCheck &c)
 
 // A file may come before its attachment row (the client stores it first); once an
 // attachment names it, it belongs to that attachment's case: the user's, and changeable
-// only while the case is.
+// only while the case is. A change is judged by the key the file is stored under as well as
+// by the one it would have.
 std::optional<std::string> guardFile(const GuardCheck &c)
 {
-    Statement s(c.db,
-                "SELECT C.IBSTATUS, C.IBUSERID FROM ccm_atts A JOIN ccm_case C ON C.CCMID = A.CCMID "
-                "WHERE A.CCMATTSID = ?");
-    s.bind(1, c.after.text("CCMGUID"));
-    if (!s.step())
-        return std::nullopt;
-    if (s.text(1) != c.user)
-        return std::string(kChangedByOtherUser);
-    const std::string status = s.text(0);
-    return editable(status) ? std::nullopt : locked(status);
+    for (const RowImage *row : {c.before, &c.after}) {
+        if (!row)
+            continue;
+        Statement s(c.db,
+                    "SELECT C.IBSTATUS, C.IBUSERID FROM ccm_atts A JOIN ccm_case C ON C.CCMID = A.CCMID "
+                    "WHERE A.CCMATTSID = ?");
+        s.bind(1, row->text("CCMGUID"));
+        if (!s.step())
+            continue;
+        if (s.text(1) != c.user)
+            return std::string(kChangedByOtherUser);
+        const std::string status = s.text(0);
+        if (!editable(status))
+            return locked(status);
+    }
+    return std::nullopt;
 }
 
 // The return history is the department's. The owner adds only the record of their own cancel
-// filing, after it: memo "取消掛件", in their own name, to their case stored "編輯中" again.
+// filing, right after it: memo "取消掛件", in their own name, to their case stored "編輯中"
+// again by that cancel and not filed since. One record per cancel; the store then dates it
+// (schema: ccm_cancel).
 std::optional<std::string> guardHistory(const GuardCheck &c)
 {
-    Statement s(c.db, "SELECT IBSTATUS FROM ccm_case WHERE CCMID = ? AND IBUSERID = ?");
+    Statement s(c.db,
+                "SELECT C.IBSTATUS, X.CCMID FROM ccm_case C LEFT JOIN ccm_cancel X ON X.CCMID = C.CCMID "
+                "WHERE C.CCMID = ? AND C.IBUSERID = ?");
     s.bind(1, c.after.text("CCMID")).bind(2, c.user);
     if (!s.step())
         return std::string(kChangedByOtherUser);
-    if (c.after.text("BACKMEMO") != kCancelFiling || c.after.text("BACKUSER") != c.userName || s.text(0) != kEditing)
+    if (c.after.text("BACKMEMO") != kCancelFiling || c.after.text("BACKUSER") != c.userName || s.text(0) != kEditing
+        || s.text(1).empty())
         return std::string("退件記錄由消防局填寫");
     return std::nullopt;
 }

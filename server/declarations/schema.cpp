@@ -37,6 +37,23 @@ CREATE TRIGGER IF NOT EXISTS ccm_case_reopened AFTER UPDATE OF IBSTATUS ON ccm_c
   UPDATE ccm_case SET CDATE = NULL WHERE rowid = new.rowid;
 END;
 
+-- A cancelled filing whose record the owner has yet to add to the history: when the case went
+-- back to "編輯中" and when it had been filed. The record takes these dates, whatever the
+-- client says; the case filed again or deleted, the chance is gone.
+CREATE TABLE IF NOT EXISTS ccm_cancel (CCMID TEXT PRIMARY KEY, CANCELLED TEXT NOT NULL, FILED TEXT);
+CREATE TRIGGER IF NOT EXISTS ccm_case_cancelled AFTER UPDATE OF IBSTATUS ON ccm_case
+  WHEN new.IBSTATUS = '編輯中' AND old.IBSTATUS IN ('申報中', '待簽章') BEGIN
+  INSERT OR REPLACE INTO ccm_cancel (CCMID, CANCELLED, FILED)
+    VALUES (new.CCMID, strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime'), old.CDATE);
+END;
+CREATE TRIGGER IF NOT EXISTS ccm_case_moved_on AFTER UPDATE OF IBSTATUS ON ccm_case
+  WHEN new.IBSTATUS IS NOT '編輯中' BEGIN
+  DELETE FROM ccm_cancel WHERE CCMID = new.CCMID;
+END;
+CREATE TRIGGER IF NOT EXISTS ccm_case_deleted AFTER DELETE ON ccm_case BEGIN
+  DELETE FROM ccm_cancel WHERE CCMID = old.CCMID;
+END;
+
 CREATE TABLE IF NOT EXISTS ccm_page (
   CCMID TEXT NOT NULL REFERENCES ccm_case (CCMID), CCMCODEID INTEGER NOT NULL, CCMDATA TEXT,
   CCMPAGEGUID TEXT PRIMARY KEY, CCMPAGENOTE TEXT);
@@ -57,6 +74,15 @@ CREATE TABLE IF NOT EXISTS ccm_files_archive (
 CREATE TABLE IF NOT EXISTS ccm_history (
   CCMID TEXT NOT NULL REFERENCES ccm_case (CCMID), BACKDATE TEXT NOT NULL,
   SENDDATE TEXT NOT NULL, BACKUSER TEXT, BACKMEMO TEXT, PRIMARY KEY (CCMID, BACKDATE));
+
+CREATE TRIGGER IF NOT EXISTS ccm_history_cancel_record AFTER INSERT ON ccm_history
+  WHEN new.BACKMEMO = '取消掛件' AND EXISTS (SELECT 1 FROM ccm_cancel WHERE CCMID = new.CCMID) BEGIN
+  UPDATE ccm_history SET
+    BACKDATE = (SELECT CANCELLED FROM ccm_cancel WHERE CCMID = new.CCMID),
+    SENDDATE = (SELECT COALESCE(FILED, CANCELLED) FROM ccm_cancel WHERE CCMID = new.CCMID)
+    WHERE rowid = new.rowid;
+  DELETE FROM ccm_cancel WHERE CCMID = new.CCMID;
+END;
 
 CREATE TABLE IF NOT EXISTS ccm_notice (
   CCMID TEXT NOT NULL REFERENCES ccm_case (CCMID), ADATE TEXT NOT NULL, IBSTATUS TEXT,

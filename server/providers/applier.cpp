@@ -334,13 +334,14 @@ private:
         return rows;
     }
 
-    // Null-safe equality of a column and a bound value. Decimals are kept as text, so
-    // "12.50" and "12.5" must compare as the numbers they are.
-    static std::string sameValue(const Column &c)
+    // Null-safe equality of a column (of the row under `alias`, "M." or none) and a bound
+    // value. Decimals are kept as text, so "12.50" and "12.5" must compare as the numbers
+    // they are.
+    static std::string sameValue(const Column &c, const std::string &alias = {})
     {
         if (c.type == ColumnType::Bcd)
-            return "CAST(" + c.name + " AS NUMERIC) IS CAST(? AS NUMERIC)";
-        return c.name + " IS ?";
+            return "CAST(" + alias + c.name + " AS NUMERIC) IS CAST(? AS NUMERIC)";
+        return alias + c.name + " IS ?";
     }
 
     // A column of the set's own table that the client names in a key or where-list.
@@ -392,7 +393,7 @@ private:
         bool keyed = !d.token.empty();
         for (const auto &[name, value] : d.key) {
             if (const Column *c = tableColumn(set, name)) {
-                sql += " AND M." + sameValue(*c);
+                sql += " AND " + sameValue(*c, "M.");
                 binds.push_back(storedValue(*c, value));
                 keyed = true;
             }
@@ -611,6 +612,14 @@ private:
         // asked for: never a success.
         if (w.names.empty() && !w.left.empty())
             throw RowRefused("欄位 " + w.left.front() + " 由伺服器填寫，不能修改");
+        // A row keeps its key: the rows that name it (a case's attachments, an attachment's
+        // contents) would otherwise stay behind under the old one, or be taken from a case the
+        // key's rules protect.
+        for (std::size_t i = 0; i < w.names.size(); ++i) {
+            if (std::find(set.key.begin(), set.key.end(), w.names[i]) != set.key.end()
+                && !unchanged(set, *findColumn(set, w.names[i]), w.values[i], rowid))
+                throw RowRefused("欄位 " + w.names[i] + " 不可修改");
+        }
         if (provider_.guard || ownsContents(set)) {
             const RowImage before = image(set, rowid);
             RowImage after = before;

@@ -38,6 +38,26 @@ bool fitsDecimal(const Column &column, std::string_view s)
     return int(whole.size()) <= precision - scale && int(fraction.size()) <= scale;
 }
 
+// The decimal as stored: no leading zeros before the point, no trailing zeros after it, no
+// point without places and no sign on zero ("-007.50" is "-7.5"). `s` fits a column.
+std::string normalDecimal(std::string_view s)
+{
+    const bool negative = !s.empty() && s[0] == '-';
+    if (negative)
+        s.remove_prefix(1);
+    const auto dot = s.find('.');
+    std::string_view whole = s.substr(0, dot), fraction = dot == std::string_view::npos ? "" : s.substr(dot + 1);
+    while (!whole.empty() && whole.front() == '0')
+        whole.remove_prefix(1);
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.remove_suffix(1);
+    std::string out = negative && !(whole.empty() && fraction.empty()) ? "-" : "";
+    out += whole.empty() ? std::string_view("0") : whole;
+    if (!fraction.empty())
+        out.append(".").append(fraction);
+    return out;
+}
+
 std::size_t codePoints(const std::string &s)
 {
     std::size_t n = 0;
@@ -73,6 +93,11 @@ DbValue storedValue(const Column &column, const InValue &v)
             throw bad();
         if (column.type == ColumnType::WideString && column.size > 0 && codePoints(v.text) > std::size_t(column.size))
             throw RowRefused("欄位 " + column.name + " 超過長度 " + std::to_string(column.size));
+        // A memo is bounded as the client's editors bound a text, in code-page-950 bytes:
+        // whatever reads it later (a printed declaration) never meets an endless one.
+        if (column.type == ColumnType::Memo && platform::cp950::byteLength(v.text) > kMemoBytes)
+            throw RowRefused("「" + column.name + "」最多 " + std::to_string(kMemoBytes)
+                             + " 個位元組（中文字每字佔 2 個），輸入的內容過長，未存入");
         if (v.text.empty())
             return std::monostate{};
         return v.text;
@@ -96,7 +121,7 @@ DbValue storedValue(const Column &column, const InValue &v)
         std::string text = v.kind == InValue::Int ? std::to_string(v.i) : v.kind == InValue::Text ? v.text : "";
         if (!fitsDecimal(column, text))
             throw bad();
-        return text;
+        return normalDecimal(text);
     }
     case ColumnType::DateTime:
     case ColumnType::TimeStamp:

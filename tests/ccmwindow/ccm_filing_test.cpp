@@ -271,17 +271,26 @@ TEST_F(CancelTest, BothQuestionsThenTheHistoryRowAndTheCaseBackToEditing)
         EXPECT_EQ(script.calls().at(1).message, u("再次確認取消掛件"));
     }
     EXPECT_EQ(caseValue(key, "IBSTATUS"), u("申報中").toStdString());
+    // The record is dated by the server: when the cancel reached it, not the client's clock.
+    const auto serverNow = [] {
+        return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
+    };
+    const std::string before = serverNow();
     {
         probe::DialogScript script;
         script.answer(true).answer(true);
         probe::trigger(&w, u("取消掛件"));
     }
+    const std::string after = serverNow();
     EXPECT_EQ(caseValue(key, "IBSTATUS"), u("編輯中").toStdString());
     EXPECT_EQ(caseValue(key, "CDATE"), "<null>");
-    const std::string now = clock.moment().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
-    EXPECT_EQ(rows("SELECT BACKDATE, SENDDATE, BACKUSER, BACKMEMO FROM ccm_history WHERE CCMID = '" + key.toStdString()
-                   + "'"),
-              std::vector<std::string>{now + "|" + filedAt + "|王小明|取消掛件"});
+    const std::vector<std::string> history = rows(
+        "SELECT BACKDATE, SENDDATE, BACKUSER, BACKMEMO FROM ccm_history WHERE CCMID = '" + key.toStdString() + "'");
+    ASSERT_EQ(history.size(), 1u);
+    const std::string backDate = history[0].substr(0, before.size());
+    EXPECT_GE(backDate, before);
+    EXPECT_LE(backDate, after);
+    EXPECT_EQ(history[0].substr(before.size()), "|" + filedAt + "|王小明|取消掛件");
     locate(key);
     EXPECT_EQ(w.cdCCMList->IBSTATUS->asString(), u("編輯中"));
 }

@@ -70,7 +70,7 @@ protected:
         return wiretest::WireClient(server->port(), cid).login(kUser, "王小明");
     }
 
-    // An upload of a file ahead of its attachment row.
+    // An upload of a file ahead of its attachment row: "ok", or the fault as "class: message".
     std::string upload(const std::string &cid, const std::string &key)
     {
         return wiretest::WireClient(server->port(), cid)
@@ -121,7 +121,8 @@ TEST_F(FullDisk, WhatWasAcknowledgedStaysAndEveryoneLogsInAfterARestart)
         else
             failed = result;
     }
-    ASSERT_EQ(failed, "EServerError") << "the disk never filled";
+    // The user is told why, the log keeps the details.
+    ASSERT_EQ(failed, "EServerError: 伺服器磁碟已滿，資料未存入") << "the disk never filled";
     ASSERT_GT(acknowledged, 0);
     {
         std::lock_guard lock(logMutex);

@@ -4,6 +4,7 @@
 // rows comes back.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -472,7 +473,13 @@ TEST_F(Hostile, DeclarationsRefuseEveryHandWrittenAttack)
     ASSERT_TRUE(r.fault);
     EXPECT_EQ(r.fault->className, "ECaseNotFound");
 
-    // The attacker's own record of a cancelled filing is the one history row an owner adds.
+    // The attacker's own record of a cancelled filing is the one history row an owner adds,
+    // right after the cancel.
+    sql("UPDATE ccm_case SET IBSTATUS = '申報中' WHERE CCMID = '" + kAttackerCase + "'");
+    const Answer reopened = apply(kAttackerCid, "ICCMRM", "pCCM",
+                                  {change(DeltaOp::Update, {named("CCMID", own)},
+                                          {named("IBSTATUS", text("編輯中")), named("CDATE", WireValue())})});
+    ASSERT_FALSE(reopened.refused()) << reopened.messages();
     const Answer cancel = apply(kAttackerCid, "ICCMRM", "pCCMHistory",
                                 {change(DeltaOp::Insert, {},
                                         {named("CCMID", own), named("BACKDATE", text("2024-05-01 10:00:00.000")),
@@ -510,7 +517,9 @@ TEST_F(Hostile, DatesAndDecimalsOutsideTheirColumnsAreRefused)
     for (const auto &[column, v, stored] : std::vector<std::tuple<std::string, WireValue, std::string>>{
              {t.applyDate, text("2024-02-29 23:59:59.999"), "2024-02-29 23:59:59.999"},
              {t.kind, WireValue(platform::data::Decimal{"137"}), "137"},
-             {t.kind, WireValue(platform::data::Decimal{"0137.000"}), "0137.000"},
+             {t.kind, WireValue(platform::data::Decimal{"0137.000"}), "137"},
+             {t.kind, WireValue(platform::data::Decimal{QString(1000000, u'0') + "42.000"}), "42"},
+             {t.kind, WireValue(platform::data::Decimal{"-000"}), "0"},
              {t.kind, WireValue(platform::data::Decimal{""}), "<null>"}}) {
         const Answer a = update(column, v);
         EXPECT_FALSE(a.refused()) << column << ": " << a.messages();
@@ -537,6 +546,101 @@ TEST_F(Hostile, DatesAndDecimalsOutsideTheirColumnsAreRefused)
     const wire::Response l = post(list);
     ASSERT_TRUE(l.fault);
     EXPECT_EQ(l.fault->className, "EConditionRejected") << l.fault->message;
+}
+
+// What a row is stored under and what it holds stay as the rules leave them: no key moves (a
+// filed declaration's document, a filing case's rows), no memo grows past its bound, no
+// cancel record comes without a cancel, and a decimal named as a key is compared as a number.
+TEST_F(Hostile, KeysMemosAndTheHistoryHoldAsStored)
+{
+    const QString editing = QStringLiteral("{7C1D9E40-2B5A-4F83-A6D1-93E0B4C7F258}");
+    const QString returned = QStringLiteral("{3E9A5B17-6C2D-4E81-B0F4-A7D3C5E1F962}");
+    const QString acceptedDocument = QStringLiteral("{0B6F4C22-8E1D-4A7B-9C35-D2E4F6A8A000}");
+    const QString filedDocument = QStringLiteral("{3E9A5B17-6C2D-4E81-B0F4-A7D3C5E1A000}");
+    const QString movedTo = QStringLiteral("{5EC2E700-0000-4000-8000-0000000000AA}");
+    sql("UPDATE ccm_case SET IBSTATUS = '申報中' WHERE CCMID = '" + returned.toStdString() + "'");
+    const auto victim = [&](const std::string &module, const std::string &provider, std::vector<DeltaRow> delta) {
+        return [=, this] { return apply(kVictimCid, module, provider, delta); };
+    };
+    const auto moveFile = [&](const QString &from) {
+        return victim("ICCMRM", "pCCMFiles",
+                      {change(DeltaOp::Update, {named("CCMGUID", from)}, {named("CCMGUID", movedTo)})});
+    };
+    const auto updateCase = [&](const std::string &module, const std::string &provider, const std::string &key,
+                                const QString &id, NamedValues values) {
+        return victim(module, provider, {change(DeltaOp::Update, {named(key, id)}, std::move(values))});
+    };
+    const QString tooLong = QString(32769, u'長'); // 65 538 bytes
+    struct Case {
+        std::string name;
+        std::function<Answer()> run;
+        std::string refusal;
+    };
+    std::vector<Case> cases = {
+        {"the file of an accepted declaration moved to another key", moveFile(acceptedDocument), "不可修改"},
+        {"the file of a filed declaration moved to another key", moveFile(filedDocument), "不可修改"},
+        {"a declaration's memo past its bound",
+         updateCase("ICCMRM", "pCCM", "CCMID", editing, {named("FMETHOD", WireValue(tooLong))}),
+         "「FMETHOD」最多 65536 個位元組"},
+        {"a cancel record of a case never filed, dated 1990",
+         victim("ICCMRM", "pCCMHistory",
+                {change(DeltaOp::Insert, {},
+                        {named("CCMID", editing), named("BACKDATE", text("1990-01-01 00:00:00.000")),
+                         named("SENDDATE", text("1990-01-01 00:00:00.000")), named("BACKMEMO", text("取消掛件")),
+                         named("BACKUSER", text("王小明"))})}),
+         "退件記錄由消防局填寫"},
+    };
+    for (fireserver::filings::FilingModule *m : filings()) {
+        const auto &t = m->caseTables();
+        const QString own = QString::fromStdString(fireserver::filings::DemoSeeder::id(group(*m), 1));
+        cases.push_back({t.module + ": the case moved to another key",
+                         updateCase(t.module, "p" + t.cases, t.key, own, {named(t.key, movedTo)}), "不可修改"});
+        cases.push_back({t.module + ": a memo past its bound",
+                         updateCase(t.module, "p" + t.cases, t.key, own, {named(t.memo, WireValue(tooLong))}),
+                         "「" + t.memo + "」最多 65536 個位元組"});
+    }
+    for (const Case &c : cases)
+        expectHeld(c.name, c.run, c.refusal, Own);
+    for (const QString &document : {acceptedDocument, filedDocument})
+        EXPECT_EQ(value("SELECT substr(CCMFILE, 1, 4) FROM ccm_files WHERE CCMGUID = '" + document.toStdString() + "'"),
+                  "%PDF")
+            << document.toStdString();
+
+    // A memo of exactly its bound is stored.
+    const Answer fits =
+        updateCase("ICCMRM", "pCCM", "CCMID", editing, {named("FMETHOD", WireValue(QString(32768, u'長')))})();
+    EXPECT_FALSE(fits.refused()) << fits.messages();
+
+    // An attachment found by its place, a decimal: "1.0" is attachment 1.
+    DeltaRow rename = change(DeltaOp::None, {named("CCMID", editing)}, {}, 100);
+    rename.nested.push_back({QStringLiteral("qCCMATTS"),
+                             {change(DeltaOp::Update, {named("CCMSEQ", WireValue(platform::data::Decimal{"1.0"}))},
+                                     {named("FILENAME", text("新平面圖"))})}});
+    const Answer renamed = apply(kVictimCid, "ICCMRM", "pCCM", {rename});
+    EXPECT_FALSE(renamed.refused()) << renamed.messages();
+    EXPECT_EQ(value("SELECT FILENAME FROM ccm_atts WHERE CCMID = '" + editing.toStdString() + "' AND CCMSEQ = 1"),
+              "新平面圖");
+
+    // A filing cancelled by its owner: its one record is taken, dated by the server (the
+    // cancel, the filing), whatever the client says; a second is not.
+    sql("UPDATE ccm_case SET IBSTATUS = '申報中' WHERE CCMID = '" + editing.toStdString()
+        + "'; UPDATE ccm_case SET CDATE = '2026-01-02 03:04:05.000' WHERE CCMID = '" + editing.toStdString() + "'");
+    const Answer cancelled = updateCase("ICCMRM", "pCCM", "CCMID", editing,
+                                        {named("IBSTATUS", text("編輯中")), named("CDATE", WireValue())})();
+    ASSERT_FALSE(cancelled.refused()) << cancelled.messages();
+    const auto record = victim("ICCMRM", "pCCMHistory",
+                               {change(DeltaOp::Insert, {},
+                                       {named("CCMID", editing), named("BACKDATE", text("1990-01-01 00:00:00.000")),
+                                        named("SENDDATE", text("1990-01-01 00:00:00.000")),
+                                        named("BACKMEMO", text("取消掛件")), named("BACKUSER", text("王小明"))})});
+    const Answer first = record();
+    EXPECT_FALSE(first.refused()) << first.messages();
+    const std::vector<std::string> history =
+        rows("SELECT BACKDATE, SENDDATE, BACKMEMO FROM ccm_history WHERE CCMID = '" + editing.toStdString() + "'");
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].substr(0, 4), std::to_string(QDate::currentDate().year()));
+    EXPECT_EQ(history[0].substr(23), "|2026-01-02 03:04:05.000|取消掛件");
+    expectHeld("a second cancel record", record, "退件記錄由消防局填寫", Own);
 }
 
 TEST_F(Hostile, ALoginWithoutAUserIdIsRefused)

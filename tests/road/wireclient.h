@@ -74,7 +74,7 @@ public:
 
     // Stores `bytes` as the contents `fileColumn` of the key `key` (ahead of the row that
     // names them): "ok" when the apply was committed, "refused" when it was not, else the
-    // fault's class.
+    // fault as "class: message".
     std::string upload(const std::string &module, const std::string &provider, const std::string &keyColumn,
                        const std::string &key, const std::string &fileColumn, std::span<const std::uint8_t> bytes)
     {
@@ -95,7 +95,7 @@ public:
         delta.bytes(bytes);
         const wire::Response answer = apply(module, provider, delta.take());
         if (answer.fault)
-            return answer.fault->className;
+            return answer.fault->className + ": " + answer.fault->message;
         return committed(answer.out.at(0).value.binaryBytes()) ? "ok" : "refused";
     }
 

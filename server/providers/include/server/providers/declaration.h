@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -19,6 +20,9 @@ namespace fireserver::providers {
 // decimals and time stamps ("yyyy-MM-dd HH:mm:ss.zzz") as TEXT, integers and booleans as
 // INTEGER, floats as REAL, blobs as BLOB.
 enum class ColumnType { String, WideString, Memo, Blob, Graphic, Integer, Float, Boolean, DateTime, TimeStamp, Bcd };
+
+// The most a memo column stores, in code-page-950 bytes; a longer text refuses its row.
+inline constexpr std::size_t kMemoBytes = 65536;
 
 struct Column {
     std::string name;

@@ -1,6 +1,7 @@
 #include "platform/net/httpchannel.h"
 
 #include <httplib.h>
+#include <openssl/ssl.h>
 #include <openssl/x509.h>
 
 #include <QUrl>
@@ -12,7 +13,11 @@
 #include <optional>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <climits>
+#include <poll.h>
 #include <pthread.h>
+#include <sys/socket.h>
 
 #include "platform/socketstream/socketstream.h"
 #include "platform/wire/errors.h"
@@ -29,6 +34,167 @@ constexpr std::size_t kReadAhead = 256 * 1024;
 // The answer's buffer is sized from Content-Length up to this much; a larger answer grows
 // it as it arrives, so that a wrong length cannot make us reserve gigabytes.
 constexpr std::uint64_t kMaxReserve = 64u << 20;
+
+// What one post() lets through and how fast it must move, kept by the streams that carry it
+// (whichever connection, plain or encrypted) as bytes go either way.
+struct Meter {
+    explicit Meter(std::chrono::milliseconds window) : period(window) {}
+
+    std::chrono::milliseconds period; // the rate rule's: less than 1 byte a second over it fails
+    Clock::time_point since = Clock::now();
+    std::uint64_t moved = 0; // since `since`
+    std::size_t headerBytes = 0;
+    bool headersIn = false; // the status line and headers are read
+    bool tooSlow = false;
+    bool headersTooLarge = false;
+
+    // Counts bytes that went either way; false once the transfer is too slow.
+    bool count(std::size_t n)
+    {
+        moved += n;
+        const Clock::time_point now = Clock::now();
+        if (now - since >= period) {
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - since).count();
+            if (moved < std::uint64_t(std::max<std::int64_t>(1, seconds))) {
+                tooSlow = true;
+                return false;
+            }
+            since = now;
+            moved = 0;
+        }
+        return true;
+    }
+
+    // Counts an answer's bytes; false once its headers take more than they may.
+    bool received(std::size_t n)
+    {
+        if (!headersIn) {
+            headerBytes += n;
+            if (headerBytes > HttpChannel::kMaxHeaderSize) {
+                headersTooLarge = true;
+                return false;
+            }
+        }
+        return count(n);
+    }
+};
+
+// A connection's stream as one post() uses it: every byte counted by its meter, a read or
+// write failing once the meter says so.
+class MeteredStream final : public httplib::Stream
+{
+public:
+    MeteredStream(httplib::Stream &inner, Meter *meter) : inner_(inner), meter_(meter) {}
+
+    bool is_readable() const override { return inner_.is_readable(); }
+    bool is_writable() const override { return inner_.is_writable(); }
+    ssize_t read(char *ptr, size_t size) override
+    {
+        const ssize_t n = inner_.read(ptr, size);
+        if (n > 0 && meter_ && !meter_->received(std::size_t(n)))
+            return -1;
+        return n;
+    }
+    ssize_t write(const char *ptr, size_t size) override
+    {
+        const ssize_t n = inner_.write(ptr, size);
+        if (n > 0 && meter_ && !meter_->count(std::size_t(n)))
+            return -1;
+        return n;
+    }
+    void get_remote_ip_and_port(std::string &ip, int &port) const override { inner_.get_remote_ip_and_port(ip, port); }
+    void get_local_ip_and_port(std::string &ip, int &port) const override { inner_.get_local_ip_and_port(ip, port); }
+    socket_t socket() const override { return inner_.socket(); }
+
+private:
+    httplib::Stream &inner_;
+    Meter *meter_;
+};
+
+// Waits until the socket can be read (`events` POLLIN) or written (POLLOUT), up to the timeout.
+bool waitFor(int fd, short events, int timeoutMs)
+{
+    pollfd p{fd, events, 0};
+    for (;;) {
+        const int r = ::poll(&p, 1, timeoutMs);
+        if (r < 0 && errno == EINTR)
+            continue;
+        return r > 0;
+    }
+}
+
+// An encrypted connection as httplib reads and writes it, so that its bytes can be metered:
+// reads and writes wait, up to their timeouts, only when nothing can move.
+class EncryptedStream final : public httplib::Stream
+{
+public:
+    EncryptedStream(int fd, SSL *ssl, int readTimeoutMs, int writeTimeoutMs)
+        : fd_(fd), ssl_(ssl), readTimeout_(readTimeoutMs), writeTimeout_(writeTimeoutMs)
+    {}
+
+    bool is_readable() const override { return SSL_pending(ssl_) > 0 || waitFor(fd_, POLLIN, readTimeout_); }
+    bool is_writable() const override { return waitFor(fd_, POLLOUT, writeTimeout_); }
+    ssize_t read(char *ptr, size_t size) override
+    {
+        const int n = int(std::min<size_t>(size, INT_MAX));
+        for (;;) {
+            const int r = SSL_read(ssl_, ptr, n);
+            if (r > 0)
+                return r;
+            const int error = SSL_get_error(ssl_, r);
+            if (error == SSL_ERROR_ZERO_RETURN)
+                return 0;
+            if (!(error == SSL_ERROR_WANT_READ && waitFor(fd_, POLLIN, readTimeout_))
+                && !(error == SSL_ERROR_WANT_WRITE && waitFor(fd_, POLLOUT, writeTimeout_)))
+                return -1;
+        }
+    }
+    ssize_t write(const char *ptr, size_t size) override
+    {
+        const int n = int(std::min<size_t>(size, INT_MAX));
+        for (;;) {
+            const int r = SSL_write(ssl_, ptr, n);
+            if (r > 0)
+                return r;
+            const int error = SSL_get_error(ssl_, r);
+            if (!(error == SSL_ERROR_WANT_WRITE && waitFor(fd_, POLLOUT, writeTimeout_))
+                && !(error == SSL_ERROR_WANT_READ && waitFor(fd_, POLLIN, readTimeout_)))
+                return -1;
+        }
+    }
+    void get_remote_ip_and_port(std::string &ip, int &port) const override { address(::getpeername, ip, port); }
+    void get_local_ip_and_port(std::string &ip, int &port) const override { address(::getsockname, ip, port); }
+    socket_t socket() const override { return fd_; }
+
+private:
+    void address(int (*get)(int, sockaddr *, socklen_t *), std::string &ip, int &port) const
+    {
+        sockaddr_storage a{};
+        socklen_t length = sizeof a;
+        char text[INET6_ADDRSTRLEN] = {};
+        if (get(fd_, reinterpret_cast<sockaddr *>(&a), &length) != 0)
+            return;
+        if (a.ss_family == AF_INET) {
+            const auto &v4 = reinterpret_cast<const sockaddr_in &>(a);
+            ::inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
+            port = ntohs(v4.sin_port);
+        } else if (a.ss_family == AF_INET6) {
+            const auto &v6 = reinterpret_cast<const sockaddr_in6 &>(a);
+            ::inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
+            port = ntohs(v6.sin6_port);
+        }
+        ip = text;
+    }
+
+    int fd_;
+    SSL *ssl_;
+    int readTimeout_, writeTimeout_;
+};
+
+int milliseconds(time_t sec, time_t usec)
+{
+    return int(sec * 1000 + usec / 1000);
+}
 
 // State of one post(): the progress reported so far.
 struct Transfer {
@@ -104,10 +270,11 @@ private:
 // httplib's plain-HTTP client with its requests run over our SocketStream, which takes an
 // answer in reads of up to kReadAhead instead of httplib's 4 KB, each after its own wait, and
 // never raises SIGPIPE. Encrypted connections keep httplib's own stream over OpenSSL.
+// Both count every byte with the meter of the running post().
 class ReadAheadClient final : public httplib::ClientImpl
 {
 public:
-    ReadAheadClient(const std::string &host, int port) : ClientImpl(host, port) {}
+    ReadAheadClient(const std::string &host, int port, Meter *const &meter) : ClientImpl(host, port), meter_(meter) {}
 
 private:
     // The one place where httplib hands a connected socket to a request. Should a later
@@ -116,12 +283,32 @@ private:
     {
         SocketStream stream(socket.sock, buffer_, milliseconds(read_timeout_sec_, read_timeout_usec_),
                             milliseconds(write_timeout_sec_, write_timeout_usec_));
-        return callback(stream);
+        MeteredStream metered(stream, meter_);
+        return callback(metered);
     }
 
-    static int milliseconds(time_t sec, time_t usec) { return int(sec * 1000 + usec / 1000); }
-
     std::vector<char> buffer_ = std::vector<char>(kReadAhead);
+    Meter *const &meter_;
+};
+
+// httplib's encrypted client with its requests run over EncryptedStream.
+class MeteredEncryptedClient final : public httplib::SSLClient
+{
+public:
+    MeteredEncryptedClient(const std::string &host, int port, Meter *const &meter)
+        : SSLClient(host, port), meter_(meter)
+    {}
+
+private:
+    bool process_socket(const Socket &socket, std::function<bool(httplib::Stream &)> callback) override
+    {
+        EncryptedStream stream(socket.sock, socket.ssl, milliseconds(read_timeout_sec_, read_timeout_usec_),
+                               milliseconds(write_timeout_sec_, write_timeout_usec_));
+        MeteredStream metered(stream, meter_);
+        return callback(metered);
+    }
+
+    Meter *const &meter_;
 };
 
 std::string durationText(std::chrono::milliseconds duration)
@@ -141,7 +328,7 @@ std::uint64_t contentLength(const httplib::Response &response)
 
 // What went wrong, in words for the error the user sees.
 std::string failureCause(httplib::Error error, bool stalled, std::chrono::milliseconds connectTimeout,
-                         std::chrono::seconds stallTimeout, long certificateCheck)
+                         std::chrono::milliseconds stallTimeout, long certificateCheck)
 {
     switch (error) {
     case httplib::Error::Connection:
@@ -179,13 +366,13 @@ struct HttpChannel::Connection {
         : url(std::move(targetUrl)), path(std::move(targetPath))
     {
         if (encrypted) {
-            auto secure = std::make_unique<httplib::SSLClient>(host, port);
+            auto secure = std::make_unique<MeteredEncryptedClient>(host, port, meter);
             // Checked against the system's trusted certificates.
             secure->enable_server_certificate_verification(true);
             encryptedClient = secure.get();
             client = std::move(secure);
         } else {
-            client = std::make_unique<ReadAheadClient>(host, port);
+            client = std::make_unique<ReadAheadClient>(host, port, meter);
         }
     }
     ~Connection()
@@ -198,8 +385,9 @@ struct HttpChannel::Connection {
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    QString url;      // the target address this client was made for
-    std::string path; // with the query, as sent in the request line
+    Meter *meter = nullptr; // the running post()'s, read by the client's streams
+    QString url;            // the target address this client was made for
+    std::string path;       // with the query, as sent in the request line
     std::unique_ptr<httplib::ClientImpl> client;
     httplib::SSLClient *encryptedClient = nullptr; // the same client when the address is https
 };
@@ -237,6 +425,8 @@ HttpChannel::Connection &HttpChannel::connection(const std::string &url)
     client.set_tcp_nodelay(true);
     client.set_url_encode(false); // the path is encoded already
     client.set_follow_location(false);
+    // An answer is taken as it comes: never decompressed, however it is marked.
+    client.set_decompress(false);
     return *connection_;
 }
 
@@ -263,11 +453,20 @@ const wire::Bytes &HttpChannel::post(const wire::Bytes &body)
 
     answer_.clear();
     Transfer transfer(progress_, qint64(body.size()));
+    Meter meter(stallTimeout_);
+    target.meter = &meter;
+    struct Unmeter {
+        Meter *&meter;
+        ~Unmeter() { meter = nullptr; }
+    } unmeter{target.meter};
+    bool tooLarge = false;
+    std::string encoding; // of an answer that came encoded
 
     httplib::Request request;
     request.method = "POST";
     request.path = target.path;
-    request.headers = {{"Content-Type", "application/cbor"}};
+    // The answer is wanted as it is: an encoded one is refused, never decompressed.
+    request.headers = {{"Content-Type", "application/cbor"}, {"Accept-Encoding", "identity"}};
     // The body is streamed from the caller's buffer in pieces instead of being copied into
     // the request; httplib's own POST overloads fill these two fields the same way.
     request.content_length_ = body.size();
@@ -282,15 +481,29 @@ const wire::Bytes &HttpChannel::post(const wire::Bytes &body)
     // Called once the status line and headers are in.
     request.response_handler = [&](const httplib::Response &response) {
         transfer.lastMoved = Clock::now();
+        meter.headersIn = true;
         if (!transfer.endSending())
             return false;
+        encoding = response.get_header_value("Content-Encoding");
+        if (!encoding.empty()
+            && QString::fromStdString(encoding).trimmed().compare(u"identity", Qt::CaseInsensitive) != 0)
+            return false;
+        encoding.clear();
         const std::uint64_t expected = contentLength(response);
+        if (expected > kMaxAnswerSize) {
+            tooLarge = true;
+            return false;
+        }
         if (expected > 0)
             answer_.reserve(std::size_t(std::min(expected, kMaxReserve)));
         return transfer.startReceiving(qint64(expected));
     };
     request.content_receiver = [&](const char *data, std::size_t size, std::uint64_t offset, std::uint64_t total) {
         transfer.lastMoved = Clock::now();
+        if (answer_.size() + size > kMaxAnswerSize) {
+            tooLarge = true;
+            return false;
+        }
         const auto *bytes = reinterpret_cast<const std::uint8_t *>(data);
         answer_.insert(answer_.end(), bytes, bytes + size);
         return transfer.report(ProgressType::InProgress, ProgressDirection::Receiving, qint64(offset + size),
@@ -306,6 +519,20 @@ const wire::Bytes &HttpChannel::post(const wire::Bytes &body)
     if (transfer.handlerError)
         std::rethrow_exception(transfer.handlerError);
     if (!sent) {
+        // A refusal of the channel's own first: each ends the transfer as a failed read.
+        if (meter.headersTooLarge)
+            throw TransportError(url,
+                                 "the answer's headers are larger than the client takes ("
+                                     + std::to_string(kMaxHeaderSize / 1024) + " KiB)");
+        if (tooLarge)
+            throw TransportError(
+                url, "the answer is larger than the client takes (" + std::to_string(kMaxAnswerSize >> 20) + " MiB)");
+        if (!encoding.empty())
+            throw TransportError(
+                url, "the answer came encoded (Content-Encoding: " + encoding + "), which the client did not ask for");
+        if (meter.tooSlow)
+            throw TransportError(
+                url, "the transfer is too slow: less than 1 byte per second for " + durationText(stallTimeout_));
         const bool stalled = Clock::now() - transfer.lastMoved >= std::chrono::milliseconds(stallTimeout_) * 9 / 10;
         throw TransportError(
             url,

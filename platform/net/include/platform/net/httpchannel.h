@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -26,8 +28,14 @@ public:
         std::function<void(ProgressType type, ProgressDirection direction, qint64 transferred, qint64 total)>;
 
     static constexpr std::chrono::seconds kDefaultConnectTimeout{15};
-    // A transfer in which no byte moves either way for this long is given up.
+    // A transfer that moves less than 1 byte per second, either way, over this long is given
+    // up (one that moves nothing at all for this long too).
     static constexpr std::chrono::seconds kDefaultStallTimeout{60};
+    // The largest answer taken: a file of the server's largest request (64 MiB) with the
+    // packet around it. A larger one is refused as soon as its length or its bytes say so.
+    static constexpr std::uint64_t kMaxAnswerSize = (64u << 20) + (1u << 20);
+    // The most the status line and headers of an answer may take.
+    static constexpr std::size_t kMaxHeaderSize = 64u << 10;
 
     explicit HttpChannel(QString targetUrl = {});
     ~HttpChannel();
@@ -40,11 +48,14 @@ public:
     void setProgressHandler(ProgressHandler handler) { progress_ = std::move(handler); }
 
     void setConnectTimeout(std::chrono::milliseconds timeout) { connectTimeout_ = timeout; }
-    void setStallTimeout(std::chrono::seconds timeout) { stallTimeout_ = timeout; }
+    // The rate rule's period: the product keeps kDefaultStallTimeout.
+    void setStallTimeout(std::chrono::milliseconds timeout) { stallTimeout_ = timeout; }
 
     // Sends the body and returns the answer's body, which stays valid until the next post().
     // Throws TransportError when the address is not an http or https address, the server
-    // cannot be reached, the transfer stalls or the status is not 200.
+    // cannot be reached, the transfer stalls or goes too slowly, the status is not 200, or
+    // the answer is larger than kMaxAnswerSize, has headers larger than kMaxHeaderSize or
+    // comes encoded (Content-Encoding), which the channel never asks for.
     const wire::Bytes &post(const wire::Bytes &body);
 
 private:
@@ -55,7 +66,7 @@ private:
     QString url_;
     ProgressHandler progress_;
     std::chrono::milliseconds connectTimeout_ = kDefaultConnectTimeout;
-    std::chrono::seconds stallTimeout_ = kDefaultStallTimeout;
+    std::chrono::milliseconds stallTimeout_ = kDefaultStallTimeout;
     std::unique_ptr<Connection> connection_; // made again when the target address changes
     wire::Bytes answer_;                     // reused: answers of file pieces are large
     bool busy_ = false;

@@ -1,0 +1,199 @@
+// The client's channel against a hostile server: answers beyond any legitimate size, headers
+// without end, a compression the client never asked for, and bytes that come just often
+// enough to keep a connection from stalling. Each is given up with its cause, without taking
+// the answer in.
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include "platform/net/httpchannel.h"
+#include "platform/wire/errors.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A server on loopback that takes one request, then answers it as its script says. Writes
+// give up after two seconds without room, so that a script sending without end stops once
+// the client no longer reads.
+class RawServer
+{
+public:
+    using Script = std::function<void(RawServer &)>;
+
+    explicit RawServer(Script script)
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(listener_, 1) != 0
+            || ::getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            throw std::runtime_error("no loopback socket");
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this, script = std::move(script)] {
+            fd_ = ::accept(listener_, nullptr, nullptr);
+            if (fd_ < 0)
+                return;
+            const timeval wait{2, 0};
+            ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+            if (readRequest())
+                script(*this);
+            ::close(fd_);
+        });
+    }
+    ~RawServer()
+    {
+        ::shutdown(listener_, SHUT_RDWR);
+        thread_.join();
+        ::close(listener_);
+    }
+
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/bin"; }
+
+    // False once the client has gone.
+    bool send(const std::string &bytes)
+    {
+        for (std::size_t at = 0; at < bytes.size();) {
+            const ssize_t n = ::send(fd_, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            at += std::size_t(n);
+        }
+        return true;
+    }
+    // Sends `piece` again and again until `total` bytes went or the client has gone.
+    void repeat(const std::string &piece, std::uint64_t total)
+    {
+        for (std::uint64_t sent = 0; sent < total && send(piece); sent += piece.size()) {
+        }
+    }
+
+private:
+    // The request line, headers and a body of Content-Length bytes.
+    bool readRequest()
+    {
+        std::string in;
+        char buffer[4096];
+        std::size_t end = std::string::npos;
+        while ((end = in.find("\r\n\r\n")) == std::string::npos) {
+            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                return false;
+            in.append(buffer, std::size_t(n));
+        }
+        std::size_t length = 0;
+        const std::size_t at = in.find("Content-Length: ");
+        if (at != std::string::npos && at < end)
+            length = std::stoul(in.substr(at + 16));
+        while (in.size() < end + 4 + length) {
+            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                return false;
+            in.append(buffer, std::size_t(n));
+        }
+        return true;
+    }
+
+    int listener_ = -1;
+    int fd_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+const std::string kHead = "HTTP/1.1 200 OK\r\nContent-Type: application/cbor\r\n";
+
+// "unasked-for answer", gzip-compressed.
+const unsigned char kGzipped[] = {0x1f, 0x8b, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x03, 0x2b, 0xcd, 0x4b,
+                                  0x2c, 0xce, 0x4e, 0x4d, 0xd1, 0x4d, 0xcb, 0x2f, 0x52, 0x48, 0xcc, 0x2b, 0x2e,
+                                  0x4f, 0x2d, 0x02, 0x00, 0x22, 0x0f, 0xd1, 0x5b, 0x12, 0x00, 0x00, 0x00};
+
+TEST(HostileServer, AnswersBeyondTheChannelsBoundsAreRefusedWithTheirCause)
+{
+    const std::string megabyte(1 << 20, '\0');
+    struct Case {
+        const char *name;
+        RawServer::Script script;
+        const char *cause;
+    } cases[] = {
+        {"an answer of 512 MiB by its length",
+         [&](RawServer &s) {
+             if (s.send(kHead + "Content-Length: 536870912\r\n\r\n"))
+                 s.repeat(megabyte, 512ull << 20);
+         },
+         "larger than the client takes"},
+        {"an answer of 80 MiB without a length",
+         [&](RawServer &s) {
+             if (s.send(kHead + "Connection: close\r\n\r\n"))
+                 s.repeat(megabyte, 80ull << 20);
+         },
+         "larger than the client takes"},
+        {"64 MiB of headers",
+         [&](RawServer &s) {
+             if (s.send(kHead))
+                 s.repeat("X-Padding: " + std::string(4000, 'p') + "\r\n", 64ull << 20);
+             s.send("Content-Length: 2\r\n\r\nok");
+         },
+         "headers are larger"},
+        {"an answer compressed unasked",
+         [&](RawServer &s) {
+             s.send(kHead + "Content-Encoding: gzip\r\nContent-Length: " + std::to_string(sizeof kGzipped) + "\r\n\r\n"
+                    + std::string(reinterpret_cast<const char *>(kGzipped), sizeof kGzipped));
+         },
+         "Content-Encoding: gzip"},
+    };
+    for (const Case &c : cases) {
+        RawServer server(c.script);
+        platform::HttpChannel channel(QString::fromStdString(server.url()));
+        try {
+            const platform::wire::Bytes &answer = channel.post({'h', 'i'});
+            ADD_FAILURE() << c.name << ": taken, " << answer.size() << " bytes";
+        } catch (const platform::TransportError &e) {
+            EXPECT_NE(e.cause().find(c.cause), std::string::npos) << c.name << ": " << e.cause();
+        }
+    }
+}
+
+// A byte every 1.5 s keeps every read within its timeout, but moves less than a byte a second:
+// with the rate rule's period made 3 s (60 s in the product) the transfer is given up within a
+// few seconds, not when the server stops.
+TEST(HostileServer, ATransferSlowerThanAByteASecondIsGivenUp)
+{
+    std::atomic<bool> done{false};
+    RawServer server([&](RawServer &s) {
+        if (!s.send(kHead + "Content-Length: 100\r\n\r\n"))
+            return;
+        for (int i = 0; i < 14 && !done; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            if (done || !s.send("x"))
+                return;
+        }
+    });
+    platform::HttpChannel channel(QString::fromStdString(server.url()));
+    channel.setStallTimeout(std::chrono::seconds(3));
+    const Clock::time_point start = Clock::now();
+    try {
+        channel.post({'h', 'i'});
+        ADD_FAILURE() << "a transfer of a byte every 1.5 s was taken";
+    } catch (const platform::TransportError &e) {
+        EXPECT_NE(e.cause().find("too slow"), std::string::npos) << e.cause();
+    }
+    done = true;
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+}
+
+} // namespace

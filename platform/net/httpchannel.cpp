@@ -136,37 +136,36 @@ public:
     bool is_writable() const override { return waitFor(fd_, POLLOUT, writeTimeout_); }
     ssize_t read(char *ptr, size_t size) override
     {
-        const int n = int(std::min<size_t>(size, INT_MAX));
-        for (;;) {
-            const int r = SSL_read(ssl_, ptr, n);
-            if (r > 0)
-                return r;
-            const int error = SSL_get_error(ssl_, r);
-            if (error == SSL_ERROR_ZERO_RETURN)
-                return 0;
-            if (!(error == SSL_ERROR_WANT_READ && waitFor(fd_, POLLIN, readTimeout_))
-                && !(error == SSL_ERROR_WANT_WRITE && waitFor(fd_, POLLOUT, writeTimeout_)))
-                return -1;
-        }
+        return retried([&] { return SSL_read(ssl_, ptr, int(std::min<size_t>(size, INT_MAX))); });
     }
     ssize_t write(const char *ptr, size_t size) override
     {
-        const int n = int(std::min<size_t>(size, INT_MAX));
-        for (;;) {
-            const int r = SSL_write(ssl_, ptr, n);
-            if (r > 0)
-                return r;
-            const int error = SSL_get_error(ssl_, r);
-            if (!(error == SSL_ERROR_WANT_WRITE && waitFor(fd_, POLLOUT, writeTimeout_))
-                && !(error == SSL_ERROR_WANT_READ && waitFor(fd_, POLLIN, readTimeout_)))
-                return -1;
-        }
+        return retried([&] { return SSL_write(ssl_, ptr, int(std::min<size_t>(size, INT_MAX))); });
     }
     void get_remote_ip_and_port(std::string &ip, int &port) const override { address(::getpeername, ip, port); }
     void get_local_ip_and_port(std::string &ip, int &port) const override { address(::getsockname, ip, port); }
     socket_t socket() const override { return fd_; }
 
 private:
+    // Runs a read or write until it moves bytes, waiting for the socket as OpenSSL asks (a
+    // read may need to write, and the other way round); 0 at the peer's close, -1 on failure.
+    template <class Move>
+    ssize_t retried(Move move) const
+    {
+        for (;;) {
+            const int r = move();
+            if (r > 0)
+                return r;
+            const int error = SSL_get_error(ssl_, r);
+            if (error == SSL_ERROR_ZERO_RETURN)
+                return 0;
+            const bool ready = (error == SSL_ERROR_WANT_READ && waitFor(fd_, POLLIN, readTimeout_))
+                || (error == SSL_ERROR_WANT_WRITE && waitFor(fd_, POLLOUT, writeTimeout_));
+            if (!ready)
+                return -1;
+        }
+    }
+
     void address(int (*get)(int, sockaddr *, socklen_t *), std::string &ip, int &port) const
     {
         sockaddr_storage a{};

@@ -109,6 +109,17 @@ public:
             }
             res.set_content("answer to " + req.body, "application/cbor");
         });
+        // Answers the channel refuses however they come.
+        https_.Post("/headers", [](const httplib::Request &, httplib::Response &res) {
+            res.set_header("X-Padding", std::string(100 << 10, 'p'));
+            res.set_content("ok", "application/cbor");
+        });
+        https_.Post("/gzip", [](const httplib::Request &, httplib::Response &res) {
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(
+                std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00", 20),
+                "application/cbor");
+        });
         port_ = https_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { https_.listen_after_bind(); });
     }
@@ -205,6 +216,34 @@ TEST_F(RoadTest, AnEncryptedServerIsReachedOnlyWhenItsCertificateIsTrusted)
         EXPECT_EQ(std::string(answer.begin(), answer.end()), "answer to hi") << call;
     }
     EXPECT_EQ(https.connections(), 1u) << "both calls went over one connection";
+}
+
+// The channel's bounds hold over an encrypted connection too, and the connection serves the
+// next call.
+TEST_F(RoadTest, AnEncryptedAnswerIsBoundedAlike)
+{
+    QTemporaryDir dir;
+    const std::string certificate = dir.filePath(QStringLiteral("server.pem")).toStdString();
+    EncryptedServer https(certificate);
+    ::setenv("SSL_CERT_FILE", certificate.c_str(), 1);
+    struct Restore {
+        ~Restore() { ::unsetenv("SSL_CERT_FILE"); }
+    } restore;
+    const platform::wire::Bytes body{'h', 'i'};
+    platform::HttpChannel channel;
+    for (const auto &[path, cause] :
+         {std::pair{"/headers", "headers are larger"}, {"/gzip", "Content-Encoding: gzip"}}) {
+        channel.setTargetUrl(QString::fromStdString(https.url(path)));
+        try {
+            channel.post(body);
+            ADD_FAILURE() << path << " was taken";
+        } catch (const platform::TransportError &e) {
+            EXPECT_NE(e.cause().find(cause), std::string::npos) << path << ": " << e.cause();
+        }
+    }
+    channel.setTargetUrl(QString::fromStdString(https.url("/echo")));
+    const platform::wire::Bytes &answer = channel.post(body);
+    EXPECT_EQ(std::string(answer.begin(), answer.end()), "answer to hi");
 }
 
 TEST_F(RoadTest, TheChannelConnectsAgainWhenTheServerClosedOrTheAddressChanged)

@@ -137,7 +137,9 @@ void TevDBComboBox::listStyleChanged()
         connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
             if (m_showing)
                 return;
-            if (!m_typed && !m_link->beginEdit()) {
+            m_refusedText.reset();
+            if (!m_link->beginEdit()) {
+                m_typed = false;
                 show();
                 return;
             }
@@ -151,9 +153,31 @@ bool TevDBComboBox::PostEditValue()
 {
     if (!m_typed)
         return true;
-    m_typed = false;
     const QString text = currentText();
-    return m_link->write(text.isEmpty() ? QVariant() : QVariant(text));
+    const Field *f = m_link->field();
+    if (f && text == (f->isNull() ? QString() : f->asString())) {
+        // Typed back to what the field holds: no change, and no edit left open by it.
+        m_typed = false;
+        m_refusedText.reset();
+        cancelUntouchedEdit(m_link);
+        show();
+        return true;
+    }
+    // A refused text (too long) stays in the combo, as typed, until the user changes it;
+    // leaving the combo does not report it again.
+    m_refusedText = text;
+    if (!m_link->write(text.isEmpty() ? QVariant() : QVariant(text))) {
+        if (!m_link->DataSource() || !m_link->DataSource()->dataSet().inEditOrInsert()) {
+            m_typed = false;
+            m_refusedText.reset();
+            show();
+        }
+        return false;
+    }
+    m_typed = false;
+    m_refusedText.reset();
+    show();
+    return true;
 }
 
 void TevDBComboBox::cleared()
@@ -165,7 +189,8 @@ void TevDBComboBox::cleared()
 
 void TevDBComboBox::focusOutEvent(QFocusEvent *event)
 {
-    PostEditValue();
+    if (!m_refusedText || *m_refusedText != currentText())
+        PostEditValue();
     TevComboBox::focusOutEvent(event);
 }
 
@@ -175,6 +200,7 @@ void TevDBComboBox::keyPressEvent(QKeyEvent *event)
         PostEditValue();
     } else if (event->key() == Qt::Key_Escape && m_typed) {
         m_typed = false;
+        m_refusedText.reset();
         show();
         cancelUntouchedEdit(m_link);
         event->accept();
@@ -307,7 +333,7 @@ TevDBMemoEdit::TevDBMemoEdit(QWidget *parent, DataSource *source, const QString 
         if (m_showing)
             return;
         m_refusedText.reset();
-        if (!m_modified && !m_link->beginEdit()) {
+        if (!m_link->beginEdit()) {
             show();
             return;
         }
@@ -369,8 +395,10 @@ void TevDBMemoEdit::show()
 {
     const Field *f = m_link->field();
     const bool editing = m_modified && m_link->DataSource() && m_link->DataSource()->dataSet().inEditOrInsert();
+    // A refused text stays until the user changes it, whatever the set has done since.
+    const bool holdingRefused = m_modified && m_refusedText && *m_refusedText == toPlainText();
     setReadOnly(property("evForcedReadOnly").toBool() || (f && !m_link->canModify()));
-    if (editing)
+    if (editing || holdingRefused)
         return;
     m_modified = false;
     m_showing = true;

@@ -95,3 +95,95 @@ TYPED_TEST(TypedValues, ARefusedTextLeftInItsEditorStopsEveryStore)
     EXPECT_EQ(this->caseValue(key, this->column("NAME").c_str()), "湖畔倉庫");
     EXPECT_EQ(this->caseValue(key, this->column("ADDR").c_str()), "霽嶺市中正路一號");
 }
+
+namespace {
+
+class FirePreventionTyping : public filingui::ModuleWindowTest<FirePrevention>
+{
+protected:
+    // A case with the appointment and the plan requested, its manager trained by `office`.
+    QString managedCase(int n, const char *office)
+    {
+        const QString key = addCase(n, 1 | 2);
+        sql("UPDATE CGM SET FDATE = '2024-01-15 00:00:00' WHERE CGMID = '" + key.toStdString() + "'");
+        sql("INSERT INTO CGMMAN (CGMID, UNAME, TOFFICE) VALUES ('" + key.toStdString() + "', '王大明', '" + office
+            + "')");
+        return key;
+    }
+};
+
+} // namespace
+
+// A date that does not read, left in its editor: each "暫    存" and "送出申請" says so and keeps
+// the text; the stored date and status stay and the tab stays open.
+TEST_F(FirePreventionTyping, ADateThatDoesNotReadStaysThroughEveryStore)
+{
+    const QString key = managedCase(81, "霽嶺市消防安全協會");
+    TCGMFrame &frame = openCase(key);
+    auto *date = qobject_cast<QLineEdit *>(probe::controlOf(probe::item(&frame, u("消防防護計畫/製定日期"))));
+    ASSERT_TRUE(date);
+    const QString refusal = u("欄位格式不符：「製定日期」");
+    {
+        probe::DialogScript script;
+        script.acknowledge();
+        probe::type(date, u("2024/02/30"));
+        EXPECT_EQ(script.messages(), QStringList{refusal});
+    }
+    date->clearFocus();
+    probe::settle();
+    for (const QString &button : {u("暫    存"), u("暫    存"), u("送出申請")}) {
+        SCOPED_TRACE(button.toStdString());
+        probe::DialogScript script;
+        script.acknowledge();
+        probe::trigger(&frame, button);
+        EXPECT_EQ(script.messages(), QStringList{refusal});
+        EXPECT_EQ(date->text(), u("2024/02/30"));
+        EXPECT_EQ(window().FrameOf(key), &frame);
+        EXPECT_EQ(caseValue(key, "substr(FDATE, 1, 10)"), "2024-01-15");
+        EXPECT_EQ(caseValue(key, "CGMSTATUS"), "編輯中");
+    }
+}
+
+// The free-text combo "講習機構" keeps the editors' contract: a text too long is refused with the
+// size message and stays through "暫    存"; a text typed back to the stored one is no change.
+TEST_F(FirePreventionTyping, AFreeTextComboKeepsARefusedTextAndTakesATypedBackOneAsNoChange)
+{
+    const QString key = managedCase(82, "霽嶺市消防安全協會");
+    TCGMFrame &frame = openCase(key);
+    auto *office = qobject_cast<QComboBox *>(probe::controlOf(probe::item(&frame, u("防火管理人/講習機構"))));
+    ASSERT_TRUE(office && office->lineEdit());
+
+    // Typed back: "x" and Backspace, Enter.
+    office->setFocus();
+    office->lineEdit()->end(false);
+    QTest::keyClicks(office->lineEdit(), QStringLiteral("x"));
+    QTest::keyClick(office->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(office, Qt::Key_Return);
+    probe::settle();
+    EXPECT_EQ(office->currentText(), u("霽嶺市消防安全協會"));
+    EXPECT_FALSE(frame.HasPendingChanges());
+
+    const QString tooLong(26, QChar(0x5927)); // 26 x 大: 52 bytes against 50
+    const QString refusal = u("「講習機構」最多 50 個位元組（中文字每字佔 2 個），輸入的內容過長，未存入");
+    {
+        probe::DialogScript script;
+        script.acknowledge();
+        probe::type(office->lineEdit(), tooLong);
+        static_cast<TevDBComboBox *>(office)->PostEditValue();
+        probe::settle();
+        EXPECT_EQ(script.messages(), QStringList{refusal});
+    }
+    office->clearFocus();
+    probe::settle();
+    EXPECT_EQ(office->currentText(), tooLong);
+    {
+        probe::DialogScript script;
+        script.acknowledge();
+        probe::type(probe::fieldEditor(&frame, QStringLiteral("CGMADDR")), u("霽嶺市中正路二號"));
+        probe::trigger(&frame, u("暫    存"));
+        EXPECT_EQ(script.messages(), QStringList{refusal});
+    }
+    EXPECT_EQ(office->currentText(), tooLong);
+    EXPECT_EQ(value("SELECT TOFFICE FROM CGMMAN WHERE CGMID = '" + key.toStdString() + "'"), "霽嶺市消防安全協會");
+    EXPECT_EQ(caseValue(key, "IFNULL(CGMADDR, '')"), "");
+}

@@ -56,6 +56,17 @@ TEST_F(FilingsRoadTest, ClosingTheWindowReportsTheRefusedTabOnceAndStoresTheOthe
         EXPECT_TRUE(script.messages().first().startsWith(u("下列案件的資料未能上傳：\n")))
             << script.messages().first().toStdString();
     }
+    // The refused case stays in its tab, the window open, until the user drops its change.
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(w->pcPage->currentIndex(), w->TabOf(first));
+    EXPECT_FALSE(w->FrameOf(second)->HasPendingChanges());
+    {
+        probe::DialogScript script;
+        script.answer(false);
+        w->pcPage->CloseTab(w->TabOf(first));
+        w->close();
+        probe::settle();
+    }
     EXPECT_TRUE(w.isNull());
     ASSERT_EQ(refusals.size(), 1);
     EXPECT_EQ(caseValue(m, second, "MEMO"), "第二案");

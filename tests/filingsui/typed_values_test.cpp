@@ -3,6 +3,7 @@
 // changes it; a text typed back to the stored value is no change.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <string>
@@ -186,4 +187,72 @@ TEST_F(FirePreventionTyping, AFreeTextComboKeepsARefusedTextAndTakesATypedBackOn
     EXPECT_EQ(office->currentText(), tooLong);
     EXPECT_EQ(value("SELECT TOFFICE FROM CGMMAN WHERE CGMID = '" + key.toStdString() + "'"), "霽嶺市消防安全協會");
     EXPECT_EQ(caseValue(key, "IFNULL(CGMADDR, '')"), "");
+}
+
+// The server lost the session and the user cancels the new login: closing the window stores
+// nothing, says so in Chinese, and keeps the window with the change in its tab. Once logged in
+// again, closing stores the change.
+TYPED_TEST(TypedValues, AStoreThatFailsOnALostLoginKeepsTheWindowAndItsChange)
+{
+    const QString key = this->addCase(83, 1);
+    auto &frame = this->openCase(key);
+    QLineEdit *name = this->lineOf(&frame, "NAME");
+    probe::type(name, u("湖畔倉庫"));
+    QPointer<typename TypeParam::Query> w = TypeParam::window();
+    const auto loginAsBefore = this->steps.login;
+    this->steps.login = [](TMainForm &, int) { return false; };
+    this->server.dropSessions();
+    {
+        probe::DialogScript script;
+        script.acknowledge().acknowledge();
+        w->close();
+        probe::settle();
+        EXPECT_EQ(script.messages(),
+                  (QStringList{u("伺服器已登出,請重新登入"),
+                               u("下列案件的資料未能上傳：\n湖畔倉庫：使用者未登入\n"
+                                 "視窗保留未關閉，請修正或關閉該案件頁籤後再關閉視窗")}));
+    }
+    ASSERT_FALSE(w.isNull()) << "the window stays open";
+    EXPECT_EQ(w->FrameOf(key), &frame);
+    EXPECT_EQ(w->pcPage->currentWidget(), w->pcPage->widget(w->TabOf(key)));
+    EXPECT_EQ(name->text(), u("湖畔倉庫"));
+    EXPECT_TRUE(frame.HasPendingChanges());
+    EXPECT_EQ(this->caseValue(key, this->column("NAME").c_str()), "測試場所");
+
+    this->steps.login = loginAsBefore;
+    {
+        probe::DialogScript script;
+        script.acknowledge();
+        w->close();
+        probe::settle();
+        EXPECT_EQ(script.messages(), QStringList{u("伺服器已登出,請重新登入")});
+    }
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(this->caseValue(key, this->column("NAME").c_str()), "湖畔倉庫");
+}
+
+// A close refused for a text its field refused leaves the window working: going back to the
+// list reads it again.
+TYPED_TEST(TypedValues, ARefusedCloseLeavesTheListReadingOnItsTab)
+{
+    const QString key = this->addCase(84, 1);
+    auto &frame = this->openCase(key);
+    QLineEdit *name = this->lineOf(&frame, "NAME");
+    {
+        probe::DialogScript script;
+        script.acknowledge().acknowledge();
+        probe::type(name, QString(31, QChar(0x5927)));
+        name->clearFocus();
+        auto &w = this->window();
+        w.close();
+        probe::settle();
+        EXPECT_EQ(script.messages().size(), 2);
+    }
+    auto &w = this->window();
+    ASSERT_TRUE(w.isVisible());
+    const QString added = this->addCase(85, 1, "編輯中", "新加入的場所");
+    w.pcPage->setCurrentIndex(0);
+    probe::settle();
+    EXPECT_TRUE(this->listedKeys().contains(added)) << "the list was read again on its tab";
+    EXPECT_EQ(name->text(), QString(31, QChar(0x5927)));
 }

@@ -156,8 +156,14 @@ void TFilingQuery::CaseSubmitted(const QString &key)
 
 void TFilingQuery::closeEvent(QCloseEvent *event)
 {
+    // While the open cases are stored, going to a tab reads nothing; a close the base refuses
+    // (a refused text, a failed store) leaves the window as it was, reading its list on tab 0.
     m_closing = true;
+    TCaseTabsWindow::closeEvent(event);
+    if (!event->isAccepted()) {
+        m_closing = false;
+        return;
+    }
     if (pcPage)
         pcPage->OnChange = nullptr;
-    TCaseTabsWindow::closeEvent(event);
 }

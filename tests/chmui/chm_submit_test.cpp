@@ -36,9 +36,9 @@ protected:
 TEST_F(ChmSubmit, ProblemsOfTheStoredCaseThenTheFiling)
 {
     TCHMQuery &w = window();
-    // An unsaved edit in the open editor is not what the check judges.
+    // The case is open in its editor, without changes.
     TCHMFrame &frame = openCase(demoId(1));
-    probe::type(probe::controlOf(probe::item(&frame, u("公共危險物品申請案件/場所名稱"))), QString());
+    ASSERT_TRUE(frame.CanModify);
     w.pcPage->setCurrentIndex(0);
     probe::settle();
     select(demoId(1));
@@ -80,8 +80,9 @@ TEST_F(ChmSubmit, ProblemsOfTheStoredCaseThenTheFiling)
     EXPECT_EQ(w.cdCHMList->ChangeCount(), 0);
     probe::settle();
     EXPECT_FALSE(submit()->isEnabled());
-    // The editor keeps its look; its later change is refused by the server, never stored.
-    EXPECT_TRUE(frame.CanModify);
+    // The open editor is read again: the filed case offers nothing to change.
+    ASSERT_TRUE(w.FrameOf(demoId(1)));
+    EXPECT_FALSE(w.FrameOf(demoId(1))->CanModify);
 }
 
 TEST_F(ChmSubmit, AFilingTheServerRefusesIsTakenBackAndASecondClickFilesNothing)

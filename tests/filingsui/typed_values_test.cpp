@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "library/ui/editors/evdbeditors.h"
@@ -255,4 +256,74 @@ TYPED_TEST(TypedValues, ARefusedCloseLeavesTheListReadingOnItsTab)
     probe::settle();
     EXPECT_TRUE(this->listedKeys().contains(added)) << "the list was read again on its tab";
     EXPECT_EQ(name->text(), QString(31, QChar(0x5927)));
+}
+
+namespace {
+
+template <class M>
+class HazardFiling : public filingui::ModuleWindowTest<M>
+{
+protected:
+    // Demo case 1 ("編輯中") with what its check asks for.
+    QString completeCase()
+    {
+        if constexpr (std::is_same_v<M, PublicHazard>) {
+            this->sql("INSERT INTO CHMATTS (CHMATTSGUID, CHMID, CHMATTSKIND, CHMATTSNAME) VALUES ('" + this->id(190)
+                      + "', '" + this->id(1) + "', '7', '防災計畫書.pdf')");
+            this->sql("INSERT INTO CHMFILES (CHMATTSGUID, CHMFILE, CDCUSERID) VALUES ('" + this->id(190)
+                      + "', x'255044462d312e34', '" + filingui::kDemoUser + "')");
+        }
+        if constexpr (std::is_same_v<M, HighPressureGas>) {
+            this->sql("INSERT INTO CIMATTS (CIMATTSGUID, CIMID, CIMATTSKIND, CIMATTSNAME) VALUES ('" + this->id(190)
+                      + "', '" + this->id(1) + "', '4', '證照.jpg')");
+            this->sql("INSERT INTO CIMFILES (CIMATTSGUID, CIMFILE, CDCUSERID) VALUES ('" + this->id(190)
+                      + "', x'ffd8ffe0', '" + filingui::kDemoUser + "')");
+        }
+        return this->demoId(1);
+    }
+};
+using HazardModules = ::testing::Types<PublicHazard, HighPressureGas, ExistingLegal>;
+TYPED_TEST_SUITE(HazardFiling, HazardModules, ByCode);
+
+} // namespace
+
+// "案件申請" on the list while the case's tab holds a change files nothing and names the case;
+// once stored, the case is filed and its open tab shows it as filed, with nothing to change.
+TYPED_TEST(HazardFiling, ACaseWhoseTabHoldsChangesIsNotFiledBehindIt)
+{
+    const QString key = this->completeCase();
+    auto &w = this->window();
+    auto &frame = this->openCase(key);
+    const std::string column = std::string(TypeParam::code) + "STATUS";
+    const auto name = [&] { return probe::fieldEditor(&frame, QString::fromLatin1(TypeParam::code) + "NAME"); };
+    probe::type(name(), u("湖畔化學倉庫"));
+    w.pcPage->setCurrentIndex(0);
+    probe::settle();
+    this->select(key);
+    EXPECT_EQ(filingui::submitCurrentCase(&w, false),
+              QStringList{u("案件「湖畔化學倉庫」開啟中且資料未儲存...請先儲存或關閉頁籤後再申請")});
+    EXPECT_EQ(this->caseValue(key, column.c_str()), "編輯中");
+    EXPECT_EQ(w.pcPage->currentIndex(), w.TabOf(key)) << "the tab holding the change comes forward";
+    EXPECT_TRUE(frame.HasPendingChanges());
+
+    probe::trigger(&frame, u("儲  存"));
+    ASSERT_FALSE(frame.HasPendingChanges());
+    w.pcPage->setCurrentIndex(0);
+    probe::settle();
+    this->select(key);
+    EXPECT_EQ(filingui::submitCurrentCase(&w), QStringList{u("確認正式申請本案件")});
+    ASSERT_EQ(this->caseValue(key, column.c_str()), "申請中");
+    TFilingFrame *shown = w.FrameOf(key);
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->CanModify) << "the open tab was read again";
+    EXPECT_FALSE(filingui::hasButton(shown, u("儲  存")));
+    EXPECT_EQ(this->caseValue(key, (std::string(TypeParam::code) + "NAME").c_str()), "湖畔化學倉庫");
+    // The window closes without a word: the tab holds nothing to store.
+    QPointer<typename TypeParam::Query> closing = TypeParam::window();
+    {
+        probe::DialogScript script;
+        closing->close();
+        probe::settle();
+    }
+    EXPECT_TRUE(closing.isNull());
 }

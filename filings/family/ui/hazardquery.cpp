@@ -109,6 +109,8 @@ void THazardQuery::SubmitCase()
     const filings::ui::SubmissionRunning running(m_submitting);
 
     const QString key = CurrentKey();
+    if (RefuseWhileChangedInTab(key))
+        return;
     if (!filings::ui::ConfirmSubmission(CheckStoredCase(key)))
         return;
     TBaseGenCDS *list = ListSet();
@@ -127,8 +129,12 @@ void THazardQuery::SubmitCase()
         list->CancelUpdates();
         throw;
     }
-    if (!filed)
+    if (!filed) {
         list->CancelUpdates();
+        return;
+    }
+    // An open tab of the case shows it as filed: no longer to be changed.
+    ReadCaseTab(key);
 }
 
 void THazardQuery::PrintReceipt()

@@ -327,3 +327,28 @@ TYPED_TEST(HazardFiling, ACaseWhoseTabHoldsChangesIsNotFiledBehindIt)
     }
     EXPECT_TRUE(closing.isNull());
 }
+
+// A date that does not read in the list's filter is refused aloud, by leaving the edit and by
+// "讀取資料", and stays for the user to correct; the period read stays what it was.
+TYPED_TEST(TypedValues, AFilterDateThatDoesNotReadIsRefusedAloudAndKept)
+{
+    auto &w = this->window();
+    const QString caption = std::is_same_v<TypeParam, FirePrevention> ? u("受理期間") : u("收件期間");
+    const QString refusal = u("欄位格式不符：「%1」").arg(caption);
+    const QDate before = w.edBDate->Date();
+    {
+        probe::DialogScript script;
+        script.acknowledge().acknowledge();
+        probe::type(w.edBDate, QStringLiteral("2024/02/30"));
+        w.edBDate->clearFocus();
+        probe::settle();
+        probe::trigger(&w, u("讀取資料"));
+        EXPECT_EQ(script.messages(), (QStringList{refusal, refusal}));
+    }
+    EXPECT_EQ(w.edBDate->text(), QStringLiteral("2024/02/30"));
+    EXPECT_EQ(w.edBDate->Date(), before);
+    // Corrected, the list is read with it.
+    probe::type(w.edBDate, QStringLiteral("2024/02/29"));
+    probe::trigger(&w, u("讀取資料"));
+    EXPECT_EQ(w.edBDate->Date(), QDate(2024, 2, 29));
+}

@@ -493,6 +493,7 @@ TEST(FilingUpload, ANameTooLongForItsCellIsRefusedAndKeptInTheCell)
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(keptText, tooLong);
     EXPECT_EQ(keptNames, QStringList{"a"});
-    EXPECT_EQ(script.messages().mid(1), QStringList{QStringLiteral("「檔名」最多 60 個位元組（中文字每字佔 2 個），輸入的內容過長，未存入")});
+    EXPECT_EQ(script.messages().mid(1),
+              QStringList{QStringLiteral("「檔名」最多 60 個位元組（中文字每字佔 2 個），輸入的內容過長，未存入")});
     EXPECT_EQ(column(*dialog, "FILENAME"), QStringList{"消防平面圖"});
 }

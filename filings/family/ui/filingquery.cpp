@@ -7,6 +7,7 @@
 #include "filings/family/ui/filingframe.h"
 #include "library/files.h"
 #include "library/remotedata/basegencds.h"
+#include "library/ui/editors/evedits.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/everror.h"
 #include "library/ui/evmessages.h"
@@ -136,6 +137,15 @@ TFilingFrame *TFilingQuery::FrameAt(int index) const
 TFilingFrame *TFilingQuery::FrameOf(const QString &key) const
 {
     return FrameAt(TabOf(key));
+}
+
+bool TFilingQuery::PostFilter()
+{
+    // The list's filter edits: a date that does not read is refused aloud and kept.
+    for (TevDateEdit *date : pcPage->widget(0)->findChildren<TevDateEdit *>())
+        if (!date->PostTypedText())
+            return false;
+    return true;
 }
 
 bool TFilingQuery::RefuseWhileChangedInTab(const QString &key)

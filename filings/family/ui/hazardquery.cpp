@@ -35,7 +35,12 @@ void THazardQuery::BuildWindow(const QString &listCaption, bool diagnosticName)
     edIsClosed = period->NewCheckBox(text::Received, ahLeft, avTop);
     edBDate = period->NewDateEdit(avTop, ahLeft, text::ReceivedFrom);
     edEDate = period->NewDateEdit(avTop, ahLeft, text::ReceivedTo);
-    period->NewButton(lc->NewAction(text::Read, [this] { ReadCaseList(); }), ahLeft, avTop);
+    period->NewButton(lc->NewAction(text::Read,
+                                    [this] {
+                                        if (PostFilter())
+                                            ReadCaseList();
+                                    }),
+                      ahLeft, avTop);
     TevLayoutGroup *names = query->NewSubHoriGroup(avTop, ahClient, QString());
     edCAMName = names->NewTextEdit(avTop, ahClient, text::PlaceName);
     edCAMAddr = names->NewTextEdit(avTop, ahClient, text::PlaceAddress);

@@ -73,7 +73,7 @@ QSize EvGridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelI
 }
 
 QWidget *EvGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                                     const QModelIndex &index) const
+                                      const QModelIndex &index) const
 {
     QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (editor)

@@ -17,8 +17,7 @@ public:
     int maxLines() const { return m_maxLines; }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
     // Whether the cell's field takes the text typed in `editor`. A refused text is reported
     // (once for the same text, unless `again`) and stays in the open editor.

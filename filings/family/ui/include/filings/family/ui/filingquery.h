@@ -50,6 +50,9 @@ public:
     bool CurrentEditable() const;
     bool CurrentHasReceipt() const;
 
+    // Takes the texts typed into the list's filter: false, the list not to be read, when a
+    // date there does not read (refused aloud, the text kept).
+    bool PostFilter();
     // True, with a message naming the case and its tab brought forward, when case `key` is open
     // in a tab that holds changes (a text its field refused included): a step on the stored
     // case (filing it) must not go behind them.

@@ -15,6 +15,7 @@
 #include "modulewindowfixture.h"
 #include "tests/support/utf8.h"
 
+using filingui::ByCode;
 using filingui::ExistingLegal;
 using filingui::FirePrevention;
 using filingui::HighPressureGas;
@@ -31,14 +32,6 @@ struct Stores {
 template <>
 struct Stores<FirePrevention> {
     static std::vector<QString> buttons() { return {QStringLiteral("暫    存"), QStringLiteral("送出申請")}; }
-};
-
-struct ByCode {
-    template <class M>
-    static std::string GetName(int)
-    {
-        return M::code;
-    }
 };
 
 template <class M>

@@ -25,6 +25,37 @@ void cancelUntouchedEdit(EvFieldLink *link)
         source->dataSet().cancel();
 }
 
+// Stores a text typed into a combo or memo (`pending`: the editor holds an unstored text). A
+// text typed back to what the field holds is no change, and no edit is left open by it. A text
+// the field refuses (too long) stays in the editor, still pending and remembered in `refused`,
+// so that leaving the editor does not report it again; `show` shows the field again.
+bool postTypedText(EvFieldLink *link, const QString &text, bool &pending, std::optional<QString> &refused,
+                   const std::function<void()> &show)
+{
+    const Field *f = link->field();
+    if (f && text == (f->isNull() ? QString() : f->asString())) {
+        pending = false;
+        refused.reset();
+        cancelUntouchedEdit(link);
+        show();
+        return true;
+    }
+    refused = text;
+    if (!link->write(text.isEmpty() ? QVariant() : QVariant(text))) {
+        // Nothing can be typed into the field any more: it shows what it holds.
+        if (!link->DataSource() || !link->DataSource()->dataSet().inEditOrInsert()) {
+            pending = false;
+            refused.reset();
+            show();
+        }
+        return false;
+    }
+    pending = false;
+    refused.reset();
+    show();
+    return true;
+}
+
 // Marks the item of a fixed list that only shows the stored value.
 constexpr int kStoredOnlyRole = Qt::UserRole + 77;
 
@@ -153,31 +184,7 @@ bool TevDBComboBox::PostEditValue()
 {
     if (!m_typed)
         return true;
-    const QString text = currentText();
-    const Field *f = m_link->field();
-    if (f && text == (f->isNull() ? QString() : f->asString())) {
-        // Typed back to what the field holds: no change, and no edit left open by it.
-        m_typed = false;
-        m_refusedText.reset();
-        cancelUntouchedEdit(m_link);
-        show();
-        return true;
-    }
-    // A refused text (too long) stays in the combo, as typed, until the user changes it;
-    // leaving the combo does not report it again.
-    m_refusedText = text;
-    if (!m_link->write(text.isEmpty() ? QVariant() : QVariant(text))) {
-        if (!m_link->DataSource() || !m_link->DataSource()->dataSet().inEditOrInsert()) {
-            m_typed = false;
-            m_refusedText.reset();
-            show();
-        }
-        return false;
-    }
-    m_typed = false;
-    m_refusedText.reset();
-    show();
-    return true;
+    return postTypedText(m_link, currentText(), m_typed, m_refusedText, [this] { show(); });
 }
 
 void TevDBComboBox::cleared()
@@ -347,29 +354,7 @@ bool TevDBMemoEdit::PostEditValue()
 {
     if (!m_modified)
         return true;
-    const QString text = toPlainText();
-    const Field *f = m_link->field();
-    if (f && text == f->asString()) {
-        // Typed back to what the field holds: no change.
-        m_modified = false;
-        cancelUntouchedEdit(m_link);
-        show();
-        return true;
-    }
-    // A refused text (too long) stays in the editor for the user to shorten; leaving the
-    // editor, or the message taking the focus, does not report it again.
-    m_refusedText = text;
-    if (!m_link->write(text.isEmpty() ? QVariant() : QVariant(text))) {
-        if (!m_link->DataSource() || !m_link->DataSource()->dataSet().inEditOrInsert()) {
-            m_modified = false;
-            show();
-        }
-        return false;
-    }
-    m_refusedText.reset();
-    m_modified = false;
-    show();
-    return true;
+    return postTypedText(m_link, toPlainText(), m_modified, m_refusedText, [this] { show(); });
 }
 
 void TevDBMemoEdit::focusOutEvent(QFocusEvent *event)

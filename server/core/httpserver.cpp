@@ -260,13 +260,21 @@ private:
                 s.bodyLength = total;
                 return s;
             }
-            total += size;
-            if (total > maxBody) {
+            // A size is weighed against what may still come before it is added, so that no
+            // sum of sizes wraps.
+            if (size > maxBody - total) {
                 s.state = State::TooLarge;
                 return s;
             }
-            if (bytes.size() < eol + 2 + size + 2) {
-                s.state = State::Body;
+            total += size;
+            const std::size_t dataEnd = eol + 2 + size;
+            if (bytes.size() < dataEnd + 2) {
+                // Data longer than its size is refused, not waited for.
+                s.state = bytes.size() > dataEnd && bytes[dataEnd] != '\r' ? State::Malformed : State::Body;
+                return s;
+            }
+            if (bytes[dataEnd] != '\r' || bytes[dataEnd + 1] != '\n') {
+                s.state = State::Malformed;
                 return s;
             }
             chunks.emplace_back(eol + 2, size);

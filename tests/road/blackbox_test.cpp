@@ -537,15 +537,16 @@ protected:
     {
         fireserver::Options o;
         o.headTimeout = std::chrono::milliseconds(600);
-        o.requestTimeout = std::chrono::milliseconds(1500);
+        o.progressBytes = 64;
+        o.progressPeriod = std::chrono::milliseconds(1000);
         return o;
     }
     ShortRequestTime() : BlackBox(options()) {}
 };
 
-// A request must arrive within its time of its first byte, whatever the rate of its bytes: a
-// byte every tenth of a second does not keep it alive. A request that arrives in time, in
-// pieces, chunked or after "100 Continue", is served.
+// A request's head must arrive within its time of its first byte, and its body must keep
+// coming at its least rate: a byte every tenth of a second keeps neither alive. A request
+// that arrives in time, in pieces, chunked or after "100 Continue", is served.
 TEST_F(ShortRequestTime, ARequestThatTakesTooLongIsAnswered408AndClosed)
 {
     const std::string request = RawConnection::post(kBusiness, body(login()));

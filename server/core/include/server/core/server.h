@@ -48,6 +48,9 @@ struct Options {
     std::size_t progressBytes = 16u << 10;
     std::chrono::milliseconds progressPeriod{20000};
     std::size_t maxHeldBytes = 256u << 20;
+    // A session ends after this long without a call; a user holds at most perUser
+    // sessions, the server at most total (see SessionStore).
+    SessionStore::Limits sessions;
     // Where the server writes what it does not tell its clients (the cause of an
     // EServerError); nullptr: standard error.
     std::function<void(const std::string &)> log;

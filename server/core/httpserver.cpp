@@ -15,7 +15,6 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -28,6 +27,7 @@
 #include <vector>
 
 #include "platform/socketstream/socketstream.h"
+#include "requestscan.h"
 
 namespace fireserver {
 namespace {
@@ -39,9 +39,6 @@ using Clock = std::chrono::steady_clock;
 // waiting set. A client calling in turn is then answered by the worker that waits for it,
 // without a hand-over between threads; a worker that has work waiting gives way at once.
 constexpr auto kLinger = std::chrono::milliseconds(100);
-
-// The most a request's line and headers may take; a longer head is refused.
-constexpr std::size_t kMaxHead = 64 << 10;
 
 void closeSocket(int fd)
 {
@@ -68,22 +65,6 @@ void keepAnswerMemory()
 int milliseconds(time_t sec, time_t usec)
 {
     return int(sec * 1000 + usec / 1000);
-}
-
-bool sameText(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
 }
 
 // Writes a short answer without waiting; the connection is closed after it.
@@ -170,12 +151,11 @@ private:
 // ------------------------------------------------------------------ arriving requests
 
 // The bytes of a connection's next request as far as they have arrived, read ahead of the
-// worker that will serve it. They are scanned as they come, each byte once: the scan goes on
-// where it stopped, and a chunked body is joined in place chunk by chunk. Their memory is
-// held against the budget of arriving requests: a declared length at once, as soon as the
-// headers are in, other bytes as they come; a request the budget has no room for is refused.
+// worker that will serve it, and scanned as they come (RequestScan). Their memory is held
+// against the budget of arriving requests: a declared length at once, as soon as the headers
+// are in, other bytes as they come; a request the budget has no room for is refused.
 struct HttpServer::Arrival {
-    explicit Arrival(Budget *budget = nullptr) : charge_(budget) {}
+    explicit Arrival(Budget *budget = nullptr, std::size_t maxBody = 0) : scanner_(maxBody), charge_(budget) {}
 
     platform::wire::Bytes bytes; // from the request's first byte; may run into the next request
     Clock::time_point first;     // when the first byte came
@@ -189,17 +169,10 @@ struct HttpServer::Arrival {
 
     std::string_view text() const { return {reinterpret_cast<const char *>(bytes.data()), bytes.size()}; }
 
-    // How far the request has arrived. Refused: the budget had no room for it.
-    enum class State { Nothing, Head, Body, Complete, TooLarge, Malformed, Refused };
-    struct Scan {
-        State state = State::Nothing;
-        std::size_t length = 0;     // Complete: the request's length in `bytes`
-        std::size_t bodyAt = 0;     // Complete: where its body starts
-        std::size_t bodyLength = 0; // Complete: its length (a chunked body is joined in place)
-        bool expectsContinue = false;
-    };
+    using State = RequestScan::State;
+    using Scan = RequestScan::Result;
 
-    bool headIn() const { return headIn_; }
+    bool headIn() const { return scanner_.headIn(); }
 
     // Starts with bytes that followed the request before (the start of the next one).
     void adopt(platform::wire::Bytes next)
@@ -208,7 +181,7 @@ struct HttpServer::Arrival {
         first = Clock::now();
         received = bytes.size();
         if (!charge_.hold(bytes.capacity()))
-            scanned_.state = State::Refused;
+            scanner_.refuse();
     }
 
     // The request is being served: its memory leaves the budget.
@@ -220,11 +193,11 @@ struct HttpServer::Arrival {
     {
         char buffer[64 << 10];
         std::size_t taken = 0;
-        while (taken < atMost && scanned_.state != State::Refused) {
+        while (taken < atMost && !scanner_.finished()) {
             const ssize_t n = ::recv(fd, buffer, std::min(sizeof buffer, atMost - taken), MSG_DONTWAIT);
             if (n > 0) {
                 if (!makeRoom(std::size_t(n))) {
-                    scanned_.state = State::Refused;
+                    scanner_.refuse();
                     return true;
                 }
                 if (bytes.empty())
@@ -243,42 +216,24 @@ struct HttpServer::Arrival {
         return true;
     }
 
-    // Goes on from where the last scan stopped. Once the request is complete (or refused)
-    // the answer stays.
-    Scan scan(std::size_t maxBody)
+    // Goes on from where the last scan stopped.
+    Scan scan()
     {
-        const State was = scanned_.state;
-        if (was == State::Complete || was == State::TooLarge || was == State::Malformed || was == State::Refused)
-            return scanned_;
-        if (!headIn_) {
-            if (bytes.empty())
-                return scanned_;
-            const std::size_t headEnd = text().find("\r\n\r\n", searched_ > 3 ? searched_ - 3 : 0);
-            if (headEnd == std::string::npos) {
-                searched_ = bytes.size();
-                scanned_.state = bytes.size() > kMaxHead ? State::Malformed : State::Head;
-                return scanned_;
-            }
-            if (headEnd > kMaxHead || !readHead(headEnd)) {
-                scanned_.state = State::Malformed;
-                return scanned_;
-            }
-            headIn_ = true;
-            periodStart = Clock::now();
-            periodReceived = received;
-            if (!chunked_) {
-                if (contentLength_ > maxBody) {
-                    scanned_.state = State::TooLarge;
-                    return scanned_;
-                }
-                reserved_ = bodyAt_ + contentLength_;
-                if (!charge_.hold(std::max(reserved_, bytes.capacity()))) {
-                    scanned_.state = State::Refused;
-                    return scanned_;
-                }
+        const bool headWasIn = scanner_.headIn();
+        const Scan s = scanner_.scan(bytes);
+        if (headWasIn || !scanner_.headIn())
+            return s;
+        periodStart = Clock::now();
+        periodReceived = received;
+        if (s.state == State::Body) {
+            // The declared length is held from the headers on.
+            const std::size_t declared = scanner_.declaredLength();
+            if (!charge_.hold(std::max(declared, bytes.capacity()))) {
+                scanner_.refuse();
+                return scanner_.result();
             }
         }
-        return chunked_ ? scanChunked(maxBody) : scanLength();
+        return s;
     }
 
     // Answers a client that waits for leave to send its body, once: the header is then
@@ -290,55 +245,22 @@ struct HttpServer::Arrival {
         continued = true;
         static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
         [[maybe_unused]] const auto n = ::send(fd, kContinue, sizeof kContinue - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-        const std::size_t headEnd = bodyAt_ - 4;
-        for (std::size_t at = text().find("\r\n"); at < headEnd; at = text().find("\r\n", at + 2)) {
-            if (sameText(text().substr(at + 2, 7), "Expect:"))
-                bytes[at + 2] = 'X';
-        }
+        scanner_.hideExpect(bytes);
     }
 
 private:
-    // Reads the headers that count for the framing; false when they contradict themselves.
-    bool readHead(std::size_t headEnd)
-    {
-        bodyAt_ = headEnd + 4;
-        std::optional<std::size_t> contentLength;
-        std::size_t line = text().find("\r\n") + 2; // past the request line
-        while (line < headEnd + 2) {
-            const std::size_t end = text().find("\r\n", line);
-            const std::string_view header = text().substr(line, end - line);
-            line = end + 2;
-            const std::size_t colon = header.find(':');
-            if (colon == std::string_view::npos)
-                continue;
-            const std::string_view name = trimmed(header.substr(0, colon)), value = trimmed(header.substr(colon + 1));
-            if (sameText(name, "Content-Length")) {
-                std::size_t n = 0;
-                const auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-                if (ec != std::errc() || p != value.data() + value.size() || (contentLength && *contentLength != n))
-                    return false;
-                contentLength = n;
-            } else if (sameText(name, "Transfer-Encoding")) {
-                chunked_ = value.size() >= 7 && sameText(value.substr(value.size() - 7), "chunked");
-            } else if (sameText(name, "Expect")) {
-                scanned_.expectsContinue = sameText(value, "100-continue");
-            }
-        }
-        contentLength_ = contentLength.value_or(0);
-        chunkAt_ = joined_ = bodyAt_;
-        return true;
-    }
-
     // Room for n more bytes: the memory is held against the budget before it is taken.
-    // Growth doubles, but never past a declared length that holds the bytes.
+    // Growth doubles, but never past a declared length that holds the bytes, and a large
+    // declared body gets its room at once once it has shown it is coming.
     bool makeRoom(std::size_t n)
     {
         const std::size_t needed = bytes.size() + n;
         if (needed <= bytes.capacity())
             return true;
+        const std::size_t declared = scanner_.declaredLength();
         std::size_t want = std::max(needed, 2 * bytes.capacity());
-        if (reserved_ >= needed)
-            want = std::min(want, reserved_);
+        if (declared >= needed)
+            want = bytes.size() >= (1u << 20) ? declared : std::min(want, declared);
         if (!charge_.hold(want)) {
             if (want == needed || !charge_.hold(needed))
                 return false;
@@ -348,93 +270,8 @@ private:
         return true;
     }
 
-    Scan scanLength()
-    {
-        if (bytes.size() < reserved_) {
-            // A large body gets its room at once (held since its headers came), but only once
-            // it has shown it is coming.
-            if (bytes.size() >= (1u << 20))
-                bytes.reserve(reserved_);
-            scanned_.state = State::Body;
-            return scanned_;
-        }
-        scanned_.state = State::Complete;
-        scanned_.length = reserved_;
-        scanned_.bodyAt = bodyAt_;
-        scanned_.bodyLength = contentLength_;
-        return scanned_;
-    }
-
-    // A chunked body: each chunk that has arrived whole is checked and its data moved down
-    // behind the data before it; complete once its last chunk and trailers are there.
-    Scan scanChunked(std::size_t maxBody)
-    {
-        const auto stop = [this](State state) {
-            // The framing of the chunks joined so far goes, so that the next scan starts
-            // at the chunk it waits for.
-            if (state == State::Body && joined_ < chunkAt_) {
-                bytes.erase(bytes.begin() + std::ptrdiff_t(joined_), bytes.begin() + std::ptrdiff_t(chunkAt_));
-                chunkAt_ = joined_;
-            }
-            scanned_.state = state;
-            return scanned_;
-        };
-        for (;;) {
-            const std::size_t eol = text().find("\r\n", chunkAt_);
-            if (eol == std::string::npos)
-                return stop(bytes.size() - chunkAt_ > 1024 ? State::Malformed : State::Body);
-            std::size_t size = 0;
-            const std::string_view line = text().substr(chunkAt_, eol - chunkAt_);
-            const std::string_view hex = trimmed(line.substr(0, line.find(';')));
-            const auto [p, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), size, 16);
-            if (hex.empty() || ec != std::errc() || p != hex.data() + hex.size())
-                return stop(State::Malformed);
-            if (size == 0) {
-                // Trailers, if any, end with an empty line.
-                std::size_t end = std::string::npos;
-                if (bytes.size() >= eol + 4 && text().compare(eol + 2, 2, "\r\n") == 0)
-                    end = eol + 4;
-                else if (const std::size_t t = text().find("\r\n\r\n", eol); t != std::string::npos)
-                    end = t + 4;
-                if (end == std::string::npos)
-                    return stop(bytes.size() - eol > kMaxHead ? State::Malformed : State::Body);
-                // What follows (a next request) moves up behind the joined body.
-                bytes.erase(bytes.begin() + std::ptrdiff_t(joined_), bytes.begin() + std::ptrdiff_t(end));
-                scanned_.state = State::Complete;
-                scanned_.length = joined_;
-                scanned_.bodyAt = bodyAt_;
-                scanned_.bodyLength = total_;
-                return scanned_;
-            }
-            // A size is weighed against what may still come before it is added, so that no
-            // sum of sizes wraps.
-            if (size > maxBody - total_)
-                return stop(State::TooLarge);
-            const std::size_t dataEnd = eol + 2 + size;
-            if (bytes.size() < dataEnd + 2) {
-                // Data longer than its size is refused, not waited for.
-                return stop(bytes.size() > dataEnd && bytes[dataEnd] != '\r' ? State::Malformed : State::Body);
-            }
-            if (bytes[dataEnd] != '\r' || bytes[dataEnd + 1] != '\n')
-                return stop(State::Malformed);
-            std::memmove(bytes.data() + joined_, bytes.data() + eol + 2, size);
-            joined_ += size;
-            total_ += size;
-            chunkAt_ = dataEnd + 2;
-        }
-    }
-
+    RequestScan scanner_;
     Charge charge_;
-    Scan scanned_;
-    bool headIn_ = false;
-    std::size_t searched_ = 0;      // no end of the head before here
-    std::size_t bodyAt_ = 0;        // once the head is in
-    std::size_t contentLength_ = 0; // declared, without chunks
-    bool chunked_ = false;
-    std::size_t reserved_ = 0; // the request's declared length, held since its head came
-    std::size_t chunkAt_ = 0;  // the next chunk's size line
-    std::size_t joined_ = 0;   // the end of the chunk data joined so far
-    std::size_t total_ = 0;    // chunk data so far
 };
 
 namespace {
@@ -672,7 +509,7 @@ private:
         }
         // A fair share per wake-up, so that one fast upload does not hold the others back.
         const bool open = p.arrival.receive(fd, 1 << 20);
-        const Arrival::Scan s = p.arrival.scan(limits_.maxBody);
+        const Arrival::Scan s = p.arrival.scan();
         p.arrival.sendContinue(fd, s);
         if (!open || s.state == State::Complete || s.state == State::TooLarge || s.state == State::Malformed
             || s.state == State::Refused)
@@ -863,7 +700,7 @@ bool HttpServer::process_and_close_socket(socket_t sock)
 {
     const int yes = 1;
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    serve(sock, Arrival(budget_.get()));
+    serve(sock, Arrival(budget_.get(), limits_.maxBody));
     return true;
 }
 
@@ -878,7 +715,7 @@ void HttpServer::serve(int sock, Arrival arrival)
     while (svr_sock_ != INVALID_SOCKET && workers) {
         // The request, as far as it arrives within the moment, unless other work or the
         // pool's end comes first.
-        Arrival::Scan s = arrival.scan(limits_.maxBody);
+        Arrival::Scan s = arrival.scan();
         const auto until = Clock::now() + kLinger;
         bool open = true;
         while (open && (s.state == State::Nothing || s.state == State::Head || s.state == State::Body)) {
@@ -900,7 +737,7 @@ void HttpServer::serve(int sock, Arrival arrival)
             }
             // A megabyte at a time, so that a large body gets its room before it grows on.
             open = arrival.receive(sock, 1 << 20);
-            s = arrival.scan(limits_.maxBody);
+            s = arrival.scan();
         }
         if (s.state == State::TooLarge || s.state == State::Refused) {
             if (workers->waiting.drain(sock, s.state))
@@ -930,7 +767,7 @@ void HttpServer::serve(int sock, Arrival arrival)
         if (!served || closed)
             break;
         // What followed the request is the start of the next.
-        Arrival next(budget_.get());
+        Arrival next(budget_.get(), limits_.maxBody);
         if (serving.taken)
             next.adopt(std::move(serving.next));
         else

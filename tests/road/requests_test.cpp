@@ -3,6 +3,7 @@
 // tiny chunks, bodies held to fill its memory, slow but honest uploads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -180,22 +181,25 @@ TEST_F(Requests, ASenderOfTinyChunksDelaysNoOneElse)
         tinyStatus = tiny.answer(60000).first;
     });
     RawConnection kept(server.port());
-    auto slowest = std::chrono::milliseconds(0);
-    int calls = 0;
-    while (!sent && Clock::now() - start < std::chrono::seconds(60)) {
+    std::vector<std::chrono::milliseconds> times;
+    while ((!sent || times.size() < 3) && Clock::now() - start < std::chrono::seconds(60)) {
         // Idle long enough to be parked in the waiting set, then called again.
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         const auto before = Clock::now();
         ASSERT_TRUE(kept.send(RawConnection::post(kUpdate, sizeBody())));
         ASSERT_EQ(kept.answer(10000).first, 200);
-        slowest = std::max(slowest, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - before));
-        ++calls;
+        times.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - before));
     }
     sender.join();
     const auto took = Clock::now() - start;
     EXPECT_EQ(tinyStatus, 200);
-    EXPECT_LT(slowest.count(), 1000) << "the slowest of " << calls << " calls beside the tiny chunks";
-    EXPECT_LT(took, std::chrono::seconds(10)) << "48 MiB of one-byte chunks took "
+    // All but the slowest call, so that a hiccup of a busy test machine is not taken for the
+    // server's; a server that rescans the upload keeps call after call waiting for seconds.
+    ASSERT_FALSE(times.empty());
+    std::sort(times.begin(), times.end());
+    const auto slowest = times.size() > 2 ? times[times.size() - 2] : times.back();
+    EXPECT_LT(slowest.count(), 1000) << "the slowest but one of " << times.size() << " calls beside the tiny chunks";
+    EXPECT_LT(took, std::chrono::seconds(5)) << "48 MiB of one-byte chunks took "
                                               << std::chrono::duration_cast<std::chrono::seconds>(took).count() << " s";
 }
 

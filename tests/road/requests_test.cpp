@@ -106,6 +106,8 @@ TEST_F(Requests, HostileFramingIsRefusedAndTheServerCarriesOn)
         {"a chunk size that is not hexadecimal", kChunkedHead + "-5\r\nab\r\n0\r\n\r\n", 400},
         {"chunk data longer than its size", kChunkedHead + "2\r\nabcdef\r\n0\r\n\r\n", 400},
         {"chunk data without its line end", kChunkedHead + "2\r\nab0\r\n\r\n", 400},
+        {"a chunk size line of more than 1 KiB", kChunkedHead + std::string(1100, '0') + "2\r\nab\r\n0\r\n\r\n", 400},
+        {"trailers of more than 64 KiB", kChunkedHead + "0\r\nX: " + std::string(70000, 't') + "\r\n\r\n", 400},
         {"a head that never ends", "POST " + kBusiness + " HTTP/1.1\r\nX: " + std::string(70000, 'x'), 400},
         {"two lengths", head(kBusiness, "Content-Length: 3\r\nContent-Length: 4\r\n") + "abcd", 400},
         {"a length past the body limit", head(kBusiness, "Content-Length: 67108865\r\n"), 413},

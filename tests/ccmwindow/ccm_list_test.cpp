@@ -186,12 +186,11 @@ TEST_F(ListTest, NoticesShownOnceAndMarkedRead)
     EXPECT_EQ(dumpAll(), before);
 }
 
-TEST_F(ListTest, DeletingAsksAndStoresAtOnceAnOpenTabStaysAndCannotRecreateTheCase)
+TEST_F(ListTest, DeletingAsksAndStoresAtOnceAndAnOpenTabCannotRecreateTheCase)
 {
     const QString key = storeCase();
-    TCCMFrame &frame = openCase(key);
-    TCCMForm &w = *CCMForm;
-    w.pcCCM->setCurrentIndex(0);
+    const QString open = storeCase();
+    TCCMForm &w = window();
     locate(key);
     {
         probe::DialogScript script;
@@ -207,15 +206,17 @@ TEST_F(ListTest, DeletingAsksAndStoresAtOnceAnOpenTabStaysAndCannotRecreateTheCa
     }
     EXPECT_EQ(caseValue(key, "IBSTATUS"), "<none>");
     EXPECT_FALSE(listedKeys().contains(key));
-    ASSERT_GE(w.TabOf(key), 1);
 
-    // The editor's later upload is refused by the server, not made a new case.
+    // A case open in its tab and deleted elsewhere (another of the user's clients): the
+    // editor's later upload is refused by the server, not made a new case.
+    TCCMFrame &frame = openCase(open);
+    sql("DELETE FROM ccm_case WHERE CCMID = '" + open.toStdString() + "'");
     frame.cdCCM->Edit();
     frame.cdCCM->USERMAN->setValue(u("張三"));
     frame.cdCCM->Post();
     EXPECT_FALSE(frame.ApplyCase());
     EXPECT_EQ(refusals.size(), 1);
-    EXPECT_EQ(caseValue(key, "IBSTATUS"), "<none>");
+    EXPECT_EQ(caseValue(open, "IBSTATUS"), "<none>");
 }
 
 // The department took the case meanwhile: the refused delete is taken back, the case is listed

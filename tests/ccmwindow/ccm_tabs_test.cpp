@@ -113,6 +113,42 @@ TEST_F(TabsTest, AnUploadedNewCaseCountsAsOpen)
     EXPECT_EQ(tabCount(), 3);
 }
 
+// A case open in its tab is not deleted: the tab keeps what the user changed there, and the
+// server keeps the case. Closed, the case can go.
+TEST_F(TabsTest, ACaseOpenInItsTabIsNotDeleted)
+{
+    const QString key = storeCase();
+    changeNumber(openCase(key), QStringLiteral("D-1"));
+    TCCMForm &w = *CCMForm;
+    w.pcCCM->setCurrentIndex(0);
+    locate(key);
+    ASSERT_TRUE(enabled(u("刪除案件")));
+    {
+        probe::DialogScript script;
+        script.acknowledge();
+        probe::trigger(&w, u("刪除案件"));
+        EXPECT_EQ(script.messages(), QStringList{u("案件開啟中...請先上傳及關閉視窗後再刪除")});
+    }
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ccm_case WHERE CCMID = '" + key.toStdString() + "'"), "1");
+    ASSERT_EQ(w.TabOf(key), 1);
+    EXPECT_EQ(frameOf(key).cdCCM->USERCCMID->asString(), QStringLiteral("D-1"));
+    EXPECT_TRUE(listedKeys().contains(key));
+
+    {
+        probe::DialogScript script;
+        script.answer(false);
+        closeTab(key);
+    }
+    locate(key);
+    {
+        probe::DialogScript script;
+        script.answer(true);
+        probe::trigger(&w, u("刪除案件"));
+        EXPECT_EQ(script.messages(), QStringList{u("刪除本筆資料 ?")});
+    }
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ccm_case WHERE CCMID = '" + key.toStdString() + "'"), "0");
+}
+
 TEST_F(TabsTest, ACopyHasTheSourcesPeopleAndPagesAndNothingIsStored)
 {
     const QString source = storeCase("USERCCMID = 'S-9', IYEAR = 2025, MBIRTHDAY = '1970-01-02 00:00:00.000', "

@@ -40,6 +40,7 @@ const QString kNewCaseTab = QStringLiteral("新案件");
 const QString kCopyQuestion = QStringLiteral("複製本案件到新案件編輯 ?");
 const QString kOpenForCopy = QStringLiteral("案件開啟中...請先上傳及關閉視窗後再複製");
 const QString kOpenForFiling = QStringLiteral("案件開啟中...請先上傳及關閉視窗後再申報");
+const QString kOpenForDelete = QStringLiteral("案件開啟中...請先上傳及關閉視窗後再刪除");
 const QString kCopyGone = QStringLiteral("案件已不存在,無法複製");
 const QString kCancelFiling = QStringLiteral("取消掛件");
 const QString kStatusChanged = QStringLiteral("單況已改變,無法取消掛件");
@@ -328,6 +329,8 @@ void TCCMForm::DeleteCase()
 {
     if (CurrentID().isEmpty())
         return;
+    // The open editor would store the case again, or lose what it holds with it.
+    RefuseWhenOpen(kOpenForDelete);
     cdCCMList->AskDeleteRecord(true);
 }
 

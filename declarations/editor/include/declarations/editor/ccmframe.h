@@ -12,6 +12,7 @@ class TCCMCodeExCDS;
 class TCCMFilesCDS;
 class T_CCMFilesCDS;
 class TCCMPageCDSEx;
+class TCCMPageEditDialog;
 class TCCMRMDataSnapConnection;
 class TevAction;
 class TevLayOutControl;
@@ -78,6 +79,9 @@ public:
     void ViewPremises();
     void AddPages();
     void EditPage();
+    // The page dialog's "確認": writes its data and note into the current page and stores the
+    // case once. False when the server refused it (shown; the dialog stays for another try).
+    bool StorePage(TCCMPageEditDialog &aDialog);
     void CopyPage();
     void ViewPage();
     void AddAttachments();

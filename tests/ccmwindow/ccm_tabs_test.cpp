@@ -413,5 +413,48 @@ TEST_F(TabsTest, ARefusedDateStillInTheEditorKeepsTheCaseOpen)
     }
 }
 
+// The login is lost as a changed case closes and the user cancels the new login: the store
+// fails, and the tab, the window and the program stay open with the change; the user reads only
+// Chinese. Logged in again, the next close stores the change.
+TEST_F(TabsTest, ALostLoginWithoutANewOneKeepsTheCaseOpen)
+{
+    for (const Way &way : kWays) {
+        SCOPED_TRACE(way.name);
+        const QString key = storeCase();
+        TCCMFrame &frame = openCase(key);
+        const QString typed = u("登出前") + QString::number(int(way.closing));
+        probe::typeStaying(probe::fieldEditor(&frame, u("USERMAN")), typed);
+        server.dropSessions();
+        steps.login = [](TMainForm &, int) { return false; };
+        {
+            probe::DialogScript script;
+            script.answer(true).allowMessages();
+            close(key, way.closing);
+            EXPECT_EQ(script.messages(), (QStringList{u("資料未上傳, 是否上傳"), u("伺服器已登出,請重新登入")}));
+        }
+        EXPECT_TRUE(refusals.isEmpty()) << refusals.join(u'\n').toStdString();
+        ASSERT_TRUE(CCMForm && CCMForm->isVisible());
+        ASSERT_EQ(CCMForm->TabOf(key), 1);
+        EXPECT_EQ(&frameOf(key), &frame);
+        EXPECT_EQ(frame.cdCCM->USERMAN->asString(), typed);
+        EXPECT_TRUE(frame.CheckCanApply());
+        EXPECT_NE(caseValue(key, "USERMAN"), typed.toStdString());
+
+        steps.loginAs(QString::fromStdString(user));
+        {
+            probe::DialogScript script;
+            script.answer(true).allowMessages();
+            close(key, way.closing);
+            EXPECT_EQ(script.messages(), (QStringList{u("資料未上傳, 是否上傳"), u("伺服器已登出,請重新登入")}));
+        }
+        EXPECT_EQ(caseValue(key, "USERMAN"), typed.toStdString());
+        if (CCMForm)
+            CCMForm->close();
+        probe::settle();
+        if (way.closing == Closing::Program)
+            form.reset();
+    }
+}
+
 } // namespace
 } // namespace ccmwindow

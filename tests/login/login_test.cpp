@@ -419,6 +419,42 @@ TEST_F(LoginTest, DialogsAndTheirLinks)
     EXPECT_EQ(*opened, (QStringList{QStringLiteral("http://server.example/Qor"), kCertificateAuthorityUrl}));
 }
 
+// Tab leads through each dialog of the login road along its buttons (and the PIN), starting
+// where the dialog puts the focus; nothing else takes the focus on the way.
+TEST(LoginDialogs, TabLeadsAlongTheButtonsFromTheFirstFocus)
+{
+    const auto cycle = [](QDialog *dialog, int steps) {
+        dialog->show();
+        dialog->activateWindow();
+        probe::settle();
+        QStringList order;
+        for (int i = 0; i < steps; ++i) {
+            QWidget *focus = dialog->focusWidget();
+            if (!focus) {
+                order << QStringLiteral("<none>");
+                break;
+            }
+            auto *button = qobject_cast<QAbstractButton *>(focus);
+            order << (button ? probe::normalized(button->text()) : focus->objectName());
+            QTest::keyClick(focus, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+        }
+        dialog->hide();
+        return order;
+    };
+    const auto choice = EvNew<TLoginChoDlg>(QStringLiteral("http://server.example"));
+    EXPECT_EQ(cycle(choice.get(), 3), (QStringList{QStringLiteral("憑證登入"), QStringLiteral("健保卡登入"),
+                                                   QStringLiteral("憑證登入")}));
+    const auto pin = EvNew<TCDCLoginDlg>();
+    EXPECT_EQ(cycle(pin.get(), 4), (QStringList{QStringLiteral("edPassWord"), QStringLiteral("確認"),
+                                                QStringLiteral("取消"), QStringLiteral("edPassWord")}));
+    const auto health = EvNew<TNHILoginDlg>();
+    EXPECT_EQ(cycle(health.get(), 3),
+              (QStringList{QStringLiteral("確認"), QStringLiteral("取消"), QStringLiteral("確認")}));
+    TInsertCardDlg insert;
+    EXPECT_EQ(cycle(&insert, 3), (QStringList{QStringLiteral("確認"), QStringLiteral("取消"), QStringLiteral("確認")}));
+}
+
 // The prompt's look: its caption bold on money green, the group cream around the buttons.
 TEST(InsertCardDialog, BoldCaptionOnMoneyGreenInACreamGroup)
 {

@@ -277,3 +277,34 @@ TEST_F(PagesTest, EachChosenFormBecomesAPageStoredAtOnce)
     EXPECT_EQ(applies.applies, 3);
     EXPECT_EQ(f.cdCCMPage->RecordCount(), 3);
 }
+
+// The server refuses the first chosen page: the refusal is shown once, nothing more is sent, and
+// every chosen page waits in the editor for "上  傳", which stores them all.
+TEST_F(PagesTest, ARefusedNewPageStopsTheStoresAndLosesNoChosenPage)
+{
+    TCCMFrame &f = openFrame(kEditingCase);
+    const int before = f.cdCCMPage->RecordCount();
+    const std::string stored = "SELECT COUNT(*) FROM ccm_page WHERE CCMID = '" + kEditingCase.toStdString() + "'";
+    const std::string count = value(stored);
+    ApplyCounter &applies = countApplies(f);
+    department().refuseNextApply("pCCM");
+    auto guard = probe::whenModal([&](QDialog *shown) {
+        auto *d = dynamic_cast<TCCMPageSelectDialog *>(shown);
+        ASSERT_TRUE(d);
+        for (int form : {61, 40}) {
+            ASSERT_TRUE(d->cdCCMCode->Locate(u("CCMCODEID"), form));
+            probe::trigger(shown, u("加入>>"));
+        }
+        probe::trigger(shown, u("確認"));
+    });
+    probe::trigger(&f, u("消防設備檢查表/新增"));
+    EXPECT_EQ(applies.applies, 1);
+    EXPECT_EQ(refusals.size(), 1);
+    EXPECT_EQ(value(stored), count) << "nothing stored after the refusal";
+    EXPECT_EQ(f.cdCCMPage->RecordCount(), before + 2);
+    ASSERT_TRUE(f.CheckCanApply());
+
+    ASSERT_TRUE(f.ApplyCase());
+    EXPECT_EQ(std::stoi(value(stored)), std::stoi(count) + 2);
+    EXPECT_EQ(refusals.size(), 1);
+}

@@ -72,7 +72,10 @@ void TCCMFrame::AddPages()
     auto dialog = EvNew<TCCMPageSelectDialog>();
     if (!dialog->Execute())
         return;
-    // One page per chosen form, in the list's order, each stored at once.
+    // One page per chosen form, in the list's order, each stored at once. Once the server
+    // refused (shown), the pages after it are added without being sent: they wait with the
+    // refused one for "上  傳", and the user is not told the refusal again for each.
+    bool refused = false;
     for (int i = 0; i < dialog->SelectCount(); ++i) {
         const TPageSelectData &chosen = *dialog->SelectData(i);
         cdCCMPage->Append();
@@ -81,6 +84,7 @@ void TCCMFrame::AddPages()
         cdCCMPage->CCMSUBDISP->setValue(chosen.SubSeq);
         cdCCMPage->CCMDATA->setValue(chosen.PageData);
         cdCCMPage->Post();
-        cdCCMPage->ApplyUpdates(0);
+        if (!refused)
+            refused = cdCCMPage->ApplyUpdates(0) > 0;
     }
 }

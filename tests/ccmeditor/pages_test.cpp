@@ -196,6 +196,46 @@ TEST_F(PagesTest, EachConfirmSendsThePageOnceAndARefusalKeepsTheDialog)
     EXPECT_FALSE(f.CheckCanApply()) << "the dialog's refused change does not wait for the upload";
 }
 
+// The login is lost as the page is confirmed. The new login cancelled, the dialog stays with
+// what the user typed and the user reads only that the server logged out; logged in again, the
+// next "確認" stores the page.
+TEST_F(PagesTest, ALostLoginKeepsThePageDialogUntilTheNewLogin)
+{
+    TCCMFrame &f = openFrame(kEditingCase);
+    const std::string key = pageKey("02");
+    const std::string stored = pageValue(key, "CCMDATA");
+    inPageDialog<TCCMPageEditDialog>(f, key, "消防設備檢查表/編輯", [&](TCCMPageEditDialog &d) {
+        auto *count = qobject_cast<QLineEdit *>(d.EBookControler->Control(10));
+        probe::type(count, u("7"));
+        server.dropSessions();
+        steps.login = [](TMainForm &, int) { return false; };
+        {
+            probe::DialogScript script;
+            script.allowMessages();
+            probe::trigger(&d, u("確認"));
+            EXPECT_EQ(script.messages(), QStringList{u("伺服器已登出,請重新登入")});
+        }
+        ASSERT_TRUE(d.isVisible());
+        EXPECT_EQ(count->text(), u("7"));
+        EXPECT_EQ(pageValue(key, "CCMDATA"), stored);
+
+        steps.login = nullptr;
+        {
+            probe::DialogScript script;
+            script.allowMessages();
+            probe::trigger(&d, u("確認"));
+            EXPECT_EQ(script.messages(), QStringList{u("伺服器已登出,請重新登入")});
+        }
+        if (d.isVisible()) {
+            ADD_FAILURE() << "the dialog stayed open after the new login";
+            probe::trigger(&d, u("取消"));
+        }
+    });
+    EXPECT_TRUE(refusals.isEmpty());
+    EXPECT_NE(pageValue(key, "CCMDATA").find("10=7"), std::string::npos);
+    EXPECT_FALSE(f.CheckCanApply());
+}
+
 // A memo whose stored lines end with an empty one keeps it when the user edits the memo.
 TEST_F(PagesTest, AMemoKeepsItsFinalEmptyLine)
 {

@@ -4,6 +4,7 @@
 #include "declarations/editor/ccmframe.h"
 #include "declarations/pageselect/pageselectdialog.h"
 #include "platform/data/dataset.h"
+#include "platform/wire/errors.h"
 
 // The form pages of the editor: editing one in its dialog stores its data at once, viewing one
 // changes nothing.
@@ -56,7 +57,13 @@ bool TCCMFrame::StorePage(TCCMPageEditDialog &aDialog)
     // case holds pending.
     if (!cdCCMPage->ClientDataSet()->rowChanged())
         return true;
-    return cdCCMPage->ApplyUpdates(0) == 0;
+    try {
+        return cdCCMPage->ApplyUpdates(0) == 0;
+    } catch (const platform::CallAborted &) {
+        // The login was lost and the user logged in again: the server took nothing of the
+        // first try, so the page goes once more in the new session.
+        return cdCCMPage->ApplyUpdates(0) == 0;
+    }
 }
 
 void TCCMFrame::ViewPage()

@@ -4,7 +4,6 @@
 #include "declarations/editor/ccmframe.h"
 #include "declarations/pageselect/pageselectdialog.h"
 #include "platform/data/dataset.h"
-#include "platform/wire/errors.h"
 
 // The form pages of the editor: editing one in its dialog stores its data at once, viewing one
 // changes nothing.
@@ -57,13 +56,7 @@ bool TCCMFrame::StorePage(TCCMPageEditDialog &aDialog)
     // case holds pending.
     if (!cdCCMPage->ClientDataSet()->rowChanged())
         return true;
-    try {
-        return cdCCMPage->ApplyUpdates(0) == 0;
-    } catch (const platform::CallAborted &) {
-        // The login was lost and the user logged in again: the server took nothing of the
-        // first try, so the page goes once more in the new session.
-        return cdCCMPage->ApplyUpdates(0) == 0;
-    }
+    return Store(cdCCMPage);
 }
 
 void TCCMFrame::ViewPage()
@@ -92,6 +85,6 @@ void TCCMFrame::AddPages()
         cdCCMPage->CCMDATA->setValue(chosen.PageData);
         cdCCMPage->Post();
         if (!refused)
-            refused = cdCCMPage->ApplyUpdates(0) > 0;
+            refused = !Store(cdCCMPage);
     }
 }

@@ -20,6 +20,7 @@ class TevLayoutGroup;
 class TevPageControl;
 class TevRecordGridView;
 class TS103CDS;
+class TServerGenCDS;
 
 // The editor of one declaration on its case tab. Made with the tab (a TxxTabSheet keyed by the
 // case) as owner, it loads that case with its form pages and attachments, or makes a new case
@@ -109,6 +110,9 @@ private:
     // Stores the typed value of whichever editor of the frame holds one; false when a field
     // refused its text.
     bool PostEditors();
+    // Applies aSet (the case, a nested set of it, or a file set); once more when the first try
+    // met a lost login and the user logged in again. True when the server took every change.
+    static bool Store(TServerGenCDS *aSet);
     void SetTabCaption(const QString &caption);
     QString TabCaption();
     // Runs a dialog's edits on the case: posted when it ends with OK and changed the case,

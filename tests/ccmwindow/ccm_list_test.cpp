@@ -97,6 +97,33 @@ TEST_F(ListTest, ConditionsAsTheQueryGroupHoldsThem)
     EXPECT_TRUE(listedKeys().isEmpty());
 }
 
+// A period date that does not read is refused aloud, with its caption, and stays where it was
+// typed; "重新讀取" says so again and reads nothing. Corrected, the list is read with it.
+TEST_F(ListTest, APeriodDateThatDoesNotReadStopsTheReading)
+{
+    clock.set(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+    TCCMForm &w = window();
+    probe::tick(w.ed6, true);
+    probe::trigger(&w, u("重新讀取"));
+    const QString before = sentCondition(w);
+    {
+        probe::DialogScript script;
+        script.acknowledge();
+        probe::type(w.edSBMName, u("北湖"));
+        probe::typeStaying(w.ed61, QStringLiteral("2026/02/30"));
+        probe::trigger(&w, u("重新讀取"));
+        EXPECT_EQ(script.messages(), QStringList{u("欄位格式不符：「受理期間」")});
+    }
+    EXPECT_EQ(w.ed61->text(), QStringLiteral("2026/02/30"));
+    EXPECT_EQ(w.ed61->Date(), QDate(2026, 11, 10));
+    EXPECT_EQ(sentCondition(w), before) << "nothing read";
+
+    probe::type(w.ed61, QStringLiteral("2026/02/28"));
+    probe::trigger(&w, u("重新讀取"));
+    EXPECT_EQ(sentCondition(w), u("M.IBSTATUS = '已受理' AND M.ADATE >= '2026/02/28' AND M.ADATE < '2026/12/11' AND  "
+                                  "M.SBMNAME LIKE '%北湖%'"));
+}
+
 TEST_F(ListTest, PeriodStartsOneMonthBackAtMonthEndsAndNewYear)
 {
     const struct {

@@ -135,7 +135,14 @@ void TCCMForm::BuildListTab()
     ed61->SetDate(ccm::PeriodStart(today));
     ed62 = query->NewDateEdit(avCenter, ahLeft, QStringLiteral("-"));
     ed62->SetDate(today);
-    query->NewButton(lc->NewAction(QStringLiteral("重新讀取"), [this] { AcReloadExecute(); }), ahLeft, avCenter);
+    query->NewButton(lc->NewAction(QStringLiteral("重新讀取"),
+                                   [this] {
+                                       // A period date that does not read is refused aloud and
+                                       // kept; the list is not read with another date.
+                                       if (ed61->PostTypedText() && ed62->PostTypedText())
+                                           AcReloadExecute();
+                                   }),
+                     ahLeft, avCenter);
     edSBMName = query->NewTextEdit(avCenter, ahLeft, QStringLiteral("場所名稱"), 20);
     edSBMAddr = query->NewTextEdit(avCenter, ahLeft, QStringLiteral("地址"), 30);
 

@@ -120,8 +120,9 @@ TEST_F(ListTest, APeriodDateThatDoesNotReadStopsTheReading)
 
     probe::type(w.ed61, QStringLiteral("2026/02/28"));
     probe::trigger(&w, u("重新讀取"));
-    EXPECT_EQ(sentCondition(w), u("M.IBSTATUS = '已受理' AND M.ADATE >= '2026/02/28' AND M.ADATE < '2026/12/11' AND  "
-                                  "M.SBMNAME LIKE '%北湖%'"));
+    EXPECT_EQ(sentCondition(w),
+              u("M.IBSTATUS = '已受理' AND M.ADATE >= '2026/02/28' AND M.ADATE < '2026/12/11' AND  "
+                "M.SBMNAME LIKE '%北湖%'"));
 }
 
 TEST_F(ListTest, PeriodStartsOneMonthBackAtMonthEndsAndNewYear)

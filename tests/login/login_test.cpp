@@ -237,7 +237,8 @@ TEST_F(LoginTest, KeyboardOnlyLogin)
     const auto pressClosing = [&](QDialog *dialog, Qt::Key key) {
         press(dialog, key);
         if (dialog->isVisible()) {
-            ADD_FAILURE() << "the dialog stayed open, the focus on " << dialog->focusWidget()->metaObject()->className();
+            ADD_FAILURE() << "the dialog stayed open, the focus on "
+                          << dialog->focusWidget()->metaObject()->className();
             dialog->reject();
         }
     };
@@ -443,11 +444,12 @@ TEST(LoginDialogs, TabLeadsAlongTheButtonsFromTheFirstFocus)
         return order;
     };
     const auto choice = EvNew<TLoginChoDlg>(QStringLiteral("http://server.example"));
-    EXPECT_EQ(cycle(choice.get(), 3), (QStringList{QStringLiteral("憑證登入"), QStringLiteral("健保卡登入"),
-                                                   QStringLiteral("憑證登入")}));
+    EXPECT_EQ(cycle(choice.get(), 3),
+              (QStringList{QStringLiteral("憑證登入"), QStringLiteral("健保卡登入"), QStringLiteral("憑證登入")}));
     const auto pin = EvNew<TCDCLoginDlg>();
-    EXPECT_EQ(cycle(pin.get(), 4), (QStringList{QStringLiteral("edPassWord"), QStringLiteral("確認"),
-                                                QStringLiteral("取消"), QStringLiteral("edPassWord")}));
+    EXPECT_EQ(cycle(pin.get(), 4),
+              (QStringList{QStringLiteral("edPassWord"), QStringLiteral("確認"), QStringLiteral("取消"),
+                           QStringLiteral("edPassWord")}));
     const auto health = EvNew<TNHILoginDlg>();
     EXPECT_EQ(cycle(health.get(), 3),
               (QStringList{QStringLiteral("確認"), QStringLiteral("取消"), QStringLiteral("確認")}));

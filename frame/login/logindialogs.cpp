@@ -47,12 +47,9 @@ TevLabel *addNameLabel(TevLayoutGroup *group)
     return label;
 }
 
-// The keyboard's way through a login dialog: Tab and Enter lead along `chain`, and nothing
-// else takes the focus on the way (the layout's scroll area neither).
-void keyboardChain(QWidget *dialog, const QList<QWidget *> &chain)
+// The keyboard's way through a login dialog: Tab and Enter lead along `chain`.
+void keyboardChain(const QList<QWidget *> &chain)
 {
-    for (auto *layout : dialog->findChildren<TevLayOutControl *>())
-        layout->setFocusPolicy(Qt::NoFocus);
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
@@ -121,7 +118,7 @@ void TLoginChoDlg::BuildDialog()
     QWidget *card = addChoice(QStringLiteral("憑證登入"), &TLoginChoDlg::AcCDCExecute);
     QWidget *health = addChoice(QStringLiteral("健保卡登入"), &TLoginChoDlg::AcNHIExecute);
     // The keyboard starts on the certificate card; Enter or Space takes the focused choice.
-    keyboardChain(this, {card, health});
+    keyboardChain({card, health});
     SetActiveControl(card);
     TevLayoutGroup *tutorial = lcDialog->NewGroup(avBottom, ahClient, QStringLiteral("使用教學"));
     lbTutorial = new TLinkLabel(m_baseUrl + kTutorialPath, tutorial->Content());
@@ -171,7 +168,7 @@ void TCDCLoginDlg::BuildDialog()
 void TCDCLoginDlg::AfterConstruction()
 {
     TAskConfirmDialog::AfterConstruction();
-    keyboardChain(this, {edPassWord, bnFinish, bnCancle});
+    keyboardChain({edPassWord, bnFinish, bnCancle});
 }
 
 void TCDCLoginDlg::keyPressEvent(QKeyEvent *event)
@@ -223,7 +220,7 @@ void TNHILoginDlg::BuildDialog()
 void TNHILoginDlg::AfterConstruction()
 {
     TAskConfirmDialog::AfterConstruction();
-    keyboardChain(this, {bnFinish, bnCancle});
+    keyboardChain({bnFinish, bnCancle});
     SetActiveControl(bnFinish);
 }
 
@@ -281,7 +278,7 @@ TInsertCardDlg::TInsertCardDlg(QWidget *owner) : QDialog(owner)
     TevButton *confirmButton = group->NewButton(confirm, ahRight, avCenter);
     confirmButton->setDefault(true);
     m_confirm = confirmButton;
-    keyboardChain(this, {confirmButton, cancelButton});
+    keyboardChain({confirmButton, cancelButton});
 }
 
 void TInsertCardDlg::showEvent(QShowEvent *event)

@@ -24,6 +24,7 @@
 #include "frame/update/checkautoupdate.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/everror.h"
+#include "library/ui/evmessages.h"
 #include "library/ui/evlayoutgroup.h"
 #include "library/window/shell.h"
 #include "library/window/statusbar.h"
@@ -455,6 +456,30 @@ TEST(LoginDialogs, TabLeadsAlongTheButtonsFromTheFirstFocus)
               (QStringList{QStringLiteral("確認"), QStringLiteral("取消"), QStringLiteral("確認")}));
     TInsertCardDlg insert;
     EXPECT_EQ(cycle(&insert, 3), (QStringList{QStringLiteral("確認"), QStringLiteral("取消"), QStringLiteral("確認")}));
+}
+
+// The message a wrong PIN shows starts on 確認, and Tab never rests on the layout's scroll area.
+TEST(LoginDialogs, TheMessageDialogLeavesNoStopOnItsScrollArea)
+{
+    QStringList stops;
+    auto guard = probe::whenModal([&](QDialog *dialog) {
+        probe::settle();
+        for (int i = 0; i < 4; ++i) {
+            QWidget *focus = dialog->focusWidget();
+            if (!focus)
+                break;
+            auto *button = qobject_cast<QAbstractButton *>(focus);
+            stops << (button ? probe::normalized(button->text()) : QString::fromLatin1(focus->metaObject()->className()));
+            QTest::keyClick(focus, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+        }
+        dialog->reject();
+    });
+    EvDialogMessages().ShowMessageDialog(QStringLiteral("密碼錯誤，剩餘兩次機會"));
+    guard.reset();
+    ASSERT_FALSE(stops.isEmpty());
+    EXPECT_EQ(stops.constFirst(), QStringLiteral("確認"));
+    EXPECT_FALSE(stops.contains(QStringLiteral("TevLayOutControl"))) << stops.join(QLatin1Char(' ')).toStdString();
 }
 
 // The prompt's look: its caption bold on money green, the group cream around the buttons.

@@ -19,7 +19,14 @@ constexpr double kHeadingSize = 13;
 constexpr double kDrawingGap = 6; // points between a drawing's heading and the drawing
 constexpr double kPointsPerPixel = 0.75;
 constexpr double kCutTolerance = 1.5; // pixels a box may reach over a break (borders overlap by one)
-constexpr double kSmallestText = 4;   // pixels: a text shrinks no further to fit its box
+constexpr double kSmallestText = 8;   // pixels (6 points): a text shrinks no further to fit its box
+constexpr double kOneSheetSlack = 1.05; // a drawing this much taller than its page is scaled onto it
+constexpr double kMostRepeated = 1.0 / 3; // share of a page the repeated heading rows may take
+// Pango finds where each paragraph of a layout starts by counting the characters from the
+// layout's beginning, so one layout of a text with many line breaks takes time with the square
+// of its length: a text is laid out in layouts of a few paragraphs each.
+constexpr int kChunkParagraphs = 32;
+constexpr std::size_t kChunkBytes = 4096;
 
 template <class T, void (*Free)(T *)>
 struct Deleter {
@@ -72,8 +79,8 @@ struct Line {
 };
 
 struct Piece {
-    LayoutPtr layout;
-    double x = 0; // from the left margin
+    std::vector<LayoutPtr> layouts; // a few paragraphs each, top to bottom
+    double x = 0;                   // from the left margin
     std::vector<Line> lines;
     double height() const { return lines.empty() ? 0 : lines.back().bottom; }
 };
@@ -170,14 +177,131 @@ ContextPtr unhintedContext()
     return context;
 }
 
-// Draws the boxes of drawings, one text layout reused for every box.
-class BoxPainter
+// Where a box's text goes: inside the border, and a text set against a bordered side a
+// little further in.
+struct Room {
+    double x = 0, y = 0, width = 0, height = 0;
+    bool holds(const Extent &e) const { return e.width <= width + 0.25 && e.height <= height + 0.25; }
+};
+
+Room roomOf(const Box &box)
+{
+    const double pad = box.border ? 2 : 1;
+    const double indent = box.border && box.align != Align::Centre ? 2 : 0;
+    const double padLeft = pad + (box.align == Align::Left ? indent : 0);
+    const double padRight = pad + (box.align == Align::Right ? indent : 0);
+    const double padY = box.border ? 1 : 0;
+    return {box.x + padLeft, box.y + padY, std::max(1.0, box.width - padLeft - padRight),
+            std::max(1.0, box.height - 2 * padY)};
+}
+
+// The most characters a room could show at a size: no character is narrower than a fifth of
+// the size, no line lower than nine tenths of it. A longer text does not fit whatever it holds,
+// so that no more than this is ever laid out for one box, however long its text.
+std::size_t capacity(const Room &r, double pixels)
+{
+    return std::size_t((std::floor(r.width / (pixels * 0.2)) + 2) * (std::floor(r.height / (pixels * 0.9)) + 2));
+}
+
+// Lays out the texts of boxes, one layout reused for every box.
+class BoxText
 {
 public:
-    BoxPainter(PangoContext *context, cairo_t *cr) : cr_(cr), layout_(pango_layout_new(context))
+    explicit BoxText(PangoContext *context) : layout_(pango_layout_new(context))
     {
         pango_layout_set_wrap(layout_.get(), PANGO_WRAP_WORD_CHAR);
     }
+
+    PangoLayout *layout() const { return layout_.get(); }
+
+    // Lays a plain text of the box out at a size; its logical size in pixels.
+    Extent lay(const Box &box, std::string_view plain, double pixels, double width)
+    {
+        pango_layout_set_text(layout_.get(), plain.data(), int(plain.size()));
+        pango_layout_set_alignment(layout_.get(),
+                                   box.align == Align::Centre      ? PANGO_ALIGN_CENTER
+                                       : box.align == Align::Right ? PANGO_ALIGN_RIGHT
+                                                                   : PANGO_ALIGN_LEFT);
+        setStyleAttributes(layout_.get(), box.font);
+        Font font = box.font;
+        font.pixels = pixels;
+        FontPtr desc = fontDescription(font);
+        pango_layout_set_font_description(layout_.get(), desc.get());
+        pango_layout_set_width(layout_.get(), box.wrap ? int(std::max(1.0, width) * PANGO_SCALE) : -1);
+        PangoRectangle logical;
+        pango_layout_get_extents(layout_.get(), nullptr, &logical);
+        return {points(logical.width), points(logical.height)};
+    }
+
+    // Makes the box's text fit it: at its size when it fits, else smaller until it does, down to
+    // the smallest size; when it does not fit even then, the most of it that fits before `mark`.
+    // False when the text was cut.
+    bool fit(Box &box, const std::string &mark)
+    {
+        const Room room = roomOf(box);
+        const std::string plain = plainText(box.text);
+        const std::size_t chars = std::size_t(g_utf8_strlen(plain.data(), gssize(plain.size())));
+        const std::size_t most = capacity(room, kSmallestText);
+        if (chars <= most) {
+            double pixels = box.font.pixels;
+            Extent e = lay(box, plain, pixels, room.width);
+            for (int i = 0; i < 12 && !room.holds(e) && pixels > kSmallestText; ++i) {
+                double f = std::min(room.width / e.width,
+                                    box.wrap ? std::sqrt(room.height / e.height) : room.height / e.height);
+                f = std::clamp(f, 0.5, 0.95);
+                pixels = std::max(kSmallestText, pixels * f);
+                e = lay(box, plain, pixels, room.width);
+            }
+            if (room.holds(e)) {
+                box.text = plain;
+                box.font.pixels = pixels;
+                return true;
+            }
+        }
+        // The byte offsets of the first characters, as many as could ever show.
+        std::vector<std::size_t> offsets{0};
+        for (const char *p = plain.data(), *end = plain.data() + plain.size(); p < end && offsets.size() <= most;) {
+            p = g_utf8_next_char(p);
+            offsets.push_back(std::size_t(std::min(p, end) - plain.data()));
+        }
+        // No more than the lines that lie wholly inside the box, then the longest start that
+        // fits with the mark after it.
+        std::size_t high = offsets.size() - 1;
+        lay(box, std::string_view(plain).substr(0, offsets[high]), kSmallestText, room.width);
+        PangoLayoutIter *it = pango_layout_get_iter(layout_.get());
+        do {
+            int y0 = 0, y1 = 0;
+            pango_layout_iter_get_line_yrange(it, &y0, &y1);
+            if (points(y1) > room.height + 0.25) {
+                const auto start = std::size_t(pango_layout_iter_get_line_readonly(it)->start_index);
+                high = std::size_t(std::upper_bound(offsets.begin(), offsets.end(), start) - offsets.begin());
+                break;
+            }
+        } while (pango_layout_iter_next_line(it));
+        pango_layout_iter_free(it);
+        high = std::min(high, offsets.size() - 1);
+        std::size_t low = 0;
+        while (low < high) {
+            const std::size_t k = (low + high + 1) / 2;
+            if (room.holds(lay(box, plain.substr(0, offsets[k]) + mark, kSmallestText, room.width)))
+                low = k;
+            else
+                high = k - 1;
+        }
+        box.text = plain.substr(0, offsets[low]) + mark;
+        box.font.pixels = kSmallestText;
+        return false;
+    }
+
+private:
+    LayoutPtr layout_;
+};
+
+// Draws the boxes of drawings, their texts as fitted (BoxText::fit).
+class BoxPainter
+{
+public:
+    BoxPainter(PangoContext *context, cairo_t *cr) : cr_(cr), text_(context) {}
 
     void paint(const Box &box)
     {
@@ -200,68 +324,33 @@ public:
     }
 
 private:
-    // Lays the text out at a size; its logical size in pixels.
-    Extent lay(const Box &box, double pixels, double width)
-    {
-        Font font = box.font;
-        font.pixels = pixels;
-        FontPtr desc = fontDescription(font);
-        pango_layout_set_font_description(layout_.get(), desc.get());
-        pango_layout_set_width(layout_.get(), box.wrap ? int(std::max(1.0, width) * PANGO_SCALE) : -1);
-        PangoRectangle logical;
-        pango_layout_get_extents(layout_.get(), nullptr, &logical);
-        return {points(logical.width), points(logical.height)};
-    }
-
     void paintText(const Box &box)
     {
-        // Inside the border, and a text set against a bordered side a little further in.
-        const double pad = box.border ? 2 : 1;
-        const double indent = box.border && box.align != Align::Centre ? 2 : 0;
-        const double padLeft = pad + (box.align == Align::Left ? indent : 0);
-        const double padRight = pad + (box.align == Align::Right ? indent : 0);
-        const double padY = box.border ? 1 : 0;
-        const double width = std::max(1.0, box.width - padLeft - padRight);
-        const double height = std::max(1.0, box.height - 2 * padY);
-        const std::string plain = plainText(box.text);
-        pango_layout_set_text(layout_.get(), plain.c_str(), int(plain.size()));
-        pango_layout_set_alignment(layout_.get(),
-                                   box.align == Align::Centre      ? PANGO_ALIGN_CENTER
-                                       : box.align == Align::Right ? PANGO_ALIGN_RIGHT
-                                                                   : PANGO_ALIGN_LEFT);
-        setStyleAttributes(layout_.get(), box.font);
-
-        // The text at its size when it fits; else smaller until it does.
-        double pixels = box.font.pixels;
-        Extent e = lay(box, pixels, width);
-        for (int i = 0; i < 12 && (e.width > width + 0.25 || e.height > height + 0.25) && pixels > kSmallestText; ++i) {
-            double f = std::min(width / e.width, box.wrap ? std::sqrt(height / e.height) : height / e.height);
-            f = std::clamp(f, 0.5, 0.95);
-            pixels = std::max(kSmallestText, pixels * f);
-            e = lay(box, pixels, width);
-        }
-        double x = box.x + padLeft;
-        if (!box.wrap && box.align != Align::Left && e.width < width)
-            x += box.align == Align::Centre ? (width - e.width) / 2 : width - e.width;
-        double y = box.y + padY;
-        if (e.height < height)
-            y += box.valign == VAlign::Centre  ? (height - e.height) / 2
-                : box.valign == VAlign::Bottom ? height - e.height
+        const Room room = roomOf(box);
+        const Extent e = text_.lay(box, box.text, box.font.pixels, room.width);
+        double x = room.x;
+        if (!box.wrap && box.align != Align::Left && e.width < room.width)
+            x += box.align == Align::Centre ? (room.width - e.width) / 2 : room.width - e.width;
+        double y = room.y;
+        if (e.height < room.height)
+            y += box.valign == VAlign::Centre  ? (room.height - e.height) / 2
+                : box.valign == VAlign::Bottom ? room.height - e.height
                                                : 0;
-        const bool clip = e.width > width + 0.25 || e.height > height + 0.25;
+        // Only a box too small for even its mark: its note holds the text.
+        const bool clip = !room.holds(e);
         if (clip) {
             cairo_save(cr_);
             cairo_rectangle(cr_, box.x, box.y, box.width, box.height);
             cairo_clip(cr_);
         }
         cairo_move_to(cr_, x, y);
-        pango_cairo_show_layout(cr_, layout_.get());
+        pango_cairo_show_layout(cr_, text_.layout());
         if (clip)
             cairo_restore(cr_);
     }
 
     cairo_t *cr_;
-    LayoutPtr layout_;
+    BoxText text_;
 };
 
 // The lowest height in (from, to] at which no box is cut, or `to` when there is none.
@@ -311,25 +400,45 @@ struct Document::Impl {
                                        : align == Align::Right ? PANGO_ALIGN_RIGHT
                                                                : PANGO_ALIGN_LEFT);
         const std::string plain = plainText(text);
-        pango_layout_set_text(l.get(), plain.c_str(), int(plain.size()));
+        pango_layout_set_text(l.get(), plain.data(), int(plain.size()));
         return l;
     }
 
-    static Piece piece(LayoutPtr l, double x)
+    // A text wrapped to a column, in layouts of a few paragraphs each so that the time it takes
+    // grows with its length, not with the square of it.
+    Piece piece(std::string_view text, double width, double size, bool bold, Align align, double x) const
     {
         Piece p;
-        p.layout = std::move(l);
         p.x = x;
-        PangoLayoutIter *it = pango_layout_get_iter(p.layout.get());
-        do {
-            int y0 = 0, y1 = 0;
-            PangoRectangle logical;
-            pango_layout_iter_get_line_yrange(it, &y0, &y1);
-            pango_layout_iter_get_line_extents(it, nullptr, &logical);
-            p.lines.push_back({pango_layout_iter_get_line_readonly(it), points(y0), points(y1),
-                               points(pango_layout_iter_get_baseline(it)), points(logical.x)});
-        } while (pango_layout_iter_next_line(it));
-        pango_layout_iter_free(it);
+        const std::string plain = plainText(text);
+        double top = 0;
+        for (std::size_t at = 0;;) {
+            std::size_t end = at;
+            for (int paragraphs = 1;; ++paragraphs) {
+                end = plain.find('\n', end);
+                if (end == std::string::npos || paragraphs == kChunkParagraphs || end - at >= kChunkBytes)
+                    break;
+                ++end;
+            }
+            const std::size_t stop = end == std::string::npos ? plain.size() : end;
+            p.layouts.push_back(layout(std::string_view(plain).substr(at, stop - at), width, size, bold, align));
+            PangoLayoutIter *it = pango_layout_get_iter(p.layouts.back().get());
+            double bottom = top;
+            do {
+                int y0 = 0, y1 = 0;
+                PangoRectangle logical;
+                pango_layout_iter_get_line_yrange(it, &y0, &y1);
+                pango_layout_iter_get_line_extents(it, nullptr, &logical);
+                p.lines.push_back({pango_layout_iter_get_line_readonly(it), top + points(y0), top + points(y1),
+                                   top + points(pango_layout_iter_get_baseline(it)), points(logical.x)});
+                bottom = top + points(y1);
+            } while (pango_layout_iter_next_line(it));
+            pango_layout_iter_free(it);
+            top = bottom;
+            if (end == std::string::npos)
+                break;
+            at = end + 1;
+        }
         return p;
     }
 
@@ -351,7 +460,7 @@ struct Document::Impl {
         double x = 0;
         for (const Cell &c : cells) {
             const double w = c.width > 0 ? c.width * available : restWidth;
-            b.cells.push_back(piece(layout(c.text, w, size, c.bold, c.align), x));
+            b.cells.push_back(piece(c.text, w, size, c.bold, c.align, x));
             x += w + kColumnGap;
         }
         blocks.push_back(std::move(b));
@@ -433,7 +542,8 @@ struct Document::Impl {
     }
 
     // A drawing from the top of a page: its heading, then as much of it as the page holds,
-    // broken where no box is cut; the rest on the next pages under the continued heading.
+    // broken where no box is cut; the rest on the next pages under the continued heading and
+    // the drawing's repeated heading rows.
     template <class NewPage>
     void placeDrawing(const Block &b, std::vector<Page> &pages, double &y, const NewPage &newPage) const
     {
@@ -450,7 +560,16 @@ struct Document::Impl {
         }
         std::sort(tops.begin(), tops.end());
         tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
-        const double unit = width * kPointsPerPixel > textWidth() ? textWidth() / width : kPointsPerPixel;
+        // On whole pixels of a 96-dpi picture, so that its borders fall on pixels.
+        const auto below = [](double top, const Piece &heading) {
+            return std::ceil((top + heading.height() + kDrawingGap) / kPointsPerPixel - 1e-6) * kPointsPerPixel;
+        };
+        double unit = width * kPointsPerPixel > textWidth() ? textWidth() / width : kPointsPerPixel;
+        // A drawing a little taller than its page (a last row, a memo) is drawn smaller on it.
+        const double page = bottom() - below(y, b.cells[0]);
+        if (height * unit > page && height * unit <= page * kOneSheetSlack)
+            unit = page / height;
+        const double repeat = d.repeat > 0 && d.repeat * unit <= (bottom() - top()) * kMostRepeated ? d.repeat : 0;
         double from = 0;
         for (bool first = true;; first = false) {
             if (!first)
@@ -458,10 +577,13 @@ struct Document::Impl {
             const Piece &heading = b.cells[first ? 0 : 1];
             for (const Line &l : heading.lines)
                 pages.back().lines.push_back({l.line, setup.margin + heading.x + l.x, y + l.baseline});
-            // On whole pixels of a 96-dpi picture, so that its borders fall on pixels.
-            y = std::ceil((y + heading.height() + kDrawingGap) / kPointsPerPixel - 1e-6) * kPointsPerPixel;
+            y = below(y, heading);
             if (from >= height - kCutTolerance)
                 break;
+            if (!first && repeat > 0 && from > repeat) {
+                pages.back().slices.push_back({b.drawing, 0, repeat, setup.margin, y, unit, pages.back().lines.size()});
+                y += repeat * unit;
+            }
             const double room = std::max(1.0, (bottom() - y) / unit);
             const double to = height - from <= room ? height : breakBetween(d.boxes, tops, from, from + room);
             pages.back().slices.push_back({b.drawing, from, to, setup.margin, y, unit, pages.back().lines.size()});
@@ -602,14 +724,31 @@ void Document::gap(double points)
 
 void Document::drawing(Drawing picture)
 {
+    // Every text fitted to its box now, so that the notes of those that do not fit are known.
+    std::vector<std::string> notes;
+    {
+        BoxText text(d->context.get());
+        for (Box &box : picture.boxes) {
+            if (box.text.empty() || box.width <= 0 || box.height <= 0)
+                continue;
+            const std::string number = "※" + std::to_string(notes.size() + 1);
+            const std::string whole = box.text;
+            if (!text.fit(box, "…" + number))
+                notes.push_back(number + " " + (box.note.empty() ? "" : box.note + "：") + plainText(whole));
+        }
+    }
     Block b;
     b.drawing = int(d->drawings.size());
     const double width = d->textWidth();
-    b.cells.push_back(Impl::piece(d->layout(picture.heading, width, kHeadingSize, true, Align::Left), 0));
+    b.cells.push_back(d->piece(picture.heading, width, kHeadingSize, true, Align::Left, 0));
     const std::string &continued = picture.continued.empty() ? picture.heading : picture.continued;
-    b.cells.push_back(Impl::piece(d->layout(continued, width, kHeadingSize, true, Align::Left), 0));
+    b.cells.push_back(d->piece(continued, width, kHeadingSize, true, Align::Left, 0));
     d->drawings.push_back(std::move(picture));
     d->blocks.push_back(std::move(b));
+    if (!notes.empty())
+        gap(4);
+    for (const std::string &note : notes)
+        line(note);
 }
 
 Extent measure(std::string_view text, const Font &font)

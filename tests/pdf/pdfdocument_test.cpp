@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 #include <thread>
 
@@ -247,26 +248,49 @@ TEST(PdfDocument, ADrawingWiderThanThePageIsScaledToTheTextWidth)
     EXPECT_NE(squeezed(pdf.text(1)).find("右端"), std::string::npos);
 }
 
-TEST(PdfDocument, ATextTooLargeForItsBoxWrapsOrShrinksInsideIt)
+TEST(PdfDocument, ATextTooLargeForItsBoxShrinksInsideItAndWhatStillDoesNotFitStandsWholeInANote)
 {
-    const std::string text = "第一種消防栓箱內水帶及瞄子均已更新完成並經試水合格";
-    for (const bool wrap : {true, false}) {
+    // A box 60 x 26 px; at 6 points it holds about two lines of seven characters.
+    const struct {
+        std::string text;
+        bool wrap;
+        bool whole; // shown whole inside the box
+    } kCases[] = {
+        {"水帶及瞄子已更新完成", true, true},
+        {"水帶已更新", false, true},
+        {"第一種消防栓箱內水帶及瞄子均已更新完成並經試水合格", true, false},
+        {"第一種消防栓箱內水帶及瞄子均已更新完成並經試水合格", false, false},
+    };
+    for (const auto &c : kCases) {
         Drawing d;
-        Box b = cell(100, 0, 60, 26, text);
-        b.wrap = wrap;
+        Box b = cell(100, 0, 60, 26, c.text);
+        b.wrap = c.wrap;
+        b.note = "處置措施";
         d.boxes.push_back(b);
         Document doc;
         doc.drawing(d);
         pdftext::File pdf(doc.finish());
+        const std::string text = squeezed(pdf.text(1, pdftext::Order::Drawn));
         const pdftext::Gray page = pdf.picture(1, 96);
         ASSERT_GT(page.width, 0);
-        // Below the heading and above the footer the ink is the box and its text: no wider and
-        // no taller than the box.
-        const Ink i = ink(page, 60, page.height - 100);
-        EXPECT_LE(i.right - i.left + 1, 61) << "wrap " << wrap;
-        EXPECT_LE(i.bottom - i.top + 1, 27) << "wrap " << wrap;
-        EXPECT_NE(squeezed(pdf.text(1, pdftext::Order::Drawn)).find(text), std::string::npos)
-            << "the whole text, wrap " << wrap;
+        // At 96 dots to the inch a pixel of the drawing is a pixel of the picture; the left
+        // margin is 64 px. The box's rows hold no ink outside it, and no more than it.
+        int top = 60;
+        while (top < page.height && page.at(64 + 130, top) >= 160)
+            ++top;
+        const Ink box = ink(page, top, top + 27);
+        EXPECT_GE(box.left, 64 + 100) << c.text;
+        EXPECT_LE(box.right, 64 + 160) << c.text;
+        if (c.whole) {
+            EXPECT_LE(ink(page, top, top + 40).bottom, top + 26) << "nothing spills below the box: " << c.text;
+            EXPECT_EQ(count(text, c.text), 1) << text;
+            EXPECT_EQ(count(text, "※"), 0) << text;
+        } else {
+            // What fits, the mark, and after the drawing the whole text under the mark's number.
+            EXPECT_EQ(count(text, "…※1"), 1) << text;
+            EXPECT_EQ(count(text, "※1處置措施：" + c.text), 1) << text;
+            EXPECT_LT(text.find("…※1"), text.find("※1處置措施：")) << text;
+        }
     }
 }
 
@@ -298,4 +322,35 @@ TEST(PdfDocument, DrawingsAreMadeAndMeasuredOnSeveralThreadsAtOnce)
         EXPECT_EQ(measured[t], width);
         EXPECT_EQ(pdftext::File(made[t]).text(), pdftext::File(reference).text()) << "thread " << t;
     }
+}
+
+// A memo of many short lines, as users write them: the time a document takes grows with the
+// text's length, not with its square (a quadratic layout took 14 s for a mebibyte as a field).
+TEST(PdfDocument, LongTextsAreLaidOutInTimeLinearInTheirLength)
+{
+    const auto memo = [](std::size_t bytes) {
+        std::string s;
+        for (int i = 0; s.size() < bytes; ++i)
+            s += "第" + std::to_string(i) + "具滅火器壓力正常，已更換新品\n";
+        return s;
+    };
+    const auto seconds = [&](std::size_t bytes) {
+        const std::string text = memo(bytes);
+        const auto start = std::chrono::steady_clock::now();
+        Document doc;
+        doc.field("案件說明", text);
+        Drawing d;
+        Box b = cell(0, 0, 650, 251, text);
+        b.wrap = true;
+        d.boxes.push_back(b);
+        doc.drawing(d);
+        const auto pdf = doc.finish();
+        EXPECT_GT(pdf.size(), bytes / 10);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    seconds(1 << 14); // fonts loaded
+    const double small = seconds(1 << 17), large = seconds(1 << 20);
+    // Eight times the text: about eight times the time; a quadratic layout takes some sixty.
+    EXPECT_LT(large, 24 * small) << small << " s for 128 KiB, " << large << " s for 1 MiB";
+    EXPECT_LT(large, 30) << "a mebibyte laid out";
 }

@@ -91,7 +91,7 @@ struct Block {
     double space = 0; // a gap: height only
     bool keepWithNext = false;
     bool ruled = false;
-    int drawing = -1; // a drawing: cells hold its heading, then its continued heading
+    int drawing = -1; // a drawing: cells hold its heading, its continued heading, then its notes
 
     double contentHeight() const
     {
@@ -592,6 +592,26 @@ struct Document::Impl {
             if (from >= height - kCutTolerance)
                 break;
         }
+        // Its notes line by line below it; a page they go on to starts under the continued
+        // heading, so that they are never read apart from their drawing.
+        if (b.cells.size() > 2)
+            y += kDrawingGap;
+        for (std::size_t n = 2; n < b.cells.size(); ++n) {
+            const Piece &note = b.cells[n];
+            y += kRowPad;
+            for (const Line &l : note.lines) {
+                if (y + l.bottom - l.top > bottom() && y > top()) {
+                    newPage();
+                    const Piece &heading = b.cells[1];
+                    for (const Line &h : heading.lines)
+                        pages.back().lines.push_back({h.line, setup.margin + heading.x + h.x, y + h.baseline});
+                    y = below(y, heading);
+                }
+                pages.back().lines.push_back({l.line, setup.margin + note.x + l.x, y + l.baseline - l.top});
+                y += l.bottom - l.top;
+            }
+            y += kRowPad;
+        }
     }
 
     void drawSlice(cairo_t *cr, const Slice &slice) const
@@ -744,11 +764,9 @@ void Document::drawing(Drawing picture)
     const std::string &continued = picture.continued.empty() ? picture.heading : picture.continued;
     b.cells.push_back(d->piece(continued, width, kHeadingSize, true, Align::Left, 0));
     d->drawings.push_back(std::move(picture));
-    d->blocks.push_back(std::move(b));
-    if (!notes.empty())
-        gap(4);
     for (const std::string &note : notes)
-        line(note);
+        b.cells.push_back(d->piece(note, width, d->setup.fontSize, false, Align::Left, 0));
+    d->blocks.push_back(std::move(b));
 }
 
 Extent measure(std::string_view text, const Font &font)

@@ -324,6 +324,31 @@ TEST(PdfDocument, DrawingsAreMadeAndMeasuredOnSeveralThreadsAtOnce)
     }
 }
 
+// Notes go on under the drawing; a page they run on to starts under the continued heading,
+// so that they are never read apart from their drawing.
+TEST(PdfDocument, NotesRunningOntoAFurtherPageStandUnderTheContinuedHeading)
+{
+    std::string remark;
+    for (int i = 1; remark.size() < 1500; ++i)
+        remark += "第" + std::to_string(i) + "具滅火器壓力不足，已送廠換藥。";
+    Drawing d;
+    d.heading = "測試表";
+    d.continued = "測試表（續）";
+    for (int r = 0; r < 38; ++r)
+        d.boxes.push_back(cell(0, r * 25, 300, 26, r < 3 ? remark : "第" + std::to_string(r) + "列"));
+    Document doc;
+    doc.drawing(d);
+    pdftext::File pdf(doc.finish());
+    ASSERT_EQ(pdf.pages(), 2) << "the drawing on one page, its notes on the next";
+    const std::string first = squeezed(pdf.text(1, pdftext::Order::Drawn));
+    const std::string second = squeezed(pdf.text(2, pdftext::Order::Drawn));
+    EXPECT_EQ(count(first, "第37列"), 1);
+    EXPECT_EQ(second.find("測試表（續）"), 0u) << second;
+    std::string notes = withoutFooters(first + second);
+    for (const char *n : {"※1", "※2", "※3"})
+        EXPECT_EQ(count(notes, std::string(n) + remark), 1) << n;
+}
+
 // A memo of many short lines, as users write them: the time a document takes grows with the
 // text's length, not with its square (a quadratic layout took 14 s for a mebibyte as a field).
 TEST(PdfDocument, LongTextsAreLaidOutInTimeLinearInTheirLength)

@@ -1,7 +1,6 @@
 #include "server/formpages/formpages.h"
 
 #include <QString>
-#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -193,8 +192,7 @@ int headingOf(const std::vector<Band> &bands)
 // A caption as a name: without its blanks and line breaks, nor a colon after it.
 QString nameText(QString text)
 {
-    static const QRegularExpression blanks(QStringLiteral("\\s"));
-    text.remove(blanks);
+    text.removeIf([](QChar c) { return c.isSpace(); });
     while (text.endsWith(u'：') || text.endsWith(u':'))
         text.chop(1);
     return text;

@@ -70,7 +70,8 @@ struct Box {
 // page. Taller still, it continues on the next pages under `continued`, each time at a height
 // where no box is cut (a box taller than a page is the only thing ever cut), and each further
 // page first repeats the drawing's top `repeat` pixels (its heading rows: title and column
-// captions). The notes of texts that do not fit their boxes follow the drawing.
+// captions). The notes of texts that do not fit their boxes follow the drawing, on a further
+// page under `continued`.
 struct Drawing {
     std::string heading;
     std::string continued; // the heading of further pages; `heading` when empty

@@ -67,6 +67,8 @@ Box boxOf(const TEBookViewItem &item)
     b.valign = valignOf(item.Layout);
     // A value may be longer than its cell: it wraps there (and shrinks) rather than spill over.
     b.wrap = item.WordWrap || item.Seq > 0;
+    // What the user typed is never cut without a sign; a caption is the form's own text.
+    b.noted = item.Seq > 0;
     b.border = item.Look != TEBookViewLook::Plain;
     if (item.Look == TEBookViewLook::Caption)
         b.fill = kCaptionGround;

@@ -20,6 +20,7 @@ constexpr double kDrawingGap = 6; // points between a drawing's heading and the 
 constexpr double kPointsPerPixel = 0.75;
 constexpr double kCutTolerance = 1.5; // pixels a box may reach over a break (borders overlap by one)
 constexpr double kSmallestText = 8;   // pixels (6 points): a text shrinks no further to fit its box
+constexpr double kSmallestFixedText = 4; // pixels: nor a fixed text (a caption), cut where it overflows
 constexpr double kOneSheetSlack = 1.05; // a drawing this much taller than its page is scaled onto it
 constexpr double kMostRepeated = 1.0 / 3; // share of a page the repeated heading rows may take
 // Pango finds where each paragraph of a layout starts by counting the characters from the
@@ -234,25 +235,28 @@ public:
     }
 
     // Makes the box's text fit it: at its size when it fits, else smaller until it does, down to
-    // the smallest size; when it does not fit even then, the most of it that fits before `mark`.
-    // False when the text was cut.
+    // the smallest size; when it does not fit even then, the most of it that fits before `mark`
+    // (a fixed text: cut at the box's edge when drawn). False when the text was cut and marked.
     bool fit(Box &box, const std::string &mark)
     {
         const Room room = roomOf(box);
-        const std::string plain = plainText(box.text);
+        std::string plain = plainText(box.text);
+        const double smallest = box.noted ? kSmallestText : kSmallestFixedText;
         const std::size_t chars = std::size_t(g_utf8_strlen(plain.data(), gssize(plain.size())));
-        const std::size_t most = capacity(room, kSmallestText);
-        if (chars <= most) {
+        const std::size_t most = capacity(room, smallest);
+        if (!box.noted && chars > most)
+            plain.resize(std::size_t(g_utf8_offset_to_pointer(plain.data(), glong(most)) - plain.data()));
+        if (chars <= most || !box.noted) {
             double pixels = box.font.pixels;
             Extent e = lay(box, plain, pixels, room.width);
-            for (int i = 0; i < 12 && !room.holds(e) && pixels > kSmallestText; ++i) {
+            for (int i = 0; i < 12 && !room.holds(e) && pixels > smallest; ++i) {
                 double f = std::min(room.width / e.width,
                                     box.wrap ? std::sqrt(room.height / e.height) : room.height / e.height);
                 f = std::clamp(f, 0.5, 0.95);
-                pixels = std::max(kSmallestText, pixels * f);
+                pixels = std::max(smallest, pixels * f);
                 e = lay(box, plain, pixels, room.width);
             }
-            if (room.holds(e)) {
+            if (room.holds(e) || !box.noted) {
                 box.text = plain;
                 box.font.pixels = pixels;
                 return true;
@@ -336,7 +340,7 @@ private:
             y += box.valign == VAlign::Centre  ? (room.height - e.height) / 2
                 : box.valign == VAlign::Bottom ? room.height - e.height
                                                : 0;
-        // Only a box too small for even its mark: its note holds the text.
+        // A fixed text, or a box too small for even its mark (its note holds the text).
         const bool clip = !room.holds(e);
         if (clip) {
             cairo_save(cr_);

@@ -254,18 +254,22 @@ TEST(PdfDocument, ATextTooLargeForItsBoxShrinksInsideItAndWhatStillDoesNotFitSta
     const struct {
         std::string text;
         bool wrap;
-        bool whole; // shown whole inside the box
+        bool whole;         // shown whole inside the box
+        bool noted = true;  // a value, not a caption
     } kCases[] = {
         {"水帶及瞄子已更新完成", true, true},
         {"水帶已更新", false, true},
         {"第一種消防栓箱內水帶及瞄子均已更新完成並經試水合格", true, false},
         {"第一種消防栓箱內水帶及瞄子均已更新完成並經試水合格", false, false},
+        // A caption shrinks further and is never noted.
+        {"第一種消防栓箱內水帶及瞄子均已更新完成並經試水合格", true, true, false},
     };
     for (const auto &c : kCases) {
         Drawing d;
         Box b = cell(100, 0, 60, 26, c.text);
         b.wrap = c.wrap;
         b.note = "處置措施";
+        b.noted = c.noted;
         d.boxes.push_back(b);
         Document doc;
         doc.drawing(d);

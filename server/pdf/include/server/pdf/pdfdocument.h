@@ -51,7 +51,9 @@ Extent measure(std::string_view text, const Font &font);
 // earlier ones. Its text stays inside it: it wraps when `wrap` is set, and a text too large
 // for the box shrinks until it fits, down to 6 points. A text that does not fit even then
 // shows what fits followed by a numbered mark ("…※1"), and the whole text stands under that
-// number in a note after the drawing ("※1 note：text"), so that every character is printed.
+// number in a note after the drawing ("※1 note：text"), so that every character is printed;
+// unless it is a fixed text (`noted` unset, a caption), which shrinks to 3 points and is cut
+// at the box's edge.
 struct Box {
     double x = 0, y = 0, width = 0, height = 0;
     std::string text;
@@ -62,6 +64,7 @@ struct Box {
     bool border = false;               // a one-pixel line along its inner edge
     std::optional<std::uint32_t> fill; // 0xRRGGBB; none: what lies under it shows through
     std::string note;                  // what the text is, naming it in its note ("處置措施")
+    bool noted = true;                 // a text too long for the box is noted, not cut
 };
 
 // A picture of boxes laid out in pixels, one pixel drawn as 0.75 point (its size on a 96-dpi

@@ -249,7 +249,9 @@ public:
         if (chars <= most || !box.noted) {
             double pixels = box.font.pixels;
             Extent e = lay(box, plain, pixels, room.width);
-            for (int i = 0; i < 12 && !room.holds(e) && pixels > smallest; ++i) {
+            // A value that does not fit at the smallest size is cut at once, not shrunk step by step.
+            const bool shrinks = room.holds(e) || !box.noted || room.holds(lay(box, plain, smallest, room.width));
+            for (int i = 0; i < 12 && shrinks && !room.holds(e) && pixels > smallest; ++i) {
                 double f = std::min(room.width / e.width,
                                     box.wrap ? std::sqrt(room.height / e.height) : room.height / e.height);
                 f = std::clamp(f, 0.5, 0.95);
@@ -284,7 +286,10 @@ public:
         } while (pango_layout_iter_next_line(it));
         pango_layout_iter_free(it);
         high = std::min(high, offsets.size() - 1);
-        std::size_t low = 0;
+        // The mark takes the room of a few characters at the end: look among the last ones.
+        std::size_t low = high > 64 ? high - 64 : 0;
+        if (low > 0 && !room.holds(lay(box, plain.substr(0, offsets[low]) + mark, kSmallestText, room.width)))
+            low = 0;
         while (low < high) {
             const std::size_t k = (low + high + 1) / 2;
             if (room.holds(lay(box, plain.substr(0, offsets[k]) + mark, kSmallestText, room.width)))

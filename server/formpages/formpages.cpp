@@ -168,8 +168,8 @@ bool isSectionTitle(const TEBookViewItem &i)
 }
 
 // The sheet's heading rows: the bands above its first row of values, a row whose values stand
-// in the same columns as a row of a later band do. A section's title right above that row ("外觀檢查")
-// belongs to the rows, not to the heading. 0 when the sheet has no such row.
+// in the same columns as a row of a later band do. A section's title right above that row
+// ("外觀檢查") belongs to the rows, not to the heading. 0 when the sheet has no such row.
 int headingOf(const std::vector<Band> &bands)
 {
     std::vector<std::pair<std::size_t, std::vector<std::pair<int, int>>>> rows; // band, columns

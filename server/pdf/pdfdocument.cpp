@@ -20,8 +20,8 @@ constexpr double kDrawingGap = 6; // points between a drawing's heading and the 
 constexpr double kPointsPerPixel = 0.75;
 constexpr double kCutTolerance = 1.5; // pixels a box may reach over a break (borders overlap by one)
 constexpr double kSmallestText = 8;   // pixels (6 points): a text shrinks no further to fit its box
-constexpr double kSmallestFixedText = 4; // pixels: nor a fixed text (a caption), cut where it overflows
-constexpr double kOneSheetSlack = 1.05; // a drawing this much taller than its page is scaled onto it
+constexpr double kSmallestFixedText = 4;  // pixels: nor a fixed text (a caption), cut where it overflows
+constexpr double kOneSheetSlack = 1.05;   // a drawing this much taller than its page is scaled onto it
 constexpr double kMostRepeated = 1.0 / 3; // share of a page the repeated heading rows may take
 // Pango finds where each paragraph of a layout starts by counting the characters from the
 // layout's beginning, so one layout of a text with many line breaks takes time with the square

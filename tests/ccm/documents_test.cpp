@@ -4,11 +4,11 @@
 #include <map>
 #include <regex>
 
-#include "tests/pdf/pdftext.h"
 #include "platform/text/cp950.h"
 #include "platform/text/qt/commatext.h"
-#include "server/formpages/formpages.h"
 #include "platform/wire/errors.h"
+#include "server/formpages/formpages.h"
+#include "tests/pdf/pdftext.h"
 #include "tests/support/documentcalls.h"
 
 using namespace ccmtest;
@@ -322,13 +322,7 @@ TEST_F(DocumentsTest, EverySheetOfAFormCanBeReadAloneAndHoldsEveryCharacterStore
     {
         const auto db = server.database().lock();
         storePages(db, kEditingCase.toStdString(),
-                   {{53, "9=" + remark + "\r\n1=2\r\n"},
-                    {4, ""},
-                    {31, ""},
-                    {33, ""},
-                    {44, ""},
-                    {45, ""},
-                    {58, ""}});
+                   {{53, "9=" + remark + "\r\n1=2\r\n"}, {4, ""}, {31, ""}, {33, ""}, {44, ""}, {45, ""}, {58, ""}});
     }
     auto owner = login(kOwner);
     const pdftext::File pdf(bytes(owner->qor->PrintCCM(kEditingCase)));

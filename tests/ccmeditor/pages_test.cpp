@@ -83,7 +83,8 @@ TEST_F(PagesTest, AChangedValueIsStoredAtOnceSortedAndCancelWritesNothing)
         probe::trigger(&d, u("確認"));
     });
     EXPECT_EQ(applies.applies, 1);
-    EXPECT_EQ(pageValue(key, "hex(CCMDATA)"), QByteArray("10=3\r\n2=1F 賣場\r\n3=2026/12\r\n").toHex().toUpper().toStdString());
+    EXPECT_EQ(pageValue(key, "hex(CCMDATA)"),
+              QByteArray("10=3\r\n2=1F 賣場\r\n3=2026/12\r\n").toHex().toUpper().toStdString());
     EXPECT_FALSE(f.CheckCanApply());
 }
 

@@ -227,8 +227,8 @@ TEST(ViewingValues, AValueTooLongForItsLabelIsShownWholeOnHover)
     QStringList lines;
     for (int i = 1; i <= 12; ++i)
         lines << QStringLiteral("備註第%1行").arg(i);
-    const QString stored = QStringLiteral("1=甲\r\n2=%1\r\n6=%2\r\n5=Ｘ\r\n")
-                               .arg(remark, platform::text::JoinCommaText(lines));
+    const QString stored =
+        QStringLiteral("1=甲\r\n2=%1\r\n6=%2\r\n5=Ｘ\r\n").arg(remark, platform::text::JoinCommaText(lines));
     auto page = ShowPage<TEBookVieControler>(everyKind, stored);
     TEBookVieControler &c = *page->controler;
     const auto tip = [&](int n) {

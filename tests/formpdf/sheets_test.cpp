@@ -58,8 +58,8 @@ TEST(FormSheets, EveryFurtherSheetOfEveryFormBeginsWithItsHeadingRows)
         const std::string rest = text.substr(std::size_t(heading.position(0) + heading.length(0)));
         const auto rows = rest.find("外觀檢查") != std::string::npos ? rest.find("外觀檢查") : rest.size();
         const std::string top = rest.substr(0, std::min(rows, std::size_t(600)));
-        for (const std::string &caption : {titles[code], std::string("檢修項目"), std::string("判定"),
-                                           std::string("處置措施")})
+        for (const std::string &caption :
+             {titles[code], std::string("檢修項目"), std::string("判定"), std::string("處置措施")})
             EXPECT_NE(top.find(caption), std::string::npos) << "form " << code << ", page " << p << ": " << top;
     }
     int runOver = 0;

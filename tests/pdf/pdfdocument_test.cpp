@@ -254,8 +254,8 @@ TEST(PdfDocument, ATextTooLargeForItsBoxShrinksInsideItAndWhatStillDoesNotFitSta
     const struct {
         std::string text;
         bool wrap;
-        bool whole;         // shown whole inside the box
-        bool noted = true;  // a value, not a caption
+        bool whole;        // shown whole inside the box
+        bool noted = true; // a value, not a caption
     } kCases[] = {
         {"水帶及瞄子已更新完成", true, true},
         {"水帶已更新", false, true},

@@ -24,10 +24,12 @@ constexpr double kSmallestFixedText = 4;  // pixels: nor a fixed text (a caption
 constexpr double kOneSheetSlack = 1.05;   // a drawing this much taller than its page is scaled onto it
 constexpr double kMostRepeated = 1.0 / 3; // share of a page the repeated heading rows may take
 // Pango finds where each paragraph of a layout starts by counting the characters from the
-// layout's beginning, so one layout of a text with many line breaks takes time with the square
-// of its length: a text is laid out in layouts of a few paragraphs each.
+// layout's beginning, and measures the rest of a word for every line it breaks the word in, so
+// one layout of a text with many line breaks, or of a long word, takes time with the square of
+// its length: a text is laid out in layouts of a few paragraphs or kilobytes each.
 constexpr int kChunkParagraphs = 32;
 constexpr std::size_t kChunkBytes = 4096;
+constexpr std::size_t kWindowBytes = 1024; // of a longer paragraph: a few lines
 
 template <class T, void (*Free)(T *)>
 struct Deleter {
@@ -413,8 +415,10 @@ struct Document::Impl {
         return l;
     }
 
-    // A text wrapped to a column, in layouts of a few paragraphs each so that the time it takes
-    // grows with its length, not with the square of it.
+    // A text wrapped to a column, in layouts of a few paragraphs or kilobytes each so that the
+    // time it takes grows with its length, not with the square of it. A paragraph longer than
+    // that is laid out a window at a time: of each window every line but the last is kept, and
+    // the next window starts where that last line did, so that the lines are Pango's own.
     Piece piece(std::string_view text, double width, double size, bool bold, Align align, double x) const
     {
         Piece p;
@@ -429,11 +433,20 @@ struct Document::Impl {
                     break;
                 ++end;
             }
-            const std::size_t stop = end == std::string::npos ? plain.size() : end;
+            std::size_t stop = end == std::string::npos ? plain.size() : end;
+            const bool window = stop - at > 2 * kChunkBytes;
+            if (window) {
+                stop = at + kWindowBytes;
+                while ((static_cast<unsigned char>(plain[stop]) & 0xC0) == 0x80)
+                    --stop;
+            }
             p.layouts.push_back(layout(std::string_view(plain).substr(at, stop - at), width, size, bold, align));
-            PangoLayoutIter *it = pango_layout_get_iter(p.layouts.back().get());
+            PangoLayout *l = p.layouts.back().get();
+            const int lines = pango_layout_get_line_count(l);
+            const int kept = window && lines > 1 ? lines - 1 : lines;
+            PangoLayoutIter *it = pango_layout_get_iter(l);
             double bottom = top;
-            do {
+            for (int n = 0; n < kept; ++n, pango_layout_iter_next_line(it)) {
                 int y0 = 0, y1 = 0;
                 PangoRectangle logical;
                 pango_layout_iter_get_line_yrange(it, &y0, &y1);
@@ -441,9 +454,13 @@ struct Document::Impl {
                 p.lines.push_back({pango_layout_iter_get_line_readonly(it), top + points(y0), top + points(y1),
                                    top + points(pango_layout_iter_get_baseline(it)), points(logical.x)});
                 bottom = top + points(y1);
-            } while (pango_layout_iter_next_line(it));
+            }
             pango_layout_iter_free(it);
             top = bottom;
+            if (window) {
+                at = kept < lines ? at + std::size_t(pango_layout_get_line_readonly(l, kept)->start_index) : stop;
+                continue;
+            }
             if (end == std::string::npos)
                 break;
             at = end + 1;

@@ -353,33 +353,40 @@ TEST(PdfDocument, NotesRunningOntoAFurtherPageStandUnderTheContinuedHeading)
         EXPECT_EQ(count(notes, std::string(n) + remark), 1) << n;
 }
 
-// A memo of many short lines, as users write them: the time a document takes grows with the
-// text's length, not with its square (a quadratic layout took 14 s for a mebibyte as a field).
+// Long texts as users write them (a memo of many short lines) and as they should not (one word
+// of a mebibyte): the time a document takes grows with the text's length, not with its square
+// (quadratic layouts took 48 s for the lines of a mebibyte, and 56 s for a word of 256 KiB).
 TEST(PdfDocument, LongTextsAreLaidOutInTimeLinearInTheirLength)
 {
-    const auto memo = [](std::size_t bytes) {
-        std::string s;
-        for (int i = 0; s.size() < bytes; ++i)
-            s += "第" + std::to_string(i) + "具滅火器壓力正常，已更換新品\n";
-        return s;
+    const struct {
+        const char *what;
+        std::string (*unit)(int);
+        std::size_t bytes; // the smaller of the two texts; the larger is eight times as long
+    } kTexts[] = {
+        {"memo lines", [](int i) { return "第" + std::to_string(i) + "具滅火器壓力正常，已更換新品\n"; }, 1 << 16},
+        {"one word", [](int) { return std::string("aaaaaaaa"); }, 1 << 15},
     };
-    const auto seconds = [&](std::size_t bytes) {
-        const std::string text = memo(bytes);
-        const auto start = std::chrono::steady_clock::now();
-        Document doc;
-        doc.field("案件說明", text);
-        Drawing d;
-        Box b = cell(0, 0, 650, 251, text);
-        b.wrap = true;
-        d.boxes.push_back(b);
-        doc.drawing(d);
-        const auto pdf = doc.finish();
-        EXPECT_GT(pdf.size(), bytes / 10);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
-    seconds(1 << 14); // fonts loaded
-    const double small = seconds(1 << 17), large = seconds(1 << 20);
-    // Eight times the text: about eight times the time; a quadratic layout takes some sixty.
-    EXPECT_LT(large, 24 * small) << small << " s for 128 KiB, " << large << " s for 1 MiB";
-    EXPECT_LT(large, 30) << "a mebibyte laid out";
+    for (const auto &t : kTexts) {
+        const auto seconds = [&](std::size_t bytes) {
+            std::string text;
+            for (int i = 0; text.size() < bytes; ++i)
+                text += t.unit(i);
+            const auto start = std::chrono::steady_clock::now();
+            Document doc;
+            doc.field("案件說明", text);
+            Drawing d;
+            Box b = cell(0, 0, 650, 251, text);
+            b.wrap = true;
+            d.boxes.push_back(b);
+            doc.drawing(d);
+            const auto pdf = doc.finish();
+            EXPECT_GT(pdf.size(), bytes / 10);
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+        seconds(1 << 14); // fonts loaded
+        const double small = seconds(t.bytes), large = seconds(8 * t.bytes);
+        // Eight times the text: about eight times the time; a quadratic layout takes some sixty.
+        EXPECT_LT(large, 24 * small) << t.what << ": " << small << " s, then " << large << " s";
+        EXPECT_LT(large, 30) << t.what;
+    }
 }

@@ -1,5 +1,6 @@
 #include "ccmfixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <regex>
@@ -388,34 +389,50 @@ std::string joined(const std::vector<std::string> &lines, const char *separator)
 
 } // namespace
 
-// Memos at their most (65 536 bytes, short lines) are drawn in linear time: a document of
-// them takes a few seconds, not minutes, and holds every line.
+// Memos at their most (65 536 bytes), as users write them (short lines) and as they should not
+// (one unbroken word), are drawn in linear time: a document of them takes a few seconds, not
+// minutes, and holds every character.
 TEST_F(DocumentsTest, ADocumentOfMemosAtTheirMostIsMadeInAFewSecondsAndHoldsThemWhole)
 {
-    const auto method = memoLines(65536, "說明");
-    const auto result = memoLines(65536, "結果");
-    const auto remarks = memoLines(65536 - 8, "備註");
-    QStringList remarkList;
-    for (const std::string &line : remarks)
-        remarkList << QString::fromStdString(line);
-    sql("UPDATE ccm_case SET FMETHOD = '" + joined(method, "\r\n") + "', IBRESULT = '" + joined(result, "\r\n")
-        + "' WHERE CCMID = '" + kAcceptedCase.toStdString() + "'");
-    {
-        const auto db = server.database().lock();
-        storePages(db, kAcceptedCase.toStdString(),
-                   {{61, "37=" + platform::text::JoinCommaText(remarkList).toStdString() + "\r\n"}});
-    }
-    auto owner = login(kOwner);
-    for (const DocumentCase &d : kDocuments) {
-        const auto start = std::chrono::steady_clock::now();
-        const QByteArray document = (owner->qor.get()->*d.operation)(kAcceptedCase);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(seconds, 10) << d.name;
-        const std::string text = squeezed(pdftext::File(bytes(document)).text(0, pdftext::Order::Drawn));
-        const bool receipt = std::string(d.name) == "PrintAcceptCCM";
-        for (const auto *lines : receipt ? std::vector{&result} : std::vector{&method, &remarks})
-            for (const std::string *line : {&lines->front(), &(*lines)[lines->size() / 2], &lines->back()})
-                EXPECT_GE(count(text, squeezed(*line)), 1) << d.name << ": " << *line;
+    for (const bool word : {false, true}) {
+        const auto memo = [&](std::size_t bytes, const std::string &what) {
+            return word ? std::vector{what + std::string(bytes - platform::cp950::byteLength(what), 'q')}
+                        : memoLines(bytes, what);
+        };
+        const auto method = memo(65536, "說明");
+        const auto result = memo(65536, "結果");
+        const auto remarks = memo(65536 - 8, "備註");
+        QStringList remarkList;
+        for (const std::string &line : remarks)
+            remarkList << QString::fromStdString(line);
+        sql("UPDATE ccm_case SET FMETHOD = '" + joined(method, "\r\n") + "', IBRESULT = '" + joined(result, "\r\n")
+            + "' WHERE CCMID = '" + kAcceptedCase.toStdString() + "'");
+        {
+            const auto db = server.database().lock();
+            storePages(db, kAcceptedCase.toStdString(),
+                       {{61, "37=" + platform::text::JoinCommaText(remarkList).toStdString() + "\r\n"}});
+        }
+        auto owner = login(kOwner);
+        for (const DocumentCase &d : kDocuments) {
+            const auto start = std::chrono::steady_clock::now();
+            const QByteArray document = (owner->qor.get()->*d.operation)(kAcceptedCase);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_LT(seconds, 5) << d.name << (word ? ", one word" : ", lines");
+            const std::string text = squeezed(pdftext::File(bytes(document)).text(0, pdftext::Order::Drawn));
+            const bool receipt = std::string(d.name) == "PrintAcceptCCM";
+            const auto shown = receipt ? std::vector{&result} : std::vector{&method, &remarks};
+            if (word) {
+                // Every character, though the word runs over several pages.
+                std::size_t stored = 0;
+                for (const auto *lines : shown)
+                    stored += std::size_t(std::count(lines->front().begin(), lines->front().end(), 'q'));
+                EXPECT_GE(std::size_t(std::count(text.begin(), text.end(), 'q')), stored) << d.name;
+                continue;
+            }
+            for (const auto *lines : shown)
+                for (const std::string *line : {&lines->front(), &(*lines)[lines->size() / 2], &lines->back()})
+                    EXPECT_GE(count(text, squeezed(*line)), 1) << d.name << ": " << *line;
+        }
     }
 }
 

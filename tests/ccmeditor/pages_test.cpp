@@ -67,7 +67,7 @@ TEST_F(PagesTest, AChangedValueIsStoredAtOnceSortedAndCancelWritesNothing)
 {
     TCCMFrame &f = openFrame(kEditingCase);
     ApplyCounter &applies = countApplies(f);
-    const std::string key = pageKey("02"); // form 40: "1=ABC乾粉", "2=2026/12"
+    const std::string key = pageKey("02"); // form 40: "1=ABC乾粉", "2=1F 賣場", "3=2026/12"
     inPageDialog<TCCMPageEditDialog>(f, key, "消防設備檢查表/編輯", [&](TCCMPageEditDialog &d) {
         auto *first = qobject_cast<QLineEdit *>(d.EBookControler->Control(1));
         ASSERT_TRUE(first);
@@ -77,7 +77,7 @@ TEST_F(PagesTest, AChangedValueIsStoredAtOnceSortedAndCancelWritesNothing)
         probe::trigger(&d, u("取消"));
     });
     EXPECT_EQ(applies.applies, 0);
-    EXPECT_EQ(f.cdCCMPage->CCMDATA->asString(), u("1=ABC乾粉\r\n2=2026/12\r\n"));
+    EXPECT_EQ(f.cdCCMPage->CCMDATA->asString(), u("1=ABC乾粉\r\n2=1F 賣場\r\n3=2026/12\r\n"));
 
     inPageDialog<TCCMPageEditDialog>(f, key, "消防設備檢查表/編輯", [&](TCCMPageEditDialog &d) {
         probe::type(qobject_cast<QLineEdit *>(d.EBookControler->Control(10)), u("3"));
@@ -85,7 +85,8 @@ TEST_F(PagesTest, AChangedValueIsStoredAtOnceSortedAndCancelWritesNothing)
         probe::trigger(&d, u("確認"));
     });
     EXPECT_EQ(applies.applies, 1);
-    EXPECT_EQ(pageValue(key, "hex(CCMDATA)"), QByteArray("10=3\r\n2=2026/12\r\n").toHex().toUpper().toStdString());
+    EXPECT_EQ(pageValue(key, "hex(CCMDATA)"),
+              QByteArray("10=3\r\n2=1F 賣場\r\n3=2026/12\r\n").toHex().toUpper().toStdString());
     EXPECT_FALSE(f.CheckCanApply());
 }
 

@@ -205,6 +205,8 @@ void TEBookEdtControler::AddEditor(QWidget *aEditor, const ebook::TEBookPlacemen
 void TEBookEdtControler::AddTextEdit(QLineEdit *aEdit, TEBookOp op, int nWidth, int nHeight)
 {
     AddEditor(aEdit, Placement(op, nWidth, nHeight, QString()));
+    // Placed, with the page's font: from now on its value shows whole.
+    new TEBookEditFit(aEdit);
 }
 
 void TEBookEdtControler::DoFullEditText(int nWidth, int nHeight)

@@ -24,6 +24,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QLineEdit;
 class QDialog;
 class QTimer;
 
@@ -159,6 +160,8 @@ private:
 QStringList fitProblems(QWidget *root);
 // The width of a combo box's text area.
 int comboTextRoom(const QComboBox *combo);
+// The width of a line edit's text area (its frame, text margins and buttons taken off).
+int lineEditRoom(const QLineEdit *edit);
 
 // Indented tree of groups, items and buttons in packing order, with alignment and state.
 QString dump(QWidget *root);

@@ -2,8 +2,12 @@
 
 #include <QStyledItemDelegate>
 #include <QTreeView>
+#include <functional>
 
 // Cells that grow with their text (word-wrapped in the column's width) up to a number of lines.
+// In a column whose lines are kept whole each line of the text takes one line of the cell, cut
+// at its end with "…" when the column is narrower. A cell that cannot show its whole text shows
+// it as its tooltip.
 class EvGridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -13,13 +17,23 @@ public:
     // 0: as many lines as the text needs.
     void setMaxLines(int lines) { m_maxLines = lines; }
     int maxLines() const { return m_maxLines; }
+    // Whether a model column keeps each line of its text whole.
+    std::function<bool(int column)> linesKeptWhole;
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+    // Whether the cell at `index`, drawn in option.rect, shows its whole text.
+    bool showsWholeText(const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
+    bool keepsLinesWhole(const QModelIndex &index) const;
+    QFont cellFont(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+
     QTreeView *m_view;
     int m_maxLines = 0;
 };

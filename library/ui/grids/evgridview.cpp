@@ -60,6 +60,13 @@ TevBaseGridView::TevBaseGridView(TevGrid *grid, platform::dataqt::DataSource *ds
     header->setSortIndicatorShown(true);
     header->setSortIndicator(-1, Qt::AscendingOrder);
     m_tree->setItemDelegate(m_delegate);
+    m_delegate->linesKeptWhole = [this](int modelColumn) {
+        for (const TevGridColumn &c : m_columns) {
+            if (c.modelColumn == modelColumn)
+                return c.linesKeptWhole;
+        }
+        return false;
+    };
     // Until columns are loaded the view shows none of the set's fields.
     for (int c = 0; c < m_model->columnCount(); ++c)
         m_tree->setColumnHidden(c, true);
@@ -372,6 +379,15 @@ bool TevBaseGridView::FooterVisible() const
 void TevBaseGridView::SetCellMaxLines(int lines)
 {
     m_delegate->setMaxLines(lines);
+    m_model->refreshAll(); // row heights are measured again
+}
+
+void TevBaseGridView::KeepColumnLinesWhole(const Field *aField)
+{
+    TevGridColumn *column = GetColumn(aField);
+    if (!column)
+        return;
+    column->linesKeptWhole = true;
     m_model->refreshAll(); // row heights are measured again
 }
 

@@ -91,3 +91,21 @@ TEST(GridCellToolTips, CutCellsShowTheirWholeTextOnHover)
     EXPECT_EQ(toolTipOf(view, 0, QStringLiteral("MEMO")), QString()) << "three short lines show whole";
     EXPECT_EQ(toolTipOf(view, 1, QStringLiteral("MEMO")), QString());
 }
+
+TEST(GridCellToolTips, ANarrowedColumnMeasuresItsRowsAgain)
+{
+    // A column narrowed after its rows were measured (a column that takes the rest of a dialog)
+    // wraps its texts and the rows grow: nothing is cut, no tooltip is needed.
+    StaffList list;
+    list.add({QStringLiteral("A-001"), QStringLiteral("霽嶺市雲岫"), QDate(), 0, 1, QString()});
+    GridWindow w(list);
+    TevRecordGridView *view = w.view;
+    QTreeView *tree = view->TreeView();
+    probe::settle();
+    const QModelIndex name = probe::cellOf(view, 0, QStringLiteral("UNAME"));
+    const int oneLine = tree->visualRect(name).height();
+    view->SetColumnWidth(view->GetColumn(&list.set.fieldByName(QStringLiteral("UNAME"))), 50);
+    probe::settle();
+    EXPECT_GE(tree->visualRect(name).height(), oneLine + tree->fontMetrics().lineSpacing());
+    EXPECT_EQ(toolTipOf(view, 0, QStringLiteral("UNAME")), QString());
+}

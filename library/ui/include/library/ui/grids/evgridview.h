@@ -196,6 +196,7 @@ private:
     QMenu *m_cellMenu = nullptr;
     bool m_cellSelect = true;
     bool m_memoFit = false;
+    bool m_heightsDue = false; // rows are measured again once the columns have their widths
     QString m_restColumn; // FitColumnToRest
     int m_restMinWidth = 0;
     bool m_columnAutoWidth = false;

@@ -183,6 +183,38 @@ TEST(EditingValues, AValueEnteredInAReplacementDateCellShowsWhole)
     EXPECT_EQ(cell->toolTip(), QString());
 }
 
+TEST(EditingValues, ATextTypedInANarrowDropDownShowsFromItsBeginning)
+{
+    // The judgement cells take free text in 35 to 45 px: what the user typed shows smaller, or
+    // from its beginning with "…" and whole on hover, once the user has left the cell.
+    auto page = ShowForm<TEBookEdtControler>(59);
+    QComboBox *cell = nullptr;
+    for (QComboBox *combo : page->controler->EBookFrame()->findChildren<QComboBox *>())
+        if (!combo->validator() && (!cell || combo->width() < cell->width()))
+            cell = combo;
+    ASSERT_NE(cell, nullptr);
+    QLineEdit *line = cell->lineEdit();
+    const auto *fit = line->findChild<TEBookEditFit *>();
+    const struct {
+        const char *typed;
+        bool cut;
+    } cases[] = {{"○", false}, {"壓力不足待修", true}};
+    for (const auto &c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        line->clear();
+        probe::typeStaying(cell, typed);
+        probe::key(cell, Qt::Key_Tab);
+        EXPECT_EQ(cell->currentText(), typed);
+        EXPECT_TRUE(beginningShows(line)) << c.typed;
+        EXPECT_EQ(line->toolTip().isEmpty(),
+                  line->fontMetrics().horizontalAdvance(typed) <= probe::lineEditRoom(line)
+                      && line->font() == cell->font())
+            << c.typed;
+        EXPECT_TRUE(fit && fit->Elided() == c.cut) << c.typed;
+        EXPECT_TRUE(page->controler->SortedData().contains(QStringLiteral("=") + typed + QStringLiteral("\r\n")));
+    }
+}
+
 TEST(EditingValues, TheCellsQuestionOutlivesTheCell)
 {
     auto page = ShowPage<TEBookEdtControler>(everyKind);

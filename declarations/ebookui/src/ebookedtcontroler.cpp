@@ -259,6 +259,9 @@ void TEBookEdtControler::AddCombo(int nWidth, int nHeight, const QString &aValue
         combo->setValidator(new TItemsOnlyValidator(items, combo));
     EBookFrame()->LastSheet()->RouteWheel(combo);
     AddEditor(combo, Placement(aFreeText ? TEBookOp::ComboBox : TEBookOp::StringComboBox, nWidth, nHeight, QString()));
+    // A text typed beside the items shows whole as well.
+    if (aFreeText)
+        new TEBookEditFit(combo->lineEdit());
 }
 
 void TEBookEdtControler::DoComboBox(int nWidth, int nHeight, const QString &aValues)

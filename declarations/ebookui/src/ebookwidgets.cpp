@@ -242,6 +242,9 @@ void TEBookCellLabel::FitText()
 TEBookEditFit::TEBookEditFit(QLineEdit *aEdit) : QObject(aEdit), FEdit(aEdit), FBase(aEdit->font())
 {
     aEdit->installEventFilter(this);
+    // The edit of a drop-down learns of the focus through the drop-down, not as events of its own.
+    if (QWidget *proxy = aEdit->focusProxy())
+        proxy->installEventFilter(this);
     connect(aEdit, &QLineEdit::textChanged, this, [this] { Fit(); });
     Fit();
 }
@@ -292,8 +295,13 @@ void TEBookEditFit::Fit(bool aLeft)
 
 bool TEBookEditFit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != FEdit)
+    if (watched != FEdit) {
+        if (watched == FEdit->focusProxy() && event->type() == QEvent::FocusOut)
+            Fit(true);
+        else if (watched == FEdit->focusProxy() && event->type() == QEvent::FocusIn)
+            Fit(FElided);
         return false;
+    }
     switch (event->type()) {
     case QEvent::FontChange:
         if (!FFitting) {

@@ -245,8 +245,17 @@ TEBookEditFit::TEBookEditFit(QLineEdit *aEdit) : QObject(aEdit), FEdit(aEdit), F
     // The edit of a drop-down learns of the focus through the drop-down, not as events of its own.
     if (QWidget *proxy = aEdit->focusProxy())
         proxy->installEventFilter(this);
-    connect(aEdit, &QLineEdit::textChanged, this, [this] { Fit(); });
-    Fit();
+    connect(aEdit, &QLineEdit::textChanged, this, [this] { FitWhenShown(false); });
+    FitWhenShown(false);
+}
+
+void TEBookEditFit::FitWhenShown(bool aLeft)
+{
+    // Measuring costs: a page's hundreds of cells are fitted as their page is shown.
+    if (FEdit->isVisible())
+        Fit(aLeft);
+    else
+        FDue = true;
 }
 
 QRect TEBookEditFit::TextArea() const
@@ -273,23 +282,26 @@ void TEBookEditFit::Fit(bool aLeft)
         return;
     FFitting = true;
     const QString text = FEdit->text();
-    const int room = TextRoom();
+    const int room = text.isEmpty() ? 0 : TextRoom();
     const auto fits = [&](const QFont &f) { return QFontMetrics(f).horizontalAdvance(text) <= room; };
-    const QFont fitted = text.isEmpty() || room <= 0 ? FBase : shrunkToFit(FBase, fits);
+    // Most cells hold nothing or what fits: they keep the page's size and show no tooltip.
+    const bool whole = text.isEmpty() || room <= 0 || fits(FBase);
+    const QFont fitted = whole ? FBase : shrunkToFit(FBase, fits);
     if (FEdit->font() != fitted)
         FEdit->setFont(fitted);
     // What the user is typing shows as the editor scrolls it; a value the editor only shows (a
     // stored one, one set by the cell's button, one left behind) shows from its beginning, the
     // end giving way to "…".
-    const bool elided =
-        !text.isEmpty() && room > 0 && !fits(fitted) && !FEdit->hasFocus() && (aLeft || !FEdit->isModified());
+    const bool elided = !whole && !fits(fitted) && !FEdit->hasFocus() && (aLeft || !FEdit->isModified());
     if (elided && FEdit->cursorPosition() != 0)
         FEdit->setCursorPosition(0);
     if (elided != FElided) {
         FElided = elided;
         FEdit->update();
     }
-    FEdit->setToolTip(text.isEmpty() || fits(FBase) ? QString() : text);
+    const QString tip = whole ? QString() : text;
+    if (FEdit->toolTip() != tip)
+        FEdit->setToolTip(tip);
     FFitting = false;
 }
 
@@ -307,15 +319,21 @@ bool TEBookEditFit::eventFilter(QObject *watched, QEvent *event)
         if (!FFitting) {
             // A font set from outside is the editor's own size from now on.
             FBase = FEdit->font();
-            Fit();
+            FitWhenShown(false);
         }
         break;
     case QEvent::FocusOut:
         Fit(true);
         break;
+    case QEvent::Show:
+        if (FDue) {
+            FDue = false;
+            Fit(FElided);
+        }
+        break;
     case QEvent::Resize:
     case QEvent::FocusIn:
-        Fit(FElided);
+        FitWhenShown(FElided);
         break;
     case QEvent::Paint:
         if (FElided) {

@@ -99,11 +99,13 @@ private:
     QRect TextArea() const;
     // aLeft: the user has left the editor (or had left it).
     void Fit(bool aLeft = false);
+    void FitWhenShown(bool aLeft);
 
     QLineEdit *FEdit;
     QFont FBase;
     bool FFitting = false;
     bool FElided = false;
+    bool FDue = false; // to be fitted when shown
 };
 
 class TEBookWidgetControler : public TEBookPlacingControler

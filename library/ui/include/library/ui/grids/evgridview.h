@@ -197,7 +197,7 @@ private:
     bool m_cellSelect = true;
     bool m_memoFit = false;
     bool m_heightsDue = false; // rows are measured again once the columns have their widths
-    QString m_restColumn; // FitColumnToRest
+    QString m_restColumn;      // FitColumnToRest
     int m_restMinWidth = 0;
     bool m_columnAutoWidth = false;
     bool m_syncing = false;

@@ -5,7 +5,7 @@
 // kept-alive connection on loopback, as the channel keeps) that sends the same request bytes
 // and gets the same answer bytes from a server that has them ready. What lies above the floor
 // is the client's own work: the call's encoding and decoding and the data sets' reading.
-// Target: the open at most 1.5 times the floor.
+// Target: the open at most 1.35 times the floor, so that it holds on a loaded machine.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -212,6 +212,6 @@ int main(int argc, char **argv)
                                 {
                                     bench::Ratio::time("open-case-20-pages-551-values/transport-floor",
                                                        "BM_OpenCaseEndToEnd", "BM_OpenCaseTransportFloor",
-                                                       bench::AtMost, 1.5),
+                                                       bench::AtMost, 1.35),
                                 });
 }

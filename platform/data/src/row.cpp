@@ -132,9 +132,13 @@ public:
         switch (type) {
         case FieldType::String:
         case FieldType::WideString:
-        case FieldType::Memo:
             addText(v.toString());
             return;
+        case FieldType::Memo: {
+            const QByteArray utf8 = v.toString().toUtf8();
+            addBytes(utf8.constData(), std::size_t(utf8.size()));
+            return;
+        }
         case FieldType::Bcd: {
             const QByteArray t = v.toString().toLatin1();
             addBytes(t.constData(), std::size_t(t.size()));
@@ -300,6 +304,8 @@ void addWire(Packer &packer, FieldType type, const WireValue &v)
         } else if (auto text = std::get_if<QString>(&v); text && textColumn) {
             if (text->isEmpty())
                 packer.addNull();
+            else if (type == FieldType::Memo)
+                packer.addVariant(type, *text);
             else
                 packer.addText(*text);
         } else if (auto dec = std::get_if<Decimal>(&v); dec && type == FieldType::Bcd && looksCanonical(dec->text)) {
@@ -364,6 +370,14 @@ void PackedRowBuilder::addText(std::string_view utf8)
         m_scratch->packer->addNull();
     else
         m_scratch->packer->addUtf8(utf8);
+}
+
+void PackedRowBuilder::addMemo(std::string_view utf8)
+{
+    if (utf8.empty())
+        m_scratch->packer->addNull();
+    else
+        m_scratch->packer->addBytes(utf8.data(), utf8.size());
 }
 
 void PackedRowBuilder::addDecimal(std::string_view text)
@@ -448,8 +462,9 @@ QVariant unpackOne(const Layout &layout, const QByteArray &packed, int column)
     switch (layout.columns[std::size_t(column)].type) {
     case FieldType::String:
     case FieldType::WideString:
-    case FieldType::Memo:
         return QString(reinterpret_cast<const QChar *>(p), len / 2);
+    case FieldType::Memo:
+        return QString::fromUtf8(p, len);
     case FieldType::Bcd:
         return QString::fromLatin1(p, len);
     case FieldType::Blob:

@@ -15,7 +15,8 @@
 //
 //   RATIO reduce-process/convert = n/a (target <= 1.00) MISSED: convert is not installed
 //
-// and counts as missed. The repetitions of
+// and counts as missed; so does a ratio whose benchmark never ran (its name misspelt, or
+// left out by --benchmark_filter). The repetitions of
 // all benchmarks run interleaved in random order (unless
 // --benchmark_enable_random_interleaving says otherwise), so that a benchmark and its
 // baseline meet the same load of the machine. The program's exit status is 1 when a target
@@ -171,9 +172,9 @@ inline bool printUnmeasured(const std::string &name, Goal goal, double target, c
     return false;
 }
 
-// Prints the line of every ratio whose benchmarks ran (a filter may leave some out), and of
-// every ratio that a failed benchmark left without a figure; true when all of them meet their
-// targets.
+// Prints the line of every ratio: its figure, or `n/a … MISSED` with the reason it has none (a
+// benchmark failed, or never ran: a misspelt name, a filter); true when all of them meet
+// their targets.
 inline bool printRatios(const RatioReporter &reporter, const std::vector<Ratio> &ratios)
 {
     bool met = true;
@@ -193,8 +194,13 @@ inline bool printRatios(const RatioReporter &reporter, const std::vector<Ratio> 
             else if (!r.denominator.empty() && reporter.median(r.denominator))
                 reason = r.denominator + " took no time";
         }
-        if (!reason.empty()) // else a filter left a benchmark out
-            met = printUnmeasured(r.name, r.goal, r.target, reason) && met;
+        // Else a benchmark of the ratio never ran: its name is misspelt, or a filter left it
+        // out. The ratio is not measured, whatever the reason, and says so.
+        for (const std::string &b : {r.numerator, r.denominator}) {
+            if (reason.empty() && !b.empty() && !reporter.median(b))
+                reason = b + " did not run (no benchmark of that name, or --benchmark_filter left it out)";
+        }
+        met = printUnmeasured(r.name, r.goal, r.target, reason) && met;
     }
     return met;
 }

@@ -19,8 +19,9 @@
 // left out by --benchmark_filter). The repetitions of
 // all benchmarks run interleaved in random order (unless
 // --benchmark_enable_random_interleaving says otherwise), so that a benchmark and its
-// baseline meet the same load of the machine. The program's exit status is 1 when a target
-// is missed or cannot be measured. Use:
+// baseline meet the same load of the machine. A benchmark that fails is shown, and named
+// again after the ratios (`FAILED <benchmark>: <error>`). The program's exit status is 1 when
+// a target is missed or cannot be measured, or a benchmark failed. Use:
 //
 //   int main(int argc, char **argv)
 //   {
@@ -85,7 +86,9 @@ public:
                     for (const auto &[name, counter] : run.counters)
                         s.counters[name].push_back(counter.value);
                 }
-                if (run.repetitions > 1)
+                // A repetition that failed is shown, as its failure has no aggregate to show
+                // it.
+                if (run.repetitions > 1 && !run.error_occurred)
                     continue;
             }
             shown.push_back(run);
@@ -116,6 +119,9 @@ public:
             return std::nullopt;
         return it->second;
     }
+
+    // Every benchmark that failed, with its error.
+    const std::map<std::string, std::string> &errors() const { return errors_; }
 
     std::optional<double> value(const Ratio &r) const
     {
@@ -231,7 +237,13 @@ inline int runWithRatios(int argc, char **argv, const std::vector<Ratio> &ratios
                  repetitionsGiven ? "the given number of" : std::to_string(repetitions).c_str());
     std::fflush(stdout);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const bool met = printRatios(reporter, ratios);
+    bool met = printRatios(reporter, ratios);
+    // A benchmark without a ratio of its own that failed fails the program as well.
+    for (const auto &[name, error] : reporter.errors()) {
+        std::printf("FAILED %s: %s\n", name.c_str(), error.c_str());
+        met = false;
+    }
+    std::fflush(stdout);
     benchmark::Shutdown();
     return met ? 0 : 1;
 }

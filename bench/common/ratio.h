@@ -43,6 +43,8 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
 namespace bench {
 
 enum Goal { AtMost, AtLeast };
@@ -73,6 +75,10 @@ struct Ratio {
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    // Colours only on a terminal: piped into a file or grep, every line (the RATIO lines too)
+    // starts with its own text, not with a colour's escape.
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         std::vector<Run> shown;

@@ -154,7 +154,10 @@ void BM_OpenCaseTransportFloor(benchmark::State &state)
     state.counters["answer_bytes"] = double(rig().answer.size());
 }
 
-constexpr int kIterations = 100;
+// An open takes about a third of a millisecond: a repetition of a few hundred opens, and more
+// repetitions than the usual three, keep the medians steady on a loaded machine.
+constexpr int kIterations = 400;
+constexpr int kRepetitions = 9;
 BENCHMARK(BM_OpenCaseEndToEnd)->Iterations(kIterations)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenCaseServerOnly)->Iterations(kIterations)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenCaseTransportFloor)->Iterations(kIterations)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -213,5 +216,6 @@ int main(int argc, char **argv)
                                     bench::Ratio::time("open-case-20-pages-551-values/transport-floor",
                                                        "BM_OpenCaseEndToEnd", "BM_OpenCaseTransportFloor",
                                                        bench::AtMost, 1.35),
-                                });
+                                },
+                                kRepetitions);
 }

@@ -7,10 +7,18 @@
 #include "filings/family/ui/filingframe.h"
 #include "library/files.h"
 #include "library/remotedata/basegencds.h"
+#include "library/ui/editors/evedits.h"
+#include "library/ui/eveditors.h"
 #include "library/ui/everror.h"
 #include "library/ui/evmessages.h"
 #include "library/ui/evpagecontrol.h"
 #include "library/window/session.h"
+
+namespace {
+
+const QString kOpenWithChanges = QStringLiteral("案件「%1」開啟中且資料未儲存...請先儲存或關閉頁籤後再申請");
+
+} // namespace
 
 TFilingQuery::TFilingQuery(const filings::ModuleDescription &module)
     : TCaseTabsWindow(TCaseClosePolicy::StoreSilently), m_module(module)
@@ -131,6 +139,48 @@ TFilingFrame *TFilingQuery::FrameOf(const QString &key) const
     return FrameAt(TabOf(key));
 }
 
+bool TFilingQuery::PostFilter()
+{
+    // The list's filter edits: a date that does not read is refused aloud and kept.
+    for (TevDateEdit *date : pcPage->widget(0)->findChildren<TevDateEdit *>())
+        if (!date->PostTypedText())
+            return false;
+    return true;
+}
+
+bool TFilingQuery::RefuseWhileChangedInTab(const QString &key)
+{
+    TFilingFrame *frame = FrameOf(key);
+    if (!frame)
+        return false;
+    // A text its field refused is a change the tab holds as much as a stored one.
+    const bool changed = !PostEditors(frame) || frame->HasPendingChanges();
+    if (changed) {
+        pcPage->setCurrentIndex(TabOf(key));
+        ShowMessageDialog(kOpenWithChanges.arg(frame->CaseCaption()));
+    }
+    return changed;
+}
+
+void TFilingQuery::ReadCaseTab(const QString &key)
+{
+    const int index = TabOf(key);
+    TFilingFrame *old = FrameAt(index);
+    if (!old)
+        return;
+    // Built aside first: an editor that cannot be built leaves the tab as it was.
+    QWidget aside;
+    TFilingFrame *fresh = nullptr;
+    if (!everror::guard([&] { fresh = NewFrame(&aside, key); }) || !fresh)
+        return;
+    delete old;
+    QWidget *tab = pcPage->widget(index);
+    fresh->setParent(tab);
+    fresh->fillParent();
+    fresh->show();
+    connect(fresh, &TFilingFrame::caseSubmitted, this, &TFilingQuery::CaseSubmitted, Qt::QueuedConnection);
+}
+
 void TFilingQuery::PageChange()
 {
     if (m_closing || m_holdReading || pcPage->currentIndex() != 0)
@@ -156,8 +206,14 @@ void TFilingQuery::CaseSubmitted(const QString &key)
 
 void TFilingQuery::closeEvent(QCloseEvent *event)
 {
+    // While the open cases are stored, going to a tab reads nothing; a close the base refuses
+    // (a refused text, a failed store) leaves the window as it was, reading its list on tab 0.
     m_closing = true;
+    TCaseTabsWindow::closeEvent(event);
+    if (!event->isAccepted()) {
+        m_closing = false;
+        return;
+    }
     if (pcPage)
         pcPage->OnChange = nullptr;
-    TCaseTabsWindow::closeEvent(event);
 }

@@ -122,18 +122,19 @@ void BM_PdftoppmRendersTheDocument(benchmark::State &state)
     const QString pdfPath = dir.filePath(QStringLiteral("document.pdf"));
     {
         QFile file(pdfPath);
-        if (!file.open(QIODevice::WriteOnly)
-            || file.write(rig().qor->PreViewCCM(QString::fromLatin1(kCase))) <= 0) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(rig().qor->PreViewCCM(QString::fromLatin1(kCase))) <= 0) {
             state.SkipWithError("the document cannot be kept for pdftoppm");
             return;
         }
     }
-    const QStringList args = {QStringLiteral("-r"), QStringLiteral("96"), pdfPath, dir.filePath(QStringLiteral("page"))};
+    const QStringList args = {QStringLiteral("-r"), QStringLiteral("96"), pdfPath,
+                              dir.filePath(QStringLiteral("page"))};
     for (auto _ : state) {
         QProcess pdftoppm;
         pdftoppm.start(QStringLiteral("pdftoppm"), args);
         if (!pdftoppm.waitForStarted()) {
-            const std::string error = "pdftoppm (poppler-utils) cannot be started: " + pdftoppm.errorString().toStdString();
+            const std::string error =
+                "pdftoppm (poppler-utils) cannot be started: " + pdftoppm.errorString().toStdString();
             state.SkipWithError(error.c_str());
             return;
         }

@@ -211,11 +211,11 @@ BENCHMARK(BM_OpenStationsEndToEnd)->Iterations(kIterations)->Unit(benchmark::kMi
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return bench::runWithRatios(argc, argv,
-                                {
-                                    bench::Ratio::time("open-case-20-pages-551-values/transport-floor",
-                                                       "BM_OpenCaseEndToEnd", "BM_OpenCaseTransportFloor",
-                                                       bench::AtMost, 1.35),
-                                },
-                                kRepetitions);
+    return bench::runWithRatios(
+        argc, argv,
+        {
+            bench::Ratio::time("open-case-20-pages-551-values/transport-floor", "BM_OpenCaseEndToEnd",
+                               "BM_OpenCaseTransportFloor", bench::AtMost, 1.35),
+        },
+        kRepetitions);
 }

@@ -113,9 +113,9 @@ void BM_XlsReadBackWithFreexl(benchmark::State &state)
                 const ss::Cell is = c < back.rows[r].size() ? back.rows[r][c] : ss::Cell{};
                 const auto *text = std::get_if<std::string>(&was);
                 const auto *number = std::get_if<ss::Number>(&was);
-                const bool same = number ? std::holds_alternative<ss::Number>(is)
-                                               && std::get<ss::Number>(is).value == number->value
-                                         : is == was || (text && text->empty() && std::holds_alternative<std::monostate>(is));
+                const bool same = number
+                    ? std::holds_alternative<ss::Number>(is) && std::get<ss::Number>(is).value == number->value
+                    : is == was || (text && text->empty() && std::holds_alternative<std::monostate>(is));
                 if (!same) {
                     const std::string error =
                         "row " + std::to_string(r) + ", column " + std::to_string(c) + " reads back otherwise";

@@ -105,7 +105,10 @@ public:
         thread_.join();
     }
     std::string url(const char *path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    bool waitUntilClosed(std::size_t connections) { return http_.waitUntilClosed(connections, std::chrono::seconds(10)); }
+    bool waitUntilClosed(std::size_t connections)
+    {
+        return http_.waitUntilClosed(connections, std::chrono::seconds(10));
+    }
 
 private:
     ClosingServer http_;

@@ -10,10 +10,12 @@
 #include <QPlainTextEdit>
 #include <QRawFont>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include "ebookui_support.h"
 #include "library/ui/editors/evedits.h"
+#include "platform/text/qt/commatext.h"
 #include "platform/text/qt/cp950qt.h"
 #include "tests/support/probe.h"
 
@@ -138,6 +140,83 @@ TEST(EditingValues, TheReplacementDateCellAsksThroughItsDialog)
     }
 }
 
+// Whether an edit shows the beginning of its text: the character at the left of its text area
+// is the first.
+bool beginningShows(QLineEdit *aEdit)
+{
+    return aEdit->cursorPositionAt(QPoint(aEdit->contentsRect().left() + 4, aEdit->height() / 2)) == 0;
+}
+
+TEST(EditingValues, AValueEnteredInAReplacementDateCellShowsWhole)
+{
+    // Form 59's "處置措施" cells are narrower than a date with "更換新品" in our fonts.
+    auto page = ShowForm<TEBookEdtControler>(59);
+    const QList<TevButtonEdit *> cells = page->controler->EBookFrame()->findChildren<TevButtonEdit *>();
+    ASSERT_FALSE(cells.isEmpty());
+    TevButtonEdit *cell = cells.first();
+
+    AnswerReplacementDate(cell, {true, QStringLiteral("2026/12/13")});
+    const QString chosen = QStringLiteral("2026/12/13更換新品");
+    ASSERT_EQ(cell->text(), chosen);
+    const int need = cell->fontMetrics().horizontalAdvance(chosen);
+    EXPECT_TRUE(need <= probe::lineEditRoom(cell) || beginningShows(cell))
+        << "needs " << need << " px, has " << probe::lineEditRoom(cell) << "; the beginning is out of view";
+    EXPECT_TRUE(beginningShows(cell));
+    EXPECT_EQ(cell->toolTip(), chosen) << "shown smaller: whole on hover";
+
+    // A text typed that is too long for any size shows from its beginning with "…" once the
+    // user leaves it, and whole on hover; stored whole.
+    const QString typed = QStringLiteral("2026/12/13更換新品，另更換壓力指示計及安全插梢");
+    probe::typeStaying(cell, typed);
+    EXPECT_EQ(cell->text(), typed);
+    probe::key(cell, Qt::Key_Tab);
+    EXPECT_FALSE(cell->hasFocus());
+    EXPECT_TRUE(beginningShows(cell));
+    auto *fit = cell->findChild<TEBookEditFit *>();
+    ASSERT_NE(fit, nullptr);
+    EXPECT_TRUE(fit->Elided());
+    EXPECT_EQ(cell->toolTip(), typed);
+    EXPECT_TRUE(page->controler->SortedData().contains(typed));
+
+    // A short value shows in the page's size, without a tooltip.
+    probe::type(cell, QStringLiteral("更換新品"));
+    EXPECT_FALSE(fit->Elided());
+    EXPECT_EQ(cell->font(), cells.last()->font());
+    EXPECT_EQ(cell->toolTip(), QString());
+}
+
+TEST(EditingValues, ATextTypedInANarrowDropDownShowsFromItsBeginning)
+{
+    // The judgement cells take free text in 35 to 45 px: what the user typed shows smaller, or
+    // from its beginning with "…" and whole on hover, once the user has left the cell.
+    auto page = ShowForm<TEBookEdtControler>(59);
+    QComboBox *cell = nullptr;
+    for (QComboBox *combo : page->controler->EBookFrame()->findChildren<QComboBox *>())
+        if (!combo->validator() && (!cell || combo->width() < cell->width()))
+            cell = combo;
+    ASSERT_NE(cell, nullptr);
+    QLineEdit *line = cell->lineEdit();
+    const auto *fit = line->findChild<TEBookEditFit *>();
+    const struct {
+        const char *typed;
+        bool cut;
+    } cases[] = {{"○", false}, {"壓力不足待修", true}};
+    for (const auto &c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        line->clear();
+        probe::typeStaying(cell, typed);
+        probe::key(cell, Qt::Key_Tab);
+        EXPECT_EQ(cell->currentText(), typed);
+        EXPECT_TRUE(beginningShows(line)) << c.typed;
+        EXPECT_EQ(line->toolTip().isEmpty(),
+                  line->fontMetrics().horizontalAdvance(typed) <= probe::lineEditRoom(line)
+                      && line->font() == cell->font())
+            << c.typed;
+        EXPECT_TRUE(fit && fit->Elided() == c.cut) << c.typed;
+        EXPECT_TRUE(page->controler->SortedData().contains(QStringLiteral("=") + typed + QStringLiteral("\r\n")));
+    }
+}
+
 TEST(EditingValues, TheCellsQuestionOutlivesTheCell)
 {
     auto page = ShowPage<TEBookEdtControler>(everyKind);
@@ -213,6 +292,31 @@ TEST(ViewingValues, LabelsShowTheStoredValues)
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->text(), QStringLiteral("固定式"));
     EXPECT_EQ(caption->x(), mark->x() + 17) << "X moved by the mark's 17 px; the caption at X + 2, pulled back 3";
+}
+
+// A value its label cannot show whole at the page's size is shown whole on hover, as plain
+// text; a value that fits has no tip.
+TEST(ViewingValues, AValueTooLongForItsLabelIsShownWholeOnHover)
+{
+    QString remark;
+    for (int i = 1; remark.size() < 286; ++i)
+        remark += QStringLiteral("第%1具<b>滅火器</b>壓力不足，已送廠換藥").arg(i);
+    QStringList lines;
+    for (int i = 1; i <= 12; ++i)
+        lines << QStringLiteral("備註第%1行").arg(i);
+    const QString stored =
+        QStringLiteral("1=甲\r\n2=%1\r\n6=%2\r\n5=Ｘ\r\n").arg(remark, platform::text::JoinCommaText(lines));
+    auto page = ShowPage<TEBookVieControler>(everyKind, stored);
+    TEBookVieControler &c = *page->controler;
+    const auto tip = [&](int n) {
+        QTextDocument shown;
+        shown.setHtml(c.Control(n)->toolTip());
+        return c.Control(n)->toolTip().isEmpty() ? QString() : shown.toPlainText();
+    };
+    EXPECT_EQ(tip(2), remark);
+    EXPECT_EQ(tip(6), lines.join(u'\n'));
+    EXPECT_EQ(tip(1), QString());
+    EXPECT_EQ(tip(5), QString());
 }
 
 TEST(ViewingValues, TheCheckMarksFontHasBothGlyphs)

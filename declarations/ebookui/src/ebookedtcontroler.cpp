@@ -205,6 +205,8 @@ void TEBookEdtControler::AddEditor(QWidget *aEditor, const ebook::TEBookPlacemen
 void TEBookEdtControler::AddTextEdit(QLineEdit *aEdit, TEBookOp op, int nWidth, int nHeight)
 {
     AddEditor(aEdit, Placement(op, nWidth, nHeight, QString()));
+    // Placed, with the page's font: from now on its value shows whole.
+    new TEBookEditFit(aEdit);
 }
 
 void TEBookEdtControler::DoFullEditText(int nWidth, int nHeight)
@@ -257,6 +259,9 @@ void TEBookEdtControler::AddCombo(int nWidth, int nHeight, const QString &aValue
         combo->setValidator(new TItemsOnlyValidator(items, combo));
     EBookFrame()->LastSheet()->RouteWheel(combo);
     AddEditor(combo, Placement(aFreeText ? TEBookOp::ComboBox : TEBookOp::StringComboBox, nWidth, nHeight, QString()));
+    // A text typed beside the items shows whole as well.
+    if (aFreeText)
+        new TEBookEditFit(combo->lineEdit());
 }
 
 void TEBookEdtControler::DoComboBox(int nWidth, int nHeight, const QString &aValues)
@@ -292,7 +297,12 @@ void TEBookEdtControler::DoMemo(int nWidth, int nHeight, bool aStretchMode)
 void TEBookEdtControler::ShowValue(QWidget *aEditor, const QString &aValue)
 {
     if (auto *memo = qobject_cast<QPlainTextEdit *>(aEditor)) {
-        memo->setPlainText(platform::text::SplitCommaText(aValue).join(u'\n'));
+        const QStringList lines = platform::text::SplitCommaText(aValue);
+        QString text = lines.join(u'\n');
+        // The memo's final line break starts no line: a final empty line needs one more.
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            text += u'\n';
+        memo->setPlainText(text);
     } else if (auto *date = qobject_cast<TevDateEdit *>(aEditor)) {
         if (!date->SetDate(storedDate(aValue)))
             date->Clear();

@@ -92,6 +92,7 @@ void TCGMQuery::BuildWindow()
     gdCGM = TevGrid::NewGrid(cases, avClient, ahClient);
     gvCGM = gdCGM->NewRecordView(cdCGMList->NewDataSource());
     gvCGM->MoveToPreview(cdCGMList->CGMRESULT);
+    gvCGM->KeepColumnLinesWhole(cdCGMList->CGMKINDNAME); // one item a line
     gvCGM->NewSaveXlsButton(buttons);
 
     WatchPageChanges();

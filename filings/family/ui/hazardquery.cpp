@@ -71,6 +71,7 @@ void THazardQuery::BuildWindow(const QString &listCaption, bool diagnosticName)
     Grid = TevGrid::NewGrid(cases, avClient, ahClient);
     GridView = Grid->NewRecordView(ListSet()->NewDataSource());
     GridView->MoveToPreview(&ListSet()->FieldByName(Module().fields.result));
+    GridView->KeepColumnLinesWhole(&ListSet()->FieldByName(Module().fields.kindName)); // one item a line
     GridView->NewSaveXlsButton(buttons);
 
     WatchPageChanges();

@@ -26,10 +26,10 @@ QVariant dayStart(const QDate &date)
 
 } // namespace
 
-TPCBoardForm::TPCBoardForm() : TMDIBASE(new QWidget)
+TPCBoardForm::TPCBoardForm(TClientSession &session) : TMDIBASE(new QWidget)
 {
     setWindowTitle(kCaption);
-    oCon = ClientSession().NewConnection<TCGMRMDataSnapConnection>(this);
+    oCon = session.NewConnection<TCGMRMDataSnapConnection>(this);
     cdPCBoard = TBaseCGMRMCDS::CreateByConnection<TPCBoradCDS>(oCon);
 
     auto *lc = new TevLayOutControl(widget());

@@ -60,7 +60,7 @@ TMainForm &CcmWindowTest::main()
 
 TCCMForm &CcmWindowTest::window()
 {
-    main().MenuButton(TMainForm::Declarations)->trigger();
+    main().MenuButton(menuentry::Declarations)->trigger();
     probe::settle();
     if (!CCMForm)
         throw probe::Error(QStringLiteral("the declarations window did not open"));

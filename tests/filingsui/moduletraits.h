@@ -22,6 +22,7 @@
 #include "filings/cjm/cjmdatasets.h"
 #include "filings/cjm/ui/cjmframe.h"
 #include "filings/cjm/ui/cjmquery.h"
+#include "app/openers/moduleopeners.h"
 #include "frame/main/mainform.h"
 #include "library/remotedata/basegencds.h"
 #include "server/filings/cgm.h"
@@ -44,7 +45,7 @@ inline std::string demoKey(int group, int n)
 // window's case list.
 struct ModuleEntry {
     const char *code;
-    TMainForm::Module entry;
+    QString entry;
     int group;
     const char *newCase;
     TFilingQuery *(*window)();
@@ -66,37 +67,37 @@ struct ModuleEntry {
 // and its number in the demo keys; the module adds its table code, the list's button for a new
 // case, what its window is called in a failure, the global pointer of its open window and that
 // window's case list. A module whose menu entry is shown only in the diagnostic mode says so.
-template <class Q, class F, class S, TMainForm::Module E, int G>
+template <class Q, class F, class S, const QString &E, int G>
 struct ModuleTraits {
     using Query = Q;
     using Frame = F;
     using ServerModule = S;
-    static constexpr TMainForm::Module entry = E;
+    static inline const QString &entry = E;
     static constexpr int group = G;
     static constexpr bool diagnostic = false;
 };
 
 struct FirePrevention
-    : ModuleTraits<TCGMQuery, TCGMFrame, fireserver::filings::CgmModule, TMainForm::FirePrevention, 0> {
+    : ModuleTraits<TCGMQuery, TCGMFrame, fireserver::filings::CgmModule, menuentry::FirePrevention, 0> {
     static constexpr const char *code = "CGM", *newCase = "新增案件", *what = "the fire-prevention window";
     static QPointer<Query> &window() { return CGMQuery; }
     static TBaseGenCDS *list(const Query &w) { return w.cdCGMList; }
 };
 
-struct PublicHazard : ModuleTraits<TCHMQuery, TCHMFrame, fireserver::filings::ChmModule, TMainForm::PublicHazard, 1> {
+struct PublicHazard : ModuleTraits<TCHMQuery, TCHMFrame, fireserver::filings::ChmModule, menuentry::PublicHazard, 1> {
     static constexpr const char *code = "CHM", *newCase = "新案件", *what = "the public hazardous-materials window";
     static QPointer<Query> &window() { return CHMQuery; }
     static TBaseGenCDS *list(const Query &w) { return w.cdCHMList; }
 };
 
 struct HighPressureGas
-    : ModuleTraits<TCIMQuery, TCIMFrame, fireserver::filings::CimModule, TMainForm::HighPressureGas, 2> {
+    : ModuleTraits<TCIMQuery, TCIMFrame, fireserver::filings::CimModule, menuentry::HighPressureGas, 2> {
     static constexpr const char *code = "CIM", *newCase = "新案件", *what = "the flammable high-pressure gas window";
     static QPointer<Query> &window() { return CIMQuery; }
     static TBaseGenCDS *list(const Query &w) { return w.cdCIMList; }
 };
 
-struct ExistingLegal : ModuleTraits<TCJMQuery, TCJMFrame, fireserver::filings::CjmModule, TMainForm::ExistingLegal, 3> {
+struct ExistingLegal : ModuleTraits<TCJMQuery, TCJMFrame, fireserver::filings::CjmModule, menuentry::ExistingLegal, 3> {
     static constexpr bool diagnostic = true;
     static constexpr const char *code = "CJM", *newCase = "新案件", *what = "the existing-legal window";
     static QPointer<Query> &window() { return CJMQuery; }

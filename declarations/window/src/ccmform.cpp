@@ -82,7 +82,7 @@ public:
 
 } // namespace
 
-TCCMForm::TCCMForm() : TCaseTabsWindow(TCaseClosePolicy::AskPerTab)
+TCCMForm::TCCMForm(TClientSession &session) : TCaseTabsWindow(TCaseClosePolicy::AskPerTab), m_session(session)
 {
     setWindowTitle(kCaption);
 }
@@ -107,7 +107,7 @@ void TCCMForm::AfterConstruction()
     TMDIBASE::AfterConstruction();
     CCMForm = this;
 
-    oCon = ClientSession().NewConnection<TCCMRMDataSnapConnection>(this);
+    oCon = m_session.NewConnection<TCCMRMDataSnapConnection>(this);
     cdCCMList = TBaseCCMRMCDS::CreateByConnection<TCCMListCDS>(oCon);
 
     pcCCM = TevPageControl::CreateByOwner(widget());
@@ -145,7 +145,7 @@ void TCCMForm::BuildListTab()
                             Allows allowed) {
         buttons->NewButton(lc->NewAction(caption, std::move(run),
                                          [this, allowed](TevAction &a) {
-                                             a.setEnabled(ccm::ActionsFor(CurrentRow(), ClientSession().User().UserName)
+                                             a.setEnabled(ccm::ActionsFor(CurrentRow(), m_session.User().UserName)
                                                           .*allowed);
                                          }),
                            horz, avTop);
@@ -356,7 +356,7 @@ void TCCMForm::SaveDocument(const QString &fileName, bool receipt)
     const QString key = CurrentID();
     if (key.isEmpty())
         return;
-    TClientSession &session = ClientSession();
+    TClientSession &session = m_session;
     const QString path = SaveFileName(QStringLiteral("pdf"), kPdfFilter, session.ProgramDir(), fileName);
     if (path.isEmpty())
         return;
@@ -408,7 +408,7 @@ void TCCMForm::CancelFiling()
     cdHistory->CCMID->setValue(key);
     cdHistory->BACKDATE->setValue(LocalNow());
     cdHistory->SENDDATE->setValue(cdCCM->CDATE->value());
-    cdHistory->BACKUSER->setValue(ClientSession().User().UserName);
+    cdHistory->BACKUSER->setValue(m_session.User().UserName);
     cdHistory->BACKMEMO->setValue(kCancelFiling);
     cdHistory->Post();
 

@@ -37,7 +37,10 @@ constexpr int kOfficeRows = 20;
 
 } // namespace
 
-TCGMFrame::TCGMFrame(QWidget *owner, const QString &caseKey) : TFilingFrame(owner, caseKey) {}
+TCGMFrame::TCGMFrame(QWidget *owner, const QString &caseKey, TClientSession &session)
+    : TFilingFrame(owner, caseKey, session)
+{
+}
 
 TCGMFrame::~TCGMFrame()
 {
@@ -63,7 +66,7 @@ bool TCGMFrame::Requests(unsigned bits) const
 
 void TCGMFrame::Build()
 {
-    oCon = ClientSession().NewConnection<TCGMRMDataSnapConnection>(this);
+    oCon = Session().NewConnection<TCGMRMDataSnapConnection>(this);
     cdA02 = TBaseCGMRMCDS::CreateByConnection<TA02CDS>(oCon);
     cdA02->Open();
     cdCGMAttsKind = TBaseCGMRMCDS::CreateByConnection<TCGMAttsKindCDS>(oCon);

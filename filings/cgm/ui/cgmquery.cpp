@@ -25,7 +25,7 @@ namespace text = filings::cgm::text;
 
 QPointer<TCGMQuery> CGMQuery;
 
-TCGMQuery::TCGMQuery() : TFilingQuery(filings::cgm::module())
+TCGMQuery::TCGMQuery(TClientSession &session) : TFilingQuery(filings::cgm::module(), session)
 {
     setWindowTitle(text::WindowCaption);
     BuildWindow();
@@ -46,7 +46,7 @@ TBaseGenCDS *TCGMQuery::ListSet() const
 
 void TCGMQuery::BuildWindow()
 {
-    oCon = ClientSession().NewConnection<TCGMRMDataSnapConnection>(this);
+    oCon = Session().NewConnection<TCGMRMDataSnapConnection>(this);
     cdCGMList = TBaseCGMRMCDS::CreateByConnection<TCGMListCDSEx>(oCon);
 
     NewPages(text::WindowCaption);
@@ -113,7 +113,7 @@ void TCGMQuery::FillNewCase(TBaseGenCDS &)
 
 void TCGMQuery::NewCase()
 {
-    auto dialog = EvNew<TCGMNewDialog>(this);
+    auto dialog = EvNew<TCGMNewDialog>(Session().User().UserID, this);
     if (!dialog->Execute())
         return;
     const qint64 bits = dialog->KindBits();
@@ -124,7 +124,7 @@ void TCGMQuery::NewCase()
 
 TFilingFrame *TCGMQuery::NewFrame(QWidget *tab, const QString &key)
 {
-    auto *frame = new TCGMFrame(tab, key);
+    auto *frame = new TCGMFrame(tab, key, Session());
     frame->Build();
     return frame;
 }

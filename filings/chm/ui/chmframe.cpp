@@ -17,13 +17,16 @@
 namespace text = filings::chm::text;
 using filings::chm::TS203CDS;
 
-TCHMFrame::TCHMFrame(QWidget *owner, const QString &caseKey) : THazardFrame(owner, caseKey, filings::chm::module()) {}
+TCHMFrame::TCHMFrame(QWidget *owner, const QString &caseKey, TClientSession &session)
+    : THazardFrame(owner, caseKey, session, filings::chm::module())
+{
+}
 
 TCHMFrame::~TCHMFrame() = default;
 
 void TCHMFrame::Build()
 {
-    oCon = ClientSession().NewConnection<TCHMRMDataSnapConnection>(this);
+    oCon = Session().NewConnection<TCHMRMDataSnapConnection>(this);
     cdCHMAttsKind = OpenSet<TCHMAttsKindCDS>(oCon);
     cdS203 = OpenSet<TS203CDS>(oCon);
     cdCHM = TBaseCHMRMCDS::CreateByConnection<TCHMCDSEx>(oCon);

@@ -12,7 +12,8 @@ QPointer<TCHMQuery> CHMQuery;
 
 template class THazardModuleQuery<TCHMQueryTraits>;
 
-TCHMQuery::TCHMQuery() : oCon(ModuleConnection()), gdCHM(Grid), gvCHM(GridView), cdCHMList(CaseList()) {}
+TCHMQuery::TCHMQuery(TClientSession &session)
+    : THazardModuleQuery(session), oCon(ModuleConnection()), gdCHM(Grid), gvCHM(GridView), cdCHMList(CaseList()) {}
 
 TCHMQuery::~TCHMQuery() = default;
 

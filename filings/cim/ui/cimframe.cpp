@@ -13,13 +13,16 @@ namespace text = filings::cim::text;
 using filings::cim::TS203CDS;
 using Column = evgrid::ImportColumn;
 
-TCIMFrame::TCIMFrame(QWidget *owner, const QString &caseKey) : THazardFrame(owner, caseKey, filings::cim::module()) {}
+TCIMFrame::TCIMFrame(QWidget *owner, const QString &caseKey, TClientSession &session)
+    : THazardFrame(owner, caseKey, session, filings::cim::module())
+{
+}
 
 TCIMFrame::~TCIMFrame() = default;
 
 void TCIMFrame::Build()
 {
-    oCon = ClientSession().NewConnection<TCIMRMDataSnapConnection>(this);
+    oCon = Session().NewConnection<TCIMRMDataSnapConnection>(this);
     cdCIMAttsKind = OpenSet<TCIMAttsKindCDS>(oCon);
     cdS203 = OpenSet<TS203CDS>(oCon);
     cdCIM = TBaseCIMRMCDS::CreateByConnection<TCIMCDSEx>(oCon);

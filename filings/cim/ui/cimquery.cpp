@@ -12,7 +12,8 @@ QPointer<TCIMQuery> CIMQuery;
 
 template class THazardModuleQuery<TCIMQueryTraits>;
 
-TCIMQuery::TCIMQuery() : oCon(ModuleConnection()), gdCIM(Grid), gvCIM(GridView), cdCIMList(CaseList()) {}
+TCIMQuery::TCIMQuery(TClientSession &session)
+    : THazardModuleQuery(session), oCon(ModuleConnection()), gdCIM(Grid), gvCIM(GridView), cdCIMList(CaseList()) {}
 
 TCIMQuery::~TCIMQuery() = default;
 

@@ -11,13 +11,16 @@
 namespace text = filings::cjm::text;
 using filings::cjm::TS203CDS;
 
-TCJMFrame::TCJMFrame(QWidget *owner, const QString &caseKey) : THazardFrame(owner, caseKey, filings::cjm::module()) {}
+TCJMFrame::TCJMFrame(QWidget *owner, const QString &caseKey, TClientSession &session)
+    : THazardFrame(owner, caseKey, session, filings::cjm::module())
+{
+}
 
 TCJMFrame::~TCJMFrame() = default;
 
 void TCJMFrame::Build()
 {
-    oCon = ClientSession().NewConnection<TCJMRMDataSnapConnection>(this);
+    oCon = Session().NewConnection<TCJMRMDataSnapConnection>(this);
     cdCJMAttsKind = OpenSet<TCJMAttsKindCDS>(oCon);
     cdS203 = OpenSet<TS203CDS>(oCon);
     cdCJM = TBaseCJMRMCDS::CreateByConnection<TCJMCDSEx>(oCon);

@@ -12,7 +12,8 @@ QPointer<TCJMQuery> CJMQuery;
 
 template class THazardModuleQuery<TCJMQueryTraits>;
 
-TCJMQuery::TCJMQuery() : oCon(ModuleConnection()), gdCJM(Grid), gvCJM(GridView), cdCJMList(CaseList()) {}
+TCJMQuery::TCJMQuery(TClientSession &session)
+    : THazardModuleQuery(session), oCon(ModuleConnection()), gdCJM(Grid), gvCJM(GridView), cdCJMList(CaseList()) {}
 
 TCJMQuery::~TCJMQuery() = default;
 

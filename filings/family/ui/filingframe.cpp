@@ -4,7 +4,10 @@
 #include "library/ui/editors/evfactories.h"
 #include "library/ui/evrepository.h"
 
-TFilingFrame::TFilingFrame(QWidget *owner, QString caseKey) : TCaseFrame(owner), m_caseKey(std::move(caseKey)) {}
+TFilingFrame::TFilingFrame(QWidget *owner, QString caseKey, TClientSession &session)
+    : TCaseFrame(owner), m_caseKey(std::move(caseKey)), m_session(session)
+{
+}
 
 QString TFilingFrame::CaseCaption() const
 {

@@ -12,9 +12,10 @@
 #include "library/ui/evpagecontrol.h"
 #include "library/window/session.h"
 
-TFilingQuery::TFilingQuery(const filings::ModuleDescription &module)
-    : TCaseTabsWindow(TCaseClosePolicy::StoreSilently), m_module(module)
-{}
+TFilingQuery::TFilingQuery(const filings::ModuleDescription &module, TClientSession &session)
+    : TCaseTabsWindow(TCaseClosePolicy::StoreSilently), m_module(module), m_session(session)
+{
+}
 
 TFilingQuery::~TFilingQuery() = default;
 
@@ -96,8 +97,7 @@ bool TFilingQuery::AppendCase(qint64 kindBits)
     list->FieldByName(m_module.fields.key).setValue(key);
     list->FieldByName(m_module.fields.status).setValue(filings::status::Editing);
     list->FieldByName(m_module.fields.kind).setValue(kindBits);
-    if (const TClientSession *session = CurrentClientSession())
-        list->FieldByName(m_module.fields.owner).setValue(session->User().UserID);
+    list->FieldByName(m_module.fields.owner).setValue(m_session.User().UserID);
     FillNewCase(*list);
     list->Post();
     const platform::data::Bookmark added = list->Bookmark();

@@ -30,8 +30,9 @@ constexpr int kSquadWidth = 108;
 
 } // namespace
 
-THazardFrame::THazardFrame(QWidget *owner, QString caseKey, const filings::ModuleDescription &module)
-    : TFilingFrame(owner, std::move(caseKey)), m_module(module)
+THazardFrame::THazardFrame(QWidget *owner, QString caseKey, TClientSession &session,
+                           const filings::ModuleDescription &module)
+    : TFilingFrame(owner, std::move(caseKey), session), m_module(module)
 {}
 
 THazardFrame::~THazardFrame()

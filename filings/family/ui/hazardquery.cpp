@@ -19,7 +19,10 @@
 
 namespace text = filings::hazard::text;
 
-THazardQuery::THazardQuery(const filings::ModuleDescription &module) : TFilingQuery(module) {}
+THazardQuery::THazardQuery(const filings::ModuleDescription &module, TClientSession &session)
+    : TFilingQuery(module, session)
+{
+}
 
 THazardQuery::~THazardQuery() = default;
 

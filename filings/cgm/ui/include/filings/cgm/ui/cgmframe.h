@@ -24,7 +24,7 @@ class TCGMFrame : public TFilingFrame
 {
     Q_OBJECT
 public:
-    TCGMFrame(QWidget *owner, const QString &caseKey);
+    TCGMFrame(QWidget *owner, const QString &caseKey, TClientSession &session);
     ~TCGMFrame() override;
     // Loads the case and builds the editor (throws when the case cannot be loaded).
     void Build();

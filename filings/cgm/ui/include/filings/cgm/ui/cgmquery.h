@@ -18,7 +18,7 @@ class TCGMQuery : public TFilingQuery
 {
     Q_OBJECT
 public:
-    TCGMQuery();
+    explicit TCGMQuery(TClientSession &session);
     ~TCGMQuery() override;
     void AfterConstruction() override;
 

@@ -37,7 +37,7 @@ class TCHMQuery : public THazardModuleQuery<TCHMQueryTraits>
 {
     Q_OBJECT
 public:
-    TCHMQuery();
+    explicit TCHMQuery(TClientSession &session);
     ~TCHMQuery() override;
 
     TCHMRMDataSnapConnection *oCon = nullptr;

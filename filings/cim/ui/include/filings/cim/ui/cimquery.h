@@ -37,7 +37,7 @@ class TCIMQuery : public THazardModuleQuery<TCIMQueryTraits>
 {
     Q_OBJECT
 public:
-    TCIMQuery();
+    explicit TCIMQuery(TClientSession &session);
     ~TCIMQuery() override;
 
     TCIMRMDataSnapConnection *oCon = nullptr;

@@ -37,7 +37,7 @@ class TCJMQuery : public THazardModuleQuery<TCJMQueryTraits>
 {
     Q_OBJECT
 public:
-    TCJMQuery();
+    explicit TCJMQuery(TClientSession &session);
     ~TCJMQuery() override;
 
     TCJMRMDataSnapConnection *oCon = nullptr;

@@ -6,6 +6,7 @@
 #include "library/window/casetabs.h"
 
 class TBaseGenCDS;
+class TClientSession;
 class TevEditRepositoryComboBoxItem;
 class TevLayoutGroup;
 namespace platform::data {
@@ -13,8 +14,8 @@ class Field;
 }
 
 // The editor of one filing case on a tab of its module window. It is made for the case whose
-// key it is given (the list's current row when the tab opened) and built by the module's
-// Build step; a frame whose build fails leaves no tab behind.
+// key it is given (the list's current row when the tab opened), on its window's session, and
+// built by the module's Build step; a frame whose build fails leaves no tab behind.
 //
 // A case may be changed only while its status allows it (CanModify). Then each field gets its
 // editor; otherwise the same place shows a read-only static text of the field with its caption.
@@ -25,9 +26,10 @@ class TFilingFrame : public TCaseFrame
 public:
     using Field = platform::data::Field;
 
-    TFilingFrame(QWidget *owner, QString caseKey);
+    TFilingFrame(QWidget *owner, QString caseKey, TClientSession &session);
 
     QString CaseKey() const override { return m_caseKey; }
+    TClientSession &Session() const { return m_session; }
     // The case with its nested rows: what the window asks for pending changes and applies.
     virtual TBaseGenCDS *CaseSet() const = 0;
     // The case's name for messages about it.
@@ -68,4 +70,5 @@ protected:
 
 private:
     QString m_caseKey;
+    TClientSession &m_session;
 };

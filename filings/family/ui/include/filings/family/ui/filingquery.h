@@ -7,6 +7,7 @@
 
 class QCloseEvent;
 class TBaseGenCDS;
+class TClientSession;
 class TevPageControl;
 class TFilingFrame;
 
@@ -22,10 +23,12 @@ class TFilingQuery : public TCaseTabsWindow
 {
     Q_OBJECT
 public:
-    explicit TFilingQuery(const filings::ModuleDescription &module);
+    TFilingQuery(const filings::ModuleDescription &module, TClientSession &session);
     ~TFilingQuery() override;
 
     const filings::ModuleDescription &Module() const { return m_module; }
+    // The client's session, which the main window handed the window when it made it.
+    TClientSession &Session() const { return m_session; }
 
     TevPageControl *pcPage = nullptr;
 
@@ -75,6 +78,7 @@ private:
     void CaseSubmitted(const QString &key);
 
     const filings::ModuleDescription &m_module;
+    TClientSession &m_session;
     bool m_closing = false;
     bool m_holdReading = false;
 };

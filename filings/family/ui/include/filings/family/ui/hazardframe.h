@@ -41,7 +41,7 @@ public:
         std::function<std::unique_ptr<TBaseGenCDS>()> newArchivedContents;
     };
 
-    THazardFrame(QWidget *owner, QString caseKey, const filings::ModuleDescription &module);
+    THazardFrame(QWidget *owner, QString caseKey, TClientSession &session, const filings::ModuleDescription &module);
     ~THazardFrame() override;
 
     const filings::ModuleDescription &Module() const { return m_module; }

@@ -8,10 +8,10 @@
 // The definitions of THazardModuleQuery, for the source of the module that instantiates it.
 
 template <class Traits>
-THazardModuleQuery<Traits>::THazardModuleQuery() : THazardQuery(Traits::module())
+THazardModuleQuery<Traits>::THazardModuleQuery(TClientSession &session) : THazardQuery(Traits::module(), session)
 {
     setWindowTitle(Traits::windowCaption);
-    m_connection = ClientSession().NewConnection<Connection>(this);
+    m_connection = session.NewConnection<Connection>(this);
     m_list = TBaseGenCDS::CreateByConnection<List>(m_connection);
     BuildWindow(Traits::listCaption, Traits::diagnosticName);
 }
@@ -32,7 +32,7 @@ TBaseGenCDS *THazardModuleQuery<Traits>::ListSet() const
 template <class Traits>
 TFilingFrame *THazardModuleQuery<Traits>::NewFrame(QWidget *tab, const QString &key)
 {
-    auto *frame = new typename Traits::Frame(tab, key);
+    auto *frame = new typename Traits::Frame(tab, key, Session());
     frame->Build();
     return frame;
 }
@@ -40,7 +40,7 @@ TFilingFrame *THazardModuleQuery<Traits>::NewFrame(QWidget *tab, const QString &
 template <class Traits>
 std::optional<qint64> THazardModuleQuery<Traits>::AskNewCase()
 {
-    auto dialog = EvNew<typename Traits::NewDialog>(this);
+    auto dialog = EvNew<typename Traits::NewDialog>(Session().User().UserID, this);
     if (!dialog->Execute())
         return std::nullopt;
     return dialog->KindBits();

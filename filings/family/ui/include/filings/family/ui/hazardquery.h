@@ -22,7 +22,7 @@ class THazardQuery : public TFilingQuery
 {
     Q_OBJECT
 public:
-    explicit THazardQuery(const filings::ModuleDescription &module);
+    THazardQuery(const filings::ModuleDescription &module, TClientSession &session);
     ~THazardQuery() override;
 
     TevCheckBox *edIsClosed = nullptr;
@@ -96,7 +96,7 @@ public:
     using Connection = typename Traits::Connection;
     using List = typename Traits::List;
 
-    THazardModuleQuery();
+    explicit THazardModuleQuery(TClientSession &session);
     void AfterConstruction() override;
 
 protected:

@@ -317,7 +317,7 @@ TEST_F(FrameTest, ModuleWindowsReachTheMainWindowAsTheClientSession)
 
     // A connection made on the session shares its message and channel, so its calls carry the
     // logged-in session.
-    auto *connection = session.NewConnection<TCCMRMDataSnapConnection>(&f);
+    auto *connection = session.NewConnection<TRemoteModuleConnection<"ICCMRM">>(&f);
     EXPECT_EQ(connection->parent(), &f);
     EXPECT_EQ(connection->Message(), f.ROMessage.get());
     EXPECT_EQ(connection->Channel(), f.ROChannel.get());

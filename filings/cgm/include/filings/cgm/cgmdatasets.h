@@ -10,6 +10,14 @@
 //
 // Fields are members under their own names, in the provider's column order.
 
+// Fire-prevention management and the bulletin board: the connection to "ICGMRM" and the base of its data sets.
+class TCGMRMDataSnapConnection : public TRemoteModuleConnection<"ICGMRM">
+{
+public:
+    using TRemoteModuleConnection::TRemoteModuleConnection;
+};
+using TBaseCGMRMCDS = TBaseModuleRMCDS<"ICGMRM", TCGMRMDataSnapConnection>;
+
 class TCGMListCDS : public TBaseCGMRMCDS
 {
 public:

@@ -11,6 +11,13 @@
 // Fields are members under their own names, in the provider's column order.
 
 // The module's base with the family's way of adding fields.
+// Public hazardous materials: the connection to "ICHMRM" and the base of its data sets.
+class TCHMRMDataSnapConnection : public TRemoteModuleConnection<"ICHMRM">
+{
+public:
+    using TRemoteModuleConnection::TRemoteModuleConnection;
+};
+using TBaseCHMRMCDS = TBaseModuleRMCDS<"ICHMRM">;
 using TCHMFilingCDS = filings::TFilingCDS<TBaseCHMRMCDS>;
 
 class TCHMListCDS : public TCHMFilingCDS
@@ -103,7 +110,7 @@ protected:
 
 namespace filings::chm {
 // The fire squads ("pS203") of this module's data unit.
-using TS203CDS = filings::TS203CDSOf<TRemoteModule::CHM>;
+using TS203CDS = filings::TS203CDSOf<TBaseCHMRMCDS>;
 } // namespace filings::chm
 
 // The department's acceptance record of one case.

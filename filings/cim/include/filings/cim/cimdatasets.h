@@ -11,6 +11,13 @@
 // Fields are members under their own names, in the provider's column order.
 
 // The module's base with the family's way of adding fields.
+// Flammable high-pressure gas: the connection to "ICIMRM" and the base of its data sets.
+class TCIMRMDataSnapConnection : public TRemoteModuleConnection<"ICIMRM">
+{
+public:
+    using TRemoteModuleConnection::TRemoteModuleConnection;
+};
+using TBaseCIMRMCDS = TBaseModuleRMCDS<"ICIMRM">;
 using TCIMFilingCDS = filings::TFilingCDS<TBaseCIMRMCDS>;
 
 class TCIMListCDS : public TCIMFilingCDS
@@ -112,7 +119,7 @@ protected:
 
 namespace filings::cim {
 // The fire squads ("pS203") of this module's data unit.
-using TS203CDS = filings::TS203CDSOf<TRemoteModule::CIM>;
+using TS203CDS = filings::TS203CDSOf<TBaseCIMRMCDS>;
 } // namespace filings::cim
 
 // The department's acceptance record of one case.

@@ -11,6 +11,13 @@
 // Fields are members under their own names, in the provider's column order.
 
 // The module's base with the family's way of adding fields.
+// Existing-legal hazardous materials: the connection to "ICJMRM" and the base of its data sets.
+class TCJMRMDataSnapConnection : public TRemoteModuleConnection<"ICJMRM">
+{
+public:
+    using TRemoteModuleConnection::TRemoteModuleConnection;
+};
+using TBaseCJMRMCDS = TBaseModuleRMCDS<"ICJMRM">;
 using TCJMFilingCDS = filings::TFilingCDS<TBaseCJMRMCDS>;
 
 class TCJMListCDS : public TCJMFilingCDS
@@ -76,7 +83,7 @@ protected:
 
 namespace filings::cjm {
 // The fire squads ("pS203") of this module's data unit.
-using TS203CDS = filings::TS203CDSOf<TRemoteModule::CJM>;
+using TS203CDS = filings::TS203CDSOf<TBaseCJMRMCDS>;
 } // namespace filings::cjm
 
 // The department's acceptance record of one case.

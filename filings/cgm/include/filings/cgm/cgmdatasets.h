@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filings/family/caseshape.h"
 #include "library/remotedata/basegencds.h"
 #include "library/remotedata/connection.h"
 
@@ -190,3 +191,28 @@ public:
 protected:
     void DefineDataSet() override;
 };
+
+namespace filings::cgm {
+
+// The shape of a case, declared once: what the editor, the check of a stored case, the receipt
+// and the tests make of it (filings/family/caseshape.h).
+struct CaseShape {
+    using Connection = TCGMRMDataSnapConnection;
+    using Base = TBaseCGMRMCDS;
+    using ListPlain = TCGMListCDS;
+    using List = TCGMListCDSEx;
+    using CasePlain = TCGMCDS;
+    using Case = TCGMCDSEx;
+    using AttsPlain = TCGMAttsCDS;
+    using Atts = TCGMAttsCDSEx;
+    using Files = TCGMFilesCDS;
+    using ArchivedFiles = TH_CGMFilesCDS;
+    using Kinds = TCGMAttsKindCDS;
+    using Record = TCGRCDS;
+    static constexpr auto attachments = &TCGMCDS::qCGMAtts;
+    // The nested sets besides the attachments.
+    using Nested = filings::NestedSets<filings::Nested<&TCGMCDS::qCGMMan, TCGMManCDS>,
+                                       filings::Nested<&TCGMCDS::qCGMFire2, TCGMFire2CDS>>;
+};
+
+} // namespace filings::cgm

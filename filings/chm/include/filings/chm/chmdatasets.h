@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filings/family/caseshape.h"
 #include "filings/family/filingsets.h"
 #include "library/remotedata/basegencds.h"
 #include "library/remotedata/connection.h"
@@ -10,7 +11,6 @@
 //
 // Fields are members under their own names, in the provider's column order.
 
-// The module's base with the family's way of adding fields.
 // Public hazardous materials: the connection to "ICHMRM" and the base of its data sets.
 class TCHMRMDataSnapConnection : public TRemoteModuleConnection<"ICHMRM">
 {
@@ -18,6 +18,8 @@ public:
     using TRemoteModuleConnection::TRemoteModuleConnection;
 };
 using TBaseCHMRMCDS = TBaseModuleRMCDS<"ICHMRM">;
+
+// The module's base with the family's way of adding fields.
 using TCHMFilingCDS = filings::TFilingCDS<TBaseCHMRMCDS>;
 
 class TCHMListCDS : public TCHMFilingCDS
@@ -169,3 +171,29 @@ public:
 protected:
     void DefineDataSet() override;
 };
+
+namespace filings::chm {
+
+// The shape of a case, declared once: what the editor, the check of a stored case, the receipt
+// and the tests make of it (filings/family/caseshape.h).
+struct CaseShape {
+    using Connection = TCHMRMDataSnapConnection;
+    using Base = TBaseCHMRMCDS;
+    using ListPlain = TCHMListCDS;
+    using List = TCHMListCDSEx;
+    using CasePlain = TCHMCDS;
+    using Case = TCHMCDSEx;
+    using AttsPlain = TCHMAttsCDS;
+    using Atts = TCHMAttsCDSEx;
+    using Files = TCHMFilesCDS;
+    using ArchivedFiles = TH_CHMFilesCDS;
+    using Kinds = TCHMAttsKindCDS;
+    using Record = TCHRCDS;
+    using Squads = TS203CDS;
+    static constexpr auto attachments = &TCHMCDS::qCHMAtts;
+    // The nested sets besides the attachments.
+    using Nested = filings::NestedSets<filings::Nested<&TCHMCDS::qCHMMan, TCHMManCDS>,
+                                       filings::Nested<&TCHMCDS::qCHMMa2, TCHMMa2CDS>>;
+};
+
+} // namespace filings::chm

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filings/family/caseshape.h"
 #include "filings/family/filingsets.h"
 #include "library/remotedata/basegencds.h"
 #include "library/remotedata/connection.h"
@@ -10,7 +11,6 @@
 //
 // Fields are members under their own names, in the provider's column order.
 
-// The module's base with the family's way of adding fields.
 // Flammable high-pressure gas: the connection to "ICIMRM" and the base of its data sets.
 class TCIMRMDataSnapConnection : public TRemoteModuleConnection<"ICIMRM">
 {
@@ -18,6 +18,8 @@ public:
     using TRemoteModuleConnection::TRemoteModuleConnection;
 };
 using TBaseCIMRMCDS = TBaseModuleRMCDS<"ICIMRM">;
+
+// The module's base with the family's way of adding fields.
 using TCIMFilingCDS = filings::TFilingCDS<TBaseCIMRMCDS>;
 
 class TCIMListCDS : public TCIMFilingCDS
@@ -177,3 +179,30 @@ public:
 protected:
     void DefineDataSet() override;
 };
+
+namespace filings::cim {
+
+// The shape of a case, declared once: what the editor, the check of a stored case, the receipt
+// and the tests make of it (filings/family/caseshape.h).
+struct CaseShape {
+    using Connection = TCIMRMDataSnapConnection;
+    using Base = TBaseCIMRMCDS;
+    using ListPlain = TCIMListCDS;
+    using List = TCIMListCDSEx;
+    using CasePlain = TCIMCDS;
+    using Case = TCIMCDSEx;
+    using AttsPlain = TCIMAttsCDS;
+    using Atts = TCIMAttsCDSEx;
+    using Files = TCIMFilesCDS;
+    using ArchivedFiles = TH_CIMFilesCDS;
+    using Kinds = TCIMAttsKindCDS;
+    using Record = TCIRCDS;
+    using Squads = TS203CDS;
+    static constexpr auto attachments = &TCIMCDS::qCIMAtts;
+    // The nested sets besides the attachments.
+    using Nested = filings::NestedSets<filings::Nested<&TCIMCDS::qCIMMan, TCIMManCDS>,
+                                       filings::Nested<&TCIMCDS::qCIMStore, TCIMStoreCDS>,
+                                       filings::Nested<&TCIMCDS::qCIMIns, TCIMInsCDS>>;
+};
+
+} // namespace filings::cim

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filings/family/caseshape.h"
 #include "filings/family/filingsets.h"
 #include "library/remotedata/basegencds.h"
 #include "library/remotedata/connection.h"
@@ -10,7 +11,6 @@
 //
 // Fields are members under their own names, in the provider's column order.
 
-// The module's base with the family's way of adding fields.
 // Existing-legal hazardous materials: the connection to "ICJMRM" and the base of its data sets.
 class TCJMRMDataSnapConnection : public TRemoteModuleConnection<"ICJMRM">
 {
@@ -18,6 +18,8 @@ public:
     using TRemoteModuleConnection::TRemoteModuleConnection;
 };
 using TBaseCJMRMCDS = TBaseModuleRMCDS<"ICJMRM">;
+
+// The module's base with the family's way of adding fields.
 using TCJMFilingCDS = filings::TFilingCDS<TBaseCJMRMCDS>;
 
 class TCJMListCDS : public TCJMFilingCDS
@@ -142,3 +144,28 @@ public:
 protected:
     void DefineDataSet() override;
 };
+
+namespace filings::cjm {
+
+// The shape of a case, declared once: what the editor, the check of a stored case, the receipt
+// and the tests make of it (filings/family/caseshape.h).
+struct CaseShape {
+    using Connection = TCJMRMDataSnapConnection;
+    using Base = TBaseCJMRMCDS;
+    using ListPlain = TCJMListCDS;
+    using List = TCJMListCDSEx;
+    using CasePlain = TCJMCDS;
+    using Case = TCJMCDSEx;
+    using AttsPlain = TCJMAttsCDS;
+    using Atts = TCJMAttsCDSEx;
+    using Files = TCJMFilesCDS;
+    using ArchivedFiles = TH_CJMFilesCDS;
+    using Kinds = TCJMAttsKindCDS;
+    using Record = TCJRCDS;
+    using Squads = TS203CDS;
+    static constexpr auto attachments = &TCJMCDS::qCJMAtts;
+    // The nested sets besides the attachments.
+    using Nested = filings::NestedSets<>;
+};
+
+} // namespace filings::cjm

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "filings/family/caseshape.h"
 #include "filings/family/filingsets.h"
 #include "filings/family/hazardcheck.h"
 #include "filings/family/hazardreceipt.h"
@@ -32,5 +33,20 @@ ReportDateCase reportDateCase(const ModuleDescription &module, const TServerGenC
                               const TServerGenCDS &kinds);
 ReportDateReceipt reportDateReceipt(const ModuleDescription &module, const TServerGenCDS &record,
                                     const TServerGenCDS &caseSet);
+
+// The check and the receipt of a module whose rules read only the report-date snapshots, over
+// the sets its shape makes: what the module window's traits hand the family.
+template <class Shape, const ModuleDescription &(*Module)(), QStringList (*Problems)(const ReportDateCase &),
+          ReceiptCells (*Cells)(const ReportDateReceipt &)>
+struct ReportDateRules {
+    static QStringList problems(const CaseSetsOf<Shape> &sets, const typename Shape::Kinds &kinds)
+    {
+        return Problems(reportDateCase(Module(), *sets.caseSet, *sets.attachments, kinds));
+    }
+    static ReceiptCells receipt(const typename Shape::Record &record, const ReceiptSetsOf<Shape> &sets)
+    {
+        return Cells(reportDateReceipt(Module(), record, *sets.caseSet));
+    }
+};
 
 } // namespace filings::hazard

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "filings/family/ui/hazardquery.h"
 #include "library/remotedata/basegencds.h"
 #include "library/ui/evdialog.h"
@@ -49,11 +51,29 @@ std::optional<qint64> THazardModuleQuery<Traits>::AskNewCase()
 template <class Traits>
 QStringList THazardModuleQuery<Traits>::CheckStoredCase(const QString &key)
 {
-    return Traits::check(*m_connection, key);
+    using Shape = typename Traits::Shape;
+    using Kinds = typename Shape::Kinds;
+    const std::unique_ptr<Kinds> kinds(Shape::Base::template CreateByConnection<Kinds>(m_connection));
+    const auto sets = filings::MakeCaseSets<Shape>(m_connection);
+    const std::unique_ptr<TBaseGenCDS> owned(sets.caseSet);
+    filings::ui::OpenStoredCase(*sets.caseSet, *kinds, Traits::module(), key);
+    return Traits::problems(sets, *kinds);
 }
 
 template <class Traits>
 std::optional<filings::ReceiptCells> THazardModuleQuery<Traits>::ReceiptOf(const QString &key)
 {
-    return Traits::receipt(*m_connection, key);
+    using Shape = typename Traits::Shape;
+    using Record = typename Shape::Record;
+    const QString &keyField = Traits::module().fields.key;
+    const std::unique_ptr<Record> record(Shape::Base::template CreateByConnection<Record>(m_connection));
+    record->Params().byName(keyField).value = key;
+    record->Open();
+    if (record->IsEmpty())
+        return std::nullopt;
+    const auto sets = filings::MakeCaseSets<Shape, typename Shape::CasePlain, void>(m_connection);
+    const std::unique_ptr<TBaseGenCDS> owned(sets.caseSet);
+    sets.caseSet->Params().byName(keyField).value = key;
+    sets.caseSet->Open();
+    return Traits::receipt(*record, sets);
 }

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "filings/family/caseshape.h"
 #include "filings/family/receiptcells.h"
 #include "filings/family/ui/filingquery.h"
 
@@ -70,12 +71,13 @@ void OpenStoredCase(TBaseGenCDS &caseSet, TBaseGenCDS &kinds, const ModuleDescri
 
 } // namespace filings::ui
 
-// The types a hazardous module's window is made of, for the module's traits: its connection,
-// list, case editor, new-case dialog and its own window class.
-template <class ConnectionT, class ListT, class FrameT, class NewDialogT, class WindowT>
+// The types a hazardous module's window is made of, for the module's traits: its case's shape
+// (with its connection and list), case editor, new-case dialog and its own window class.
+template <class ShapeT, class FrameT, class NewDialogT, class WindowT>
 struct THazardQueryTypes {
-    using Connection = ConnectionT;
-    using List = ListT;
+    using Shape = ShapeT;
+    using Connection = typename Shape::Connection;
+    using List = typename Shape::List;
     using Frame = FrameT;
     using NewDialog = NewDialogT;
     using Window = WindowT;
@@ -85,8 +87,8 @@ struct THazardQueryTypes {
 //   the types of THazardQueryTypes, and `current()`: the reference to its open window;
 //   module(), windowCaption, listCaption, diagnosticName: its description and captions, and
 //   whether the name box is pre-filled in the diagnostic mode;
-//   check(connection, key), receipt(connection, key): the stored case's problems and the
-//   receipt's cells, each loading what the module reads of the case.
+//   problems(sets, kinds), receipt(record, sets): the stored case's problems and the receipt's
+//   cells, over the sets the family made of the case by its shape (CaseSetsOf, ReceiptSetsOf).
 // The member definitions are in "filings/ui/hazardmodulequery.h", for the module's own source,
 // which instantiates the class once.
 template <class Traits>

@@ -466,7 +466,7 @@ void TCCMFrame::ViewAttachmentFile()
     files->Close();
     files->Open();
     if (files->IsEmpty() || files->CCMFILE->isNull() || files->CCMFILE->asBytes().isEmpty()) {
-        ShowMessageDialog(QStringLiteral("未有檔案上傳"));
+        ShowMessageDialog(kNoFileUploaded);
         return;
     }
     OpenBlobAsTempFile(files->CCMFILE,

@@ -78,7 +78,7 @@ void OpenAttachmentContents(TBaseGenCDS &contents, const QString &contentsField,
     const platform::data::Field *file =
         contents.Active() && !contents.IsEmpty() ? contents.FindField(contentsField) : nullptr;
     if (!file || file->isNull() || file->asBytes().isEmpty()) {
-        ShowMessageDialog(kNoFile);
+        ShowMessageDialog(kNoFileUploaded);
         return;
     }
     OpenBlobAsTempFile(file, fileName);

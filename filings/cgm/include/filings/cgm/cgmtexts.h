@@ -20,9 +20,6 @@ inline const QString NewCase = QStringLiteral("新增案件");
 inline const QString EditCase = QStringLiteral("編輯案件");
 inline const QString DeleteCase = QStringLiteral("刪除案件");
 inline const QString Receipt = QStringLiteral("受理單");
-inline const QString UploadQuestion = QStringLiteral("資料未上傳, 是否上傳");
-// A case tab whose changes could not be stored when the window closed.
-inline const QString CloseFailures = QStringLiteral("下列案件的資料未能上傳：");
 
 // The department's forms download page (a page of the city fire department's site).
 inline const QString FormsDownloadUrl = QStringLiteral("https://www.jiling-fire.example/forms/fire-prevention.html");
@@ -49,7 +46,6 @@ inline const QStringList TrainingLines = {
     QStringLiteral("管理權人於訓練十日前填具「自衛消防編組訓練計畫提報表」向消防機關提出，消防機關得適時派員前"),
     QStringLiteral("往指導。"),
 };
-inline const QString ChooseOne = QStringLiteral("請最少選擇一項申請項目");
 
 // ---- the case editor
 inline const QString CaseGroup = QStringLiteral("申請案件");
@@ -67,7 +63,6 @@ inline const QString AttachmentsGroup = QStringLiteral("附件");
 inline const QString AddAttachment = QStringLiteral("新增");
 inline const QString ViewAttachment = QStringLiteral("查看檔案");
 inline const QString DeleteAttachment = QStringLiteral("刪除");
-inline const QString NoFile = QStringLiteral("未有檔案上傳");
 inline const QString ContactGroup = QStringLiteral("如有問題，請依下列行政區電洽所屬大隊詢問");
 // The department's four brigades: their districts and telephone numbers.
 inline const QStringList BrigadeLines = {

@@ -12,8 +12,6 @@ class TFileUploadDialog;
 // the row's key, stored before the row that names them.
 namespace filings::ui {
 
-inline const QString kNoFile = QStringLiteral("未有檔案上傳");
-
 struct AttachmentSets {
     const ModuleDescription &module;
     TBaseGenCDS *caseSet;     // the case: its apply carries the attachment rows

@@ -8,6 +8,7 @@
 #include "filings/cgm/cgmtexts.h"
 #include "filings/cgm/ui/cgmframe.h"
 #include "filings/cgm/ui/cgmnewdialog.h"
+#include "filings/family/casesnapshot.h"
 #include "filings/family/listfilter.h"
 #include "filings/family/ui/receiptreport.h"
 #include "library/data/diagnostic.h"
@@ -105,21 +106,12 @@ void TCGMQuery::ReadCaseList()
     cdCGMList->Open();
 }
 
-void TCGMQuery::FillNewCase(TBaseGenCDS &)
-{
-    // A placeholder until the editor stores the premises' name.
-    cdCGMList->CGMNAME->setValue(cdCGMList->CGMNAME->displayLabel());
-}
-
-void TCGMQuery::NewCase()
+std::optional<qint64> TCGMQuery::AskNewCase()
 {
     auto dialog = EvNew<TCGMNewDialog>(Session().User().UserID, this);
     if (!dialog->Execute())
-        return;
-    const qint64 bits = dialog->KindBits();
-    dialog.reset();
-    if (AppendCase(bits))
-        OpenCase();
+        return std::nullopt;
+    return dialog->KindBits();
 }
 
 TFilingFrame *TCGMQuery::NewFrame(QWidget *tab, const QString &key)
@@ -129,21 +121,11 @@ TFilingFrame *TCGMQuery::NewFrame(QWidget *tab, const QString &key)
     return frame;
 }
 
-void TCGMQuery::PrintReceipt()
+std::optional<filings::ReceiptCells> TCGMQuery::ReceiptOf(const QString &key)
 {
-    const QString key = CurrentKey();
-    std::unique_ptr<TCGRCDS> record(TBaseCGMRMCDS::CreateByConnection<TCGRCDS>(oCon));
-    record->ParamCGMID->value = key;
-    record->Open();
-    if (record->IsEmpty()) {
-        ShowMessageDialog(text::NoReceipt);
-        return;
-    }
-    std::unique_ptr<TCGMCDS> cgm(TBaseCGMRMCDS::CreateByConnection<TCGMCDS>(oCon));
-    auto *man = TBaseGenCDS::CreateByDataSetField<TCGMManCDS>(cgm.get(), cgm->qCGMMan);
-    auto *fire2 = TBaseGenCDS::CreateByDataSetField<TCGMFire2CDS>(cgm.get(), cgm->qCGMFire2);
-    cgm->ParamCGMID->value = key;
-    cgm->Open();
-    filings::ui::ShowReceipt(this,
-                             filings::cgm::receiptCells(filings::cgm::receiptSnapshot(*record, *cgm, *man, *fire2)));
+    return filings::storedReceipt<filings::cgm::CaseShape>(
+        oCon, Module(), key, [](const TCGRCDS &record, const filings::ReceiptSetsOf<filings::cgm::CaseShape> &sets) {
+            return filings::cgm::receiptCells(filings::cgm::receiptSnapshot(
+                record, *sets.caseSet, *sets.get<TCGMManCDS>(), *sets.get<TCGMFire2CDS>()));
+        });
 }

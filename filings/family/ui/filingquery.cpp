@@ -4,7 +4,9 @@
 #include <QVBoxLayout>
 
 #include "filings/family/status.h"
+#include "filings/family/texts.h"
 #include "filings/family/ui/filingframe.h"
+#include "filings/family/ui/receiptreport.h"
 #include "library/files.h"
 #include "library/remotedata/basegencds.h"
 #include "library/ui/everror.h"
@@ -89,6 +91,19 @@ void TFilingQuery::OpenCase()
     });
 }
 
+void TFilingQuery::NewCase()
+{
+    const std::optional<qint64> bits = AskNewCase();
+    if (bits && AppendCase(*bits))
+        OpenCase();
+}
+
+void TFilingQuery::FillNewCase(TBaseGenCDS &list)
+{
+    platform::data::Field &name = list.FieldByName(m_module.fields.name);
+    name.setValue(name.displayLabel());
+}
+
 bool TFilingQuery::AppendCase(qint64 kindBits)
 {
     TBaseGenCDS *list = ListSet();
@@ -117,6 +132,16 @@ bool TFilingQuery::AppendCase(qint64 kindBits)
 void TFilingQuery::DeleteCase()
 {
     ListSet()->AskDeleteRecord(true);
+}
+
+void TFilingQuery::PrintReceipt()
+{
+    const std::optional<filings::ReceiptCells> cells = ReceiptOf(CurrentKey());
+    if (!cells) {
+        ShowMessageDialog(filings::text::NoReceipt);
+        return;
+    }
+    filings::ui::ShowReceipt(this, *cells);
 }
 
 // ---------------------------------------------------------------- tabs

@@ -5,6 +5,7 @@
 #include "filings/family/hazardtexts.h"
 #include "filings/family/listfilter.h"
 #include "filings/family/status.h"
+#include "filings/family/texts.h"
 #include "filings/family/ui/receiptreport.h"
 #include "filings/family/ui/submission.h"
 #include "library/data/sqlgen.h"
@@ -90,20 +91,6 @@ void THazardQuery::ReadCaseList()
     list->Open();
 }
 
-void THazardQuery::FillNewCase(TBaseGenCDS &list)
-{
-    // A placeholder until the editor stores the premises' name.
-    platform::data::Field &name = list.FieldByName(Module().fields.name);
-    name.setValue(name.displayLabel());
-}
-
-void THazardQuery::NewCase()
-{
-    const std::optional<qint64> bits = AskNewCase();
-    if (bits && AppendCase(*bits))
-        OpenCase();
-}
-
 void THazardQuery::SubmitCase()
 {
     // A second click while the first runs, or on a case no longer to be filed, files nothing.
@@ -134,16 +121,6 @@ void THazardQuery::SubmitCase()
         list->CancelUpdates();
 }
 
-void THazardQuery::PrintReceipt()
-{
-    const std::optional<filings::ReceiptCells> cells = ReceiptOf(CurrentKey());
-    if (!cells) {
-        ShowMessageDialog(text::NoReceipt);
-        return;
-    }
-    filings::ui::ShowReceipt(this, *cells);
-}
-
 void filings::ui::OpenStoredCase(TBaseGenCDS &caseSet, TBaseGenCDS &kinds, const ModuleDescription &module,
                                  const QString &key)
 {
@@ -151,5 +128,5 @@ void filings::ui::OpenStoredCase(TBaseGenCDS &caseSet, TBaseGenCDS &kinds, const
     kinds.Open();
     caseSet.Open();
     if (caseSet.IsEmpty())
-        throw EvException(text::NoSuchCase);
+        throw EvException(filings::text::NoSuchCase);
 }

@@ -89,7 +89,6 @@ inline constexpr int MaxFileMebibytes = 15;
 
 // ---- the acceptance receipt
 inline const QString ReceiptTitle = QStringLiteral("霽嶺市政府消防局辦理防火管理制度申報受理單");
-inline const QString NoReceipt = QStringLiteral("受理單號不存在，可能系統未正常受理，請聯絡工程師");
 inline const QString ReceiptPlaceName = QStringLiteral("受    理\n場所名稱");
 inline const QString ReceiptPlaceAddress = QStringLiteral("場   所\n地   址");
 inline const QString ReceiptOwner = QStringLiteral("管理權人");

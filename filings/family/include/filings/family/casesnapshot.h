@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "filings/family/caseshape.h"
@@ -14,6 +16,26 @@ namespace filings {
 
 // The rows of an open attachment-kind set in its order.
 std::vector<AttachmentKindRow> kindRows(const ModuleDescription &module, const TServerGenCDS &kinds);
+
+// The receipt of case `key` as stored, loaded afresh on `connection`: the department's record,
+// then the plain case with its nested sets, of which `cells(record, sets)` makes the receipt's
+// cells. None when the department's record does not exist.
+template <class Shape, class Cells>
+std::optional<ReceiptCells> storedReceipt(typename Shape::Connection *connection, const ModuleDescription &module,
+                                          const QString &key, Cells cells)
+{
+    using Record = typename Shape::Record;
+    const std::unique_ptr<Record> record(Shape::Base::template CreateByConnection<Record>(connection));
+    record->Params().byName(module.fields.key).value = key;
+    record->Open();
+    if (record->IsEmpty())
+        return std::nullopt;
+    const ReceiptSetsOf<Shape> sets = MakeCaseSets<Shape, typename Shape::CasePlain, void>(connection);
+    const std::unique_ptr<TBaseGenCDS> owned(sets.caseSet);
+    sets.caseSet->Params().byName(module.fields.key).value = key;
+    sets.caseSet->Open();
+    return cells(*record, sets);
+}
 
 } // namespace filings
 

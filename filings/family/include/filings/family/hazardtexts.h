@@ -3,7 +3,8 @@
 #include <QString>
 
 // The texts the three hazardous-materials modules (public hazardous materials, flammable
-// high-pressure gas, existing-legal) share on their windows, verbatim.
+// high-pressure gas, existing-legal) share on their windows, verbatim; those of every filing
+// module are in filings/family/texts.h.
 namespace filings::hazard::text {
 
 // ---- the module window
@@ -21,11 +22,8 @@ inline const QString NewCase = QStringLiteral("新案件");
 inline const QString EditCase = QStringLiteral("編輯案件");
 inline const QString SubmitCase = QStringLiteral("案件申請");
 inline const QString Receipt = QStringLiteral("受理單");
-inline const QString NoReceipt = QStringLiteral("受理單號不存在，可能系統未正常受理，請聯絡工程師");
 
 // ---- the case editor
-// A case the editor or the check reads is no longer on the server.
-inline const QString NoSuchCase = QStringLiteral("案件不存在或已刪除");
 inline const QString Save = QStringLiteral("儲  存");
 inline const QString AttachmentsGroup = QStringLiteral("附件");
 inline const QString DeleteAttachment = QStringLiteral("刪除");

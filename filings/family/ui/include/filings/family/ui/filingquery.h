@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "filings/family/module.h"
+#include "filings/family/receiptcells.h"
 #include "library/window/casetabs.h"
 
 class QCloseEvent;
@@ -38,6 +40,10 @@ public:
 
     // Opens the list's current case in its tab (brings it forward when open).
     void OpenCase();
+    // The module's new-case dialog, then the case stored and opened in its tab (only when stored).
+    void NewCase();
+    // The acceptance receipt of the current case in the preview, or the message that it has none.
+    void PrintReceipt();
     // Appends a case with the requested items `kindBits` to the list and stores it. True when
     // the server stored it; the list's current row is then the new case. Otherwise the row is
     // dropped and the list is as before.
@@ -61,8 +67,13 @@ protected:
     virtual TBaseGenCDS *ListSet() const = 0;
     // Makes and builds the editor of case `key` on `tab` (throws when it cannot be built).
     virtual TFilingFrame *NewFrame(QWidget *tab, const QString &key) = 0;
-    // Fills a new case row beyond its key, status, requested items and owner.
-    virtual void FillNewCase(TBaseGenCDS &list) { Q_UNUSED(list); }
+    // Fills a new case row beyond its key, status, requested items and owner: by default the
+    // premises' name is its caption, a placeholder until the editor stores the name.
+    virtual void FillNewCase(TBaseGenCDS &list);
+    // The requested items chosen in the module's new-case dialog; none when it was cancelled.
+    virtual std::optional<qint64> AskNewCase() = 0;
+    // The receipt's cells of case `key`; none when the department's record does not exist.
+    virtual std::optional<filings::ReceiptCells> ReceiptOf(const QString &key) = 0;
 
     // The page control on the window, its list tab captioned `caption`; the tab-close question
     // is installed at once, the change handler by WatchPageChanges, the last step of a build.

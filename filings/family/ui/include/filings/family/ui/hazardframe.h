@@ -8,6 +8,7 @@
 #include "filings/family/caseshape.h"
 #include "filings/family/checks.h"
 #include "filings/family/module.h"
+#include "filings/family/ui/attachments.h"
 #include "filings/family/ui/filingframe.h"
 #include "library/remotedata/basegencds.h"
 
@@ -45,12 +46,7 @@ public:
     THazardFrame(QWidget *owner, QString caseKey, TClientSession &session, const filings::ModuleDescription &module);
     ~THazardFrame() override;
 
-    const filings::ModuleDescription &Module() const { return m_module; }
     TBaseGenCDS *CaseSet() const override { return m_parts.sets.caseSet; }
-    QString CaseCaption() const override;
-    // The case's requested items, and whether they hold any of `bits`.
-    qint64 CaseKind() const;
-    bool Requests(unsigned bits) const;
 
     // Any of the save sets holds a change not yet stored.
     bool CanSave() const;
@@ -130,11 +126,11 @@ private:
     struct Parts {
         CaseSets sets;
         Field *squad = nullptr, *kindName = nullptr, *name = nullptr, *address = nullptr, *manager = nullptr,
-              *memo = nullptr, *archived = nullptr;
+              *memo = nullptr;
         Field *squadKey = nullptr, *squadName = nullptr, *squadTel = nullptr, *squadAddress = nullptr;
         Field *fileSize = nullptr;
     };
 
-    const filings::ModuleDescription &m_module;
     Parts m_parts;
+    std::unique_ptr<filings::ui::CaseAttachments> m_attachments;
 };

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "filings/family/casesnapshot.h"
 #include "filings/family/ui/hazardquery.h"
 #include "library/remotedata/basegencds.h"
 #include "library/ui/evdialog.h"
@@ -63,17 +64,5 @@ QStringList THazardModuleQuery<Traits>::CheckStoredCase(const QString &key)
 template <class Traits>
 std::optional<filings::ReceiptCells> THazardModuleQuery<Traits>::ReceiptOf(const QString &key)
 {
-    using Shape = typename Traits::Shape;
-    using Record = typename Shape::Record;
-    const QString &keyField = Traits::module().fields.key;
-    const std::unique_ptr<Record> record(Shape::Base::template CreateByConnection<Record>(m_connection));
-    record->Params().byName(keyField).value = key;
-    record->Open();
-    if (record->IsEmpty())
-        return std::nullopt;
-    const auto sets = filings::MakeCaseSets<Shape, typename Shape::CasePlain, void>(m_connection);
-    const std::unique_ptr<TBaseGenCDS> owned(sets.caseSet);
-    sets.caseSet->Params().byName(keyField).value = key;
-    sets.caseSet->Open();
-    return Traits::receipt(*record, sets);
+    return filings::storedReceipt<typename Traits::Shape>(m_connection, Traits::module(), key, &Traits::receipt);
 }

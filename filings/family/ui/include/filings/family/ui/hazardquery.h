@@ -36,28 +36,19 @@ public:
 
     // Reads the list with the filter's one condition.
     void ReadCaseList() override;
-    // The new-case dialog, then the case stored and opened in its tab (only when stored).
-    void NewCase();
     // Checks the list's current case as stored on the server; shows every problem, or asks and
     // files it: "申請中", the apply date, no return reason, stored through the list. A filing the
     // server refuses is taken back, so the row shows its stored status. The list is not read again.
     void SubmitCase();
-    // The acceptance receipt of the current case in the preview, or the message that it has none.
-    void PrintReceipt();
 
 protected:
     // Builds the window on the module's list (ListSet): the list tab `listCaption`, the query
     // rows (the name box pre-filled with "TEST" in the diagnostic mode when `diagnosticName`), a
     // first reading of the list, the buttons and the grid.
     void BuildWindow(const QString &listCaption, bool diagnosticName);
-    void FillNewCase(TBaseGenCDS &list) override;
 
-    // The requested items chosen in the module's new-case dialog; none when it was cancelled.
-    virtual std::optional<qint64> AskNewCase() = 0;
     // Every problem of case `key` as stored on the server, loaded afresh; empty when it may be filed.
     virtual QStringList CheckStoredCase(const QString &key) = 0;
-    // The receipt's cells of case `key`; none when the department's record does not exist.
-    virtual std::optional<filings::ReceiptCells> ReceiptOf(const QString &key) = 0;
 
 private:
     bool m_submitting = false;

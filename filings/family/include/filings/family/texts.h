@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The texts every filing module shows alike, verbatim.
+namespace filings::text {
+
+// A case the editor or the check reads is no longer on the server.
+inline const QString NoSuchCase = QStringLiteral("案件不存在或已刪除");
+// A received or accepted case without the department's record.
+inline const QString NoReceipt = QStringLiteral("受理單號不存在，可能系統未正常受理，請聯絡工程師");
+
+} // namespace filings::text

@@ -10,6 +10,7 @@
 #include "filings/cgm/ui/cgmnewdialog.h"
 #include "filings/family/casesnapshot.h"
 #include "filings/family/listfilter.h"
+#include "filings/family/texts.h"
 #include "filings/family/ui/receiptreport.h"
 #include "library/data/diagnostic.h"
 #include "library/ui/editors/evfactories.h"
@@ -50,47 +51,27 @@ void TCGMQuery::BuildWindow()
     oCon = Session().NewConnection<TCGMRMDataSnapConnection>(this);
     cdCGMList = TBaseCGMRMCDS::CreateByConnection<TCGMListCDSEx>(oCon);
 
-    NewPages(text::WindowCaption);
-    TevLayOutControl *lc = static_cast<TevTabSheet *>(pcPage->widget(0))->NewLayOutControl(QString());
-    TevLayoutGroup *root = lc->Group();
-    root->SetAlignment(avClient, ahClient);
-
-    TevLayoutGroup *query = root->NewSubHoriGroup(avTop, ahClient, text::QueryGroup);
-    const QDate today = platform::clock::today();
-    edBDate = query->NewDateEdit(avTop, ahLeft, text::PeriodFrom);
-    edBDate->SetDate(today.addMonths(-filings::cgm::kListPeriodMonths));
-    edEDate = query->NewDateEdit(avTop, ahLeft, text::PeriodTo);
-    edEDate->SetDate(today);
-    query->NewButton(lc->NewAction(text::Read, [this] { ReadCaseList(); }), ahLeft, avTop);
-    if (HasDebugMarker()) {
-        edCGMName = query->NewTextEdit(avTop, ahClient, QString());
-        edCGMName->setText(text::DiagnosticName);
-    }
-
-    // A list the server cannot give now leaves the window open with an empty list.
-    everror::guard([this] { ReadCaseList(); });
-
-    TevLayoutGroup *cases = root->NewSubGroup(avClient, ahClient, text::ListGroup);
-    TevLayoutGroup *buttons = cases->NewSubHoriGroup(avTop, ahClient, QString());
-    const auto button = [&](const QString &caption, TevAction::ExecuteHandler run,
-                            TevAction::UpdateHandler update = {}) {
-        buttons->NewButton(lc->NewAction(caption, std::move(run), std::move(update)), ahRight, avTop);
+    const auto filter = [this](TevLayOutControl *lc, TevLayoutGroup *root) {
+        TevLayoutGroup *query = root->NewSubHoriGroup(avTop, ahClient, filings::text::QueryGroup);
+        const QDate today = platform::clock::today();
+        edBDate = query->NewDateEdit(avTop, ahLeft, text::PeriodFrom);
+        edBDate->SetDate(today.addMonths(-filings::cgm::kListPeriodMonths));
+        edEDate = query->NewDateEdit(avTop, ahLeft, text::PeriodTo);
+        edEDate->SetDate(today);
+        query->NewButton(lc->NewAction(filings::text::Read, [this] { ReadCaseList(); }), ahLeft, avTop);
+        if (HasDebugMarker()) {
+            edCGMName = query->NewTextEdit(avTop, ahClient, QString());
+            edCGMName->setText(filings::text::DiagnosticName);
+        }
     };
-    button(text::FormsDownload, [] { OpenUrlOrTell(text::FormsDownloadUrl); });
-    button(text::NewCase, [this] { NewCase(); });
-    button(
-        text::EditCase, [this] { OpenCase(); }, [this](TevAction &a) { a.setEnabled(!ListEmpty()); });
-    button(
-        text::DeleteCase, [this] { DeleteCase(); }, [this](TevAction &a) { a.setEnabled(CurrentEditable()); });
-    button(
-        text::Receipt, [this] { PrintReceipt(); }, [this](TevAction &a) { a.setEnabled(CurrentHasReceipt()); });
-
-    gdCGM = TevGrid::NewGrid(cases, avClient, ahClient);
-    gvCGM = gdCGM->NewRecordView(cdCGMList->NewDataSource());
-    gvCGM->MoveToPreview(cdCGMList->CGMRESULT);
-    gvCGM->NewSaveXlsButton(buttons);
-
-    WatchPageChanges();
+    // A case is filed from its editor; the list offers the department's forms instead.
+    const ListButton forms{text::FormsDownload, ahRight, [] { OpenUrlOrTell(text::FormsDownloadUrl); }, {}};
+    BuildListWindow(text::WindowCaption, filter,
+                    {forms, Button(ListAction::NewCase, text::NewCase), Button(ListAction::EditCase, filings::text::EditCase),
+                     Button(ListAction::DeleteCase, filings::text::DeleteCase),
+                     Button(ListAction::Receipt, filings::text::Receipt)});
+    gdCGM = Grid;
+    gvCGM = GridView;
 }
 
 void TCGMQuery::ReadCaseList()

@@ -9,9 +9,13 @@
 #include "filings/family/ui/receiptreport.h"
 #include "library/files.h"
 #include "library/remotedata/basegencds.h"
+#include "library/ui/evaction.h"
 #include "library/ui/everror.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutgroup.h"
 #include "library/ui/evmessages.h"
 #include "library/ui/evpagecontrol.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/window/session.h"
 
 TFilingQuery::TFilingQuery(const filings::ModuleDescription &module, TClientSession &session)
@@ -28,6 +32,47 @@ TevPageControl *TFilingQuery::NewPages(const QString &caption)
     UseCasePages(pcPage);
     pcPage->NewTabSheet(caption);
     return pcPage;
+}
+
+TFilingQuery::ListButton TFilingQuery::Button(ListAction action, const QString &caption, TdxLayoutAlignHorz side)
+{
+    switch (action) {
+    case ListAction::NewCase:
+        return {caption, side, [this] { NewCase(); }, {}};
+    case ListAction::EditCase:
+        return {caption, side, [this] { OpenCase(); }, [this](TevAction &a) { a.setEnabled(!ListEmpty()); }};
+    case ListAction::DeleteCase:
+        return {caption, side, [this] { DeleteCase(); }, [this](TevAction &a) { a.setEnabled(CurrentEditable()); }};
+    case ListAction::Receipt:
+        return {caption, side, [this] { PrintReceipt(); },
+                [this](TevAction &a) { a.setEnabled(CurrentHasReceipt()); }};
+    }
+    return {caption, side, {}, {}};
+}
+
+void TFilingQuery::BuildListWindow(const QString &caption,
+                                   const std::function<void(TevLayOutControl *, TevLayoutGroup *)> &filter,
+                                   const std::vector<ListButton> &buttons)
+{
+    NewPages(caption);
+    TevLayOutControl *lc = static_cast<TevTabSheet *>(pcPage->widget(0))->NewLayOutControl(QString());
+    TevLayoutGroup *root = lc->Group();
+    root->SetAlignment(avClient, ahClient);
+    filter(lc, root);
+
+    everror::guard([this] { ReadCaseList(); });
+
+    TevLayoutGroup *cases = root->NewSubGroup(avClient, ahClient, filings::text::ListGroup);
+    TevLayoutGroup *row = cases->NewSubHoriGroup(avTop, ahClient, QString());
+    for (const ListButton &b : buttons)
+        row->NewButton(lc->NewAction(b.caption, b.run, b.update), b.side, avTop);
+
+    Grid = TevGrid::NewGrid(cases, avClient, ahClient);
+    GridView = Grid->NewRecordView(ListSet()->NewDataSource());
+    GridView->MoveToPreview(&ListSet()->FieldByName(m_module.fields.result));
+    GridView->NewSaveXlsButton(row);
+
+    WatchPageChanges();
 }
 
 void TFilingQuery::WatchPageChanges()

@@ -29,50 +29,26 @@ THazardQuery::~THazardQuery() = default;
 
 void THazardQuery::BuildWindow(const QString &listCaption, bool diagnosticName)
 {
-    NewPages(listCaption);
-    TevLayOutControl *lc = static_cast<TevTabSheet *>(pcPage->widget(0))->NewLayOutControl(QString());
-    TevLayoutGroup *root = lc->Group();
-    root->SetAlignment(avClient, ahClient);
-
-    TevLayoutGroup *query = root->NewSubGroup(avTop, ahClient, text::QueryGroup);
-    TevLayoutGroup *period = query->NewSubHoriGroup(avTop, ahClient, QString());
-    edIsClosed = period->NewCheckBox(text::Received, ahLeft, avTop);
-    edBDate = period->NewDateEdit(avTop, ahLeft, text::ReceivedFrom);
-    edEDate = period->NewDateEdit(avTop, ahLeft, text::ReceivedTo);
-    period->NewButton(lc->NewAction(text::Read, [this] { ReadCaseList(); }), ahLeft, avTop);
-    TevLayoutGroup *names = query->NewSubHoriGroup(avTop, ahClient, QString());
-    edCAMName = names->NewTextEdit(avTop, ahClient, text::PlaceName);
-    edCAMAddr = names->NewTextEdit(avTop, ahClient, text::PlaceAddress);
-    if (diagnosticName && HasDebugMarker())
-        edCAMName->setText(text::DiagnosticName);
-
-    // A list the server cannot give now leaves the window open with an empty list.
-    everror::guard([this] { ReadCaseList(); });
-
-    TevLayoutGroup *cases = root->NewSubGroup(avClient, ahClient, text::ListGroup);
-    TevLayoutGroup *buttons = cases->NewSubHoriGroup(avTop, ahClient, QString());
-    const auto button = [&](const QString &caption, TdxLayoutAlignHorz h, TevAction::ExecuteHandler run,
-                            TevAction::UpdateHandler update = {}) {
-        buttons->NewButton(lc->NewAction(caption, std::move(run), std::move(update)), h, avTop);
+    const auto filter = [this, diagnosticName](TevLayOutControl *lc, TevLayoutGroup *root) {
+        TevLayoutGroup *query = root->NewSubGroup(avTop, ahClient, filings::text::QueryGroup);
+        TevLayoutGroup *period = query->NewSubHoriGroup(avTop, ahClient, QString());
+        edIsClosed = period->NewCheckBox(text::Received, ahLeft, avTop);
+        edBDate = period->NewDateEdit(avTop, ahLeft, text::ReceivedFrom);
+        edEDate = period->NewDateEdit(avTop, ahLeft, text::ReceivedTo);
+        period->NewButton(lc->NewAction(filings::text::Read, [this] { ReadCaseList(); }), ahLeft, avTop);
+        TevLayoutGroup *names = query->NewSubHoriGroup(avTop, ahClient, QString());
+        edCAMName = names->NewTextEdit(avTop, ahClient, text::PlaceName);
+        edCAMAddr = names->NewTextEdit(avTop, ahClient, text::PlaceAddress);
+        if (diagnosticName && HasDebugMarker())
+            edCAMName->setText(filings::text::DiagnosticName);
     };
-    const auto editable = [this](TevAction &a) { a.setEnabled(CurrentEditable()); };
-    button(
-        text::DeleteCase, ahLeft, [this] { DeleteCase(); }, editable);
-    button(text::NewCase, ahRight, [this] { NewCase(); });
-    button(
-        text::EditCase, ahRight, [this] { OpenCase(); }, [this](TevAction &a) { a.setEnabled(!ListEmpty()); });
-    button(
-        text::SubmitCase, ahRight, [this] { SubmitCase(); }, editable);
-    button(
-        text::Receipt, ahRight, [this] { PrintReceipt(); },
-        [this](TevAction &a) { a.setEnabled(CurrentHasReceipt()); });
-
-    Grid = TevGrid::NewGrid(cases, avClient, ahClient);
-    GridView = Grid->NewRecordView(ListSet()->NewDataSource());
-    GridView->MoveToPreview(&ListSet()->FieldByName(Module().fields.result));
-    GridView->NewSaveXlsButton(buttons);
-
-    WatchPageChanges();
+    // The case is filed from the list, after a check of the case as stored.
+    const ListButton file{text::SubmitCase, ahRight, [this] { SubmitCase(); },
+                          [this](TevAction &a) { a.setEnabled(CurrentEditable()); }};
+    BuildListWindow(listCaption, filter,
+                    {Button(ListAction::DeleteCase, filings::text::DeleteCase, ahLeft),
+                     Button(ListAction::NewCase, text::NewCase), Button(ListAction::EditCase, filings::text::EditCase),
+                     file, Button(ListAction::Receipt, filings::text::Receipt)});
 }
 
 void THazardQuery::ReadCaseList()

@@ -9,17 +9,10 @@ namespace filings::cgm::text {
 
 // ---- the module window
 inline const QString WindowCaption = QStringLiteral("防火管理申請案件");
-inline const QString QueryGroup = QStringLiteral("查詢條件");
 inline const QString PeriodFrom = QStringLiteral("受理期間");
 inline const QString PeriodTo = QStringLiteral("~");
-inline const QString Read = QStringLiteral("讀取資料");
-inline const QString DiagnosticName = QStringLiteral("TEST");
-inline const QString ListGroup = QStringLiteral("案件列表");
 inline const QString FormsDownload = QStringLiteral("表件下載");
 inline const QString NewCase = QStringLiteral("新增案件");
-inline const QString EditCase = QStringLiteral("編輯案件");
-inline const QString DeleteCase = QStringLiteral("刪除案件");
-inline const QString Receipt = QStringLiteral("受理單");
 
 // The department's forms download page (a page of the city fire department's site).
 inline const QString FormsDownloadUrl = QStringLiteral("https://www.jiling-fire.example/forms/fire-prevention.html");

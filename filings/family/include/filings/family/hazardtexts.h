@@ -8,20 +8,13 @@
 namespace filings::hazard::text {
 
 // ---- the module window
-inline const QString QueryGroup = QStringLiteral("查詢條件");
 inline const QString Received = QStringLiteral("已收件");
 inline const QString ReceivedFrom = QStringLiteral("收件期間");
 inline const QString ReceivedTo = QStringLiteral("~");
-inline const QString Read = QStringLiteral("讀取資料");
 inline const QString PlaceName = QStringLiteral("場所名稱");
 inline const QString PlaceAddress = QStringLiteral("場所地址");
-inline const QString DiagnosticName = QStringLiteral("TEST");
-inline const QString ListGroup = QStringLiteral("案件列表");
-inline const QString DeleteCase = QStringLiteral("刪除案件");
 inline const QString NewCase = QStringLiteral("新案件");
-inline const QString EditCase = QStringLiteral("編輯案件");
 inline const QString SubmitCase = QStringLiteral("案件申請");
-inline const QString Receipt = QStringLiteral("受理單");
 
 // ---- the case editor
 inline const QString Save = QStringLiteral("儲  存");

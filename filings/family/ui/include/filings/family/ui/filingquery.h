@@ -1,16 +1,24 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "filings/family/module.h"
 #include "filings/family/receiptcells.h"
+#include "library/ui/evtypes.h"
 #include "library/window/casetabs.h"
 
 class QCloseEvent;
 class TBaseGenCDS;
 class TClientSession;
+class TevAction;
+class TevGrid;
+class TevLayOutControl;
+class TevLayoutGroup;
 class TevPageControl;
+class TevRecordGridView;
 class TFilingFrame;
 
 // The module window of a filing module: the list of the user's cases on tab 0 of its page
@@ -33,6 +41,8 @@ public:
     TClientSession &Session() const { return m_session; }
 
     TevPageControl *pcPage = nullptr;
+    TevGrid *Grid = nullptr;
+    TevRecordGridView *GridView = nullptr;
 
     // Reads the list with the module's conditions. Server errors pass to the caller; the list
     // and its parameters then stay as they were set.
@@ -74,6 +84,26 @@ protected:
     virtual std::optional<qint64> AskNewCase() = 0;
     // The receipt's cells of case `key`; none when the department's record does not exist.
     virtual std::optional<filings::ReceiptCells> ReceiptOf(const QString &key) = 0;
+
+    // One button of the list's row: its caption, its side, what it runs, and when it is enabled
+    // (always, without an update).
+    struct ListButton {
+        QString caption;
+        TdxLayoutAlignHorz side = ahRight;
+        std::function<void()> run;
+        std::function<void(TevAction &)> update;
+    };
+    // What the list's buttons every module has do.
+    enum class ListAction { NewCase, EditCase, DeleteCase, Receipt };
+    // The button `caption` that runs `action` on the list's current case, enabled when it applies.
+    ListButton Button(ListAction action, const QString &caption, TdxLayoutAlignHorz side = ahRight);
+    // Builds the window on the module's list: the list tab `caption`; the query group, which
+    // `filter` lays out on the tab's root; a first reading of the list (a list the server
+    // cannot give now leaves the window open with an empty list); the group "案件列表" with
+    // `buttons` in their order, then the grid, the return reason in its preview row, saved as
+    // .xls; and the tabs' change handler.
+    void BuildListWindow(const QString &caption, const std::function<void(TevLayOutControl *, TevLayoutGroup *)> &filter,
+                         const std::vector<ListButton> &buttons);
 
     // The page control on the window, its list tab captioned `caption`; the tab-close question
     // is installed at once, the change handler by WatchPageChanges, the last step of a build.

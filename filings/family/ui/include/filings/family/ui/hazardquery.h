@@ -31,8 +31,6 @@ public:
     TevDateEdit *edEDate = nullptr;
     TevTextEdit *edCAMName = nullptr;
     TevTextEdit *edCAMAddr = nullptr;
-    TevGrid *Grid = nullptr;
-    TevRecordGridView *GridView = nullptr;
 
     // Reads the list with the filter's one condition.
     void ReadCaseList() override;

@@ -85,6 +85,9 @@ void TConfirmDialog::finish()
                 button->setEnabled(true);
         }
     } reenable{bnFinish};
+    // Every editor and grid cell gives its text first; a refused text keeps the dialog open.
+    if (!PostEditors(this))
+        return;
     if (bnFinish)
         bnFinish->setEnabled(false);
     if (DoFinish())

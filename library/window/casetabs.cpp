@@ -15,6 +15,8 @@ namespace {
 
 const QString kRefused = QStringLiteral("伺服器拒絕更新");
 const QString kLoggedOut = QStringLiteral("伺服器已登出,請重新登入");
+const QString kNoConnection = QStringLiteral("無法連線到伺服器");
+const QString kKeptOpen = QStringLiteral("視窗保留未關閉，請修正或關閉該案件頁籤後再關閉視窗");
 
 } // namespace
 
@@ -79,22 +81,37 @@ bool TCaseTabsWindow::ConfirmCloseTab(int index)
 bool TCaseTabsWindow::StoreSilently()
 {
     QStringList failures;
+    int firstFailed = -1;
     for (int i = 1; m_casePages && i < m_casePages->count(); ++i) {
         TCaseFrame *frame = CaseFrameAt(i);
         if (!frame || !frame->HasPendingChanges())
             continue;
+        QString reason;
         try {
             if (!StoreCase(*frame))
-                failures << frame->CaseCaption() + QStringLiteral("：") + kRefused;
+                reason = kRefused;
         } catch (const platform::CallAborted &) {
-            failures << frame->CaseCaption() + QStringLiteral("：") + kLoggedOut;
+            reason = kLoggedOut;
+        } catch (const platform::ServerException &e) {
+            // The server's own words (a lost login not renewed: "使用者未登入").
+            reason = QString::fromStdString(e.serverMessage());
+        } catch (const platform::TransportError &) {
+            reason = kNoConnection;
         } catch (...) {
-            failures << frame->CaseCaption() + QStringLiteral("：") + everror::messageOf(std::current_exception());
+            reason = everror::messageOf(std::current_exception());
         }
+        if (reason.isEmpty())
+            continue;
+        failures << frame->CaseCaption() + QStringLiteral("：") + reason;
+        if (firstFailed < 0)
+            firstFailed = i;
     }
-    if (!failures.isEmpty())
-        everror::guard([&] { ShowMessageDialog(kCloseFailures + u'\n' + failures.join(u'\n')); });
-    return true;
+    if (failures.isEmpty())
+        return true;
+    // What was not stored stays in its tab, the window open, for the user to store or drop.
+    m_casePages->setCurrentIndex(firstFailed);
+    everror::guard([&] { ShowMessageDialog(kCloseFailures + u'\n' + failures.join(u'\n') + u'\n' + kKeptOpen); });
+    return false;
 }
 
 bool TCaseTabsWindow::AskPerTab()

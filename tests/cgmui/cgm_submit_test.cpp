@@ -162,7 +162,6 @@ TEST_F(CgmSubmission, ClosingTheWindowStoresEveryOpenCaseWithoutAsking)
         }
         w->close();
         probe::settle();
-        EXPECT_TRUE(w.isNull());
         EXPECT_EQ(caseValue(demoId(1), "CGMMEMO"), refuseFirst ? "<null>" : "第一案");
         EXPECT_EQ(caseValue(other, "CGMMEMO"), "第二案");
         if (refuseFirst) {
@@ -170,9 +169,20 @@ TEST_F(CgmSubmission, ClosingTheWindowStoresEveryOpenCaseWithoutAsking)
             EXPECT_TRUE(script.messages().first().startsWith(u("下列案件的資料未能上傳：\n霽嶺商業大樓")))
                 << script.messages().first().toStdString();
             EXPECT_EQ(refusals.size(), 1);
+            // The refused case stays in its tab, the window open, until the user drops it.
+            ASSERT_FALSE(w.isNull());
+            EXPECT_FALSE(w->FrameOf(other)->HasPendingChanges());
+            EXPECT_EQ(w->FrameOf(demoId(1)), &first);
+            EXPECT_TRUE(first.HasPendingChanges());
+            script.answer(false);
+            w->pcPage->CloseTab(w->TabOf(demoId(1)));
+            w->close();
+            probe::settle();
         } else {
             EXPECT_TRUE(script.calls().isEmpty());
         }
+        EXPECT_TRUE(w.isNull());
+        EXPECT_EQ(caseValue(demoId(1), "CGMMEMO"), refuseFirst ? "<null>" : "第一案");
     }
 }
 

@@ -36,9 +36,9 @@ protected:
 TEST_F(ChmSubmit, ProblemsOfTheStoredCaseThenTheFiling)
 {
     TCHMQuery &w = window();
-    // An unsaved edit in the open editor is not what the check judges.
+    // The case is open in its editor, without changes.
     TCHMFrame &frame = openCase(demoId(1));
-    probe::type(probe::controlOf(probe::item(&frame, u("公共危險物品申請案件/場所名稱"))), QString());
+    ASSERT_TRUE(frame.CanModify);
     w.pcPage->setCurrentIndex(0);
     probe::settle();
     select(demoId(1));
@@ -80,8 +80,9 @@ TEST_F(ChmSubmit, ProblemsOfTheStoredCaseThenTheFiling)
     EXPECT_EQ(w.cdCHMList->ChangeCount(), 0);
     probe::settle();
     EXPECT_FALSE(submit()->isEnabled());
-    // The editor keeps its look; its later change is refused by the server, never stored.
-    EXPECT_TRUE(frame.CanModify);
+    // The open editor is read again: the filed case offers nothing to change.
+    ASSERT_TRUE(w.FrameOf(demoId(1)));
+    EXPECT_FALSE(w.FrameOf(demoId(1))->CanModify);
 }
 
 TEST_F(ChmSubmit, AFilingTheServerRefusesIsTakenBackAndASecondClickFilesNothing)
@@ -193,24 +194,17 @@ TEST_F(ChmSubmit, ReceivedReceiptReturnedAndFiledAgain)
 
 TEST_F(ChmSubmit, AnEditorsLaterSaveOfAFiledCaseIsRefusedWhileTheOtherTabsAreStored)
 {
-    // Case 1 is filed from the list while its editor holds a change; case 5's editor holds one
-    // too. Closing the window stores case 5; the server refuses case 1's change, which the user
-    // is told of, and the filed case stays as filed.
+    // Case 1 is filed elsewhere (another client of the user) while its editor here holds a
+    // change; case 5's editor holds one too. Closing the window stores case 5; the server refuses
+    // case 1's change, which the user is told of; the window stays open on case 1's tab with its
+    // change until the user drops it, and the filed case stays as filed.
     completeCaseOne();
     TCHMQuery &w = window();
     TCHMFrame &one = openCase(demoId(1));
     probe::type(probe::fieldEditor(&one, QStringLiteral("CHMNAME")), u("霽嶺石化儲運站改"));
     TCHMFrame &five = openCase(demoId(5));
     probe::type(probe::fieldEditor(&five, QStringLiteral("CHMNAME")), u("中正塗料行改"));
-    w.pcPage->setCurrentIndex(0);
-    probe::settle();
-    select(demoId(1));
-    {
-        probe::DialogScript script;
-        script.answer(true);
-        probe::trigger(&w, u("案件申請"));
-    }
-    ASSERT_EQ(caseValue(demoId(1), "CHMSTATUS"), "申請中");
+    sql("UPDATE CHM SET CHMSTATUS = '申請中' WHERE CHMID = '" + id(1) + "'");
     QPointer<TCHMQuery> closed = CHMQuery;
     {
         probe::DialogScript script;
@@ -221,9 +215,20 @@ TEST_F(ChmSubmit, AnEditorsLaterSaveOfAFiledCaseIsRefusedWhileTheOtherTabsAreSto
         EXPECT_TRUE(script.messages().first().startsWith(u("下列案件的資料未能上傳：\n霽嶺石化儲運站改")))
             << script.messages().first().toStdString();
     }
-    EXPECT_TRUE(closed.isNull());
+    ASSERT_FALSE(closed.isNull());
+    EXPECT_EQ(w.FrameOf(demoId(1)), &one);
+    EXPECT_EQ(w.pcPage->currentIndex(), w.TabOf(demoId(1)));
     EXPECT_EQ(refusals.size(), 1);
     EXPECT_EQ(caseValue(demoId(1), "CHMNAME"), "霽嶺石化儲運站");
     EXPECT_EQ(caseValue(demoId(1), "CHMSTATUS"), "申請中");
     EXPECT_EQ(caseValue(demoId(5), "CHMNAME"), "中正塗料行改");
+    {
+        probe::DialogScript script;
+        script.answer(false);
+        w.pcPage->CloseTab(w.TabOf(demoId(1)));
+        w.close();
+        probe::settle();
+    }
+    EXPECT_TRUE(closed.isNull());
+    EXPECT_EQ(caseValue(demoId(1), "CHMNAME"), "霽嶺石化儲運站");
 }

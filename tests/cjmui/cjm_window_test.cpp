@@ -203,10 +203,23 @@ TEST_F(CjmWindowTest, TheCheckReadsTheStoredCaseThenTheCaseIsFiled)
     }
     EXPECT_EQ(caseValue(demoId(5), "CJMSTATUS"), "已退件");
 
-    // Case 1 is complete as stored; an unsaved edit in its open editor is not what is judged.
+    // Case 1 is complete as stored; while its open editor holds a change, it is not filed.
     TCJMFrame &frame = openCase(demoId(1));
     probe::type(probe::fieldEditor(&frame, QStringLiteral("CJMADDR")), u(" "));
     ASSERT_TRUE(frame.CanSave());
+    w.pcPage->setCurrentIndex(0);
+    probe::settle();
+    select(demoId(1));
+    {
+        probe::DialogScript script;
+        script.acknowledge();
+        probe::trigger(&w, u("案件申請"));
+        ASSERT_EQ(script.messages().size(), 1);
+        EXPECT_TRUE(script.messages().first().startsWith(u("案件「"))) << script.messages().first().toStdString();
+    }
+    EXPECT_EQ(caseValue(demoId(1), "CJMSTATUS"), "編輯中");
+    // The change dropped, the case is filed.
+    frame.CaseSet()->CancelUpdates();
     w.pcPage->setCurrentIndex(0);
     probe::settle();
     select(demoId(1));
@@ -222,11 +235,11 @@ TEST_F(CjmWindowTest, TheCheckReadsTheStoredCaseThenTheCaseIsFiled)
     EXPECT_EQ(caseValue(demoId(1), "CJMSTATUS"), "申請中");
     EXPECT_EQ(caseValue(demoId(1), "CJADATE"), "2026-06-10 09:30:15.000");
     EXPECT_EQ(w.CurrentStatus(), u("申請中"));
-    // The editor stays open with its edit; storing it now is refused and nothing changes.
-    ASSERT_EQ(w.FrameOf(demoId(1)), &frame);
-    w.pcPage->setCurrentIndex(w.TabOf(demoId(1)));
-    probe::trigger(&frame, u("儲  存"));
-    EXPECT_EQ(refusals.size(), 1);
+    // The open editor is read again: the filed case offers nothing to change or store.
+    TFilingFrame *filed = w.FrameOf(demoId(1));
+    ASSERT_TRUE(filed);
+    EXPECT_FALSE(filed->CanModify);
+    EXPECT_FALSE(filingui::hasButton(filed, u("儲  存")));
     EXPECT_EQ(caseValue(demoId(1), "CJMADDR"), "霽嶺市加禾區禾豐街40號");
 }
 

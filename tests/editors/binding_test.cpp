@@ -343,11 +343,17 @@ TEST_F(Binding, UnboundDateEditStartsEmptyAndKeepsItsRange)
     EXPECT_TRUE(edit->SetDate(QDate(2099, 12, 31)));
     EXPECT_FALSE(edit->SetDate(QDate(2100, 1, 1)));
     EXPECT_EQ(edit->Date(), QDate(2099, 12, 31));
-    probe::type(edit, QStringLiteral("2100/01/01"));
-    edit->clearFocus();
-    probe::settle();
+    {
+        // Out of range: refused aloud, the text kept for the user to correct.
+        probe::DialogScript script;
+        script.acknowledge();
+        probe::type(edit, QStringLiteral("2100/01/01"));
+        edit->clearFocus();
+        probe::settle();
+        EXPECT_EQ(script.messages().size(), 1);
+    }
     EXPECT_EQ(edit->Date(), QDate(2099, 12, 31));
-    EXPECT_EQ(edit->text(), QStringLiteral("2099/12/31"));
+    EXPECT_EQ(edit->text(), QStringLiteral("2100/01/01"));
     erase(edit);
     edit->clearFocus();
     probe::settle();

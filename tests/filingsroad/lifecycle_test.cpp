@@ -41,8 +41,9 @@ TEST_F(FilingsRoadTest, ClosingTheWindowReportsTheRefusedTabOnceAndStoresTheOthe
     const QString second = addCase(m, 41, 1);
     typeMemo(m, openCase(m, first), u("第一案"));
     typeMemo(m, openCase(m, second), u("第二案"));
-    // The first is filed as stored and the department receives it meanwhile.
-    file(m, first);
+    // The first is filed as stored in another session and the department receives it meanwhile.
+    sql("UPDATE " + m.table() + " SET " + m.column("STATUS") + " = '申請中' WHERE " + m.column("ID") + " = '"
+        + first.toStdString() + "'");
     ASSERT_EQ(caseValue(m, first, "STATUS"), "申請中");
     m.server->department().receive(first.toStdString());
 
@@ -55,6 +56,17 @@ TEST_F(FilingsRoadTest, ClosingTheWindowReportsTheRefusedTabOnceAndStoresTheOthe
         ASSERT_EQ(script.messages().size(), 1);
         EXPECT_TRUE(script.messages().first().startsWith(u("下列案件的資料未能上傳：\n")))
             << script.messages().first().toStdString();
+    }
+    // The refused case stays in its tab, the window open, until the user drops its change.
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(w->pcPage->currentIndex(), w->TabOf(first));
+    EXPECT_FALSE(w->FrameOf(second)->HasPendingChanges());
+    {
+        probe::DialogScript script;
+        script.answer(false);
+        w->pcPage->CloseTab(w->TabOf(first));
+        w->close();
+        probe::settle();
     }
     EXPECT_TRUE(w.isNull());
     ASSERT_EQ(refusals.size(), 1);
@@ -112,17 +124,14 @@ TEST_F(FilingsRoadTest, ACaseFiledOrReceivedWhileItsEditorHoldsEditsKeepsItsFili
         probe::type(name, u(" "));
         ASSERT_TRUE(frame.HasPendingChanges());
 
-        std::string filed;
+        // Another session of the user files the case as stored (this list refuses while the tab
+        // holds the edit); fire prevention's is received by the department too.
+        sql("UPDATE " + m.table() + " SET " + m.column("STATUS") + " = '申請中' WHERE " + m.column("ID") + " = '"
+            + key.toStdString() + "'");
+        std::string filed = "申請中";
         if (m.filedFromEditor) {
-            // Fire prevention files from the editor: the department receives what another
-            // session filed.
-            sql("UPDATE CGM SET CGMSTATUS = '申請中' WHERE CGMID = '" + key.toStdString() + "'");
             m.server->department().receive(key.toStdString());
             filed = "已收件";
-        } else {
-            // The list judges the stored case, not the editor's unsaved edit.
-            file(m, key);
-            filed = "申請中";
         }
         ASSERT_EQ(caseValue(m, key, "STATUS"), filed);
 

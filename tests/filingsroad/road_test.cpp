@@ -40,7 +40,10 @@ TEST_F(FilingsRoadTest, EveryModulesCaseFromTheMenuToItsReceipt)
         EXPECT_EQ(listed(m, key, "STATUS"), u("已退件"));
         EXPECT_EQ(listed(m, key, "RESULT"), u("請補正平面圖。"));
 
-        // Corrected in its editor and filed again.
+        // Corrected in its editor, opened anew (a tab still open shows the case as it was
+        // filed), and filed again.
+        if (m.window()->TabOf(key) > 0)
+            close(m, key, Closing::Tab);
         TFilingFrame &returned = openCase(m, key);
         EXPECT_TRUE(returned.CanModify);
         typeMemo(m, returned, u("已補正平面圖"));

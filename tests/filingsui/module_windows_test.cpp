@@ -16,6 +16,7 @@
 #include "modulewindowfixture.h"
 #include "tests/support/utf8.h"
 
+using filingui::ByCode;
 using filingui::ExistingLegal;
 using filingui::FirePrevention;
 using filingui::HighPressureGas;
@@ -64,15 +65,6 @@ template <>
 struct Sample<ExistingLegal> {
     static constexpr const char *item = "cbPln";
     static constexpr const char *refusedItem = "cbPln";
-};
-
-// The typed tests' names: the module's table code.
-struct ByCode {
-    template <class M>
-    static std::string GetName(int)
-    {
-        return M::code;
-    }
 };
 
 template <class M>

@@ -22,6 +22,15 @@
 
 namespace filingui {
 
+// The typed tests' names: the module's table code.
+struct ByCode {
+    template <class M>
+    static std::string GetName(int)
+    {
+        return M::code;
+    }
+};
+
 template <class M>
 class ModuleWindowTest : public FilingWindowTest
 {

@@ -178,6 +178,9 @@ struct ModalGuard::State {
     bool ran = false;
     bool failed = false;
     QPointer<QDialog> dialog;
+    // The dialog that was already up when the guard was made (a guard made inside another
+    // guard's step): the guard waits for the next one, not for that.
+    QPointer<QWidget> before;
     QElapsedTimer clock;
     std::unique_ptr<QTimer> poll;
 };
@@ -186,6 +189,7 @@ ModalGuard::ModalGuard(std::function<void(QDialog *)> step, int timeoutMs) : m_s
 {
     m_state->step = std::move(step);
     m_state->timeoutMs = timeoutMs;
+    m_state->before = QApplication::activeModalWidget();
     m_state->clock.start();
     m_state->poll = std::make_unique<QTimer>();
     m_state->poll->setInterval(5);
@@ -196,6 +200,8 @@ ModalGuard::ModalGuard(std::function<void(QDialog *)> step, int timeoutMs) : m_s
             return;
         if (!s->ran) {
             auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (modal && modal == s->before)
+                modal = nullptr;
             // A user meets the dialog active, with its focus in place; headless platforms may need a nudge.
             if (modal && modal->isVisible() && !modal->isActiveWindow() && s->clock.elapsed() < s->timeoutMs / 2) {
                 modal->activateWindow();

@@ -231,6 +231,8 @@ TEST(DoFinish, FalseOrAnExceptionKeepsTheDialogOpenWithConfirmEnabled)
         auto d = EvNew<FormDialog>();
         d->finish = c.finish;
         showActive(d.get());
+        // Typed and posted: confirming posts every editor again.
+        d->edName->setText(QStringLiteral("大樓"));
         d->edName->field = QStringLiteral("大樓");
         d->cbItem->setChecked(true);
         probe::settle();

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
@@ -454,4 +456,44 @@ TEST(FilingUpload, KindVariantsNeedAKindOnEveryRowUnlessHidden)
     auto shown = EvNew<TFileUploadWithImageComboDialog>(&kinds);
     EXPECT_EQ(shown->FWidth, 16);
     EXPECT_EQ(shown->fKindName->size(), 16);
+}
+
+// A name longer than the "檔名" cell holds is refused with the size message and stays in the
+// open cell; confirming stops there, and the corrected name is what the dialog hands on.
+TEST(FilingUpload, ANameTooLongForItsCellIsRefusedAndKeptInTheCell)
+{
+    Scratch scratch;
+    probe::DialogScript script;
+    script.files({scratch.write("a.txt", "a")}).acknowledge();
+    auto dialog = EvNew<TFileUploadDialog>();
+    const QString tooLong(35, QChar(0x5927)); // 35 x 大: 70 bytes against 60
+    QString keptText;
+    QStringList keptNames;
+    bool stillOpen = false;
+    auto guard = probe::whenModal([&](QDialog *shown) {
+        probe::trigger(shown, QStringLiteral("新增"));
+        QTreeView *tree = dialog->GridView->TreeView();
+        const QModelIndex name = tree->model()->index(0, dialog->GridView->ColumnByName("FILENAME")->modelColumn);
+        tree->setCurrentIndex(name);
+        tree->edit(name);
+        probe::settle();
+        QPointer<QLineEdit> cell = tree->viewport()->findChild<QLineEdit *>();
+        ASSERT_TRUE(cell);
+        cell->setText(tooLong);
+        probe::trigger(shown, QStringLiteral("確認上傳"));
+        stillOpen = shown->isVisible();
+        keptNames = column(*dialog, "FILENAME");
+        if (!stillOpen || !cell)
+            return;
+        keptText = cell->text();
+        cell->setText(QStringLiteral("消防平面圖"));
+        probe::trigger(shown, QStringLiteral("確認上傳"));
+    });
+    ASSERT_TRUE(dialog->Execute());
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(keptText, tooLong);
+    EXPECT_EQ(keptNames, QStringList{"a"});
+    EXPECT_EQ(script.messages().mid(1),
+              QStringList{QStringLiteral("「檔名」最多 60 個位元組（中文字每字佔 2 個），輸入的內容過長，未存入")});
+    EXPECT_EQ(column(*dialog, "FILENAME"), QStringList{"消防平面圖"});
 }

@@ -58,7 +58,12 @@ void TCGMQuery::BuildWindow()
         edBDate->SetDate(today.addMonths(-filings::cgm::kListPeriodMonths));
         edEDate = query->NewDateEdit(avTop, ahLeft, text::PeriodTo);
         edEDate->SetDate(today);
-        query->NewButton(lc->NewAction(filings::text::Read, [this] { ReadCaseList(); }), ahLeft, avTop);
+        query->NewButton(lc->NewAction(filings::text::Read,
+                                       [this] {
+                                           if (PostFilter())
+                                               ReadCaseList();
+                                       }),
+                         ahLeft, avTop);
         if (HasDebugMarker()) {
             edCGMName = query->NewTextEdit(avTop, ahClient, QString());
             edCGMName->setText(filings::text::DiagnosticName);

@@ -5,6 +5,7 @@
 #include "library/remotedata/basegencds.h"
 #include "library/ui/everror.h"
 #include "library/ui/editors/evfactories.h"
+#include "library/ui/eveditors.h"
 #include "library/ui/evrepository.h"
 
 TFilingFrame::TFilingFrame(QWidget *owner, QString caseKey, TClientSession &session,
@@ -49,6 +50,10 @@ bool TFilingFrame::HasPendingChanges() const
 
 bool TFilingFrame::SaveCase()
 {
+    // Every editor of the case, the ones the user has left included, gives its text first: a
+    // text its field refused stops the store and stays where it was typed.
+    if (!PostFocusedEditor() || !PostEditors(this))
+        return false;
     TBaseGenCDS *set = CaseSet();
     if (!set || !set->Active())
         return true;

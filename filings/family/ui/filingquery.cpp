@@ -9,7 +9,9 @@
 #include "filings/family/ui/receiptreport.h"
 #include "library/files.h"
 #include "library/remotedata/basegencds.h"
+#include "library/ui/editors/evedits.h"
 #include "library/ui/evaction.h"
+#include "library/ui/eveditors.h"
 #include "library/ui/everror.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evlayoutgroup.h"
@@ -17,6 +19,12 @@
 #include "library/ui/evpagecontrol.h"
 #include "library/ui/grids/evgrid.h"
 #include "library/window/session.h"
+
+namespace {
+
+const QString kOpenWithChanges = QStringLiteral("案件「%1」開啟中且資料未儲存...請先儲存或關閉頁籤後再申請");
+
+} // namespace
 
 TFilingQuery::TFilingQuery(const filings::ModuleDescription &module, TClientSession &session)
     : TCaseTabsWindow(TCaseClosePolicy::StoreSilently), m_module(module), m_session(session)
@@ -201,6 +209,48 @@ TFilingFrame *TFilingQuery::FrameOf(const QString &key) const
     return FrameAt(TabOf(key));
 }
 
+bool TFilingQuery::PostFilter()
+{
+    // The list's filter edits: a date that does not read is refused aloud and kept.
+    for (TevDateEdit *date : pcPage->widget(0)->findChildren<TevDateEdit *>())
+        if (!date->PostTypedText())
+            return false;
+    return true;
+}
+
+bool TFilingQuery::RefuseWhileChangedInTab(const QString &key)
+{
+    TFilingFrame *frame = FrameOf(key);
+    if (!frame)
+        return false;
+    // A text its field refused is a change the tab holds as much as a stored one.
+    const bool changed = !PostEditors(frame) || frame->HasPendingChanges();
+    if (changed) {
+        pcPage->setCurrentIndex(TabOf(key));
+        ShowMessageDialog(kOpenWithChanges.arg(frame->CaseCaption()));
+    }
+    return changed;
+}
+
+void TFilingQuery::ReadCaseTab(const QString &key)
+{
+    const int index = TabOf(key);
+    TFilingFrame *old = FrameAt(index);
+    if (!old)
+        return;
+    // Built aside first: an editor that cannot be built leaves the tab as it was.
+    QWidget aside;
+    TFilingFrame *fresh = nullptr;
+    if (!everror::guard([&] { fresh = NewFrame(&aside, key); }) || !fresh)
+        return;
+    delete old;
+    QWidget *tab = pcPage->widget(index);
+    fresh->setParent(tab);
+    fresh->fillParent();
+    fresh->show();
+    connect(fresh, &TFilingFrame::caseSubmitted, this, &TFilingQuery::CaseSubmitted, Qt::QueuedConnection);
+}
+
 void TFilingQuery::PageChange()
 {
     if (m_closing || m_holdReading || pcPage->currentIndex() != 0)
@@ -226,8 +276,14 @@ void TFilingQuery::CaseSubmitted(const QString &key)
 
 void TFilingQuery::closeEvent(QCloseEvent *event)
 {
+    // While the open cases are stored, going to a tab reads nothing; a close the base refuses
+    // (a refused text, a failed store) leaves the window as it was, reading its list on tab 0.
     m_closing = true;
+    TCaseTabsWindow::closeEvent(event);
+    if (!event->isAccepted()) {
+        m_closing = false;
+        return;
+    }
     if (pcPage)
         pcPage->OnChange = nullptr;
-    TCaseTabsWindow::closeEvent(event);
 }

@@ -35,7 +35,12 @@ void THazardQuery::BuildWindow(const QString &listCaption, bool diagnosticName)
         edIsClosed = period->NewCheckBox(text::Received, ahLeft, avTop);
         edBDate = period->NewDateEdit(avTop, ahLeft, text::ReceivedFrom);
         edEDate = period->NewDateEdit(avTop, ahLeft, text::ReceivedTo);
-        period->NewButton(lc->NewAction(filings::text::Read, [this] { ReadCaseList(); }), ahLeft, avTop);
+        period->NewButton(lc->NewAction(filings::text::Read,
+                                        [this] {
+                                            if (PostFilter())
+                                                ReadCaseList();
+                                        }),
+                          ahLeft, avTop);
         TevLayoutGroup *names = query->NewSubHoriGroup(avTop, ahClient, QString());
         edCAMName = names->NewTextEdit(avTop, ahClient, text::PlaceName);
         edCAMAddr = names->NewTextEdit(avTop, ahClient, text::PlaceAddress);
@@ -75,6 +80,8 @@ void THazardQuery::SubmitCase()
     const filings::ui::SubmissionRunning running(m_submitting);
 
     const QString key = CurrentKey();
+    if (RefuseWhileChangedInTab(key))
+        return;
     if (!filings::ui::ConfirmSubmission(CheckStoredCase(key)))
         return;
     TBaseGenCDS *list = ListSet();
@@ -93,8 +100,12 @@ void THazardQuery::SubmitCase()
         list->CancelUpdates();
         throw;
     }
-    if (!filed)
+    if (!filed) {
         list->CancelUpdates();
+        return;
+    }
+    // An open tab of the case shows it as filed: no longer to be changed.
+    ReadCaseTab(key);
 }
 
 void filings::ui::OpenStoredCase(TBaseGenCDS &caseSet, TBaseGenCDS &kinds, const ModuleDescription &module,

@@ -6,6 +6,8 @@
 #include <QStyle>
 
 #include "library/ui/editors/evedits.h"
+#include "library/ui/everror.h"
+#include "library/ui/evlayoutitem.h"
 #include "library/ui/evlook.h"
 
 namespace {
@@ -126,13 +128,23 @@ bool TevDateEdit::SetValue(const QDateTime &value)
 
 void TevDateEdit::commitText()
 {
+    // A text already refused is not reported again until the user changes it.
+    if (!m_refusedText || *m_refusedText != text())
+        PostTypedText();
+}
+
+bool TevDateEdit::PostTypedText()
+{
     const std::optional<QDateTime> v = parse(text());
     if (!v) {
-        QApplication::beep();
-        setText(format(m_value));
-        return;
+        // The text stays for the user to correct; the value stays what it was.
+        m_refusedText = text();
+        everror::show(std::make_exception_ptr(EvEditValueError(LayoutItem ? LayoutItem->Caption() : objectName())));
+        return false;
     }
+    m_refusedText.reset();
     SetValue(*v);
+    return true;
 }
 
 void TevDateEdit::picked(const QDateTime &value)

@@ -25,6 +25,37 @@ void cancelUntouchedEdit(EvFieldLink *link)
         source->dataSet().cancel();
 }
 
+// Stores a text typed into a combo or memo (`pending`: the editor holds an unstored text). A
+// text typed back to what the field holds is no change, and no edit is left open by it. A text
+// the field refuses (too long) stays in the editor, still pending and remembered in `refused`,
+// so that leaving the editor does not report it again; `show` shows the field again.
+bool postTypedText(EvFieldLink *link, const QString &text, bool &pending, std::optional<QString> &refused,
+                   const std::function<void()> &show)
+{
+    const Field *f = link->field();
+    if (f && text == (f->isNull() ? QString() : f->asString())) {
+        pending = false;
+        refused.reset();
+        cancelUntouchedEdit(link);
+        show();
+        return true;
+    }
+    refused = text;
+    if (!link->write(text.isEmpty() ? QVariant() : QVariant(text))) {
+        // Nothing can be typed into the field any more: it shows what it holds.
+        if (!link->DataSource() || !link->DataSource()->dataSet().inEditOrInsert()) {
+            pending = false;
+            refused.reset();
+            show();
+        }
+        return false;
+    }
+    pending = false;
+    refused.reset();
+    show();
+    return true;
+}
+
 // Marks the item of a fixed list that only shows the stored value.
 constexpr int kStoredOnlyRole = Qt::UserRole + 77;
 
@@ -137,7 +168,9 @@ void TevDBComboBox::listStyleChanged()
         connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
             if (m_showing)
                 return;
-            if (!m_typed && !m_link->beginEdit()) {
+            m_refusedText.reset();
+            if (!m_link->beginEdit()) {
+                m_typed = false;
                 show();
                 return;
             }
@@ -151,9 +184,7 @@ bool TevDBComboBox::PostEditValue()
 {
     if (!m_typed)
         return true;
-    m_typed = false;
-    const QString text = currentText();
-    return m_link->write(text.isEmpty() ? QVariant() : QVariant(text));
+    return postTypedText(m_link, currentText(), m_typed, m_refusedText, [this] { show(); });
 }
 
 void TevDBComboBox::cleared()
@@ -165,7 +196,8 @@ void TevDBComboBox::cleared()
 
 void TevDBComboBox::focusOutEvent(QFocusEvent *event)
 {
-    PostEditValue();
+    if (!m_refusedText || *m_refusedText != currentText())
+        PostEditValue();
     TevComboBox::focusOutEvent(event);
 }
 
@@ -175,6 +207,7 @@ void TevDBComboBox::keyPressEvent(QKeyEvent *event)
         PostEditValue();
     } else if (event->key() == Qt::Key_Escape && m_typed) {
         m_typed = false;
+        m_refusedText.reset();
         show();
         cancelUntouchedEdit(m_link);
         event->accept();
@@ -307,7 +340,7 @@ TevDBMemoEdit::TevDBMemoEdit(QWidget *parent, DataSource *source, const QString 
         if (m_showing)
             return;
         m_refusedText.reset();
-        if (!m_modified && !m_link->beginEdit()) {
+        if (!m_link->beginEdit()) {
             show();
             return;
         }
@@ -321,29 +354,7 @@ bool TevDBMemoEdit::PostEditValue()
 {
     if (!m_modified)
         return true;
-    const QString text = toPlainText();
-    const Field *f = m_link->field();
-    if (f && text == f->asString()) {
-        // Typed back to what the field holds: no change.
-        m_modified = false;
-        cancelUntouchedEdit(m_link);
-        show();
-        return true;
-    }
-    // A refused text (too long) stays in the editor for the user to shorten; leaving the
-    // editor, or the message taking the focus, does not report it again.
-    m_refusedText = text;
-    if (!m_link->write(text.isEmpty() ? QVariant() : QVariant(text))) {
-        if (!m_link->DataSource() || !m_link->DataSource()->dataSet().inEditOrInsert()) {
-            m_modified = false;
-            show();
-        }
-        return false;
-    }
-    m_refusedText.reset();
-    m_modified = false;
-    show();
-    return true;
+    return postTypedText(m_link, toPlainText(), m_modified, m_refusedText, [this] { show(); });
 }
 
 void TevDBMemoEdit::focusOutEvent(QFocusEvent *event)
@@ -369,8 +380,10 @@ void TevDBMemoEdit::show()
 {
     const Field *f = m_link->field();
     const bool editing = m_modified && m_link->DataSource() && m_link->DataSource()->dataSet().inEditOrInsert();
+    // A refused text stays until the user changes it, whatever the set has done since.
+    const bool holdingRefused = m_modified && m_refusedText && *m_refusedText == toPlainText();
     setReadOnly(property("evForcedReadOnly").toBool() || (f && !m_link->canModify()));
-    if (editing)
+    if (editing || holdingRefused)
         return;
     m_modified = false;
     m_showing = true;

@@ -64,7 +64,8 @@ bool EvLineBinding::touch()
 {
     if (m_forcedReadOnly)
         return false;
-    if (!m_modified && !m_link->beginEdit())
+    // Also after a held refused text, whose edit may since have been stored or cancelled.
+    if (!m_link->beginEdit())
         return false;
     m_modified = true;
     return true;
@@ -132,10 +133,13 @@ void EvLineBinding::show()
 {
     platform::data::Field *f = m_link->field();
     const bool editing = m_modified && m_link->DataSource() && m_link->DataSource()->dataSet().inEditOrInsert();
+    // A text the field refused stays until the user changes it or takes it back (Escape), also
+    // where the set has since been stored, cancelled or read again: nothing replaces it unseen.
+    const bool holdingRefused = m_modified && m_refusedText && *m_refusedText == m_editor->text();
     // An unposted row or an unopened set may still be typed into: the typing makes the row.
     const bool canType = f ? m_link->canModify() : (m_link->DataSource() && m_link->DataSource()->dataSet().active());
     m_editor->setReadOnly(m_forcedReadOnly || !canType);
-    if (editing)
+    if (editing || holdingRefused)
         return;
     m_modified = false;
     m_refusedText.reset();

@@ -2,14 +2,19 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTextLayout>
 
 #include "evgridmodel.h"
+#include "library/ui/everror.h"
 
 namespace {
 
 constexpr int kCellMargin = 3;
+// The editor's cell, and the text of it last refused.
+constexpr const char *kEditedCell = "evEditedCell";
+constexpr const char *kRefusedText = "evRefusedText";
 
 } // namespace
 
@@ -65,6 +70,63 @@ QSize EvGridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelI
     // Qt's own hint counts every line of the text; the wrapped height honours the line limit.
     size.setHeight(height);
     return size;
+}
+
+QWidget *EvGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                      const QModelIndex &index) const
+{
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (editor)
+        editor->setProperty(kEditedCell, QVariant::fromValue(QPersistentModelIndex(index)));
+    return editor;
+}
+
+bool EvGridDelegate::TakesText(QWidget *editor, bool again) const
+{
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (!line)
+        return true;
+    const QPersistentModelIndex index = editor->property(kEditedCell).value<QPersistentModelIndex>();
+    const auto *model = qobject_cast<const EvGridModel *>(index.model());
+    if (!model)
+        return true;
+    const std::optional<QString> refusal = model->refusalOf(index, line->text());
+    if (!refusal)
+        return true;
+    const QVariant lastRefused = editor->property(kRefusedText);
+    if (again || !lastRefused.isValid() || lastRefused.toString() != line->text()) {
+        editor->setProperty(kRefusedText, line->text());
+        everror::show(std::make_exception_ptr(EvException(*refusal)));
+    }
+    return false;
+}
+
+bool EvGridDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    auto *editor = qobject_cast<QWidget *>(object);
+    bool leaving = event->type() == QEvent::FocusOut;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        leaving = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    }
+    if (editor && leaving && !TakesText(editor, false))
+        return true;
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+bool EvGridTree::PostEditValue()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return true;
+    QWidget *editor = indexWidget(currentIndex());
+    if (!editor)
+        return true;
+    if (auto *delegate = qobject_cast<EvGridDelegate *>(itemDelegateForIndex(currentIndex()));
+        delegate && !delegate->TakesText(editor, true))
+        return false;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
 }
 
 EvGridTree::EvGridTree(QWidget *parent) : QTreeView(parent)

@@ -3,6 +3,8 @@
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
+#include "library/ui/eveditors.h"
+
 // Cells that grow with their text (word-wrapped in the column's width) up to a number of lines.
 class EvGridDelegate : public QStyledItemDelegate
 {
@@ -15,9 +17,17 @@ public:
     int maxLines() const { return m_maxLines; }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    // Whether the cell's field takes the text typed in `editor`. A refused text is reported
+    // (once for the same text, unless `again`) and stays in the open editor.
+    bool TakesText(QWidget *editor, bool again) const;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+    // Leaving a cell (Enter, Tab, the focus going) with a text its field refuses keeps the
+    // editor open with the text.
+    bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
     QTreeView *m_view;
@@ -26,13 +36,17 @@ private:
 
 // The tree of a grid view: draws each preview row across all columns, keeps preview rows out of
 // the selection, and moves to the next cell on Enter in views that edit.
-class EvGridTree : public QTreeView
+class EvGridTree : public QTreeView, public EvPostable
 {
     Q_OBJECT
 public:
     explicit EvGridTree(QWidget *parent = nullptr);
 
     bool enterMovesToNextCell = false;
+
+    // Stores the text of a cell still being edited; false, the editor kept open with its text,
+    // when the cell's field refuses it.
+    bool PostEditValue() override;
 
 protected:
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "library/ui/editors/evfieldlink.h"
+#include "library/ui/everror.h"
 #include "library/ui/evlook.h"
 #include "library/ui/grids/evgridstyle.h"
 #include "platform/data/decimal.h"
@@ -339,7 +341,28 @@ bool EvGridModel::setData(const QModelIndex &index, const QVariant &value, int r
 {
     if (!(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
         return false;
+    if (role == Qt::EditRole) {
+        if (const std::optional<QString> refusal = refusalOf(index, value)) {
+            everror::show(std::make_exception_ptr(EvException(*refusal)));
+            return false;
+        }
+    }
     return m_source->setData(sourceIndex(index), value, role);
+}
+
+std::optional<QString> EvGridModel::refusalOf(const QModelIndex &index, const QVariant &value) const
+{
+    if (!index.isValid() || isPreview(index))
+        return std::nullopt;
+    const platform::data::Field *field = m_source->fieldAt(sourceIndex(index).column());
+    if (!field)
+        return std::nullopt;
+    try {
+        RequireFits(*field, value);
+    } catch (const EvException &e) {
+        return e.message();
+    }
+    return std::nullopt;
 }
 
 void EvGridModel::forwardDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)

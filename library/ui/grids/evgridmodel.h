@@ -66,7 +66,11 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // A typed value the cell's field refuses (a text longer than the field holds) is not stored:
+    // the refusal is shown and false returned, as the editors do (RequireFits).
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    // Why the cell's field would refuse `value` (the size message); none when it takes it.
+    std::optional<QString> refusalOf(const QModelIndex &index, const QVariant &value) const;
 
 private:
     QModelIndex sourceIndex(const QModelIndex &index) const;

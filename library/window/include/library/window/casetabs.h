@@ -28,8 +28,9 @@ public:
 };
 
 // What closing the window does with the open cases' changes: store every changed case without
-// asking (failures reported together, the window closes), or ask for each changed case whether
-// to store it ("資料未上傳, 是否上傳"; a store that fails keeps the window open).
+// asking (failures reported together; the window then stays open on the first failed tab), or
+// ask for each changed case whether to store it ("資料未上傳, 是否上傳"; a store that fails keeps
+// the window open).
 enum class TCaseClosePolicy { StoreSilently, AskPerTab };
 
 // A module window whose page control holds the list of the user's cases on tab 0 and one keyed

@@ -121,6 +121,7 @@ private:
     EvFieldLink *m_link;
     bool m_showing = false;
     bool m_typed = false;
+    std::optional<QString> m_refusedText; // the text last refused, while still shown
 };
 
 class TevDBImageComboBox : public TevImageComboBox

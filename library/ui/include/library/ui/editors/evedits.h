@@ -77,6 +77,10 @@ public:
 
     // Drops the calendar down (date kinds only).
     void DropDown();
+    // Takes the typed text as the value. A text that does not read is refused aloud ("欄位格式
+    // 不符" with the caption) and stays in the edit, the value unchanged: false then. Leaving
+    // the edit or Enter does the same, reporting the same refused text once.
+    bool PostTypedText();
 
 signals:
     // The value changed by the user or by SetValue.
@@ -92,6 +96,7 @@ private:
     Kind m_kind;
     TcxTimeEditTimeFormat m_timeFormat;
     QDateTime m_value;
+    std::optional<QString> m_refusedText; // the text last refused, while still shown
 };
 
 class TevTimeEdit : public TevDateEdit

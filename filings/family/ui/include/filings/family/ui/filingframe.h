@@ -46,7 +46,8 @@ public:
 
     // The case set or any of its nested sets holds changes not yet stored.
     bool HasPendingChanges() const override;
-    // Applies the case with its nested rows. True when the server stored every change; a
+    // Posts every editor of the case (false, storing nothing, when a typed text was refused),
+    // then applies the case with its nested rows. True when the server stored every change; a
     // refused row has been shown (and stays pending, unless the user chose otherwise). Server
     // errors pass to the caller with every change still pending.
     bool SaveCase() override;

@@ -69,6 +69,18 @@ public:
     bool CurrentEditable() const;
     bool CurrentHasReceipt() const;
 
+    // Takes the texts typed into the list's filter: false, the list not to be read, when a
+    // date there does not read (refused aloud, the text kept).
+    bool PostFilter();
+    // True, with a message naming the case and its tab brought forward, when case `key` is open
+    // in a tab that holds changes (a text its field refused included): a step on the stored
+    // case (filing it) must not go behind them.
+    bool RefuseWhileChangedInTab(const QString &key);
+    // Builds the editor of open case `key` anew from what the server holds (after the case was
+    // filed from the list, so that it shows what may now be changed). An editor that cannot be
+    // built is reported and the tab stays as it was.
+    void ReadCaseTab(const QString &key);
+
     // The editor on tab `index`, or of the open case `key`; nullptr when there is none.
     TFilingFrame *FrameAt(int index) const;
     TFilingFrame *FrameOf(const QString &key) const;

@@ -37,6 +37,8 @@ public:
     // Checks the list's current case as stored on the server; shows every problem, or asks and
     // files it: "申請中", the apply date, no return reason, stored through the list. A filing the
     // server refuses is taken back, so the row shows its stored status. The list is not read again.
+    // A case whose open tab holds changes is not filed (RefuseWhileChangedInTab); an open tab of
+    // a filed case is read again.
     void SubmitCase();
 
 protected:

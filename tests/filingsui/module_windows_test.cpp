@@ -26,8 +26,9 @@ namespace {
 
 // What each module's tests here take from its new-case dialog and its demo data: a box that alone
 // makes a case (`item`), the item of the case the server refuses (`refusedItem`), a case the user
-// may delete with its status and the tables of its rows, a case name the diagnostic filter finds
-// (`testName`), a part of demo case 1's name alone (`namePart`) and the list's name filter.
+// may delete with its status and the tables of its rows; for the modules whose name filter
+// starts with "TEST" in the diagnostic mode, a case name that filter finds (`testName`), a part
+// of demo case 1's name alone (`namePart`) and the list's name filter.
 template <class M>
 struct Sample;
 
@@ -59,12 +60,18 @@ template <>
 struct Sample<HighPressureGas> {
     static constexpr const char *item = "cbPln";
     static constexpr const char *refusedItem = "cbPln";
+    static constexpr int deletable = 5;
+    static constexpr const char *deletableStatus = "已退件";
+    static std::vector<std::string> rowTables() { return {"CIMMAN", "CIMATTS"}; }
 };
 
 template <>
 struct Sample<ExistingLegal> {
     static constexpr const char *item = "cbPln";
     static constexpr const char *refusedItem = "cbPln";
+    static constexpr int deletable = 5;
+    static constexpr const char *deletableStatus = "已退件";
+    static std::vector<std::string> rowTables() { return {"CJMATTS"}; }
 };
 
 template <class M>
@@ -94,20 +101,19 @@ TYPED_TEST_SUITE(GoneCases, AllModules, ByCode);
 template <class M>
 class Deleting : public filingui::ModuleWindowTest<M>
 {};
-// The modules whose demo data the samples above name.
-using SampledModules = ::testing::Types<FirePrevention, PublicHazard>;
-TYPED_TEST_SUITE(Deleting, SampledModules, ByCode);
+TYPED_TEST_SUITE(Deleting, AllModules, ByCode);
 
 template <class M>
 class DiagnosticNames : public filingui::ModuleWindowTest<M>
 {};
-TYPED_TEST_SUITE(DiagnosticNames, SampledModules, ByCode);
+// The modules whose name filter starts with "TEST" in the diagnostic mode (the others' does not:
+// their own suites show it).
+using TestNamedModules = ::testing::Types<FirePrevention, PublicHazard>;
+TYPED_TEST_SUITE(DiagnosticNames, TestNamedModules, ByCode);
 
 template <class M>
 class HazardReceipts : public filingui::ModuleWindowTest<M>
 {};
-using HazardModules = ::testing::Types<PublicHazard, HighPressureGas>;
-TYPED_TEST_SUITE(HazardReceipts, HazardModules, ByCode);
 
 // The hazardous modules' lists, whose demo cases have the same statuses by number: 1 "編輯中",
 // 2 "申請中", 3 "已收件", 4 "已受理", 5 "已退件", 6 "已受理" and archived.
@@ -116,6 +122,7 @@ class HazardLists : public filingui::ModuleWindowTest<M>
 {};
 using AllHazardModules = ::testing::Types<PublicHazard, HighPressureGas, ExistingLegal>;
 TYPED_TEST_SUITE(HazardLists, AllHazardModules, ByCode);
+TYPED_TEST_SUITE(HazardReceipts, AllHazardModules, ByCode);
 
 template <class M>
 class GoneHazardCases : public GoneCases<M>

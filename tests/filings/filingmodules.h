@@ -90,6 +90,18 @@ struct Cgm : ShapedModule<filings::cgm::CaseShape> {
     // The squad is the department's to set; its name stays out of the change logs.
     static constexpr bool applicantChoosesSquad = false;
     static constexpr bool squadNameSent = false;
+    // A case is filed from its editor, which keeps a returned case's reason; the guard also
+    // judges the case's own rows, a brigade training here (the rows' table and nested set).
+    static constexpr bool filesFromList = false;
+    static constexpr const char *guardRows = "CGMFIRE2", *guardNested = "qCGMFire2";
+    static void addGuardRow(TServerGenCDS &training)
+    {
+        training.Append();
+        training.FieldByName(u("TYEAR")).setValue(2024);
+        training.FieldByName(u("TSEQ")).setValue(u("上半年"));
+        training.FieldByName(u("TDATE")).setValue(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+        training.Post();
+    }
 };
 
 // The hazardous-materials modules share their lookup, the squads (each module's own class).
@@ -116,6 +128,10 @@ struct HazardLookups {
     static constexpr bool applicantChoosesSquad = true;
     // The squad's name travels with a changed case; the server does not keep it.
     static constexpr bool squadNameSent = true;
+    // A case is filed from the list; the guard's matrix needs no rows besides attachments.
+    static constexpr bool filesFromList = true;
+    static constexpr const char *guardRows = nullptr, *guardNested = nullptr;
+    static void addGuardRow(TServerGenCDS &) {}
 };
 
 struct Chm : HazardLookups<Chm>, ShapedModule<filings::chm::CaseShape> {

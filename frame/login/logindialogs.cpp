@@ -47,6 +47,28 @@ TevLabel *addNameLabel(TevLayoutGroup *group)
     return label;
 }
 
+// The keyboard's way through a login dialog: Tab and Enter lead along `chain`.
+void keyboardChain(const QList<QWidget *> &chain)
+{
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+// Enter on a button of a login dialog presses it, as Space does: a keyboard user who reached
+// "確認" logs in there. True when the key was taken.
+bool pressFocusedButton(QDialog *dialog, QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    auto *button = qobject_cast<QPushButton *>(dialog->focusWidget());
+    if (!button)
+        return false;
+    event->accept();
+    if (button->isEnabled())
+        button->click();
+    return true;
+}
+
 } // namespace
 
 TLinkLabel::TLinkLabel(const QString &url, QWidget *parent) : TevLabel(url, parent), m_url(url)
@@ -88,17 +110,26 @@ TLoginChoDlg::TLoginChoDlg(const QString &baseUrl, QWidget *owner) : TEvDialog(o
 void TLoginChoDlg::BuildDialog()
 {
     TevLayoutGroup *choice = lcDialog->NewHoriGroup(avClient, ahClient, QStringLiteral("登錄方式選擇"));
-    const auto addChoice = [&](const QString &caption, void (TLoginChoDlg::*run)()) {
+    const auto addChoice = [&](const QString &caption, void (TLoginChoDlg::*run)()) -> QWidget * {
         TevLayoutGroup *sub = choice->NewSubGroup(avClient, ahClient, QString());
         TevAction *action = lcDialog->NewAction(caption, [this, run] { (this->*run)(); });
-        sub->NewButton(action, ahCenter, avCenter);
+        return sub->NewButton(action, ahCenter, avCenter);
     };
-    addChoice(QStringLiteral("憑證登入"), &TLoginChoDlg::AcCDCExecute);
-    addChoice(QStringLiteral("健保卡登入"), &TLoginChoDlg::AcNHIExecute);
+    QWidget *card = addChoice(QStringLiteral("憑證登入"), &TLoginChoDlg::AcCDCExecute);
+    QWidget *health = addChoice(QStringLiteral("健保卡登入"), &TLoginChoDlg::AcNHIExecute);
+    // The keyboard starts on the certificate card; Enter or Space takes the focused choice.
+    keyboardChain({card, health});
+    SetActiveControl(card);
     TevLayoutGroup *tutorial = lcDialog->NewGroup(avBottom, ahClient, QStringLiteral("使用教學"));
     lbTutorial = new TLinkLabel(m_baseUrl + kTutorialPath, tutorial->Content());
     lbTutorial->setObjectName(QStringLiteral("lbTutorial"));
     lbTutorial->LayoutItem = tutorial->NewControl(avTop, ahCenter, lbTutorial, QString());
+}
+
+void TLoginChoDlg::keyPressEvent(QKeyEvent *event)
+{
+    if (!pressFocusedButton(this, event))
+        TEvDialog::keyPressEvent(event);
 }
 
 void TLoginChoDlg::AcCDCExecute()
@@ -132,6 +163,18 @@ void TCDCLoginDlg::BuildDialog()
     lbAuthority->setObjectName(QStringLiteral("lbAuthority"));
     lbAuthority->LayoutItem = reference->NewControl(avTop, ahClient, lbAuthority, QStringLiteral("憑證作業:"));
     SetActiveControl(edPassWord);
+}
+
+void TCDCLoginDlg::AfterConstruction()
+{
+    TAskConfirmDialog::AfterConstruction();
+    keyboardChain({edPassWord, bnFinish, bnCancle});
+}
+
+void TCDCLoginDlg::keyPressEvent(QKeyEvent *event)
+{
+    if (!pressFocusedButton(this, event))
+        TAskConfirmDialog::keyPressEvent(event);
 }
 
 bool TCDCLoginDlg::DoLogin()
@@ -172,6 +215,19 @@ void TNHILoginDlg::BuildDialog()
     TAskConfirmDialog::BuildDialog();
     TevLayoutGroup *info = lcDialog->NewGroup(avTop, ahClient, QStringLiteral("憑證資訊"));
     lbUserName = addNameLabel(info);
+}
+
+void TNHILoginDlg::AfterConstruction()
+{
+    TAskConfirmDialog::AfterConstruction();
+    keyboardChain({bnFinish, bnCancle});
+    SetActiveControl(bnFinish);
+}
+
+void TNHILoginDlg::keyPressEvent(QKeyEvent *event)
+{
+    if (!pressFocusedButton(this, event))
+        TAskConfirmDialog::keyPressEvent(event);
 }
 
 bool TNHILoginDlg::DoLogin()
@@ -218,10 +274,11 @@ TInsertCardDlg::TInsertCardDlg(QWidget *owner) : QDialog(owner)
         band->setFont(bold);
     TevAction *cancel = layout->NewAction(QStringLiteral("取消"), [this] { done(DialogResult::Cancel); });
     TevAction *confirm = layout->NewAction(QStringLiteral("確認"), [this] { done(DialogResult::Ok); });
-    group->NewButton(cancel, ahLeft, avCenter);
+    TevButton *cancelButton = group->NewButton(cancel, ahLeft, avCenter);
     TevButton *confirmButton = group->NewButton(confirm, ahRight, avCenter);
     confirmButton->setDefault(true);
     m_confirm = confirmButton;
+    keyboardChain({confirmButton, cancelButton});
 }
 
 void TInsertCardDlg::showEvent(QShowEvent *event)

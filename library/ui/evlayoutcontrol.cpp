@@ -11,6 +11,9 @@ TevLayOutControl::TevLayOutControl(QWidget *aWinColtrol, const QString &aCaption
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
+    // The scroll area is no stop on the keyboard's way: Tab goes from control to control, and the
+    // area scrolls to the one that takes the focus.
+    setFocusPolicy(Qt::NoFocus);
     m_items->Packing()->setContentsMargins(evlook::kRootItemsAreaOffsetHorz, evlook::kRootItemsAreaOffsetVert,
                                            evlook::kRootItemsAreaOffsetHorz, evlook::kRootItemsAreaOffsetVert);
     setWidget(m_items);

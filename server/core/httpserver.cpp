@@ -15,7 +15,6 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -24,9 +23,11 @@
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/socketstream/socketstream.h"
+#include "requestscan.h"
 
 namespace fireserver {
 namespace {
@@ -38,9 +39,6 @@ using Clock = std::chrono::steady_clock;
 // waiting set. A client calling in turn is then answered by the worker that waits for it,
 // without a hand-over between threads; a worker that has work waiting gives way at once.
 constexpr auto kLinger = std::chrono::milliseconds(100);
-
-// The most a request's line and headers may take; a longer head is refused.
-constexpr std::size_t kMaxHead = 64 << 10;
 
 void closeSocket(int fd)
 {
@@ -69,22 +67,6 @@ int milliseconds(time_t sec, time_t usec)
     return int(sec * 1000 + usec / 1000);
 }
 
-bool sameText(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
 // Writes a short answer without waiting; the connection is closed after it.
 void sendShortAnswer(int fd, int status, const char *reason, const char *text)
 {
@@ -96,39 +78,133 @@ void sendShortAnswer(int fd, int status, const char *reason, const char *text)
 
 } // namespace
 
+// ------------------------------------------------------------------ the budget of arriving requests
+
+// The memory that requests not yet whole hold, over all connections, against its limit.
+class HttpServer::Budget
+{
+public:
+    explicit Budget(std::size_t limit) : limit_(limit) {}
+
+    // Takes n more bytes, or nothing when they would pass the limit.
+    bool take(std::size_t n)
+    {
+        std::size_t held = held_.load(std::memory_order_relaxed);
+        do {
+            if (n > limit_ - held)
+                return false;
+        } while (!held_.compare_exchange_weak(held, held + n, std::memory_order_relaxed));
+        return true;
+    }
+    void give(std::size_t n) { held_.fetch_sub(n, std::memory_order_relaxed); }
+
+private:
+    const std::size_t limit_;
+    std::atomic<std::size_t> held_{0};
+};
+
+namespace {
+
+// What one arrival holds of the budget; given back when it is served or dropped.
+class Charge
+{
+public:
+    explicit Charge(HttpServer::Budget *budget = nullptr) : budget_(budget) {}
+    Charge(Charge &&other) noexcept : budget_(other.budget_), held_(std::exchange(other.held_, 0)) {}
+    Charge &operator=(Charge &&other) noexcept
+    {
+        if (this != &other) {
+            release();
+            budget_ = other.budget_;
+            held_ = std::exchange(other.held_, 0);
+        }
+        return *this;
+    }
+    Charge(const Charge &) = delete;
+    Charge &operator=(const Charge &) = delete;
+    ~Charge() { release(); }
+
+    // Holds at least n bytes in all; false, holding what it held, when the budget has no room.
+    bool hold(std::size_t n)
+    {
+        if (!budget_ || n <= held_)
+            return true;
+        if (!budget_->take(n - held_))
+            return false;
+        held_ = n;
+        return true;
+    }
+    void release()
+    {
+        if (budget_ && held_)
+            budget_->give(held_);
+        held_ = 0;
+    }
+
+private:
+    HttpServer::Budget *budget_;
+    std::size_t held_ = 0;
+};
+
+} // namespace
+
 // ------------------------------------------------------------------ arriving requests
 
 // The bytes of a connection's next request as far as they have arrived, read ahead of the
-// worker that will serve it.
+// worker that will serve it, and scanned as they come (RequestScan). Their memory is held
+// against the budget of arriving requests: a declared length at once, as soon as the headers
+// are in, other bytes as they come; a request the budget has no room for is refused.
 struct HttpServer::Arrival {
+    explicit Arrival(Budget *budget = nullptr, std::size_t maxBody = 0) : scanner_(maxBody), charge_(budget) {}
+
     platform::wire::Bytes bytes; // from the request's first byte; may run into the next request
     Clock::time_point first;     // when the first byte came
     bool continued = false;      // "100 Continue" has been sent
 
+    // Once the headers are in, the body must keep coming: the bytes received in all, and
+    // where the current period of the rule began.
+    std::size_t received = 0;
+    Clock::time_point periodStart;
+    std::size_t periodReceived = 0;
+
     std::string_view text() const { return {reinterpret_cast<const char *>(bytes.data()), bytes.size()}; }
 
-    // How far the request has arrived.
-    enum class State { Nothing, Head, Body, Complete, TooLarge, Malformed };
-    struct Scan {
-        State state = State::Nothing;
-        std::size_t length = 0;     // Complete: the request's length in `bytes`
-        std::size_t bodyAt = 0;     // Complete: where its body starts
-        std::size_t bodyLength = 0; // Complete: its length (a chunked body is joined in place)
-        bool expectsContinue = false;
-    };
+    using State = RequestScan::State;
+    using Scan = RequestScan::Result;
 
-    // Reads what has arrived without waiting: false when the peer closed or failed.
+    bool headIn() const { return scanner_.headIn(); }
+
+    // Starts with bytes that followed the request before (the start of the next one).
+    void adopt(platform::wire::Bytes next)
+    {
+        bytes = std::move(next);
+        first = Clock::now();
+        received = bytes.size();
+        if (!charge_.hold(bytes.capacity()))
+            scanner_.refuse();
+    }
+
+    // The request is being served: its memory leaves the budget.
+    void release() { charge_.release(); }
+
+    // Reads what has arrived without waiting: false when the peer closed or failed. Stops
+    // reading when the budget has no room for more (the scan then says Refused).
     bool receive(int fd, std::size_t atMost)
     {
         char buffer[64 << 10];
         std::size_t taken = 0;
-        while (taken < atMost) {
-            const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        while (taken < atMost && !scanner_.finished()) {
+            const ssize_t n = ::recv(fd, buffer, std::min(sizeof buffer, atMost - taken), MSG_DONTWAIT);
             if (n > 0) {
+                if (!makeRoom(std::size_t(n))) {
+                    scanner_.refuse();
+                    return true;
+                }
                 if (bytes.empty())
                     first = Clock::now();
                 bytes.insert(bytes.end(), buffer, buffer + n);
                 taken += std::size_t(n);
+                received += std::size_t(n);
                 continue;
             }
             if (n == 0)
@@ -140,64 +216,23 @@ struct HttpServer::Arrival {
         return true;
     }
 
-    Scan scan(std::size_t maxBody)
+    // Goes on from where the last scan stopped.
+    Scan scan()
     {
-        Scan s;
-        if (bytes.empty())
+        const bool headWasIn = scanner_.headIn();
+        const Scan s = scanner_.scan(bytes);
+        if (headWasIn || !scanner_.headIn())
             return s;
-        const std::size_t headEnd = text().find("\r\n\r\n");
-        if (headEnd == std::string::npos) {
-            s.state = bytes.size() > kMaxHead ? State::Malformed : State::Head;
-            return s;
-        }
-        if (headEnd > kMaxHead) {
-            s.state = State::Malformed;
-            return s;
-        }
-        const std::size_t bodyAt = headEnd + 4;
-        std::optional<std::size_t> contentLength;
-        bool chunked = false;
-        std::size_t line = text().find("\r\n") + 2; // past the request line
-        while (line < headEnd + 2) {
-            const std::size_t end = text().find("\r\n", line);
-            const std::string_view header = text().substr(line, end - line);
-            line = end + 2;
-            const std::size_t colon = header.find(':');
-            if (colon == std::string_view::npos)
-                continue;
-            const std::string_view name = trimmed(header.substr(0, colon)), value = trimmed(header.substr(colon + 1));
-            if (sameText(name, "Content-Length")) {
-                std::size_t n = 0;
-                const auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-                if (ec != std::errc() || p != value.data() + value.size() || (contentLength && *contentLength != n)) {
-                    s.state = State::Malformed;
-                    return s;
-                }
-                contentLength = n;
-            } else if (sameText(name, "Transfer-Encoding")) {
-                chunked = value.size() >= 7 && sameText(value.substr(value.size() - 7), "chunked");
-            } else if (sameText(name, "Expect")) {
-                s.expectsContinue = sameText(value, "100-continue");
+        periodStart = Clock::now();
+        periodReceived = received;
+        if (s.state == State::Body) {
+            // The declared length is held from the headers on.
+            const std::size_t declared = scanner_.declaredLength();
+            if (!charge_.hold(std::max(declared, bytes.capacity()))) {
+                scanner_.refuse();
+                return scanner_.result();
             }
         }
-        if (chunked)
-            return scanChunked(s, bodyAt, maxBody);
-        const std::size_t length = contentLength.value_or(0);
-        if (length > maxBody) {
-            s.state = State::TooLarge;
-            return s;
-        }
-        if (bytes.size() < bodyAt + length) {
-            // A large body gets its room at once, but only once it has shown it is coming.
-            if (bytes.size() >= (1u << 20))
-                bytes.reserve(bodyAt + length);
-            s.state = State::Body;
-            return s;
-        }
-        s.state = State::Complete;
-        s.length = bodyAt + length;
-        s.bodyAt = bodyAt;
-        s.bodyLength = length;
         return s;
     }
 
@@ -210,69 +245,33 @@ struct HttpServer::Arrival {
         continued = true;
         static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
         [[maybe_unused]] const auto n = ::send(fd, kContinue, sizeof kContinue - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-        const std::size_t headEnd = text().find("\r\n\r\n");
-        for (std::size_t at = text().find("\r\n"); at < headEnd; at = text().find("\r\n", at + 2)) {
-            if (sameText(text().substr(at + 2, 7), "Expect:"))
-                bytes[at + 2] = 'X';
-        }
+        scanner_.hideExpect(bytes);
     }
 
 private:
-    // A chunked body: complete once its last chunk and trailers are there. The complete body
-    // is then joined in place, its chunks moved together behind the head.
-    Scan scanChunked(Scan s, std::size_t bodyAt, std::size_t maxBody)
+    // Room for n more bytes: the memory is held against the budget before it is taken.
+    // Growth doubles, but never past a declared length that holds the bytes, and a large
+    // declared body gets its room at once once it has shown it is coming.
+    bool makeRoom(std::size_t n)
     {
-        std::size_t at = bodyAt, total = 0;
-        std::vector<std::pair<std::size_t, std::size_t>> chunks;
-        for (;;) {
-            const std::size_t eol = text().find("\r\n", at);
-            if (eol == std::string::npos) {
-                s.state = bytes.size() - at > 1024 ? State::Malformed : State::Body;
-                return s;
-            }
-            std::size_t size = 0;
-            const std::string_view hex =
-                trimmed(text().substr(at, eol - at).substr(0, text().substr(at, eol - at).find(';')));
-            const auto [p, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), size, 16);
-            if (hex.empty() || ec != std::errc() || p != hex.data() + hex.size()) {
-                s.state = State::Malformed;
-                return s;
-            }
-            if (size == 0) {
-                // Trailers, if any, end with an empty line.
-                const std::size_t end =
-                    text().compare(eol + 2, 2, "\r\n") == 0 ? eol + 4 : text().find("\r\n\r\n", eol);
-                if (end == std::string::npos || bytes.size() < end) {
-                    s.state = State::Body;
-                    return s;
-                }
-                const std::size_t length = end == eol + 4 ? end : end + 4;
-                std::size_t to = bodyAt;
-                for (const auto &[from, n] : chunks) {
-                    std::memmove(bytes.data() + to, bytes.data() + from, n);
-                    to += n;
-                }
-                // What follows (a next request) moves up behind the joined body.
-                bytes.erase(bytes.begin() + std::ptrdiff_t(to), bytes.begin() + std::ptrdiff_t(length));
-                s.state = State::Complete;
-                s.length = to;
-                s.bodyAt = bodyAt;
-                s.bodyLength = total;
-                return s;
-            }
-            total += size;
-            if (total > maxBody) {
-                s.state = State::TooLarge;
-                return s;
-            }
-            if (bytes.size() < eol + 2 + size + 2) {
-                s.state = State::Body;
-                return s;
-            }
-            chunks.emplace_back(eol + 2, size);
-            at = eol + 2 + size + 2;
+        const std::size_t needed = bytes.size() + n;
+        if (needed <= bytes.capacity())
+            return true;
+        const std::size_t declared = scanner_.declaredLength();
+        std::size_t want = std::max(needed, 2 * bytes.capacity());
+        if (declared >= needed)
+            want = bytes.size() >= (1u << 20) ? declared : std::min(want, declared);
+        if (!charge_.hold(want)) {
+            if (want == needed || !charge_.hold(needed))
+                return false;
+            want = needed;
         }
+        bytes.reserve(want);
+        return true;
     }
+
+    RequestScan scanner_;
+    Charge charge_;
 };
 
 namespace {
@@ -376,14 +375,18 @@ public:
         return watch(fd, std::move(p));
     }
 
-    // A connection whose request is too large: answered 413 at once, then its body is read
-    // and dropped until the client closes (so that it reads the answer rather than a reset),
-    // for the request's time at most.
-    bool drain(int fd, Clock::time_point first)
+    // A connection whose request is refused before it has arrived (too large, or no room
+    // for it): answered at once, then what it sends is read and dropped until the client
+    // closes (so that it reads the answer rather than a reset), for a while at most.
+    bool drain(int fd, Arrival::State why)
     {
-        sendShortAnswer(fd, 413, "Payload Too Large", "The request is too large\n");
+        if (why == State::TooLarge)
+            sendShortAnswer(fd, 413, "Payload Too Large", "The request is too large\n");
+        else
+            sendShortAnswer(fd, 503, "Service Unavailable",
+                            "The server holds as many unfinished requests as it can take; try again later\n");
         ::shutdown(fd, SHUT_WR);
-        return watch(fd, Parked{{}, first + limits_.requestTimeout, true});
+        return watch(fd, Parked{Arrival{}, Clock::now() + kDrainTime, true});
     }
 
     // Closes every parked connection and takes no more; returns once the thread has ended.
@@ -425,16 +428,29 @@ private:
         return true;
     }
 
-    // Idle: the idle timeout from now. Arriving: its head, and the whole request, within
-    // their times from its first byte.
+    // Idle: the idle timeout from now. Arriving: its head within its time of its first byte,
+    // then the end of the current period in which its body must bring enough bytes.
     Clock::time_point deadline(Parked &p) const
     {
         if (p.draining)
             return p.deadline;
         if (p.arrival.bytes.empty())
             return Clock::now() + limits_.idleTimeout;
-        const bool headDone = p.arrival.text().find("\r\n\r\n") != std::string::npos;
-        return p.arrival.first + (headDone ? limits_.requestTimeout : limits_.headTimeout);
+        if (!p.arrival.headIn())
+            return p.arrival.first + limits_.headTimeout;
+        return p.arrival.periodStart + limits_.progressPeriod;
+    }
+
+    // A body that brought enough in the period that ended starts another.
+    bool keepsComing(Parked &p, Clock::time_point now) const
+    {
+        Arrival &a = p.arrival;
+        if (p.draining || !a.headIn() || a.received - a.periodReceived < limits_.progressBytes)
+            return false;
+        a.periodStart = now;
+        a.periodReceived = a.received;
+        p.deadline = deadline(p);
+        return true;
     }
 
     void run()
@@ -462,7 +478,7 @@ private:
                 const auto now = Clock::now();
                 if (now >= nextSweep) {
                     for (auto it = parked_.begin(); it != parked_.end();) {
-                        if (it->second.deadline > now) {
+                        if (it->second.deadline > now || keepsComing(it->second, now)) {
                             ++it;
                             continue;
                         }
@@ -486,23 +502,43 @@ private:
     // nothing and the connection stays.
     std::optional<Arrival> read(int fd, Parked &p)
     {
-        // A fair share per wake-up, so that one fast upload does not hold the others back.
-        const bool open = p.arrival.receive(fd, 1 << 20);
         if (p.draining) {
-            p.arrival.bytes.clear();
-            if (!open)
+            if (!discard(fd))
                 p.deadline = Clock::now(); // closed at the next sweep
             return std::nullopt;
         }
-        const Arrival::Scan s = p.arrival.scan(limits_.maxBody);
+        // A fair share per wake-up, so that one fast upload does not hold the others back.
+        const bool open = p.arrival.receive(fd, 1 << 20);
+        const Arrival::Scan s = p.arrival.scan();
         p.arrival.sendContinue(fd, s);
-        if (!open || s.state == State::Complete || s.state == State::TooLarge || s.state == State::Malformed)
+        if (!open || s.state == State::Complete || s.state == State::TooLarge || s.state == State::Malformed
+            || s.state == State::Refused)
             return std::move(p.arrival);
         p.deadline = deadline(p);
         return std::nullopt;
     }
 
+    // Reads and drops what has arrived: false when the peer closed or failed.
+    static bool discard(int fd)
+    {
+        char buffer[64 << 10];
+        for (std::size_t taken = 0; taken < (1u << 20);) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n > 0) {
+                taken += std::size_t(n);
+                continue;
+            }
+            if (n == 0)
+                return false;
+            if (errno != EINTR)
+                return errno == EAGAIN || errno == EWOULDBLOCK;
+        }
+        return true;
+    }
+
     static constexpr std::chrono::milliseconds kSweep{100};
+    // How long a refused request's connection is read and dropped at most.
+    static constexpr std::chrono::seconds kDrainTime{10};
 
     const Limits &limits_;
     std::function<void(int, Arrival)> resume_;
@@ -615,7 +651,7 @@ private:
     std::vector<std::thread> threads_;
 };
 
-HttpServer::HttpServer(Limits limits) : limits_(limits)
+HttpServer::HttpServer(Limits limits) : limits_(limits), budget_(std::make_unique<Budget>(limits.maxHeld))
 {
     keepAnswerMemory();
     set_payload_max_length(limits_.maxBody);
@@ -664,7 +700,7 @@ bool HttpServer::process_and_close_socket(socket_t sock)
 {
     const int yes = 1;
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    serve(sock, Arrival{});
+    serve(sock, Arrival(budget_.get(), limits_.maxBody));
     return true;
 }
 
@@ -679,7 +715,7 @@ void HttpServer::serve(int sock, Arrival arrival)
     while (svr_sock_ != INVALID_SOCKET && workers) {
         // The request, as far as it arrives within the moment, unless other work or the
         // pool's end comes first.
-        Arrival::Scan s = arrival.scan(limits_.maxBody);
+        Arrival::Scan s = arrival.scan();
         const auto until = Clock::now() + kLinger;
         bool open = true;
         while (open && (s.state == State::Nothing || s.state == State::Head || s.state == State::Body)) {
@@ -701,10 +737,10 @@ void HttpServer::serve(int sock, Arrival arrival)
             }
             // A megabyte at a time, so that a large body gets its room before it grows on.
             open = arrival.receive(sock, 1 << 20);
-            s = arrival.scan(limits_.maxBody);
+            s = arrival.scan();
         }
-        if (s.state == State::TooLarge) {
-            if (workers->waiting.drain(sock, arrival.first))
+        if (s.state == State::TooLarge || s.state == State::Refused) {
+            if (workers->waiting.drain(sock, s.state))
                 return;
             break;
         }
@@ -720,6 +756,7 @@ void HttpServer::serve(int sock, Arrival arrival)
         int cork = 1;
         ::setsockopt(sock, IPPROTO_TCP, TCP_CORK, &cork, sizeof cork);
         bool closed = false;
+        arrival.release();
         RequestStream request(socket, arrival.text().substr(0, s.length));
         Serving serving{&arrival, s.bodyAt, s.bodyLength, s.length, &request, false, {}};
         tServing = &serving;
@@ -730,12 +767,11 @@ void HttpServer::serve(int sock, Arrival arrival)
         if (!served || closed)
             break;
         // What followed the request is the start of the next.
-        Arrival next;
-        next.first = Clock::now();
+        Arrival next(budget_.get(), limits_.maxBody);
         if (serving.taken)
-            next.bytes = std::move(serving.next);
+            next.adopt(std::move(serving.next));
         else
-            next.bytes.assign(arrival.bytes.begin() + std::ptrdiff_t(s.length), arrival.bytes.end());
+            next.adopt(platform::wire::Bytes(arrival.bytes.begin() + std::ptrdiff_t(s.length), arrival.bytes.end()));
         arrival = std::move(next);
     }
     closeSocket(sock);

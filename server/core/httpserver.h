@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,22 +16,27 @@ namespace fireserver {
 // The HTTP side of the reference server: cpp-httplib's request handling on a pool of
 // workers, except that a worker only ever serves a request that has arrived whole. Bytes of
 // a request that is still coming, and kept-alive connections between requests, wait in one
-// set watched by one epoll thread, which reads what arrives without blocking and hands a
-// connection to the pool once its request is complete. So neither idle connections nor
-// clients that send slowly, however many, keep a call waiting for a worker. A request must
-// arrive within a bounded time of its first byte, whatever its byte rate (head and whole
-// request, see Limits); one that does not is answered 408 and closed. An idle connection is
-// closed after the idle timeout.
+// set watched by one epoll thread, which reads what arrives without blocking, scanning each
+// byte once, and hands a connection to the pool once its request is complete. So neither idle
+// connections nor clients that send slowly, however many, keep a call waiting for a worker.
+// A request's head must arrive within a bounded time of its first byte, and its body must
+// keep coming at a least rate (see Limits); one that does not is answered 408 and closed.
+// The memory of requests not yet whole is bounded in all; a request beyond it is answered
+// 503. An idle connection is closed after the idle timeout.
 class HttpServer : public httplib::Server
 {
 public:
     struct Limits {
         std::size_t workers = 32;
         std::chrono::milliseconds idleTimeout{30000};
-        std::chrono::milliseconds headTimeout{10000};     // the request line and headers
-        std::chrono::milliseconds requestTimeout{120000}; // the whole request, body included
-        std::size_t maxBody = 64u << 20;                  // larger bodies are answered 413
-        std::size_t maxWaiting = 10000;                   // connections beyond it are closed rather than kept
+        std::chrono::milliseconds headTimeout{10000}; // the request line and headers, from the first byte
+        // Once the headers are in, a request that brings fewer than progressBytes in a
+        // progressPeriod is answered 408.
+        std::size_t progressBytes = 16u << 10;
+        std::chrono::milliseconds progressPeriod{20000};
+        std::size_t maxBody = 64u << 20;   // larger bodies are answered 413
+        std::size_t maxHeld = 256u << 20;  // bytes of requests not yet whole, all connections together
+        std::size_t maxWaiting = 10000;    // connections beyond it are closed rather than kept
     };
 
     explicit HttpServer(Limits limits);
@@ -46,6 +52,7 @@ public:
     static platform::wire::Bytes takeBody();
 
     struct Arrival;
+    class Budget;
 
 private:
     class Waiting;
@@ -55,6 +62,7 @@ private:
     void serve(int sock, Arrival arrival);
 
     Limits limits_;
+    std::unique_ptr<Budget> budget_;
     std::atomic<Workers *> workers_{nullptr};
 };
 

@@ -33,8 +33,12 @@ void registerQorService(Server &server)
 {
     Registry &r = server.registry();
     r.add(Endpoint::Business, kLibrary, kService, "Login", Access::Public, [](Call &call) -> Params {
-        const std::string userId = platform::cp950::toUtf8(bytesText(call.param("UserID", Type::Ansi).ansiBytes()));
+        const std::string sent = bytesText(call.param("UserID", Type::Ansi).ansiBytes());
         const std::string &userName = call.param("UserName", Type::Unicode).unicodeText();
+        for (const std::string &why : {SessionStore::refusedUserId(sent), SessionStore::refusedUserName(userName)})
+            if (!why.empty())
+                throw ServiceFault("ELoginRefused", kLibrary, why);
+        const std::string userId = platform::cp950::toUtf8(sent);
         // Rows are kept by their owner's user ID: a session without one would own every row
         // stored without an owner.
         if (userId.find_first_not_of(' ') == std::string::npos)

@@ -120,10 +120,11 @@ std::size_t Server::Answer::size() const
 
 Server::Server(Options options)
     : options_(std::move(options)), database_(options_.database),
-      sessions_(database_, [this](const std::string &line) { log(line); }),
-      http_(
-          std::make_unique<HttpServer>(HttpServer::Limits{options_.threads, options_.idleTimeout, options_.headTimeout,
-                                                          options_.requestTimeout, options_.maxBodyBytes}))
+      sessions_(database_, options_.sessions, [this](const std::string &line) { log(line); }),
+      http_(std::make_unique<HttpServer>(HttpServer::Limits{options_.threads, options_.idleTimeout,
+                                                            options_.headTimeout, options_.progressBytes,
+                                                            options_.progressPeriod, options_.maxBodyBytes,
+                                                            options_.maxHeldBytes}))
 {
     registerQorService(*this);
     registerUpdateService(*this);

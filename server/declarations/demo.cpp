@@ -109,8 +109,8 @@ void insertPages(const Database::Locked &db, const DemoCase &c)
     };
     constexpr Page kPages[] = {
         {59, "01", "1F-賣場", "1=2\r\n2=○\r\n3=○\r\n4=○\r\n"},
-        {40, "02", "1F-賣場", "1=ABC乾粉\r\n2=2026/12\r\n"},
-        {61, "03", "2F-走廊", "1=○\r\n2=○\r\n"},
+        {40, "02", "1F-賣場", "1=ABC乾粉\r\n2=1F 賣場\r\n3=2026/12\r\n"},
+        {61, "03", "2F-走廊", "1=內置型蓄電池\r\n2=○\r\n"},
     };
     constexpr Page kFilledPages[] = {
         {59, "01", "1F-用餐區", "1=2\r\n2=○\r\n3=○\r\n4=○\r\n"},

@@ -144,12 +144,11 @@ void formPages(pdf::Document &d, const CaseText &c)
             heading += "（" + page.note + "）";
         pdf::FormPage drawn = pdf::drawFormPage(page.code, page.data);
         for (std::size_t s = 0; s < drawn.sheets.size(); ++s) {
-            pdf::Drawing sheet;
+            pdf::Drawing &sheet = drawn.sheets[s];
             sheet.heading = heading;
             if (drawn.sheets.size() > 1)
                 sheet.heading += "　第" + std::to_string(s + 1) + "張";
             sheet.continued = sheet.heading + "（續）";
-            sheet.boxes = std::move(drawn.sheets[s]);
             d.drawing(std::move(sheet));
         }
     }

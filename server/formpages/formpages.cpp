@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "declarations/ebook/ebookview.h"
 #include "declarations/forms/ccmregistry.h"
@@ -17,6 +19,7 @@ constexpr std::uint32_t kPaper = 0xFFFFFF;
 // The sky blue of bordered captions, as the viewer paints them (red 166, green 202, blue 240).
 constexpr std::uint32_t kCaptionGround = 0xA6CAF0;
 constexpr int kPageWidth = 675; // the width every form page lays itself out in
+constexpr int kShared = 1;      // pixels neighbouring cells share: their borders lie on each other
 
 Font fontOf(const TEBookFont &font)
 {
@@ -64,6 +67,8 @@ Box boxOf(const TEBookViewItem &item)
     b.valign = valignOf(item.Layout);
     // A value may be longer than its cell: it wraps there (and shrinks) rather than spill over.
     b.wrap = item.WordWrap || item.Seq > 0;
+    // What the user typed is never cut without a sign; a caption is the form's own text.
+    b.noted = item.Seq > 0;
     b.border = item.Look != TEBookViewLook::Plain;
     if (item.Look == TEBookViewLook::Caption)
         b.fill = kCaptionGround;
@@ -111,8 +116,117 @@ FormPage placeholder(const QString &message, std::string_view data)
     }
     if (y == 56)
         boxes.push_back(line(y, 25, "(無內容)"));
-    page.sheets.push_back(std::move(boxes));
+    page.sheets.push_back({});
+    page.sheets.back().boxes = std::move(boxes);
     return page;
+}
+
+// A stretch of a sheet from top to bottom that no item crosses: a row, or rows a caption
+// joins.
+struct Band {
+    int top = 0, bottom = 0;
+    std::vector<const TEBookViewItem *> items;
+};
+
+// Where the values of each row of a band stand (left edge and width of each, left to right),
+// rows top to bottom.
+std::vector<std::vector<std::pair<int, int>>> rowsOf(const Band &band)
+{
+    std::map<int, std::vector<std::pair<int, int>>> rows;
+    for (const TEBookViewItem *i : band.items)
+        if (i->Seq > 0)
+            rows[i->Rect.Top].emplace_back(i->Rect.Left, i->Rect.Width);
+    std::vector<std::vector<std::pair<int, int>>> out;
+    for (auto &[top, columns] : rows) {
+        std::sort(columns.begin(), columns.end());
+        out.push_back(std::move(columns));
+    }
+    return out;
+}
+
+std::vector<Band> bandsOf(const std::vector<TEBookViewItem> &items)
+{
+    std::vector<const TEBookViewItem *> sorted;
+    for (const TEBookViewItem &i : items)
+        if (i.Rect.Width > 0 && i.Rect.Height > 0)
+            sorted.push_back(&i);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const TEBookViewItem *a, const TEBookViewItem *b) { return a->Rect.Top < b->Rect.Top; });
+    std::vector<Band> bands;
+    for (const TEBookViewItem *i : sorted) {
+        if (bands.empty() || i->Rect.Top >= bands.back().bottom - kShared)
+            bands.push_back({i->Rect.Top, i->Rect.Top + i->Rect.Height, {}});
+        bands.back().bottom = std::max(bands.back().bottom, i->Rect.Top + i->Rect.Height);
+        bands.back().items.push_back(i);
+    }
+    return bands;
+}
+
+bool isSectionTitle(const TEBookViewItem &i)
+{
+    return i.Look == TEBookViewLook::Caption && i.Seq == 0 && i.Rect.Width >= kPageWidth * 9 / 10;
+}
+
+// The sheet's heading rows: the bands above its first row of values, a row whose values stand
+// in the same columns as a row of a later band do. A section's title right above that row
+// ("外觀檢查") belongs to the rows, not to the heading. 0 when the sheet has no such row.
+int headingOf(const std::vector<Band> &bands)
+{
+    std::vector<std::pair<std::size_t, std::vector<std::pair<int, int>>>> rows; // band, columns
+    for (std::size_t b = 0; b < bands.size(); ++b)
+        for (auto &columns : rowsOf(bands[b]))
+            rows.emplace_back(b, std::move(columns));
+    std::size_t first = bands.size();
+    for (std::size_t r = 0; r < rows.size() && first == bands.size(); ++r) {
+        for (std::size_t later = r + 1; later < rows.size(); ++later)
+            if (rows[later].first > rows[r].first && rows[later].second == rows[r].second) {
+                first = rows[r].first;
+                break;
+            }
+    }
+    if (first == bands.size())
+        return 0;
+    while (first > 1 && bands[first - 1].items.size() == 1 && isSectionTitle(*bands[first - 1].items.front()))
+        --first;
+    return first == 0 ? 0 : bands[first].top;
+}
+
+// A caption as a name: without its blanks and line breaks, nor a colon after it.
+QString nameText(QString text)
+{
+    text.removeIf([](QChar c) { return c.isSpace(); });
+    while (text.endsWith(u'：') || text.endsWith(u':'))
+        text.chop(1);
+    return text;
+}
+
+// What a value is, for its note: the caption of its row (the nearest caption left of it) and
+// of its column (the lowest caption above it that spans it), "設置數量／處置措施".
+std::string nameOf(const TEBookViewItem &value, const Band &band, const std::vector<TEBookViewItem> &items)
+{
+    const ebook::TEBookRect &v = value.Rect;
+    const TEBookViewItem *row = nullptr;
+    const int middle = v.Top + v.Height / 2;
+    for (const TEBookViewItem *i : band.items) {
+        const ebook::TEBookRect &r = i->Rect;
+        if (i->Look == TEBookViewLook::Caption && !isSectionTitle(*i) && r.Left + r.Width <= v.Left + kShared + 3
+            && r.Top <= middle && middle < r.Top + r.Height
+            && (!row || r.Left + r.Width > row->Rect.Left + row->Rect.Width))
+            row = i;
+    }
+    const TEBookViewItem *column = nullptr;
+    for (const TEBookViewItem &i : items) {
+        const ebook::TEBookRect &r = i.Rect;
+        if (i.Look == TEBookViewLook::Caption && !isSectionTitle(i) && r.Top + r.Height <= v.Top + kShared
+            && r.Left <= v.Left + 3 && v.Left + v.Width <= r.Left + r.Width + 3
+            && (!column || r.Top + r.Height > column->Rect.Top + column->Rect.Height))
+            column = &i;
+    }
+    QStringList names;
+    for (const TEBookViewItem *i : {row, column})
+        if (i && !nameText(i->Text).isEmpty())
+            names << nameText(i->Text);
+    return names.join(u'／').toStdString();
 }
 
 } // namespace
@@ -140,11 +254,18 @@ FormPage drawFormPage(int code, std::string_view data)
     layout.LoadEBook(form->Create(nullptr, nullptr, nullptr));
     FormPage page;
     for (const TEBookViewLayout::Sheet &sheet : layout.Sheets()) {
-        std::vector<Box> boxes;
-        boxes.reserve(sheet.Items.size());
+        const std::vector<Band> bands = bandsOf(sheet.Items);
+        Drawing drawing;
+        drawing.repeat = headingOf(bands);
+        drawing.boxes.reserve(sheet.Items.size());
         for (const TEBookViewItem &item : sheet.Items)
-            boxes.push_back(boxOf(item));
-        page.sheets.push_back(std::move(boxes));
+            drawing.boxes.push_back(boxOf(item));
+        for (const Band &band : bands) {
+            for (const TEBookViewItem *item : band.items)
+                if (item->Seq > 0 && !item->Text.isEmpty())
+                    drawing.boxes[std::size_t(item - sheet.Items.data())].note = nameOf(*item, band, sheet.Items);
+        }
+        page.sheets.push_back(std::move(drawing));
     }
     return page;
 }

@@ -19,7 +19,17 @@ constexpr double kHeadingSize = 13;
 constexpr double kDrawingGap = 6; // points between a drawing's heading and the drawing
 constexpr double kPointsPerPixel = 0.75;
 constexpr double kCutTolerance = 1.5; // pixels a box may reach over a break (borders overlap by one)
-constexpr double kSmallestText = 4;   // pixels: a text shrinks no further to fit its box
+constexpr double kSmallestText = 8;   // pixels (6 points): a text shrinks no further to fit its box
+constexpr double kSmallestFixedText = 4;  // pixels: nor a fixed text (a caption), cut where it overflows
+constexpr double kOneSheetSlack = 1.05;   // a drawing this much taller than its page is scaled onto it
+constexpr double kMostRepeated = 1.0 / 3; // share of a page the repeated heading rows may take
+// Pango finds where each paragraph of a layout starts by counting the characters from the
+// layout's beginning, and measures the rest of a word for every line it breaks the word in, so
+// one layout of a text with many line breaks, or of a long word, takes time with the square of
+// its length: a text is laid out in layouts of a few paragraphs or kilobytes each.
+constexpr int kChunkParagraphs = 32;
+constexpr std::size_t kChunkBytes = 4096;
+constexpr std::size_t kWindowBytes = 1024; // of a longer paragraph: a few lines
 
 template <class T, void (*Free)(T *)>
 struct Deleter {
@@ -72,8 +82,8 @@ struct Line {
 };
 
 struct Piece {
-    LayoutPtr layout;
-    double x = 0; // from the left margin
+    std::vector<LayoutPtr> layouts; // a few paragraphs each, top to bottom
+    double x = 0;                   // from the left margin
     std::vector<Line> lines;
     double height() const { return lines.empty() ? 0 : lines.back().bottom; }
 };
@@ -84,7 +94,7 @@ struct Block {
     double space = 0; // a gap: height only
     bool keepWithNext = false;
     bool ruled = false;
-    int drawing = -1; // a drawing: cells hold its heading, then its continued heading
+    int drawing = -1; // a drawing: cells hold its heading, its continued heading, then its notes
 
     double contentHeight() const
     {
@@ -170,14 +180,139 @@ ContextPtr unhintedContext()
     return context;
 }
 
-// Draws the boxes of drawings, one text layout reused for every box.
-class BoxPainter
+// Where a box's text goes: inside the border, and a text set against a bordered side a
+// little further in.
+struct Room {
+    double x = 0, y = 0, width = 0, height = 0;
+    bool holds(const Extent &e) const { return e.width <= width + 0.25 && e.height <= height + 0.25; }
+};
+
+Room roomOf(const Box &box)
+{
+    const double pad = box.border ? 2 : 1;
+    const double indent = box.border && box.align != Align::Centre ? 2 : 0;
+    const double padLeft = pad + (box.align == Align::Left ? indent : 0);
+    const double padRight = pad + (box.align == Align::Right ? indent : 0);
+    const double padY = box.border ? 1 : 0;
+    return {box.x + padLeft, box.y + padY, std::max(1.0, box.width - padLeft - padRight),
+            std::max(1.0, box.height - 2 * padY)};
+}
+
+// The most characters a room could show at a size: no character is narrower than a fifth of
+// the size, no line lower than nine tenths of it. A longer text does not fit whatever it holds,
+// so that no more than this is ever laid out for one box, however long its text.
+std::size_t capacity(const Room &r, double pixels)
+{
+    return std::size_t((std::floor(r.width / (pixels * 0.2)) + 2) * (std::floor(r.height / (pixels * 0.9)) + 2));
+}
+
+// Lays out the texts of boxes, one layout reused for every box.
+class BoxText
 {
 public:
-    BoxPainter(PangoContext *context, cairo_t *cr) : cr_(cr), layout_(pango_layout_new(context))
+    explicit BoxText(PangoContext *context) : layout_(pango_layout_new(context))
     {
         pango_layout_set_wrap(layout_.get(), PANGO_WRAP_WORD_CHAR);
     }
+
+    PangoLayout *layout() const { return layout_.get(); }
+
+    // Lays a plain text of the box out at a size; its logical size in pixels.
+    Extent lay(const Box &box, std::string_view plain, double pixels, double width)
+    {
+        pango_layout_set_text(layout_.get(), plain.data(), int(plain.size()));
+        pango_layout_set_alignment(layout_.get(),
+                                   box.align == Align::Centre      ? PANGO_ALIGN_CENTER
+                                       : box.align == Align::Right ? PANGO_ALIGN_RIGHT
+                                                                   : PANGO_ALIGN_LEFT);
+        setStyleAttributes(layout_.get(), box.font);
+        Font font = box.font;
+        font.pixels = pixels;
+        FontPtr desc = fontDescription(font);
+        pango_layout_set_font_description(layout_.get(), desc.get());
+        pango_layout_set_width(layout_.get(), box.wrap ? int(std::max(1.0, width) * PANGO_SCALE) : -1);
+        PangoRectangle logical;
+        pango_layout_get_extents(layout_.get(), nullptr, &logical);
+        return {points(logical.width), points(logical.height)};
+    }
+
+    // Makes the box's text fit it: at its size when it fits, else smaller until it does, down to
+    // the smallest size; when it does not fit even then, the most of it that fits before `mark`
+    // (a fixed text: cut at the box's edge when drawn). False when the text was cut and marked.
+    bool fit(Box &box, const std::string &mark)
+    {
+        const Room room = roomOf(box);
+        std::string plain = plainText(box.text);
+        const double smallest = box.noted ? kSmallestText : kSmallestFixedText;
+        const std::size_t chars = std::size_t(g_utf8_strlen(plain.data(), gssize(plain.size())));
+        const std::size_t most = capacity(room, smallest);
+        if (!box.noted && chars > most)
+            plain.resize(std::size_t(g_utf8_offset_to_pointer(plain.data(), glong(most)) - plain.data()));
+        if (chars <= most || !box.noted) {
+            double pixels = box.font.pixels;
+            Extent e = lay(box, plain, pixels, room.width);
+            // A value that does not fit at the smallest size is cut at once, not shrunk step by step.
+            const bool shrinks = room.holds(e) || !box.noted || room.holds(lay(box, plain, smallest, room.width));
+            for (int i = 0; i < 12 && shrinks && !room.holds(e) && pixels > smallest; ++i) {
+                double f = std::min(room.width / e.width,
+                                    box.wrap ? std::sqrt(room.height / e.height) : room.height / e.height);
+                f = std::clamp(f, 0.5, 0.95);
+                pixels = std::max(smallest, pixels * f);
+                e = lay(box, plain, pixels, room.width);
+            }
+            if (room.holds(e) || !box.noted) {
+                box.text = plain;
+                box.font.pixels = pixels;
+                return true;
+            }
+        }
+        // The byte offsets of the first characters, as many as could ever show.
+        std::vector<std::size_t> offsets{0};
+        for (const char *p = plain.data(), *end = plain.data() + plain.size(); p < end && offsets.size() <= most;) {
+            p = g_utf8_next_char(p);
+            offsets.push_back(std::size_t(std::min(p, end) - plain.data()));
+        }
+        // No more than the lines that lie wholly inside the box, then the longest start that
+        // fits with the mark after it.
+        std::size_t high = offsets.size() - 1;
+        lay(box, std::string_view(plain).substr(0, offsets[high]), kSmallestText, room.width);
+        PangoLayoutIter *it = pango_layout_get_iter(layout_.get());
+        do {
+            int y0 = 0, y1 = 0;
+            pango_layout_iter_get_line_yrange(it, &y0, &y1);
+            if (points(y1) > room.height + 0.25) {
+                const auto start = std::size_t(pango_layout_iter_get_line_readonly(it)->start_index);
+                high = std::size_t(std::upper_bound(offsets.begin(), offsets.end(), start) - offsets.begin());
+                break;
+            }
+        } while (pango_layout_iter_next_line(it));
+        pango_layout_iter_free(it);
+        high = std::min(high, offsets.size() - 1);
+        // The mark takes the room of a few characters at the end: look among the last ones.
+        std::size_t low = high > 64 ? high - 64 : 0;
+        if (low > 0 && !room.holds(lay(box, plain.substr(0, offsets[low]) + mark, kSmallestText, room.width)))
+            low = 0;
+        while (low < high) {
+            const std::size_t k = (low + high + 1) / 2;
+            if (room.holds(lay(box, plain.substr(0, offsets[k]) + mark, kSmallestText, room.width)))
+                low = k;
+            else
+                high = k - 1;
+        }
+        box.text = plain.substr(0, offsets[low]) + mark;
+        box.font.pixels = kSmallestText;
+        return false;
+    }
+
+private:
+    LayoutPtr layout_;
+};
+
+// Draws the boxes of drawings, their texts as fitted (BoxText::fit).
+class BoxPainter
+{
+public:
+    BoxPainter(PangoContext *context, cairo_t *cr) : cr_(cr), text_(context) {}
 
     void paint(const Box &box)
     {
@@ -200,68 +335,33 @@ public:
     }
 
 private:
-    // Lays the text out at a size; its logical size in pixels.
-    Extent lay(const Box &box, double pixels, double width)
-    {
-        Font font = box.font;
-        font.pixels = pixels;
-        FontPtr desc = fontDescription(font);
-        pango_layout_set_font_description(layout_.get(), desc.get());
-        pango_layout_set_width(layout_.get(), box.wrap ? int(std::max(1.0, width) * PANGO_SCALE) : -1);
-        PangoRectangle logical;
-        pango_layout_get_extents(layout_.get(), nullptr, &logical);
-        return {points(logical.width), points(logical.height)};
-    }
-
     void paintText(const Box &box)
     {
-        // Inside the border, and a text set against a bordered side a little further in.
-        const double pad = box.border ? 2 : 1;
-        const double indent = box.border && box.align != Align::Centre ? 2 : 0;
-        const double padLeft = pad + (box.align == Align::Left ? indent : 0);
-        const double padRight = pad + (box.align == Align::Right ? indent : 0);
-        const double padY = box.border ? 1 : 0;
-        const double width = std::max(1.0, box.width - padLeft - padRight);
-        const double height = std::max(1.0, box.height - 2 * padY);
-        const std::string plain = plainText(box.text);
-        pango_layout_set_text(layout_.get(), plain.c_str(), int(plain.size()));
-        pango_layout_set_alignment(layout_.get(),
-                                   box.align == Align::Centre      ? PANGO_ALIGN_CENTER
-                                       : box.align == Align::Right ? PANGO_ALIGN_RIGHT
-                                                                   : PANGO_ALIGN_LEFT);
-        setStyleAttributes(layout_.get(), box.font);
-
-        // The text at its size when it fits; else smaller until it does.
-        double pixels = box.font.pixels;
-        Extent e = lay(box, pixels, width);
-        for (int i = 0; i < 12 && (e.width > width + 0.25 || e.height > height + 0.25) && pixels > kSmallestText; ++i) {
-            double f = std::min(width / e.width, box.wrap ? std::sqrt(height / e.height) : height / e.height);
-            f = std::clamp(f, 0.5, 0.95);
-            pixels = std::max(kSmallestText, pixels * f);
-            e = lay(box, pixels, width);
-        }
-        double x = box.x + padLeft;
-        if (!box.wrap && box.align != Align::Left && e.width < width)
-            x += box.align == Align::Centre ? (width - e.width) / 2 : width - e.width;
-        double y = box.y + padY;
-        if (e.height < height)
-            y += box.valign == VAlign::Centre  ? (height - e.height) / 2
-                : box.valign == VAlign::Bottom ? height - e.height
+        const Room room = roomOf(box);
+        const Extent e = text_.lay(box, box.text, box.font.pixels, room.width);
+        double x = room.x;
+        if (!box.wrap && box.align != Align::Left && e.width < room.width)
+            x += box.align == Align::Centre ? (room.width - e.width) / 2 : room.width - e.width;
+        double y = room.y;
+        if (e.height < room.height)
+            y += box.valign == VAlign::Centre  ? (room.height - e.height) / 2
+                : box.valign == VAlign::Bottom ? room.height - e.height
                                                : 0;
-        const bool clip = e.width > width + 0.25 || e.height > height + 0.25;
+        // A fixed text, or a box too small for even its mark (its note holds the text).
+        const bool clip = !room.holds(e);
         if (clip) {
             cairo_save(cr_);
             cairo_rectangle(cr_, box.x, box.y, box.width, box.height);
             cairo_clip(cr_);
         }
         cairo_move_to(cr_, x, y);
-        pango_cairo_show_layout(cr_, layout_.get());
+        pango_cairo_show_layout(cr_, text_.layout());
         if (clip)
             cairo_restore(cr_);
     }
 
     cairo_t *cr_;
-    LayoutPtr layout_;
+    BoxText text_;
 };
 
 // The lowest height in (from, to] at which no box is cut, or `to` when there is none.
@@ -311,25 +411,60 @@ struct Document::Impl {
                                        : align == Align::Right ? PANGO_ALIGN_RIGHT
                                                                : PANGO_ALIGN_LEFT);
         const std::string plain = plainText(text);
-        pango_layout_set_text(l.get(), plain.c_str(), int(plain.size()));
+        pango_layout_set_text(l.get(), plain.data(), int(plain.size()));
         return l;
     }
 
-    static Piece piece(LayoutPtr l, double x)
+    // A text wrapped to a column, in layouts of a few paragraphs or kilobytes each so that the
+    // time it takes grows with its length, not with the square of it. A paragraph longer than
+    // that is laid out a window at a time: of each window every line but the last is kept, and
+    // the next window starts where that last line did, so that the lines are Pango's own.
+    Piece piece(std::string_view text, double width, double size, bool bold, Align align, double x) const
     {
         Piece p;
-        p.layout = std::move(l);
         p.x = x;
-        PangoLayoutIter *it = pango_layout_get_iter(p.layout.get());
-        do {
-            int y0 = 0, y1 = 0;
-            PangoRectangle logical;
-            pango_layout_iter_get_line_yrange(it, &y0, &y1);
-            pango_layout_iter_get_line_extents(it, nullptr, &logical);
-            p.lines.push_back({pango_layout_iter_get_line_readonly(it), points(y0), points(y1),
-                               points(pango_layout_iter_get_baseline(it)), points(logical.x)});
-        } while (pango_layout_iter_next_line(it));
-        pango_layout_iter_free(it);
+        const std::string plain = plainText(text);
+        double top = 0;
+        for (std::size_t at = 0;;) {
+            std::size_t end = at;
+            for (int paragraphs = 1;; ++paragraphs) {
+                end = plain.find('\n', end);
+                if (end == std::string::npos || paragraphs == kChunkParagraphs || end - at >= kChunkBytes)
+                    break;
+                ++end;
+            }
+            std::size_t stop = end == std::string::npos ? plain.size() : end;
+            const bool window = stop - at > 2 * kChunkBytes;
+            if (window) {
+                stop = at + kWindowBytes;
+                while ((static_cast<unsigned char>(plain[stop]) & 0xC0) == 0x80)
+                    --stop;
+            }
+            p.layouts.push_back(layout(std::string_view(plain).substr(at, stop - at), width, size, bold, align));
+            PangoLayout *l = p.layouts.back().get();
+            const int lines = pango_layout_get_line_count(l);
+            const int kept = window && lines > 1 ? lines - 1 : lines;
+            PangoLayoutIter *it = pango_layout_get_iter(l);
+            double bottom = top;
+            for (int n = 0; n < kept; ++n, pango_layout_iter_next_line(it)) {
+                int y0 = 0, y1 = 0;
+                PangoRectangle logical;
+                pango_layout_iter_get_line_yrange(it, &y0, &y1);
+                pango_layout_iter_get_line_extents(it, nullptr, &logical);
+                p.lines.push_back({pango_layout_iter_get_line_readonly(it), top + points(y0), top + points(y1),
+                                   top + points(pango_layout_iter_get_baseline(it)), points(logical.x)});
+                bottom = top + points(y1);
+            }
+            pango_layout_iter_free(it);
+            top = bottom;
+            if (window) {
+                at = kept < lines ? at + std::size_t(pango_layout_get_line_readonly(l, kept)->start_index) : stop;
+                continue;
+            }
+            if (end == std::string::npos)
+                break;
+            at = end + 1;
+        }
         return p;
     }
 
@@ -351,7 +486,7 @@ struct Document::Impl {
         double x = 0;
         for (const Cell &c : cells) {
             const double w = c.width > 0 ? c.width * available : restWidth;
-            b.cells.push_back(piece(layout(c.text, w, size, c.bold, c.align), x));
+            b.cells.push_back(piece(c.text, w, size, c.bold, c.align, x));
             x += w + kColumnGap;
         }
         blocks.push_back(std::move(b));
@@ -433,7 +568,8 @@ struct Document::Impl {
     }
 
     // A drawing from the top of a page: its heading, then as much of it as the page holds,
-    // broken where no box is cut; the rest on the next pages under the continued heading.
+    // broken where no box is cut; the rest on the next pages under the continued heading and
+    // the drawing's repeated heading rows.
     template <class NewPage>
     void placeDrawing(const Block &b, std::vector<Page> &pages, double &y, const NewPage &newPage) const
     {
@@ -450,7 +586,16 @@ struct Document::Impl {
         }
         std::sort(tops.begin(), tops.end());
         tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
-        const double unit = width * kPointsPerPixel > textWidth() ? textWidth() / width : kPointsPerPixel;
+        // On whole pixels of a 96-dpi picture, so that its borders fall on pixels.
+        const auto below = [](double top, const Piece &heading) {
+            return std::ceil((top + heading.height() + kDrawingGap) / kPointsPerPixel - 1e-6) * kPointsPerPixel;
+        };
+        double unit = width * kPointsPerPixel > textWidth() ? textWidth() / width : kPointsPerPixel;
+        // A drawing a little taller than its page (a last row, a memo) is drawn smaller on it.
+        const double page = bottom() - below(y, b.cells[0]);
+        if (height * unit > page && height * unit <= page * kOneSheetSlack)
+            unit = page / height;
+        const double repeat = d.repeat > 0 && d.repeat * unit <= (bottom() - top()) * kMostRepeated ? d.repeat : 0;
         double from = 0;
         for (bool first = true;; first = false) {
             if (!first)
@@ -458,10 +603,13 @@ struct Document::Impl {
             const Piece &heading = b.cells[first ? 0 : 1];
             for (const Line &l : heading.lines)
                 pages.back().lines.push_back({l.line, setup.margin + heading.x + l.x, y + l.baseline});
-            // On whole pixels of a 96-dpi picture, so that its borders fall on pixels.
-            y = std::ceil((y + heading.height() + kDrawingGap) / kPointsPerPixel - 1e-6) * kPointsPerPixel;
+            y = below(y, heading);
             if (from >= height - kCutTolerance)
                 break;
+            if (!first && repeat > 0 && from > repeat) {
+                pages.back().slices.push_back({b.drawing, 0, repeat, setup.margin, y, unit, pages.back().lines.size()});
+                y += repeat * unit;
+            }
             const double room = std::max(1.0, (bottom() - y) / unit);
             const double to = height - from <= room ? height : breakBetween(d.boxes, tops, from, from + room);
             pages.back().slices.push_back({b.drawing, from, to, setup.margin, y, unit, pages.back().lines.size()});
@@ -469,6 +617,26 @@ struct Document::Impl {
             from = to;
             if (from >= height - kCutTolerance)
                 break;
+        }
+        // Its notes line by line below it; a page they go on to starts under the continued
+        // heading, so that they are never read apart from their drawing.
+        if (b.cells.size() > 2)
+            y += kDrawingGap;
+        for (std::size_t n = 2; n < b.cells.size(); ++n) {
+            const Piece &note = b.cells[n];
+            y += kRowPad;
+            for (const Line &l : note.lines) {
+                if (y + l.bottom - l.top > bottom() && y > top()) {
+                    newPage();
+                    const Piece &heading = b.cells[1];
+                    for (const Line &h : heading.lines)
+                        pages.back().lines.push_back({h.line, setup.margin + heading.x + h.x, y + h.baseline});
+                    y = below(y, heading);
+                }
+                pages.back().lines.push_back({l.line, setup.margin + note.x + l.x, y + l.baseline - l.top});
+                y += l.bottom - l.top;
+            }
+            y += kRowPad;
         }
     }
 
@@ -602,13 +770,28 @@ void Document::gap(double points)
 
 void Document::drawing(Drawing picture)
 {
+    // Every text fitted to its box now, so that the notes of those that do not fit are known.
+    std::vector<std::string> notes;
+    {
+        BoxText text(d->context.get());
+        for (Box &box : picture.boxes) {
+            if (box.text.empty() || box.width <= 0 || box.height <= 0)
+                continue;
+            const std::string number = "※" + std::to_string(notes.size() + 1);
+            const std::string whole = box.text;
+            if (!text.fit(box, "…" + number))
+                notes.push_back(number + " " + (box.note.empty() ? "" : box.note + "：") + plainText(whole));
+        }
+    }
     Block b;
     b.drawing = int(d->drawings.size());
     const double width = d->textWidth();
-    b.cells.push_back(Impl::piece(d->layout(picture.heading, width, kHeadingSize, true, Align::Left), 0));
+    b.cells.push_back(d->piece(picture.heading, width, kHeadingSize, true, Align::Left, 0));
     const std::string &continued = picture.continued.empty() ? picture.heading : picture.continued;
-    b.cells.push_back(Impl::piece(d->layout(continued, width, kHeadingSize, true, Align::Left), 0));
+    b.cells.push_back(d->piece(continued, width, kHeadingSize, true, Align::Left, 0));
     d->drawings.push_back(std::move(picture));
+    for (const std::string &note : notes)
+        b.cells.push_back(d->piece(note, width, d->setup.fontSize, false, Align::Left, 0));
     d->blocks.push_back(std::move(b));
 }
 

@@ -1,10 +1,15 @@
 #include "ccmfixture.h"
 
+#include <algorithm>
+#include <chrono>
 #include <map>
+#include <regex>
 
-#include "tests/pdf/pdftext.h"
+#include "platform/text/cp950.h"
 #include "platform/text/qt/commatext.h"
 #include "platform/wire/errors.h"
+#include "server/formpages/formpages.h"
+#include "tests/pdf/pdftext.h"
 #include "tests/support/documentcalls.h"
 
 using namespace ccmtest;
@@ -279,4 +284,180 @@ TEST_F(DocumentsTest, TheDocumentsNameTheCaseByItsOwnNumberNeverByItsKey)
         EXPECT_EQ(count(text, "案件編號0B6F4C22"), 1) << text;
         EXPECT_EQ(count(text, "8E1D"), 0) << text;
     }
+}
+
+namespace {
+
+// The case's pages replaced by these forms, each with its form number as its note ("表53").
+void storePages(const fireserver::Database::Locked &db, const std::string &ccmid,
+                const std::vector<std::pair<int, std::string>> &pages)
+{
+    fireserver::Statement(db, "DELETE FROM ccm_page WHERE CCMID = ?").bind(1, ccmid).run();
+    int n = 0;
+    for (const auto &[code, data] : pages) {
+        char key[48];
+        std::snprintf(key, sizeof key, "{00000000-0000-0000-0000-0000000000%02d}", ++n);
+        fireserver::Statement(db,
+                              "INSERT INTO ccm_page (CCMID, CCMCODEID, CCMDATA, CCMPAGEGUID, CCMPAGENOTE) "
+                              "VALUES (?, ?, ?, ?, ?)")
+            .bind(1, ccmid)
+            .bind(2, std::int64_t(code))
+            .bind(3, data)
+            .bind(4, key)
+            .bind(5, "表" + std::to_string(code))
+            .run();
+    }
+}
+
+} // namespace
+
+// A form that runs over several sheets shows its heading rows again on each (its title, the
+// marks A–G, 判定, 不良狀況, 處置措施); one a little taller than a sheet is drawn on one; a value
+// too long for its cell shows a mark there and stands whole in a note after the form's rows.
+TEST_F(DocumentsTest, EverySheetOfAFormCanBeReadAloneAndHoldsEveryCharacterStored)
+{
+    std::string remark;
+    for (int i = 1; remark.size() < 286 * 3; ++i)
+        remark += "第" + std::to_string(i) + "具滅火器壓力不足，已送廠換藥";
+    const std::string memoLine = "本頁共檢查滅火器二十具";
+    {
+        const auto db = server.database().lock();
+        storePages(db, kEditingCase.toStdString(),
+                   {{53, "9=" + remark + "\r\n1=2\r\n"}, {4, ""}, {31, ""}, {33, ""}, {44, ""}, {45, ""}, {58, ""}});
+    }
+    auto owner = login(kOwner);
+    const pdftext::File pdf(bytes(owner->qor->PrintCCM(kEditingCase)));
+    std::map<int, int> sheets; // form -> pages it is drawn on
+    std::string all;
+    for (int p = 1; p <= pdf.pages(); ++p) {
+        const std::string text = squeezed(pdf.text(p, pdftext::Order::Drawn));
+        all += text;
+        const std::smatch heading = [&] {
+            std::smatch m;
+            std::regex_search(text, m, std::regex("檢查表[0-9]+／7：.*?（表([0-9]+)）(（續）)?"));
+            return m;
+        }();
+        if (heading.empty())
+            continue;
+        const int form = std::stoi(heading[1]);
+        ++sheets[form];
+        if (!heading[2].matched || (form != 53 && form != 4))
+            continue;
+        // After the continued heading, the form's own heading rows, then its rows.
+        const std::string rest = text.substr(std::size_t(heading.position(0) + heading.length(0)));
+        const std::string title = form == 53 ? "滅火器檢查表" : "自動撒水設備檢查表";
+        const std::string captions = form == 53 ? "檢修項目檢修結果滅火器的種別ABCDEFG判定不良狀況處置措施"
+                                                : "檢修項目檢修結果種別、內容等情形判定不良狀況處置措施";
+        EXPECT_EQ(rest.find(title), 0u) << "form " << form << " page " << p << ": " << rest.substr(0, 300);
+        EXPECT_NE(rest.find(captions), std::string::npos) << "form " << form << " page " << p << ": " << rest;
+    }
+    EXPECT_EQ(sheets[53], 2);
+    EXPECT_EQ(sheets[4], 4);
+    for (const int form : {31, 33, 44, 45, 58})
+        EXPECT_EQ(sheets[form], 1) << "form " << form << " on one sheet";
+
+    // The remark: what fits in its cell with the mark, then whole in the note.
+    EXPECT_EQ(count(all, "…※1"), 1) << all;
+    EXPECT_EQ(count(all, "※1設置數量／不良狀況：" + remark), 1) << all;
+}
+
+namespace {
+
+// Memo lines up to `bytes` bytes of code page 950, the most a memo may store.
+std::vector<std::string> memoLines(std::size_t bytes, const std::string &what)
+{
+    std::vector<std::string> lines;
+    std::size_t size = 0;
+    for (int i = 1;; ++i) {
+        std::string line = what + std::to_string(i) + "：壓力正常";
+        const std::size_t length = platform::cp950::byteLength(line) + 2;
+        if (size + length > bytes)
+            break;
+        size += length;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string joined(const std::vector<std::string> &lines, const char *separator)
+{
+    std::string out;
+    for (const std::string &line : lines)
+        out += (out.empty() ? "" : separator) + line;
+    return out;
+}
+
+} // namespace
+
+// Memos at their most (65 536 bytes), as users write them (short lines) and as they should not
+// (one unbroken word), are drawn in linear time: a document of them takes a few seconds, not
+// minutes, and holds every character.
+TEST_F(DocumentsTest, ADocumentOfMemosAtTheirMostIsMadeInAFewSecondsAndHoldsThemWhole)
+{
+    for (const bool word : {false, true}) {
+        const auto memo = [&](std::size_t bytes, const std::string &what) {
+            return word ? std::vector{what + std::string(bytes - platform::cp950::byteLength(what), 'q')}
+                        : memoLines(bytes, what);
+        };
+        const auto method = memo(65536, "說明");
+        const auto result = memo(65536, "結果");
+        const auto remarks = memo(65536 - 8, "備註");
+        QStringList remarkList;
+        for (const std::string &line : remarks)
+            remarkList << QString::fromStdString(line);
+        sql("UPDATE ccm_case SET FMETHOD = '" + joined(method, "\r\n") + "', IBRESULT = '" + joined(result, "\r\n")
+            + "' WHERE CCMID = '" + kAcceptedCase.toStdString() + "'");
+        {
+            const auto db = server.database().lock();
+            storePages(db, kAcceptedCase.toStdString(),
+                       {{61, "37=" + platform::text::JoinCommaText(remarkList).toStdString() + "\r\n"}});
+        }
+        auto owner = login(kOwner);
+        for (const DocumentCase &d : kDocuments) {
+            const auto start = std::chrono::steady_clock::now();
+            const QByteArray document = (owner->qor.get()->*d.operation)(kAcceptedCase);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_LT(seconds, 5) << d.name << (word ? ", one word" : ", lines");
+            const std::string text = squeezed(pdftext::File(bytes(document)).text(0, pdftext::Order::Drawn));
+            const bool receipt = std::string(d.name) == "PrintAcceptCCM";
+            const auto shown = receipt ? std::vector{&result} : std::vector{&method, &remarks};
+            if (word) {
+                // Every character, though the word runs over several pages.
+                std::size_t stored = 0;
+                for (const auto *lines : shown)
+                    stored += std::size_t(std::count(lines->front().begin(), lines->front().end(), 'q'));
+                EXPECT_GE(std::size_t(std::count(text.begin(), text.end(), 'q')), stored) << d.name;
+                continue;
+            }
+            for (const auto *lines : shown)
+                for (const std::string *line : {&lines->front(), &(*lines)[lines->size() / 2], &lines->back()})
+                    EXPECT_GE(count(text, squeezed(*line)), 1) << d.name << ": " << *line;
+        }
+    }
+}
+
+// The demo cases' pages hold each value in an input made for it: a judgement under 判定 or a
+// type's mark (A–G), a date under 有效期限 or 處置措施, as their documents show them.
+TEST_F(DocumentsTest, TheDemoPagesHoldEachValueWhereItsPageProgramPutsSuchValues)
+{
+    const std::regex judgement("○|Ｘ|/"), date("[0-9]{4}/[0-9]{2}(/[0-9]{2})?.*");
+    const std::regex judged(".*(／|^)(判定|[A-G])"), dated(".*(有效期限|處置措施)");
+    int values = 0;
+    for (const std::string &row : rows("SELECT CCMCODEID || '|' || CCMDATA FROM ccm_page")) {
+        const int code = std::stoi(row.substr(0, row.find('|')));
+        const fireserver::pdf::FormPage page = fireserver::pdf::drawFormPage(code, row.substr(row.find('|') + 1));
+        for (const fireserver::pdf::Drawing &sheet : page.sheets)
+            for (const fireserver::pdf::Box &box : sheet.boxes) {
+                if (box.note.empty() || box.text.empty())
+                    continue;
+                ++values;
+                if (std::regex_match(box.text, judgement)) {
+                    EXPECT_TRUE(std::regex_match(box.note, judged)) << code << ": " << box.text << " in " << box.note;
+                }
+                if (std::regex_match(box.text, date)) {
+                    EXPECT_TRUE(std::regex_match(box.note, dated)) << code << ": " << box.text << " in " << box.note;
+                }
+            }
+    }
+    EXPECT_GE(values, 40);
 }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 
 #include "declarations/data/ccmrm.h"
@@ -52,6 +53,39 @@ TEST_F(CcmEditorTest, ANewCaseTakesItsDefaultsAndReachesTheServerOnlyByUpload)
     EXPECT_FALSE(f.CheckCanApply());
     TevAction::updateAll();
     EXPECT_FALSE(f.AcUpload->isEnabled());
+}
+
+// The login is lost as "上  傳" is pressed. The new login cancelled, nothing is stored and the
+// change waits in the editor; the user reads only that the server logged out. Logged in again,
+// the same press stores the case.
+TEST_F(CcmEditorTest, AnUploadThatMeetsALostLoginGoesAfterTheNewLogin)
+{
+    TCCMFrame &f = openFrame(kEditingCase);
+    QWidget *man = probe::fieldEditor(&f, QStringLiteral("USERMAN"));
+    probe::type(man, u("登出時"));
+    const std::string stored = caseValue(kEditingCase, "USERMAN");
+    server.dropSessions();
+    steps.login = [](TMainForm &, int) { return false; };
+    {
+        probe::DialogScript script;
+        script.allowMessages();
+        probe::trigger(&f, u("上  傳"));
+        EXPECT_EQ(script.messages(), QStringList{u("伺服器已登出,請重新登入")});
+    }
+    EXPECT_EQ(caseValue(kEditingCase, "USERMAN"), stored);
+    EXPECT_TRUE(f.CheckCanApply());
+    EXPECT_EQ(qobject_cast<QLineEdit *>(man)->text(), u("登出時"));
+
+    steps.login = nullptr;
+    {
+        probe::DialogScript script;
+        script.allowMessages();
+        probe::trigger(&f, u("上  傳"));
+        EXPECT_EQ(script.messages(), QStringList{u("伺服器已登出,請重新登入")});
+    }
+    EXPECT_EQ(caseValue(kEditingCase, "USERMAN"), "登出時");
+    EXPECT_FALSE(f.CheckCanApply());
+    EXPECT_TRUE(refusals.isEmpty());
 }
 
 TEST_F(CcmEditorTest, ANewCaseBelongsToTheWholeUserEvenBeyondTheOwnerFieldsSize)

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
 
 #include "declarations/data/ccmrm.h"
 #include "declarations/ebookui/ebookedtcontroler.h"
@@ -65,7 +67,7 @@ TEST_F(PagesTest, AChangedValueIsStoredAtOnceSortedAndCancelWritesNothing)
 {
     TCCMFrame &f = openFrame(kEditingCase);
     ApplyCounter &applies = countApplies(f);
-    const std::string key = pageKey("02"); // form 40: "1=ABC乾粉", "2=2026/12"
+    const std::string key = pageKey("02"); // form 40: "1=ABC乾粉", "2=1F 賣場", "3=2026/12"
     inPageDialog<TCCMPageEditDialog>(f, key, "消防設備檢查表/編輯", [&](TCCMPageEditDialog &d) {
         auto *first = qobject_cast<QLineEdit *>(d.EBookControler->Control(1));
         ASSERT_TRUE(first);
@@ -75,7 +77,7 @@ TEST_F(PagesTest, AChangedValueIsStoredAtOnceSortedAndCancelWritesNothing)
         probe::trigger(&d, u("取消"));
     });
     EXPECT_EQ(applies.applies, 0);
-    EXPECT_EQ(f.cdCCMPage->CCMDATA->asString(), u("1=ABC乾粉\r\n2=2026/12\r\n"));
+    EXPECT_EQ(f.cdCCMPage->CCMDATA->asString(), u("1=ABC乾粉\r\n2=1F 賣場\r\n3=2026/12\r\n"));
 
     inPageDialog<TCCMPageEditDialog>(f, key, "消防設備檢查表/編輯", [&](TCCMPageEditDialog &d) {
         probe::type(qobject_cast<QLineEdit *>(d.EBookControler->Control(10)), u("3"));
@@ -83,7 +85,8 @@ TEST_F(PagesTest, AChangedValueIsStoredAtOnceSortedAndCancelWritesNothing)
         probe::trigger(&d, u("確認"));
     });
     EXPECT_EQ(applies.applies, 1);
-    EXPECT_EQ(pageValue(key, "hex(CCMDATA)"), QByteArray("10=3\r\n2=2026/12\r\n").toHex().toUpper().toStdString());
+    EXPECT_EQ(pageValue(key, "hex(CCMDATA)"),
+              QByteArray("10=3\r\n2=1F 賣場\r\n3=2026/12\r\n").toHex().toUpper().toStdString());
     EXPECT_FALSE(f.CheckCanApply());
 }
 
@@ -105,18 +108,30 @@ TEST_F(PagesTest, AStoredPageKeepsEveryListWhereTheUserWas)
     EXPECT_EQ(f.cdCCMAtts->FieldByName(u("CCMATTSID")).asString().toStdString(), attachment);
 }
 
-TEST_F(PagesTest, ANoteIsStoredWithTheDialogsOkAndWaitsAfterItsCancel)
+// "取消" takes back all the dialog did, the note typed there too: the next stored page does not
+// carry it. Confirmed, the note is stored with the page; emptied, it is stored as null.
+TEST_F(PagesTest, ANoteIsStoredWithTheDialogsOkAndGoesWithItsCancel)
 {
     TCCMFrame &f = openFrame(kEditingCase);
     ApplyCounter &applies = countApplies(f);
-    const std::string key = pageKey("01");
+    const std::string key = pageKey("02");
     inPageDialog<TCCMPageEditDialog>(f, key, "消防設備檢查表/編輯", [&](TCCMPageEditDialog &d) {
         probe::type(probe::fieldEditor(&d, u("CCMPAGENOTE")), u("B1-停車場"));
         probe::trigger(&d, u("取消"));
     });
     EXPECT_EQ(applies.applies, 0);
-    EXPECT_TRUE(f.CheckCanApply()) << "the note stays for the upload";
+    EXPECT_FALSE(f.CheckCanApply()) << "nothing of the cancelled dialog waits";
+    EXPECT_EQ(f.cdCCMPage->CCMPAGENOTE->asString(), u("1F-賣場"));
+
+    // The next page stored goes without the cancelled note.
+    inPageDialog<TCCMPageEditDialog>(f, key, "消防設備檢查表/編輯", [&](TCCMPageEditDialog &d) {
+        EXPECT_EQ(qobject_cast<QLineEdit *>(probe::fieldEditor(&d, u("CCMPAGENOTE")))->text(), u("1F-賣場"));
+        probe::type(qobject_cast<QLineEdit *>(d.EBookControler->Control(10)), u("5"));
+        probe::trigger(&d, u("確認"));
+    });
+    EXPECT_EQ(applies.applies, 1);
     EXPECT_EQ(pageValue(key, "CCMPAGENOTE"), "1F-賣場");
+    EXPECT_NE(pageValue(key, "CCMDATA").find("10=5"), std::string::npos);
 
     inPageDialog<TCCMPageEditDialog>(f, key, "消防設備檢查表/編輯", [&](TCCMPageEditDialog &d) {
         // Erased as a user does it; confirming stores what the editor holds.
@@ -126,9 +141,118 @@ TEST_F(PagesTest, ANoteIsStoredWithTheDialogsOkAndWaitsAfterItsCancel)
         probe::key(note, Qt::Key_Delete);
         probe::trigger(&d, u("確認"));
     });
-    EXPECT_EQ(applies.applies, 1);
+    EXPECT_EQ(applies.applies, 2);
     EXPECT_EQ(pageValue(key, "CCMPAGENOTE"), "<null>") << "an emptied note is stored as null";
     EXPECT_FALSE(f.CheckCanApply());
+}
+
+// Each "確認" sends the page once. Refused, the dialog stays with what the user typed and the
+// refusal shown once; the next "確認" stores it. Refused again and again, "取消" takes the page
+// back to what it was before the dialog, and nothing waits to be sent.
+TEST_F(PagesTest, EachConfirmSendsThePageOnceAndARefusalKeepsTheDialog)
+{
+    TCCMFrame &f = openFrame(kEditingCase);
+    ApplyCounter &applies = countApplies(f);
+    const std::string key = pageKey("02"); // form 40: "1=ABC乾粉", "2=2026/12"
+    const std::string note = pageValue(key, "CCMPAGENOTE");
+    inPageDialog<TCCMPageEditDialog>(f, key, "消防設備檢查表/編輯", [&](TCCMPageEditDialog &d) {
+        auto *count = qobject_cast<QLineEdit *>(d.EBookControler->Control(10));
+        probe::type(count, u("3"));
+        probe::type(probe::fieldEditor(&d, u("CCMPAGENOTE")), u("2F-倉庫"));
+        department().refuseNextApply("pCCM");
+        probe::trigger(&d, u("確認"));
+        EXPECT_EQ(applies.applies, 1);
+        EXPECT_EQ(refusals.size(), 1);
+        ASSERT_TRUE(d.isVisible()) << "a refused page keeps its dialog";
+        EXPECT_EQ(count->text(), u("3"));
+        EXPECT_EQ(qobject_cast<QLineEdit *>(probe::fieldEditor(&d, u("CCMPAGENOTE")))->text(), u("2F-倉庫"));
+        EXPECT_EQ(pageValue(key, "CCMPAGENOTE"), note) << "nothing stored";
+        probe::trigger(&d, u("確認"));
+    });
+    EXPECT_EQ(applies.applies, 2);
+    EXPECT_EQ(refusals.size(), 1);
+    EXPECT_EQ(pageValue(key, "hex(CCMDATA)"),
+              QByteArray("1=ABC乾粉\r\n10=3\r\n2=2026/12\r\n").toHex().toUpper().toStdString());
+    EXPECT_EQ(pageValue(key, "CCMPAGENOTE"), "2F-倉庫");
+    EXPECT_FALSE(f.CheckCanApply());
+
+    inPageDialog<TCCMPageEditDialog>(f, key, "消防設備檢查表/編輯", [&](TCCMPageEditDialog &d) {
+        probe::type(qobject_cast<QLineEdit *>(d.EBookControler->Control(10)), u("4"));
+        probe::type(probe::fieldEditor(&d, u("CCMPAGENOTE")), u("3F-機房"));
+        for (int i = 0; i < 2; ++i) {
+            department().refuseNextApply("pCCM");
+            probe::trigger(&d, u("確認"));
+            ASSERT_TRUE(d.isVisible());
+        }
+        EXPECT_EQ(applies.applies, 4);
+        EXPECT_EQ(refusals.size(), 3);
+        probe::trigger(&d, u("取消"));
+    });
+    EXPECT_EQ(applies.applies, 4);
+    EXPECT_EQ(refusals.size(), 3);
+    EXPECT_EQ(pageValue(key, "CCMPAGENOTE"), "2F-倉庫");
+    EXPECT_NE(pageValue(key, "CCMDATA").find("10=3"), std::string::npos);
+    EXPECT_EQ(f.cdCCMPage->CCMDATA->asString(), u("1=ABC乾粉\r\n10=3\r\n2=2026/12\r\n"));
+    EXPECT_EQ(f.cdCCMPage->CCMPAGENOTE->asString(), u("2F-倉庫"));
+    EXPECT_FALSE(f.CheckCanApply()) << "the dialog's refused change does not wait for the upload";
+}
+
+// The login is lost as the page is confirmed. The new login cancelled, the dialog stays with
+// what the user typed and the user reads only that the server logged out; logged in again, the
+// next "確認" stores the page.
+TEST_F(PagesTest, ALostLoginKeepsThePageDialogUntilTheNewLogin)
+{
+    TCCMFrame &f = openFrame(kEditingCase);
+    const std::string key = pageKey("02");
+    const std::string stored = pageValue(key, "CCMDATA");
+    inPageDialog<TCCMPageEditDialog>(f, key, "消防設備檢查表/編輯", [&](TCCMPageEditDialog &d) {
+        auto *count = qobject_cast<QLineEdit *>(d.EBookControler->Control(10));
+        probe::type(count, u("7"));
+        server.dropSessions();
+        steps.login = [](TMainForm &, int) { return false; };
+        {
+            probe::DialogScript script;
+            script.allowMessages();
+            probe::trigger(&d, u("確認"));
+            EXPECT_EQ(script.messages(), QStringList{u("伺服器已登出,請重新登入")});
+        }
+        ASSERT_TRUE(d.isVisible());
+        EXPECT_EQ(count->text(), u("7"));
+        EXPECT_EQ(pageValue(key, "CCMDATA"), stored);
+
+        steps.login = nullptr;
+        {
+            probe::DialogScript script;
+            script.allowMessages();
+            probe::trigger(&d, u("確認"));
+            EXPECT_EQ(script.messages(), QStringList{u("伺服器已登出,請重新登入")});
+        }
+        if (d.isVisible()) {
+            ADD_FAILURE() << "the dialog stayed open after the new login";
+            probe::trigger(&d, u("取消"));
+        }
+    });
+    EXPECT_TRUE(refusals.isEmpty());
+    EXPECT_NE(pageValue(key, "CCMDATA").find("10=7"), std::string::npos);
+    EXPECT_FALSE(f.CheckCanApply());
+}
+
+// A memo whose stored lines end with an empty one keeps it when the user edits the memo.
+TEST_F(PagesTest, AMemoKeepsItsFinalEmptyLine)
+{
+    const std::string key = "{00000000-0000-0000-0000-000000000061}";
+    sql("INSERT INTO ccm_page (CCMID, CCMCODEID, CCMDATA, CCMPAGEGUID) VALUES ('" + kEditingCase.toStdString()
+        + "', 61, '37=a,\r\n', '" + key + "')");
+    TCCMFrame &f = openFrame(kEditingCase);
+    inPageDialog<TCCMPageEditDialog>(f, key, "消防設備檢查表/編輯", [&](TCCMPageEditDialog &d) {
+        auto *memo = qobject_cast<QPlainTextEdit *>(d.EBookControler->Control(37));
+        ASSERT_TRUE(memo);
+        memo->setFocus();
+        memo->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(memo, QStringLiteral("x"));
+        probe::trigger(&d, u("確認"));
+    });
+    EXPECT_EQ(pageValue(key, "CCMDATA"), "37=xa,\r\n");
 }
 
 TEST_F(PagesTest, AFormWithoutAPageShowsNothingAndWritesNothing)
@@ -193,4 +317,35 @@ TEST_F(PagesTest, EachChosenFormBecomesAPageStoredAtOnce)
     probe::trigger(&f, u("消防設備檢查表/新增"));
     EXPECT_EQ(applies.applies, 3);
     EXPECT_EQ(f.cdCCMPage->RecordCount(), 3);
+}
+
+// The server refuses the first chosen page: the refusal is shown once, nothing more is sent, and
+// every chosen page waits in the editor for "上  傳", which stores them all.
+TEST_F(PagesTest, ARefusedNewPageStopsTheStoresAndLosesNoChosenPage)
+{
+    TCCMFrame &f = openFrame(kEditingCase);
+    const int before = f.cdCCMPage->RecordCount();
+    const std::string stored = "SELECT COUNT(*) FROM ccm_page WHERE CCMID = '" + kEditingCase.toStdString() + "'";
+    const std::string count = value(stored);
+    ApplyCounter &applies = countApplies(f);
+    department().refuseNextApply("pCCM");
+    auto guard = probe::whenModal([&](QDialog *shown) {
+        auto *d = dynamic_cast<TCCMPageSelectDialog *>(shown);
+        ASSERT_TRUE(d);
+        for (int form : {61, 40}) {
+            ASSERT_TRUE(d->cdCCMCode->Locate(u("CCMCODEID"), form));
+            probe::trigger(shown, u("加入>>"));
+        }
+        probe::trigger(shown, u("確認"));
+    });
+    probe::trigger(&f, u("消防設備檢查表/新增"));
+    EXPECT_EQ(applies.applies, 1);
+    EXPECT_EQ(refusals.size(), 1);
+    EXPECT_EQ(value(stored), count) << "nothing stored after the refusal";
+    EXPECT_EQ(f.cdCCMPage->RecordCount(), before + 2);
+    ASSERT_TRUE(f.CheckCanApply());
+
+    ASSERT_TRUE(f.ApplyCase());
+    EXPECT_EQ(std::stoi(value(stored)), std::stoi(count) + 2);
+    EXPECT_EQ(refusals.size(), 1);
 }

@@ -97,6 +97,34 @@ TEST_F(ListTest, ConditionsAsTheQueryGroupHoldsThem)
     EXPECT_TRUE(listedKeys().isEmpty());
 }
 
+// A period date that does not read is refused aloud, with its caption, and stays where it was
+// typed; "重新讀取" says so again and reads nothing. Corrected, the list is read with it.
+TEST_F(ListTest, APeriodDateThatDoesNotReadStopsTheReading)
+{
+    clock.set(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+    TCCMForm &w = window();
+    probe::tick(w.ed6, true);
+    probe::trigger(&w, u("重新讀取"));
+    const QString before = sentCondition(w);
+    {
+        probe::DialogScript script;
+        script.acknowledge();
+        probe::type(w.edSBMName, u("北湖"));
+        probe::typeStaying(w.ed61, QStringLiteral("2026/02/30"));
+        probe::trigger(&w, u("重新讀取"));
+        EXPECT_EQ(script.messages(), QStringList{u("欄位格式不符：「受理期間」")});
+    }
+    EXPECT_EQ(w.ed61->text(), QStringLiteral("2026/02/30"));
+    EXPECT_EQ(w.ed61->Date(), QDate(2026, 11, 10));
+    EXPECT_EQ(sentCondition(w), before) << "nothing read";
+
+    probe::type(w.ed61, QStringLiteral("2026/02/28"));
+    probe::trigger(&w, u("重新讀取"));
+    EXPECT_EQ(sentCondition(w),
+              u("M.IBSTATUS = '已受理' AND M.ADATE >= '2026/02/28' AND M.ADATE < '2026/12/11' AND  "
+                "M.SBMNAME LIKE '%北湖%'"));
+}
+
 TEST_F(ListTest, PeriodStartsOneMonthBackAtMonthEndsAndNewYear)
 {
     const struct {
@@ -186,12 +214,11 @@ TEST_F(ListTest, NoticesShownOnceAndMarkedRead)
     EXPECT_EQ(dumpAll(), before);
 }
 
-TEST_F(ListTest, DeletingAsksAndStoresAtOnceAnOpenTabStaysAndCannotRecreateTheCase)
+TEST_F(ListTest, DeletingAsksAndStoresAtOnceAndAnOpenTabCannotRecreateTheCase)
 {
     const QString key = storeCase();
-    TCCMFrame &frame = openCase(key);
-    TCCMForm &w = *CCMForm;
-    w.pcCCM->setCurrentIndex(0);
+    const QString open = storeCase();
+    TCCMForm &w = window();
     locate(key);
     {
         probe::DialogScript script;
@@ -207,15 +234,17 @@ TEST_F(ListTest, DeletingAsksAndStoresAtOnceAnOpenTabStaysAndCannotRecreateTheCa
     }
     EXPECT_EQ(caseValue(key, "IBSTATUS"), "<none>");
     EXPECT_FALSE(listedKeys().contains(key));
-    ASSERT_GE(w.TabOf(key), 1);
 
-    // The editor's later upload is refused by the server, not made a new case.
+    // A case open in its tab and deleted elsewhere (another of the user's clients): the
+    // editor's later upload is refused by the server, not made a new case.
+    TCCMFrame &frame = openCase(open);
+    sql("DELETE FROM ccm_case WHERE CCMID = '" + open.toStdString() + "'");
     frame.cdCCM->Edit();
     frame.cdCCM->USERMAN->setValue(u("張三"));
     frame.cdCCM->Post();
     EXPECT_FALSE(frame.ApplyCase());
     EXPECT_EQ(refusals.size(), 1);
-    EXPECT_EQ(caseValue(key, "IBSTATUS"), "<none>");
+    EXPECT_EQ(caseValue(open, "IBSTATUS"), "<none>");
 }
 
 // The department took the case meanwhile: the refused delete is taken back, the case is listed

@@ -113,6 +113,42 @@ TEST_F(TabsTest, AnUploadedNewCaseCountsAsOpen)
     EXPECT_EQ(tabCount(), 3);
 }
 
+// A case open in its tab is not deleted: the tab keeps what the user changed there, and the
+// server keeps the case. Closed, the case can go.
+TEST_F(TabsTest, ACaseOpenInItsTabIsNotDeleted)
+{
+    const QString key = storeCase();
+    changeNumber(openCase(key), QStringLiteral("D-1"));
+    TCCMForm &w = *CCMForm;
+    w.pcCCM->setCurrentIndex(0);
+    locate(key);
+    ASSERT_TRUE(enabled(u("刪除案件")));
+    {
+        probe::DialogScript script;
+        script.acknowledge();
+        probe::trigger(&w, u("刪除案件"));
+        EXPECT_EQ(script.messages(), QStringList{u("案件開啟中...請先上傳及關閉視窗後再刪除")});
+    }
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ccm_case WHERE CCMID = '" + key.toStdString() + "'"), "1");
+    ASSERT_EQ(w.TabOf(key), 1);
+    EXPECT_EQ(frameOf(key).cdCCM->USERCCMID->asString(), QStringLiteral("D-1"));
+    EXPECT_TRUE(listedKeys().contains(key));
+
+    {
+        probe::DialogScript script;
+        script.answer(false);
+        closeTab(key);
+    }
+    locate(key);
+    {
+        probe::DialogScript script;
+        script.answer(true);
+        probe::trigger(&w, u("刪除案件"));
+        EXPECT_EQ(script.messages(), QStringList{u("刪除本筆資料 ?")});
+    }
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ccm_case WHERE CCMID = '" + key.toStdString() + "'"), "0");
+}
+
 TEST_F(TabsTest, ACopyHasTheSourcesPeopleAndPagesAndNothingIsStored)
 {
     const QString source = storeCase("USERCCMID = 'S-9', IYEAR = 2025, MBIRTHDAY = '1970-01-02 00:00:00.000', "
@@ -374,6 +410,49 @@ TEST_F(TabsTest, ARefusedDateStillInTheEditorKeepsTheCaseOpen)
         probe::settle();
         if (way.closing == Closing::Program)
             form.reset(); // the next way logs in anew
+    }
+}
+
+// The login is lost as a changed case closes and the user cancels the new login: the store
+// fails, and the tab, the window and the program stay open with the change; the user reads only
+// Chinese. Logged in again, the next close stores the change.
+TEST_F(TabsTest, ALostLoginWithoutANewOneKeepsTheCaseOpen)
+{
+    for (const Way &way : kWays) {
+        SCOPED_TRACE(way.name);
+        const QString key = storeCase();
+        TCCMFrame &frame = openCase(key);
+        const QString typed = u("登出前") + QString::number(int(way.closing));
+        probe::typeStaying(probe::fieldEditor(&frame, u("USERMAN")), typed);
+        server.dropSessions();
+        steps.login = [](TMainForm &, int) { return false; };
+        {
+            probe::DialogScript script;
+            script.answer(true).allowMessages();
+            close(key, way.closing);
+            EXPECT_EQ(script.messages(), (QStringList{u("資料未上傳, 是否上傳"), u("伺服器已登出,請重新登入")}));
+        }
+        EXPECT_TRUE(refusals.isEmpty()) << refusals.join(u'\n').toStdString();
+        ASSERT_TRUE(CCMForm && CCMForm->isVisible());
+        ASSERT_EQ(CCMForm->TabOf(key), 1);
+        EXPECT_EQ(&frameOf(key), &frame);
+        EXPECT_EQ(frame.cdCCM->USERMAN->asString(), typed);
+        EXPECT_TRUE(frame.CheckCanApply());
+        EXPECT_NE(caseValue(key, "USERMAN"), typed.toStdString());
+
+        steps.loginAs(QString::fromStdString(user));
+        {
+            probe::DialogScript script;
+            script.answer(true).allowMessages();
+            close(key, way.closing);
+            EXPECT_EQ(script.messages(), (QStringList{u("資料未上傳, 是否上傳"), u("伺服器已登出,請重新登入")}));
+        }
+        EXPECT_EQ(caseValue(key, "USERMAN"), typed.toStdString());
+        if (CCMForm)
+            CCMForm->close();
+        probe::settle();
+        if (way.closing == Closing::Program)
+            form.reset();
     }
 }
 

@@ -10,10 +10,12 @@
 #include <QPlainTextEdit>
 #include <QRawFont>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include "ebookui_support.h"
 #include "library/ui/editors/evedits.h"
+#include "platform/text/qt/commatext.h"
 #include "platform/text/qt/cp950qt.h"
 #include "tests/support/probe.h"
 
@@ -213,6 +215,31 @@ TEST(ViewingValues, LabelsShowTheStoredValues)
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->text(), QStringLiteral("固定式"));
     EXPECT_EQ(caption->x(), mark->x() + 17) << "X moved by the mark's 17 px; the caption at X + 2, pulled back 3";
+}
+
+// A value its label cannot show whole at the page's size is shown whole on hover, as plain
+// text; a value that fits has no tip.
+TEST(ViewingValues, AValueTooLongForItsLabelIsShownWholeOnHover)
+{
+    QString remark;
+    for (int i = 1; remark.size() < 286; ++i)
+        remark += QStringLiteral("第%1具<b>滅火器</b>壓力不足，已送廠換藥").arg(i);
+    QStringList lines;
+    for (int i = 1; i <= 12; ++i)
+        lines << QStringLiteral("備註第%1行").arg(i);
+    const QString stored =
+        QStringLiteral("1=甲\r\n2=%1\r\n6=%2\r\n5=Ｘ\r\n").arg(remark, platform::text::JoinCommaText(lines));
+    auto page = ShowPage<TEBookVieControler>(everyKind, stored);
+    TEBookVieControler &c = *page->controler;
+    const auto tip = [&](int n) {
+        QTextDocument shown;
+        shown.setHtml(c.Control(n)->toolTip());
+        return c.Control(n)->toolTip().isEmpty() ? QString() : shown.toPlainText();
+    };
+    EXPECT_EQ(tip(2), remark);
+    EXPECT_EQ(tip(6), lines.join(u'\n'));
+    EXPECT_EQ(tip(1), QString());
+    EXPECT_EQ(tip(5), QString());
 }
 
 TEST(ViewingValues, TheCheckMarksFontHasBothGlyphs)

@@ -148,9 +148,8 @@ pdftext::Gray documentPicture(int code, const QString &data)
     fireserver::pdf::FormPage page = fireserver::pdf::drawFormPage(code, data.toStdString());
     EXPECT_TRUE(page.known);
     EXPECT_EQ(page.sheets.size(), 1u);
-    fireserver::pdf::Drawing d;
+    fireserver::pdf::Drawing d = std::move(page.sheets.front());
     d.heading = "檢查表";
-    d.boxes = std::move(page.sheets.front());
     doc.drawing(std::move(d));
     const pdftext::File pdf(doc.finish());
     EXPECT_EQ(pdf.pages(), 1) << "form " << code << " fits one sheet";

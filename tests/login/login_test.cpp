@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "frame/update/checkautoupdate.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/everror.h"
+#include "library/ui/evmessages.h"
 #include "library/ui/evlayoutgroup.h"
 #include "library/window/shell.h"
 #include "library/window/statusbar.h"
@@ -221,6 +223,70 @@ TEST_F(LoginTest, PinDialogAndCancellation)
     }
 }
 
+// A keyboard user logs in without the mouse: Enter takes the login kind, the PIN is typed where
+// the focus already is, and both Enter and Tab lead from it to "確認", which Enter or Space
+// presses. A wrong PIN brings the dialog back with the focus in the emptied PIN.
+TEST_F(LoginTest, KeyboardOnlyLogin)
+{
+    // Every key goes where the dialog's focus is, as the keyboard sends it.
+    const auto press = [](QDialog *dialog, Qt::Key key) {
+        QWidget *focus = dialog->focusWidget();
+        QTest::keyClick(focus ? focus : dialog, key);
+        QCoreApplication::processEvents();
+    };
+    // The key that should have closed the dialog; a dialog still open fails and is closed.
+    const auto pressClosing = [&](QDialog *dialog, Qt::Key key) {
+        press(dialog, key);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the dialog stayed open, the focus on "
+                          << dialog->focusWidget()->metaObject()->className();
+            dialog->reject();
+        }
+    };
+    const auto focusCaption = [](QDialog *dialog) {
+        auto *button = qobject_cast<QAbstractButton *>(dialog->focusWidget());
+        return button ? probe::normalized(button->text()) : dialog->focusWidget()->objectName();
+    };
+    const auto typePin = [](QDialog *dialog, const QString &pin) {
+        QWidget *focus = dialog->focusWidget();
+        ASSERT_EQ(focus, dialog->findChild<QLineEdit *>(QStringLiteral("edPassWord")));
+        EXPECT_TRUE(qobject_cast<QLineEdit *>(focus)->text().isEmpty());
+        QTest::keyClicks(focus, pin);
+    };
+    probe::DialogScript script;
+    script.allowMessages();
+    {
+        ModalDriver driver;
+        driver
+            .then(QStringLiteral("LoginChoDlg"),
+                  [&](QDialog *dialog) {
+                      EXPECT_EQ(focusCaption(dialog), QStringLiteral("憑證登入"));
+                      pressClosing(dialog, Qt::Key_Return);
+                  })
+            .then(QStringLiteral("CDCLoginDlg"),
+                  [&](QDialog *dialog) {
+                      typePin(dialog, QStringLiteral("654321"));
+                      press(dialog, Qt::Key_Return);
+                      EXPECT_EQ(focusCaption(dialog), QStringLiteral("確認"));
+                      pressClosing(dialog, Qt::Key_Return);
+                  })
+            .then(QStringLiteral("CDCLoginDlg"), [&](QDialog *dialog) {
+                typePin(dialog, QString::fromLatin1(SoftHsmCard::kPin));
+                press(dialog, Qt::Key_Tab);
+                EXPECT_EQ(focusCaption(dialog), QStringLiteral("確認"));
+                pressClosing(dialog, Qt::Key_Space);
+            });
+        start();
+    }
+    ASSERT_EQ(client.exitCode, ExitNormal);
+    ASSERT_TRUE(client.form);
+    EXPECT_EQ(client.form->UserInfo.UserID, kUserId);
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages().at(0).contains(QStringLiteral("密碼")));
+    ASSERT_TRUE(session());
+    EXPECT_EQ(QString::fromStdString(session()->userId), kUserId);
+}
+
 // The server lost the session: the user is told, logs in again, and the call that met the
 // loss ends silently.
 TEST_F(LoginTest, LostSessionLogsInAgain)
@@ -353,6 +419,67 @@ TEST_F(LoginTest, DialogsAndTheirLinks)
     EXPECT_EQ(probe::item(health.get(), QStringLiteral("憑證資訊/使用者:"))->Control(), health->lbUserName);
 
     EXPECT_EQ(*opened, (QStringList{QStringLiteral("http://server.example/Qor"), kCertificateAuthorityUrl}));
+}
+
+// Tab leads through each dialog of the login road along its buttons (and the PIN), starting
+// where the dialog puts the focus; nothing else takes the focus on the way.
+TEST(LoginDialogs, TabLeadsAlongTheButtonsFromTheFirstFocus)
+{
+    const auto cycle = [](QDialog *dialog, int steps) {
+        dialog->show();
+        dialog->activateWindow();
+        probe::settle();
+        QStringList order;
+        for (int i = 0; i < steps; ++i) {
+            QWidget *focus = dialog->focusWidget();
+            if (!focus) {
+                order << QStringLiteral("<none>");
+                break;
+            }
+            auto *button = qobject_cast<QAbstractButton *>(focus);
+            order << (button ? probe::normalized(button->text()) : focus->objectName());
+            QTest::keyClick(focus, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+        }
+        dialog->hide();
+        return order;
+    };
+    const auto choice = EvNew<TLoginChoDlg>(QStringLiteral("http://server.example"));
+    EXPECT_EQ(cycle(choice.get(), 3),
+              (QStringList{QStringLiteral("憑證登入"), QStringLiteral("健保卡登入"), QStringLiteral("憑證登入")}));
+    const auto pin = EvNew<TCDCLoginDlg>();
+    EXPECT_EQ(cycle(pin.get(), 4),
+              (QStringList{QStringLiteral("edPassWord"), QStringLiteral("確認"), QStringLiteral("取消"),
+                           QStringLiteral("edPassWord")}));
+    const auto health = EvNew<TNHILoginDlg>();
+    EXPECT_EQ(cycle(health.get(), 3),
+              (QStringList{QStringLiteral("確認"), QStringLiteral("取消"), QStringLiteral("確認")}));
+    TInsertCardDlg insert;
+    EXPECT_EQ(cycle(&insert, 3), (QStringList{QStringLiteral("確認"), QStringLiteral("取消"), QStringLiteral("確認")}));
+}
+
+// The message a wrong PIN shows starts on 確認, and Tab never rests on the layout's scroll area.
+TEST(LoginDialogs, TheMessageDialogLeavesNoStopOnItsScrollArea)
+{
+    QStringList stops;
+    auto guard = probe::whenModal([&](QDialog *dialog) {
+        probe::settle();
+        for (int i = 0; i < 4; ++i) {
+            QWidget *focus = dialog->focusWidget();
+            if (!focus)
+                break;
+            auto *button = qobject_cast<QAbstractButton *>(focus);
+            stops << (button ? probe::normalized(button->text()) : QString::fromLatin1(focus->metaObject()->className()));
+            QTest::keyClick(focus, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+        }
+        dialog->reject();
+    });
+    EvDialogMessages().ShowMessageDialog(QStringLiteral("密碼錯誤，剩餘兩次機會"));
+    guard.reset();
+    ASSERT_FALSE(stops.isEmpty());
+    EXPECT_EQ(stops.constFirst(), QStringLiteral("確認"));
+    EXPECT_FALSE(stops.contains(QStringLiteral("TevLayOutControl"))) << stops.join(QLatin1Char(' ')).toStdString();
 }
 
 // The prompt's look: its caption bold on money green, the group cream around the buttons.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 #include <thread>
 
@@ -247,26 +248,53 @@ TEST(PdfDocument, ADrawingWiderThanThePageIsScaledToTheTextWidth)
     EXPECT_NE(squeezed(pdf.text(1)).find("右端"), std::string::npos);
 }
 
-TEST(PdfDocument, ATextTooLargeForItsBoxWrapsOrShrinksInsideIt)
+TEST(PdfDocument, ATextTooLargeForItsBoxShrinksInsideItAndWhatStillDoesNotFitStandsWholeInANote)
 {
-    const std::string text = "第一種消防栓箱內水帶及瞄子均已更新完成並經試水合格";
-    for (const bool wrap : {true, false}) {
+    // A box 60 x 26 px; at 6 points it holds about two lines of seven characters.
+    const struct {
+        std::string text;
+        bool wrap;
+        bool whole;        // shown whole inside the box
+        bool noted = true; // a value, not a caption
+    } kCases[] = {
+        {"水帶及瞄子已更新完成", true, true},
+        {"水帶已更新", false, true},
+        {"第一種消防栓箱內水帶及瞄子均已更新完成並經試水合格", true, false},
+        {"第一種消防栓箱內水帶及瞄子均已更新完成並經試水合格", false, false},
+        // A caption shrinks further and is never noted.
+        {"第一種消防栓箱內水帶及瞄子均已更新完成並經試水合格", true, true, false},
+    };
+    for (const auto &c : kCases) {
         Drawing d;
-        Box b = cell(100, 0, 60, 26, text);
-        b.wrap = wrap;
+        Box b = cell(100, 0, 60, 26, c.text);
+        b.wrap = c.wrap;
+        b.note = "處置措施";
+        b.noted = c.noted;
         d.boxes.push_back(b);
         Document doc;
         doc.drawing(d);
         pdftext::File pdf(doc.finish());
+        const std::string text = squeezed(pdf.text(1, pdftext::Order::Drawn));
         const pdftext::Gray page = pdf.picture(1, 96);
         ASSERT_GT(page.width, 0);
-        // Below the heading and above the footer the ink is the box and its text: no wider and
-        // no taller than the box.
-        const Ink i = ink(page, 60, page.height - 100);
-        EXPECT_LE(i.right - i.left + 1, 61) << "wrap " << wrap;
-        EXPECT_LE(i.bottom - i.top + 1, 27) << "wrap " << wrap;
-        EXPECT_NE(squeezed(pdf.text(1, pdftext::Order::Drawn)).find(text), std::string::npos)
-            << "the whole text, wrap " << wrap;
+        // At 96 dots to the inch a pixel of the drawing is a pixel of the picture; the left
+        // margin is 64 px. The box's rows hold no ink outside it, and no more than it.
+        int top = 60;
+        while (top < page.height && page.at(64 + 130, top) >= 160)
+            ++top;
+        const Ink box = ink(page, top, top + 27);
+        EXPECT_GE(box.left, 64 + 100) << c.text;
+        EXPECT_LE(box.right, 64 + 160) << c.text;
+        if (c.whole) {
+            EXPECT_LE(ink(page, top, top + 40).bottom, top + 26) << "nothing spills below the box: " << c.text;
+            EXPECT_EQ(count(text, c.text), 1) << text;
+            EXPECT_EQ(count(text, "※"), 0) << text;
+        } else {
+            // What fits, the mark, and after the drawing the whole text under the mark's number.
+            EXPECT_EQ(count(text, "…※1"), 1) << text;
+            EXPECT_EQ(count(text, "※1處置措施：" + c.text), 1) << text;
+            EXPECT_LT(text.find("…※1"), text.find("※1處置措施：")) << text;
+        }
     }
 }
 
@@ -297,5 +325,68 @@ TEST(PdfDocument, DrawingsAreMadeAndMeasuredOnSeveralThreadsAtOnce)
     for (std::size_t t = 0; t < made.size(); ++t) {
         EXPECT_EQ(measured[t], width);
         EXPECT_EQ(pdftext::File(made[t]).text(), pdftext::File(reference).text()) << "thread " << t;
+    }
+}
+
+// Notes go on under the drawing; a page they run on to starts under the continued heading,
+// so that they are never read apart from their drawing.
+TEST(PdfDocument, NotesRunningOntoAFurtherPageStandUnderTheContinuedHeading)
+{
+    std::string remark;
+    for (int i = 1; remark.size() < 1500; ++i)
+        remark += "第" + std::to_string(i) + "具滅火器壓力不足，已送廠換藥。";
+    Drawing d;
+    d.heading = "測試表";
+    d.continued = "測試表（續）";
+    for (int r = 0; r < 38; ++r)
+        d.boxes.push_back(cell(0, r * 25, 300, 26, r < 3 ? remark : "第" + std::to_string(r) + "列"));
+    Document doc;
+    doc.drawing(d);
+    pdftext::File pdf(doc.finish());
+    ASSERT_EQ(pdf.pages(), 2) << "the drawing on one page, its notes on the next";
+    const std::string first = squeezed(pdf.text(1, pdftext::Order::Drawn));
+    const std::string second = squeezed(pdf.text(2, pdftext::Order::Drawn));
+    EXPECT_EQ(count(first, "第37列"), 1);
+    EXPECT_EQ(second.find("測試表（續）"), 0u) << second;
+    std::string notes = withoutFooters(first + second);
+    for (const char *n : {"※1", "※2", "※3"})
+        EXPECT_EQ(count(notes, std::string(n) + remark), 1) << n;
+}
+
+// Long texts as users write them (a memo of many short lines) and as they should not (one word
+// of a mebibyte): the time a document takes grows with the text's length, not with its square
+// (quadratic layouts took 48 s for the lines of a mebibyte, and 56 s for a word of 256 KiB).
+TEST(PdfDocument, LongTextsAreLaidOutInTimeLinearInTheirLength)
+{
+    const struct {
+        const char *what;
+        std::string (*unit)(int);
+        std::size_t bytes; // the smaller of the two texts; the larger is eight times as long
+    } kTexts[] = {
+        {"memo lines", [](int i) { return "第" + std::to_string(i) + "具滅火器壓力正常，已更換新品\n"; }, 1 << 16},
+        {"one word", [](int) { return std::string("aaaaaaaa"); }, 1 << 15},
+    };
+    for (const auto &t : kTexts) {
+        const auto seconds = [&](std::size_t bytes) {
+            std::string text;
+            for (int i = 0; text.size() < bytes; ++i)
+                text += t.unit(i);
+            const auto start = std::chrono::steady_clock::now();
+            Document doc;
+            doc.field("案件說明", text);
+            Drawing d;
+            Box b = cell(0, 0, 650, 251, text);
+            b.wrap = true;
+            d.boxes.push_back(b);
+            doc.drawing(d);
+            const auto pdf = doc.finish();
+            EXPECT_GT(pdf.size(), bytes / 10);
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+        seconds(1 << 14); // fonts loaded
+        const double small = seconds(t.bytes), large = seconds(8 * t.bytes);
+        // Eight times the text: about eight times the time; a quadratic layout takes some sixty.
+        EXPECT_LT(large, 24 * small) << t.what << ": " << small << " s, then " << large << " s";
+        EXPECT_LT(large, 30) << t.what;
     }
 }

@@ -292,7 +292,12 @@ void TEBookEdtControler::DoMemo(int nWidth, int nHeight, bool aStretchMode)
 void TEBookEdtControler::ShowValue(QWidget *aEditor, const QString &aValue)
 {
     if (auto *memo = qobject_cast<QPlainTextEdit *>(aEditor)) {
-        memo->setPlainText(platform::text::SplitCommaText(aValue).join(u'\n'));
+        const QStringList lines = platform::text::SplitCommaText(aValue);
+        QString text = lines.join(u'\n');
+        // The memo's final line break starts no line: a final empty line needs one more.
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            text += u'\n';
+        memo->setPlainText(text);
     } else if (auto *date = qobject_cast<TevDateEdit *>(aEditor)) {
         if (!date->SetDate(storedDate(aValue)))
             date->Clear();

@@ -1,6 +1,8 @@
 #include "declarations/ebookui/ebookviecontroler.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QTextDocument>
 
 #include "declarations/ebook/ebookview.h"
 
@@ -33,8 +35,10 @@ void TEBookVieControler::Made(const TEBookCall &aCall)
         if (item.Font != pageFont)
             label->setFont(EBookQFont(item.Font));
         Place(label, item.Rect, false);
-        if (item.Seq > 0)
+        if (item.Seq > 0) {
             SetTag(label);
+            ShowWholeOnHover(label);
+        }
     }
     X += shape.Advance;
 }
@@ -50,4 +54,18 @@ TEBookWidgetControler::TCellLook TEBookVieControler::CellLook(ebook::TEBookViewL
         break;
     }
     return TCellLook::Plain;
+}
+
+// A value its label cannot show whole at the page's size (drawn smaller, or cut at the cell's
+// edge) is shown whole on hover, as plain text: never read as markup.
+void TEBookVieControler::ShowWholeOnHover(QLabel *aLabel)
+{
+    const QString text = aLabel->text();
+    if (text.isEmpty())
+        return;
+    const QRect room = aLabel->contentsRect();
+    const int flags = int(aLabel->alignment()) | (aLabel->wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect need = QFontMetrics(aLabel->font()).boundingRect(room, flags, text);
+    if (need.width() > room.width() + 1 || need.height() > room.height() + 1)
+        aLabel->setToolTip(Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal));
 }

@@ -23,6 +23,7 @@
 #include "library/window/statusbar.h"
 #include "platform/clock.h"
 #include "platform/data/dataset.h"
+#include "platform/wire/errors.h"
 
 namespace {
 
@@ -296,7 +297,18 @@ bool TCCMFrame::ApplyCase()
     // A typed text a field refused is not sent: the case waits for the user to correct it.
     if (!PostTypedValues(this))
         return false;
-    return cdCCM->ApplyUpdates(0) == 0;
+    return Store(cdCCM);
+}
+
+bool TCCMFrame::Store(TServerGenCDS *aSet)
+{
+    try {
+        return aSet->ApplyUpdates(0) == 0;
+    } catch (const platform::CallAborted &) {
+        // The login was lost and the user logged in again: the server took nothing of the
+        // first try, so the changes go once more in the new session.
+        return aSet->ApplyUpdates(0) == 0;
+    }
 }
 
 QString TCCMFrame::CaseCaption() const
@@ -432,7 +444,7 @@ bool TCCMFrame::UploadFile(TUploadFileDialog &dialog, QString file)
         cdCCMFiles->Append();
         cdCCMFiles->CCMFILE->setValue(contents);
         cdCCMFiles->Post();
-        if (cdCCMFiles->ApplyUpdates(0) > 0)
+        if (!Store(cdCCMFiles))
             throw EvException(QStringLiteral("檔案:") + file + QStringLiteral("上傳失敗"));
         cdCCMAtts->FILENAME->setValue(AttachmentFileName(file));
         cdCCMAtts->EXT->setValue(AttachmentExt(file));
@@ -445,7 +457,7 @@ bool TCCMFrame::UploadFile(TUploadFileDialog &dialog, QString file)
     }
     // A refused case has been shown and stays pending with this attachment, whose file is
     // stored: "上  傳" completes it. The files after it wait for that.
-    return cdCCM->ApplyUpdates(0) == 0;
+    return Store(cdCCM);
 }
 
 void TCCMFrame::SetAttachmentKind(const QString &aKindName)

@@ -48,6 +48,11 @@ std::unique_ptr<TEBookWidgetControler> TCCMPageEditDialog::NewControler(const QS
     return controler;
 }
 
+bool TCCMPageEditDialog::DoFinish()
+{
+    return TCCMBaseDialog::DoFinish() && FCCMFrame->StorePage(*this);
+}
+
 void TCCMPageEditDialog::AddTopControls(TevLayoutGroup *aGroup)
 {
     aGroup->NewSubHoriGroup(avTop, ahClient, QString())

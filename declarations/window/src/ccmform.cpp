@@ -40,6 +40,7 @@ const QString kNewCaseTab = QStringLiteral("新案件");
 const QString kCopyQuestion = QStringLiteral("複製本案件到新案件編輯 ?");
 const QString kOpenForCopy = QStringLiteral("案件開啟中...請先上傳及關閉視窗後再複製");
 const QString kOpenForFiling = QStringLiteral("案件開啟中...請先上傳及關閉視窗後再申報");
+const QString kOpenForDelete = QStringLiteral("案件開啟中...請先上傳及關閉視窗後再刪除");
 const QString kCopyGone = QStringLiteral("案件已不存在,無法複製");
 const QString kCancelFiling = QStringLiteral("取消掛件");
 const QString kStatusChanged = QStringLiteral("單況已改變,無法取消掛件");
@@ -134,7 +135,14 @@ void TCCMForm::BuildListTab()
     ed61->SetDate(ccm::PeriodStart(today));
     ed62 = query->NewDateEdit(avCenter, ahLeft, QStringLiteral("-"));
     ed62->SetDate(today);
-    query->NewButton(lc->NewAction(QStringLiteral("重新讀取"), [this] { AcReloadExecute(); }), ahLeft, avCenter);
+    query->NewButton(lc->NewAction(QStringLiteral("重新讀取"),
+                                   [this] {
+                                       // A period date that does not read is refused aloud and
+                                       // kept; the list is not read with another date.
+                                       if (ed61->PostTypedText() && ed62->PostTypedText())
+                                           AcReloadExecute();
+                                   }),
+                     ahLeft, avCenter);
     edSBMName = query->NewTextEdit(avCenter, ahLeft, QStringLiteral("場所名稱"), 20);
     edSBMAddr = query->NewTextEdit(avCenter, ahLeft, QStringLiteral("地址"), 30);
 
@@ -328,6 +336,8 @@ void TCCMForm::DeleteCase()
 {
     if (CurrentID().isEmpty())
         return;
+    // The open editor would store the case again, or lose what it holds with it.
+    RefuseWhenOpen(kOpenForDelete);
     cdCCMList->AskDeleteRecord(true);
 }
 

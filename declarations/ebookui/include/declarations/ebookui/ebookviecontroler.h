@@ -8,7 +8,8 @@
 // (offsets 3 and 0). A check box is a mark, "■" ticked or "□" not, then its caption; a date
 // edit shows nothing but still takes its number. What it shows, and where, is the shared
 // viewing rules of declarations/ebook (ebookview.h), which the server's printed pages draw too:
-// this class only makes a label of each item.
+// this class only makes a label of each item. A value too long for its label at the page's
+// size is shown whole on hover.
 //
 //     TEBookVieControler controler(pageRow.CCMDATA);
 //     layout->addWidget(controler.EBookFrame());
@@ -30,4 +31,5 @@ protected:
 
 private:
     static TCellLook CellLook(ebook::TEBookViewLook aLook);
+    static void ShowWholeOnHover(QLabel *aLabel);
 };

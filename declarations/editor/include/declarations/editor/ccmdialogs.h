@@ -116,8 +116,9 @@ private:
     bool FHasPage = false;
 };
 
-// A form page to fill in: the note "區域-類型" above it; after OK the editor stores the
-// controller's SortedData when it differs from the stored text.
+// A form page to fill in: the note "區域-類型" above it; "確認" has the editor store the
+// controller's SortedData when it differs from the stored text, and the note; "取消" takes back
+// all the dialog changed.
 class TCCMPageEditDialog : public TCCMPageDialog
 {
     Q_OBJECT
@@ -125,6 +126,9 @@ public:
     using TCCMPageDialog::TCCMPageDialog;
 
     TEBookEdtControler *EBookControler = nullptr;
+
+    // Stores the page through the editor: a refused store keeps the dialog open.
+    bool DoFinish() override;
 
 protected:
     std::unique_ptr<TEBookWidgetControler> NewControler(const QString &aData) override;

@@ -12,6 +12,7 @@ class TCCMCodeExCDS;
 class TCCMFilesCDS;
 class T_CCMFilesCDS;
 class TCCMPageCDSEx;
+class TCCMPageEditDialog;
 class TCCMRMDataSnapConnection;
 class TevAction;
 class TevLayOutControl;
@@ -19,6 +20,7 @@ class TevLayoutGroup;
 class TevPageControl;
 class TevRecordGridView;
 class TS103CDS;
+class TServerGenCDS;
 
 // The editor of one declaration on its case tab. Made with the tab (a TxxTabSheet keyed by the
 // case) as owner, it loads that case with its form pages and attachments, or makes a new case
@@ -78,6 +80,9 @@ public:
     void ViewPremises();
     void AddPages();
     void EditPage();
+    // The page dialog's "確認": writes its data and note into the current page and stores the
+    // case once. False when the server refused it (shown; the dialog stays for another try).
+    bool StorePage(TCCMPageEditDialog &aDialog);
     void CopyPage();
     void ViewPage();
     void AddAttachments();
@@ -105,6 +110,9 @@ private:
     // Stores the typed value of whichever editor of the frame holds one; false when a field
     // refused its text.
     bool PostEditors();
+    // Applies aSet (the case, a nested set of it, or a file set); once more when the first try
+    // met a lost login and the user logged in again. True when the server took every change.
+    static bool Store(TServerGenCDS *aSet);
     void SetTabCaption(const QString &caption);
     QString TabCaption();
     // Runs a dialog's edits on the case: posted when it ends with OK and changed the case,

@@ -44,6 +44,10 @@ public:
     TLoginKind LoginKind = LkCDC;
     TLinkLabel *lbTutorial = nullptr;
 
+protected:
+    // Enter on a choice takes it.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     QString m_baseUrl;
 };
@@ -55,6 +59,8 @@ class TCDCLoginDlg : public TAskConfirmDialog
 public:
     explicit TCDCLoginDlg(QWidget *owner = nullptr);
     void BuildDialog() override;
+    // The keyboard's way: the PIN, then "確認", then "取消".
+    void AfterConstruction() override;
     // Reads the card, asks the PIN until the card takes it (unless the test access code was
     // given), and logs in. False when the user cancels; card and server failures raise.
     bool DoLogin();
@@ -64,6 +70,10 @@ public:
     TevLabel *lbUserName = nullptr;
     TevTextEdit *edPassWord = nullptr;
     TLinkLabel *lbAuthority = nullptr;
+
+protected:
+    // Enter moves on from the PIN; on a button it presses the button.
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // The health-insurance card's login: the holder's name to confirm.
@@ -73,6 +83,8 @@ class TNHILoginDlg : public TAskConfirmDialog
 public:
     explicit TNHILoginDlg(QWidget *owner = nullptr);
     void BuildDialog() override;
+    // The keyboard's way: "確認", then "取消".
+    void AfterConstruction() override;
     // Reads the card in the first reader (unless the test access code was given), has the
     // holder confirm, and logs in. False when the user cancels; failures raise.
     bool DoLogin();
@@ -80,6 +92,10 @@ public:
     std::shared_ptr<IQorService> FQorService;
     TMainForm *FMainForm = nullptr;
     TevLabel *lbUserName = nullptr;
+
+protected:
+    // Enter on a button presses it.
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // "請插入自然人憑證" with "取消" and "確認"; asked while no card is found.

@@ -39,11 +39,18 @@ struct Options {
     // closed after it has been idle this long.
     std::size_t threads = 32;
     std::chrono::milliseconds idleTimeout{30000};
-    // A request arrives within these times of its first byte, whatever its byte rate: its
-    // line and headers, and the whole of it; otherwise it is answered 408 and its connection
-    // closed. Until it has arrived whole it holds no worker.
+    // A request's line and headers arrive within headTimeout of its first byte; then its
+    // body must keep coming: a request that brings fewer than progressBytes in a
+    // progressPeriod is answered 408 and its connection closed. Until it has arrived whole it
+    // holds no worker, and the bytes of all such requests together stay within maxHeldBytes
+    // (a request beyond it is answered 503).
     std::chrono::milliseconds headTimeout{10000};
-    std::chrono::milliseconds requestTimeout{120000};
+    std::size_t progressBytes = 16u << 10;
+    std::chrono::milliseconds progressPeriod{20000};
+    std::size_t maxHeldBytes = 256u << 20;
+    // A session ends after this long without a call; a user holds at most perUser
+    // sessions, the server at most total (see SessionStore).
+    SessionStore::Limits sessions;
     // Where the server writes what it does not tell its clients (the cause of an
     // EServerError); nullptr: standard error.
     std::function<void(const std::string &)> log;

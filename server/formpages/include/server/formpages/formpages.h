@@ -13,10 +13,13 @@
 namespace fireserver::pdf {
 
 struct FormPage {
-    // One list of boxes per sheet the page program makes (a page that breaks its sheets has
-    // several), in pixels as on the client's screen. A code without a page program gives one
-    // sheet: a placeholder that says so and lists the stored values as they are.
-    std::vector<std::vector<Box>> sheets;
+    // One drawing per sheet the page program makes (a page that breaks its sheets has several),
+    // its boxes in pixels as on the client's screen, without a heading of the document's own.
+    // Its heading rows (the title and column captions above the first row of values) repeat
+    // on every further page, and each value names its row and column captions for its note
+    // when it does not fit its cell. A code without a page program gives one sheet: a
+    // placeholder that says so and lists the stored values as they are.
+    std::vector<Drawing> sheets;
     bool known = true; // false: the placeholder
 };
 

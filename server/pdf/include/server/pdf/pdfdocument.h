@@ -49,7 +49,11 @@ Extent measure(std::string_view text, const Font &font);
 
 // One box of a drawing, in pixels from the drawing's top-left corner. Later boxes lie over
 // earlier ones. Its text stays inside it: it wraps when `wrap` is set, and a text too large
-// for the box shrinks until it fits.
+// for the box shrinks until it fits, down to 6 points. A text that does not fit even then
+// shows what fits followed by a numbered mark ("…※1"), and the whole text stands under that
+// number in a note after the drawing ("※1 note：text"), so that every character is printed;
+// unless it is a fixed text (`noted` unset, a caption), which shrinks to 3 points and is cut
+// at the box's edge.
 struct Box {
     double x = 0, y = 0, width = 0, height = 0;
     std::string text;
@@ -59,17 +63,23 @@ struct Box {
     bool wrap = false;
     bool border = false;               // a one-pixel line along its inner edge
     std::optional<std::uint32_t> fill; // 0xRRGGBB; none: what lies under it shows through
+    std::string note;                  // what the text is, naming it in its note ("處置措施")
+    bool noted = true;                 // a text too long for the box is noted, not cut
 };
 
 // A picture of boxes laid out in pixels, one pixel drawn as 0.75 point (its size on a 96-dpi
 // screen). It starts on a new page under its heading; wider than the text width it is scaled
-// down to it; taller than the rest of the page it continues on the next pages under
-// `continued`, each time at a height where no box is cut (a box taller than a page is the
-// only thing ever cut).
+// down to it, and so is one at most 5% taller than the page holds, so that it stays on one
+// page. Taller still, it continues on the next pages under `continued`, each time at a height
+// where no box is cut (a box taller than a page is the only thing ever cut), and each further
+// page first repeats the drawing's top `repeat` pixels (its heading rows: title and column
+// captions). The notes of texts that do not fit their boxes follow the drawing, on a further
+// page under `continued`.
 struct Drawing {
     std::string heading;
     std::string continued; // the heading of further pages; `heading` when empty
     std::vector<Box> boxes;
+    double repeat = 0; // pixels from the top drawn again on every further page; 0: none
 };
 
 struct Cell {

@@ -153,7 +153,7 @@ TEST_F(PagesTest, EachConfirmSendsThePageOnceAndARefusalKeepsTheDialog)
 {
     TCCMFrame &f = openFrame(kEditingCase);
     ApplyCounter &applies = countApplies(f);
-    const std::string key = pageKey("02"); // form 40: "1=ABC乾粉", "2=2026/12"
+    const std::string key = pageKey("02"); // form 40: "1=ABC乾粉", "2=1F 賣場", "3=2026/12"
     const std::string note = pageValue(key, "CCMPAGENOTE");
     inPageDialog<TCCMPageEditDialog>(f, key, "消防設備檢查表/編輯", [&](TCCMPageEditDialog &d) {
         auto *count = qobject_cast<QLineEdit *>(d.EBookControler->Control(10));
@@ -172,7 +172,7 @@ TEST_F(PagesTest, EachConfirmSendsThePageOnceAndARefusalKeepsTheDialog)
     EXPECT_EQ(applies.applies, 2);
     EXPECT_EQ(refusals.size(), 1);
     EXPECT_EQ(pageValue(key, "hex(CCMDATA)"),
-              QByteArray("1=ABC乾粉\r\n10=3\r\n2=2026/12\r\n").toHex().toUpper().toStdString());
+              QByteArray("1=ABC乾粉\r\n10=3\r\n2=1F 賣場\r\n3=2026/12\r\n").toHex().toUpper().toStdString());
     EXPECT_EQ(pageValue(key, "CCMPAGENOTE"), "2F-倉庫");
     EXPECT_FALSE(f.CheckCanApply());
 
@@ -192,7 +192,7 @@ TEST_F(PagesTest, EachConfirmSendsThePageOnceAndARefusalKeepsTheDialog)
     EXPECT_EQ(refusals.size(), 3);
     EXPECT_EQ(pageValue(key, "CCMPAGENOTE"), "2F-倉庫");
     EXPECT_NE(pageValue(key, "CCMDATA").find("10=3"), std::string::npos);
-    EXPECT_EQ(f.cdCCMPage->CCMDATA->asString(), u("1=ABC乾粉\r\n10=3\r\n2=2026/12\r\n"));
+    EXPECT_EQ(f.cdCCMPage->CCMDATA->asString(), u("1=ABC乾粉\r\n10=3\r\n2=1F 賣場\r\n3=2026/12\r\n"));
     EXPECT_EQ(f.cdCCMPage->CCMPAGENOTE->asString(), u("2F-倉庫"));
     EXPECT_FALSE(f.CheckCanApply()) << "the dialog's refused change does not wait for the upload";
 }

@@ -115,16 +115,6 @@ std::string CcmWindowTest::value(const std::string &query)
     return sqltext::value(server.database().lock().handle(), query);
 }
 
-std::vector<std::string> CcmWindowTest::rows(const std::string &query)
-{
-    return sqltext::rows(server.database().lock().handle(), query);
-}
-
-QByteArray CcmWindowTest::blob(const std::string &query)
-{
-    return QByteArray::fromStdString(sqltext::blob(server.database().lock().handle(), query));
-}
-
 std::string CcmWindowTest::caseValue(const QString &key, const char *column)
 {
     return value(std::string("SELECT ") + column + " FROM ccm_case WHERE CCMID = " + quoted(key));

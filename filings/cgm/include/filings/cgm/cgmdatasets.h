@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filings/family/caseshape.h"
+#include "filings/family/filingsets.h"
 #include "library/remotedata/basegencds.h"
 #include "library/remotedata/connection.h"
 
@@ -18,11 +19,13 @@ public:
     using TRemoteModuleConnection::TRemoteModuleConnection;
 };
 using TBaseCGMRMCDS = TBaseModuleRMCDS<"ICGMRM", TCGMRMDataSnapConnection>;
+// The module's base with the family's way of adding fields.
+using TCGMFilingCDS = filings::TFilingCDS<TBaseCGMRMCDS>;
 
-class TCGMListCDS : public TBaseCGMRMCDS
+class TCGMListCDS : public TCGMFilingCDS
 {
 public:
-    using TBaseCGMRMCDS::TBaseCGMRMCDS;
+    using TCGMFilingCDS::TCGMFilingCDS;
     Field *CGMID = nullptr, *CGMSTATUS = nullptr, *CGMKIND = nullptr, *CGADATE = nullptr, *CGMNAME = nullptr,
           *A02 = nullptr, *CGMADDR = nullptr, *CGMMAN = nullptr, *CGRDATE = nullptr, *CGMMEMO = nullptr,
           *CDCUSERID = nullptr, *CGMRESULT = nullptr;
@@ -42,10 +45,10 @@ protected:
     void DefineDataSet() override;
 };
 
-class TCGMCDS : public TBaseCGMRMCDS
+class TCGMCDS : public TCGMFilingCDS
 {
 public:
-    using TBaseCGMRMCDS::TBaseCGMRMCDS;
+    using TCGMFilingCDS::TCGMFilingCDS;
     platform::data::Param *ParamCGMID = nullptr;
     Field *CGMID = nullptr, *CGMSTATUS = nullptr, *CGMKIND = nullptr, *CGADATE = nullptr, *CGMNAME = nullptr,
           *A02 = nullptr, *CGMADDR = nullptr, *CGMMAN = nullptr, *S203 = nullptr, *S203NAME = nullptr, *S204 = nullptr,
@@ -124,13 +127,12 @@ protected:
     void DefineDataSet() override;
 };
 
-// The stored contents of an archived case's attachment.
-class TH_CGMFilesCDS : public TBaseCGMRMCDS
+// The stored contents of an archived case's attachment: the current contents' fields on the
+// archive's provider, "pH_CGMFiles".
+class TH_CGMFilesCDS : public TCGMFilesCDS
 {
 public:
-    using TBaseCGMRMCDS::TBaseCGMRMCDS;
-    platform::data::Param *ParamCGMATTSGUID = nullptr;
-    Field *CGMATTSGUID = nullptr, *CGMFILE = nullptr;
+    using TCGMFilesCDS::TCGMFilesCDS;
 
 protected:
     void DefineDataSet() override;

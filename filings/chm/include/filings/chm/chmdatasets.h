@@ -127,13 +127,12 @@ protected:
     void DefineDataSet() override;
 };
 
-// The stored contents of an archived case's attachment.
-class TH_CHMFilesCDS : public TCHMFilingCDS
+// The stored contents of an archived case's attachment: the current contents' fields on the
+// archive's provider, "pH_CHMFiles".
+class TH_CHMFilesCDS : public TCHMFilesCDS
 {
 public:
-    using TCHMFilingCDS::TCHMFilingCDS;
-    platform::data::Param *ParamCHMATTSGUID = nullptr;
-    Field *CHMATTSGUID = nullptr, *CHMFILE = nullptr;
+    using TCHMFilesCDS::TCHMFilesCDS;
 
 protected:
     void DefineDataSet() override;

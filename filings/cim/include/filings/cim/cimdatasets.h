@@ -136,13 +136,12 @@ protected:
     void DefineDataSet() override;
 };
 
-// The stored contents of an archived case's attachment.
-class TH_CIMFilesCDS : public TCIMFilingCDS
+// The stored contents of an archived case's attachment: the current contents' fields on the
+// archive's provider, "pH_CIMFiles".
+class TH_CIMFilesCDS : public TCIMFilesCDS
 {
 public:
-    using TCIMFilingCDS::TCIMFilingCDS;
-    platform::data::Param *ParamCIMATTSGUID = nullptr;
-    Field *CIMATTSGUID = nullptr, *CIMFILE = nullptr;
+    using TCIMFilesCDS::TCIMFilesCDS;
 
 protected:
     void DefineDataSet() override;

@@ -100,13 +100,12 @@ protected:
     void DefineDataSet() override;
 };
 
-// The stored contents of an archived case's attachment.
-class TH_CJMFilesCDS : public TCJMFilingCDS
+// The stored contents of an archived case's attachment: the current contents' fields on the
+// archive's provider, "pH_CJMFiles".
+class TH_CJMFilesCDS : public TCJMFilesCDS
 {
 public:
-    using TCJMFilingCDS::TCJMFilingCDS;
-    platform::data::Param *ParamCJMATTSGUID = nullptr;
-    Field *CJMATTSGUID = nullptr, *CJMFILE = nullptr;
+    using TCJMFilesCDS::TCJMFilesCDS;
 
 protected:
     void DefineDataSet() override;

@@ -79,6 +79,14 @@ TevTextEdit *TevLayoutGroup::NewTextEdit(TdxLayoutAlignVert aVert, TdxLayoutAlig
     return edit;
 }
 
+void TevMemoEdit::ShowLinesAtLeast(int lines)
+{
+    ensurePolished();
+    const int text = lines * fontMetrics().lineSpacing() + 2 * int(document()->documentMargin());
+    const QMargins margins = contentsMargins();
+    setMinimumHeight(text + margins.top() + margins.bottom());
+}
+
 TevMemoEdit *TevLayoutGroup::NewMemoEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption)
 {
     // A captioned memo stands alone, filling a captioned sub-group.

@@ -1,5 +1,6 @@
 #include "library/ui/evlayoutcontrol.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 #include "library/ui/evgrouplayout.h"
@@ -27,6 +28,39 @@ TevLayOutControl::TevLayOutControl(QWidget *aWinColtrol, const QString &aCaption
     }
     if (!aCaption.isEmpty())
         Group()->SetCaption(aCaption);
+}
+
+void TevLayOutControl::FitHeightToContent()
+{
+    m_fitHeight = true;
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The content's layout asks again when what it holds changes: so does the band.
+    m_items->installEventFilter(this);
+    updateGeometry();
+}
+
+QSize TevLayOutControl::sizeHint() const
+{
+    QSize size = QScrollArea::sizeHint();
+    if (m_fitHeight)
+        size.setHeight(m_items->sizeHint().height() + 2 * frameWidth());
+    return size;
+}
+
+QSize TevLayOutControl::minimumSizeHint() const
+{
+    QSize size = QScrollArea::minimumSizeHint();
+    if (m_fitHeight)
+        size.setHeight(sizeHint().height());
+    return size;
+}
+
+bool TevLayOutControl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_fitHeight && watched == m_items && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
 }
 
 TevLayoutGroup *TevLayOutControl::Group()

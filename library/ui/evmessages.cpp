@@ -5,9 +5,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QStringList>
+#include <QStyle>
+#include <QTreeView>
 
 #include <iterator>
 
@@ -48,6 +51,41 @@ public:
     }
 };
 
+// Qt sizes the file list's columns for its own texts ("10/29/81 02:02PM"): ours are wider in our
+// fonts, and each column is made as wide as the widest text FileListTexts writes in it and its
+// caption, so that none is cut.
+void fitFileListColumns(QFileDialog &dialog)
+{
+    auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!list || !list->model())
+        return;
+    QHeaderView *header = list->header();
+    const QFontMetrics cells(list->font());
+    const QFontMetrics captions(header->font());
+    // An item keeps a margin each side of its text; a header section its padding and sort mark.
+    const int cellMargin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 4;
+    const int captionMargin = 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header)
+        + list->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 4;
+    const struct {
+        int column;
+        QStringList widest;
+    } columns[] = {
+        {1, {evmessages::fileSizeText(1023), evmessages::fileSizeText(1023LL * 1024 * 1024 * 1024 + 1)}},
+        {2, {QStringLiteral("XLSX 檔案"), evmessages::fileTypeText(QFileInfo(QStringLiteral(".")))}},
+        {3, {evmessages::fileTimeText(QDateTime(QDate(2026, 12, 28), QTime(20, 28)))}},
+    };
+    for (const auto &c : columns) {
+        if (c.column >= header->count())
+            continue;
+        const QString caption = list->model()->headerData(c.column, Qt::Horizontal).toString();
+        int need = captions.horizontalAdvance(caption) + captionMargin;
+        for (const QString &text : c.widest)
+            need = std::max(need, cells.horizontalAdvance(text) + cellMargin);
+        if (header->sectionSize(c.column) < need)
+            header->resizeSection(c.column, need);
+    }
+}
+
 // Qt's own file dialog (the desktop's may speak another language) over FileListTexts, owned by
 // the active window so that it stays above the dialog that asked.
 std::unique_ptr<QFileDialog> fileDialog(const QString &title, const QString &folder, const QString &filter)
@@ -56,6 +94,7 @@ std::unique_ptr<QFileDialog> fileDialog(const QString &title, const QString &fol
         std::make_unique<QFileDialog>(QApplication::activeWindow(), title, folder, evmessages::qtFileFilter(filter));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setProxyModel(new FileListTexts(dialog.get()));
+    fitFileListColumns(*dialog);
     return dialog;
 }
 

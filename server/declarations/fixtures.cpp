@@ -1,6 +1,9 @@
 #include "server/declarations/fixtures.h"
 
 #include <array>
+#include <vector>
+
+#include "server/city/squads.h"
 
 namespace fireserver::declarations {
 namespace {
@@ -75,15 +78,6 @@ constexpr CatalogueForm kCatalogue[] = {
 
 constexpr AttachmentKind kKinds[] = {
     {"00", "檢修申報書"}, {"11", "使用執照"}, {"12", "營業登記"}, {"21", "檢查照片"}, {"31", "平面圖"}, {"99", "其他"},
-};
-
-constexpr Station kStations[] = {
-    {"001", "雲岫分隊", "27551190", "霽嶺市雲岫區雲岫路100號"},
-    {"002", "北湖分隊", "27552119", "霽嶺市北湖區北湖路21號"},
-    {"003", "加禾分隊", "27553119", "霽嶺市加禾區加禾路3號"},
-    {"004", "包山分隊", "27554119", "霽嶺市包山區包山路48號"},
-    {"005", "東興分隊", "27555119", "霽嶺市東興區東興路5號"},
-    {"006", "翠峰分隊", "27556119", "霽嶺市翠峰區翠峰路66號"},
 };
 
 constexpr Officer kOfficers[] = {
@@ -173,7 +167,14 @@ std::span<const AttachmentKind> attachmentKinds()
 }
 std::span<const Station> stations()
 {
-    return kStations;
+    // The city's squads under the codes the declarations store.
+    static const std::vector<Station> list = [] {
+        std::vector<Station> out;
+        for (const city::Squad &s : city::squads())
+            out.push_back({s.declarationCode, s.name, s.tel, s.address});
+        return out;
+    }();
+    return list;
 }
 std::span<const Officer> officers()
 {

@@ -3,6 +3,7 @@
 // certificate, and the case a new-case dialog stores; the editor's groups by requested items.
 #include <QFile>
 #include <QLabel>
+#include <QTreeView>
 
 #include "cimwindowfixture.h"
 #include "filings/cim/ui/cimnewdialog.h"
@@ -174,4 +175,39 @@ TEST_F(CimWindowTest, TheEditorShowsTheGroupsOfTheRequestedItems)
     EXPECT_EQ(filingui::columnCaptions(frame.gvCIMIns),
               (QStringList{u("證照號碼"), u("姓名"), u("生效日期"), u("任職日期"), u("複訓日期"), u("備註")}));
     EXPECT_EQ(frame.gvCIMMan->RecordCount(), 2);
+}
+
+TEST_F(CimWindowTest, TheListKeepsEachRequestedItemWholeOnItsLine)
+{
+    // The requested items of a case are a list, one item a line: none is broken inside its
+    // line; one wider than the column ends in "…" and the whole list shows on hover.
+    TCIMQuery &w = window();
+    probe::settle();
+    QStringList ids;
+    for (int i = 0; i < w.cdCIMList->RecordCount(); ++i) {
+        platform::data::DataSet::RowReader row(*w.cdCIMList->ClientDataSet(), i);
+        ids << w.cdCIMList->CIMID->asString();
+    }
+    QTreeView *tree = w.gvCIM->TreeView();
+    const int lineSpacing = tree->fontMetrics().lineSpacing();
+    struct Case {
+        int demo;
+        const char *kinds;
+        int lines;
+        bool cut;
+    } cases[] = {
+        {1, "安全技術人員\n液化石油氣容儲證明書\n燃氣熱水器承裝業技術士", 3, true},
+        {4, "液化石油氣容儲證明書\n燃氣熱水器承裝業技術士", 2, true},
+        {2, "既設合法", 1, false},
+    };
+    for (const Case &c : cases) {
+        const int row = int(ids.indexOf(demoId(c.demo)));
+        ASSERT_GE(row, 0) << c.demo;
+        const QModelIndex cell = probe::cellOf(w.gvCIM, row, QStringLiteral("CIMKINDNAME"));
+        ASSERT_EQ(cell.data().toString(), u(c.kinds));
+        const int height = tree->visualRect(cell).height();
+        EXPECT_GE(height, c.lines * lineSpacing) << c.demo;
+        EXPECT_LT(height, (c.lines + 1) * lineSpacing) << c.demo << ": an item broken inside";
+        EXPECT_EQ(probe::toolTipOf(tree, cell), c.cut ? u(c.kinds) : QString()) << c.demo;
+    }
 }

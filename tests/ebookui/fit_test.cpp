@@ -1,9 +1,11 @@
 // Every cell of every registered form shows what it holds in both controllers: a drop-down's
-// widest item fits the text area its style leaves it (the judgement cells are 35 px wide), and a
+// widest item fits the text area its style leaves it (the judgement cells are 35 px wide), a
 // label's text fits its rectangle or wraps within it (the narrow vertical headings, the
-// replacement-date cells), measured with the fonts the page gives them.
+// replacement-date cells), and a text or button edit shows its whole value (the replacement-date
+// cells of the editor), measured with the fonts the page gives them.
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -52,6 +54,15 @@ QStringList cellsThatHideTheirValue(int code)
                                     .arg(need.width())
                                     .arg(need.height());
             }
+            if (auto *edit = qobject_cast<QLineEdit *>(w); edit && !edit->text().isEmpty()) {
+                const int need = edit->fontMetrics().horizontalAdvance(edit->text());
+                if (need > probe::lineEditRoom(edit))
+                    problems << QStringLiteral("%1 px edit: \"%2\" needs %3 px, has %4")
+                                    .arg(edit->width())
+                                    .arg(edit->text())
+                                    .arg(need)
+                                    .arg(probe::lineEditRoom(edit));
+            }
             auto *combo = qobject_cast<QComboBox *>(w);
             if (!combo)
                 continue;
@@ -81,7 +92,6 @@ TEST_P(RegisteredFormCells, ShowTheirWholeValueInBothControllers)
     EXPECT_TRUE(viewing.isEmpty()) << "viewing:\n  " << viewing.join(QStringLiteral("\n  ")).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRegisteredForm, RegisteredFormCells, testing::ValuesIn(RegisteredCCMForms()),
-                         FormName);
+INSTANTIATE_TEST_SUITE_P(EveryRegisteredForm, RegisteredFormCells, testing::ValuesIn(RegisteredCCMForms()), FormName);
 
 } // namespace

@@ -140,6 +140,83 @@ TEST(EditingValues, TheReplacementDateCellAsksThroughItsDialog)
     }
 }
 
+// Whether an edit shows the beginning of its text: the character at the left of its text area
+// is the first.
+bool beginningShows(QLineEdit *aEdit)
+{
+    return aEdit->cursorPositionAt(QPoint(aEdit->contentsRect().left() + 4, aEdit->height() / 2)) == 0;
+}
+
+TEST(EditingValues, AValueEnteredInAReplacementDateCellShowsWhole)
+{
+    // Form 59's "處置措施" cells are narrower than a date with "更換新品" in our fonts.
+    auto page = ShowForm<TEBookEdtControler>(59);
+    const QList<TevButtonEdit *> cells = page->controler->EBookFrame()->findChildren<TevButtonEdit *>();
+    ASSERT_FALSE(cells.isEmpty());
+    TevButtonEdit *cell = cells.first();
+
+    AnswerReplacementDate(cell, {true, QStringLiteral("2026/12/13")});
+    const QString chosen = QStringLiteral("2026/12/13更換新品");
+    ASSERT_EQ(cell->text(), chosen);
+    const int need = cell->fontMetrics().horizontalAdvance(chosen);
+    EXPECT_TRUE(need <= probe::lineEditRoom(cell) || beginningShows(cell))
+        << "needs " << need << " px, has " << probe::lineEditRoom(cell) << "; the beginning is out of view";
+    EXPECT_TRUE(beginningShows(cell));
+    EXPECT_EQ(cell->toolTip(), chosen) << "shown smaller: whole on hover";
+
+    // A text typed that is too long for any size shows from its beginning with "…" once the
+    // user leaves it, and whole on hover; stored whole.
+    const QString typed = QStringLiteral("2026/12/13更換新品，另更換壓力指示計及安全插梢");
+    probe::typeStaying(cell, typed);
+    EXPECT_EQ(cell->text(), typed);
+    probe::key(cell, Qt::Key_Tab);
+    EXPECT_FALSE(cell->hasFocus());
+    EXPECT_TRUE(beginningShows(cell));
+    auto *fit = cell->findChild<TEBookEditFit *>();
+    ASSERT_NE(fit, nullptr);
+    EXPECT_TRUE(fit->Elided());
+    EXPECT_EQ(cell->toolTip(), typed);
+    EXPECT_TRUE(page->controler->SortedData().contains(typed));
+
+    // A short value shows in the page's size, without a tooltip.
+    probe::type(cell, QStringLiteral("更換新品"));
+    EXPECT_FALSE(fit->Elided());
+    EXPECT_EQ(cell->font(), cells.last()->font());
+    EXPECT_EQ(cell->toolTip(), QString());
+}
+
+TEST(EditingValues, ATextTypedInANarrowDropDownShowsFromItsBeginning)
+{
+    // The judgement cells take free text in 35 to 45 px: what the user typed shows smaller, or
+    // from its beginning with "…" and whole on hover, once the user has left the cell.
+    auto page = ShowForm<TEBookEdtControler>(59);
+    QComboBox *cell = nullptr;
+    for (QComboBox *combo : page->controler->EBookFrame()->findChildren<QComboBox *>())
+        if (!combo->validator() && (!cell || combo->width() < cell->width()))
+            cell = combo;
+    ASSERT_NE(cell, nullptr);
+    QLineEdit *line = cell->lineEdit();
+    const auto *fit = line->findChild<TEBookEditFit *>();
+    const struct {
+        const char *typed;
+        bool cut;
+    } cases[] = {{"○", false}, {"壓力不足待修", true}};
+    for (const auto &c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        line->clear();
+        probe::typeStaying(cell, typed);
+        probe::key(cell, Qt::Key_Tab);
+        EXPECT_EQ(cell->currentText(), typed);
+        EXPECT_TRUE(beginningShows(line)) << c.typed;
+        EXPECT_EQ(line->toolTip().isEmpty(),
+                  line->fontMetrics().horizontalAdvance(typed) <= probe::lineEditRoom(line)
+                      && line->font() == cell->font())
+            << c.typed;
+        EXPECT_TRUE(fit && fit->Elided() == c.cut) << c.typed;
+        EXPECT_TRUE(page->controler->SortedData().contains(QStringLiteral("=") + typed + QStringLiteral("\r\n")));
+    }
+}
+
 TEST(EditingValues, TheCellsQuestionOutlivesTheCell)
 {
     auto page = ShowPage<TEBookEdtControler>(everyKind);

@@ -1,13 +1,17 @@
 // Every filing window on a common laptop screen: the main window at 1280×800, each module's
 // list, the editor of a case showing all its groups, the new-case dialog and the upload dialog
 // shown as a user meets them; nothing scrolls sideways, no button, caption or column header is
-// cut, every editor shows its whole value, and a hazardous case's attachment list shows at least
-// three rows.
+// cut, every editor shows its whole value, a hazardous case's attachment list shows at least
+// three rows, its memo three lines, and its "儲  存" stays in view wherever the user scrolls.
 #include <QDialog>
 #include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTreeView>
 
 #include "filings/family/ui/hazardframe.h"
+#include "library/ui/evbutton.h"
+#include "library/ui/evlayoutcontrol.h"
 #include "library/ui/grids/evgridview.h"
 #include "roadfixture.h"
 #include "server/filings/family/demoseeder.h"
@@ -37,6 +41,28 @@ protected:
                 return h;
         return list->fontMetrics().height() + 4;
     }
+    // The memo shows three lines; scrolled down to it, or anywhere else, the editor keeps
+    // "儲  存" in view.
+    static void expectMemoAndStoreInView(TFilingFrame &frame, const QString &name)
+    {
+        const QList<QPlainTextEdit *> memos = frame.findChildren<QPlainTextEdit *>();
+        ASSERT_EQ(memos.size(), 1) << name.toStdString();
+        QPlainTextEdit *memo = memos.first();
+        const int lines = memo->viewport()->height() / memo->fontMetrics().lineSpacing();
+        EXPECT_GE(lines, 3) << name.toStdString() << " memo shows " << lines << " lines in "
+                            << memo->viewport()->height() << " px";
+        TevButton *store = nullptr;
+        for (TevButton *b : frame.findChildren<TevButton *>())
+            if (b->text() == u("儲  存"))
+                store = b;
+        ASSERT_NE(store, nullptr) << name.toStdString();
+        for (TevLayOutControl *area : frame.findChildren<TevLayOutControl *>())
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        probe::settle();
+        EXPECT_EQ(store->visibleRegion().boundingRect(), store->rect())
+            << name.toStdString() << ": scrolled down to the memo, \"儲  存\" is out of view";
+        EXPECT_FALSE(memo->visibleRegion().isEmpty()) << name.toStdString();
+    }
 };
 
 TEST_F(FitTest, EveryFilingWindowFitsTheScreen)
@@ -65,6 +91,7 @@ TEST_F(FitTest, EveryFilingWindowFitsTheScreen)
             const int rows = list->viewport()->height() / attachmentRowHeight(list);
             EXPECT_GE(rows, 3) << name.toStdString() << " attachments show " << rows << " rows in "
                                << list->viewport()->height() << " px";
+            expectMemoAndStoreInView(frame, name);
         }
         {
             probe::DialogScript script;

@@ -73,19 +73,6 @@ bool shownIn(QWidget *w, QWidget *root)
     return true;
 }
 
-// The text area a style leaves a line edit.
-int lineEditRoom(const QLineEdit *edit)
-{
-    QStyleOptionFrame option;
-    option.initFrom(edit);
-    option.rect = edit->contentsRect();
-    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
-    const QRect area = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
-    const QMargins margins = edit->textMargins();
-    // QLineEdit keeps a horizontal margin of 2 pixels on each side of its text.
-    return area.width() - margins.left() - margins.right() - 4;
-}
-
 // A horizontal header section that cannot show its whole caption: the caption's widest line in
 // the header's font must fit the label area the style leaves the section.
 QStringList headerProblems(QHeaderView *header)
@@ -122,6 +109,18 @@ QStringList headerProblems(QHeaderView *header)
 }
 
 } // namespace
+
+int lineEditRoom(const QLineEdit *edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->contentsRect();
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QRect area = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins();
+    // QLineEdit keeps a horizontal margin of 2 pixels on each side of its text.
+    return area.width() - margins.left() - margins.right() - 4;
+}
 
 int comboTextRoom(const QComboBox *combo)
 {

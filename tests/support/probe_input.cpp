@@ -2,16 +2,21 @@
 #include "tests/support/probe.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolTip>
+#include <QTreeView>
 
 #include "library/ui/evaction.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/eveditors.h"
+#include "library/ui/grids/evgridview.h"
 
 namespace probe {
 
@@ -97,6 +102,39 @@ void key(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(widget, key, modifiers);
     settle();
+}
+
+// QToolTip::hideText() hides the tip only after a while.
+static void hideToolTipNow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("qtooltip_label"))
+            w->hide();
+    }
+}
+
+QString toolTipOf(QAbstractItemView *view, const QModelIndex &index)
+{
+    if (!index.isValid())
+        throw Error(QStringLiteral("no such cell"));
+    view->scrollTo(index);
+    settle();
+    const QPoint at = view->visualRect(index).center();
+    hideToolTipNow();
+    QHelpEvent event(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &event);
+    const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+    hideToolTipNow();
+    return shown;
+}
+
+QModelIndex cellOf(TevBaseGridView *view, int row, const QString &fieldName)
+{
+    for (const TevVisibleColumn &c : view->VisibleColumns()) {
+        if (c.fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return view->TreeView()->model()->index(row, c.modelColumn);
+    }
+    return {};
 }
 
 void trigger(QWidget *root, const QString &path)

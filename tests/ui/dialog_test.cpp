@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -428,6 +430,60 @@ TEST(MessageHelpers, RealOpenFilesDialog)
         auto modal = probe::whenModal([](QDialog *shown) { shown->reject(); });
         EXPECT_TRUE(real.OpenFiles(QString(), QString(), true).isEmpty());
     }
+}
+
+// The file list writes its dates as "yyyy/MM/dd HH:mm", sizes and types in Chinese: each column
+// is wide enough for the widest of them, so that none shows cut.
+TEST(MessageHelpers, TheFileListShowsEveryDateWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("平面圖.pdf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1023, 'x'));
+        file.flush();
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 13), QTime(9, 13)), QFileDevice::FileModificationTime));
+    }
+    // Qt gives the columns widths of its own, whatever the font: on a desktop with a larger
+    // Chinese font the texts need more.
+    const QFont desktopFont = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("新細明體"), 12));
+    struct Restore {
+        QFont font;
+        ~Restore() { QApplication::setFont(font); }
+    } restore{desktopFont};
+    EvDialogMessages real;
+    QStringList shown;
+    auto modal = probe::whenModal([&](QDialog *d) {
+        qobject_cast<QFileDialog *>(d)->setDirectory(dir.path());
+        auto *list = d->findChild<QTreeView *>(QStringLiteral("treeView"));
+        ASSERT_NE(list, nullptr);
+        QAbstractItemModel *files = list->model();
+        QModelIndex name;
+        (void)QTest::qWaitFor([&] {
+            const QModelIndex folder = list->rootIndex();
+            for (int r = 0; r < files->rowCount(folder); ++r)
+                if (files->index(r, 0, folder).data().toString() == QStringLiteral("平面圖.pdf"))
+                    name = files->index(r, 0, folder);
+            return name.isValid();
+        });
+        ASSERT_TRUE(name.isValid());
+        const int margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        for (int column : {1, 2, 3}) {
+            const QString text = name.siblingAtColumn(column).data().toString();
+            shown << text;
+            EXPECT_LE(list->fontMetrics().horizontalAdvance(text) + margin, list->columnWidth(column))
+                << text.toStdString() << " is cut";
+        }
+        d->reject();
+    });
+    EXPECT_TRUE(real.OpenFiles(QStringLiteral("附件"), QStringLiteral("PDF|*.pdf"), false).isEmpty());
+    EXPECT_EQ(
+        shown.join(u'|').toStdString(),
+        QStringList({QStringLiteral("1023 位元組"), QStringLiteral("PDF 檔案"), QStringLiteral("2026/12/13 09:13")})
+            .join(u'|')
+            .toStdString());
 }
 
 // The save dialog opens in the folder it is given with the proposed name, and a name typed

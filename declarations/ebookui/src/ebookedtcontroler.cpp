@@ -205,6 +205,8 @@ void TEBookEdtControler::AddEditor(QWidget *aEditor, const ebook::TEBookPlacemen
 void TEBookEdtControler::AddTextEdit(QLineEdit *aEdit, TEBookOp op, int nWidth, int nHeight)
 {
     AddEditor(aEdit, Placement(op, nWidth, nHeight, QString()));
+    // Placed, with the page's font: from now on its value shows whole.
+    new TEBookEditFit(aEdit);
 }
 
 void TEBookEdtControler::DoFullEditText(int nWidth, int nHeight)
@@ -257,6 +259,9 @@ void TEBookEdtControler::AddCombo(int nWidth, int nHeight, const QString &aValue
         combo->setValidator(new TItemsOnlyValidator(items, combo));
     EBookFrame()->LastSheet()->RouteWheel(combo);
     AddEditor(combo, Placement(aFreeText ? TEBookOp::ComboBox : TEBookOp::StringComboBox, nWidth, nHeight, QString()));
+    // A text typed beside the items shows whole as well.
+    if (aFreeText)
+        new TEBookEditFit(combo->lineEdit());
 }
 
 void TEBookEdtControler::DoComboBox(int nWidth, int nHeight, const QString &aValues)

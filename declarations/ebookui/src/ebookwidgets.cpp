@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionFrame>
+#include <functional>
 
 #include "library/ui/core/evconvert.h"
 #include "library/ui/editors/evcheckitems.h"
@@ -18,6 +20,27 @@ constexpr const char *kTagProperty = "Tag";
 
 // Every page's surface has the default font: controls in it take it without a font of their own.
 const TEBookFont kDefaultFont{};
+
+// The largest size of aBase, in steps of half a point (or a pixel), down to 60 %, in which a
+// text fits; the smallest when none does, aBase itself when it fits.
+QFont shrunkToFit(const QFont &aBase, const std::function<bool(const QFont &)> &aFits)
+{
+    QFont fitted = aBase;
+    if (aFits(fitted))
+        return fitted;
+    const bool points = fitted.pointSizeF() > 0;
+    const qreal base = points ? fitted.pointSizeF() : fitted.pixelSize();
+    const qreal step = points ? 0.5 : 1.0;
+    for (qreal size = base - step; size >= base * 0.6; size -= step) {
+        if (points)
+            fitted.setPointSizeF(size);
+        else
+            fitted.setPixelSize(int(size));
+        if (aFits(fitted))
+            break;
+    }
+    return fitted;
+}
 
 } // namespace
 
@@ -208,22 +231,129 @@ bool TEBookCellLabel::Fits(const QFont &aFont) const
 void TEBookCellLabel::FitText()
 {
     QFont fitted = font();
-    if (!text().isEmpty() && !contentsRect().isEmpty() && !Fits(fitted)) {
-        const bool points = fitted.pointSizeF() > 0;
-        const qreal base = points ? fitted.pointSizeF() : fitted.pixelSize();
-        for (qreal size = base - 0.5; size >= base * 0.6; size -= 0.5) {
-            if (points)
-                fitted.setPointSizeF(size);
-            else
-                fitted.setPixelSize(int(size));
-            if (Fits(fitted))
-                break;
-        }
-    }
+    if (!text().isEmpty() && !contentsRect().isEmpty())
+        fitted = shrunkToFit(fitted, [this](const QFont &f) { return Fits(f); });
     if (fitted != FShown) {
         FShown = fitted;
         update();
     }
+}
+
+TEBookEditFit::TEBookEditFit(QLineEdit *aEdit) : QObject(aEdit), FEdit(aEdit), FBase(aEdit->font())
+{
+    aEdit->installEventFilter(this);
+    // The edit of a drop-down learns of the focus through the drop-down, not as events of its own.
+    if (QWidget *proxy = aEdit->focusProxy())
+        proxy->installEventFilter(this);
+    connect(aEdit, &QLineEdit::textChanged, this, [this] { FitWhenShown(false); });
+    FitWhenShown(false);
+}
+
+void TEBookEditFit::FitWhenShown(bool aLeft)
+{
+    // Measuring costs: a page's hundreds of cells are fitted as their page is shown.
+    if (FEdit->isVisible())
+        Fit(aLeft);
+    else
+        FDue = true;
+}
+
+QRect TEBookEditFit::TextArea() const
+{
+    QStyleOptionFrame option;
+    option.initFrom(FEdit);
+    option.rect = FEdit->contentsRect();
+    option.lineWidth =
+        FEdit->hasFrame() ? FEdit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, FEdit) : 0;
+    const QRect area = FEdit->style()->subElementRect(QStyle::SE_LineEditContents, &option, FEdit);
+    const QMargins margins = FEdit->textMargins();
+    // QLineEdit keeps 2 pixels each side of its text.
+    return area.adjusted(margins.left() + 2, margins.top(), -margins.right() - 2, -margins.bottom());
+}
+
+int TEBookEditFit::TextRoom() const
+{
+    return TextArea().width();
+}
+
+void TEBookEditFit::Fit(bool aLeft)
+{
+    if (FFitting)
+        return;
+    FFitting = true;
+    const QString text = FEdit->text();
+    const int room = text.isEmpty() ? 0 : TextRoom();
+    const auto fits = [&](const QFont &f) { return QFontMetrics(f).horizontalAdvance(text) <= room; };
+    // Most cells hold nothing or what fits: they keep the page's size and show no tooltip.
+    const bool whole = text.isEmpty() || room <= 0 || fits(FBase);
+    const QFont fitted = whole ? FBase : shrunkToFit(FBase, fits);
+    if (FEdit->font() != fitted)
+        FEdit->setFont(fitted);
+    // What the user is typing shows as the editor scrolls it; a value the editor only shows (a
+    // stored one, one set by the cell's button, one left behind) shows from its beginning, the
+    // end giving way to "…".
+    const bool elided = !whole && !fits(fitted) && !FEdit->hasFocus() && (aLeft || !FEdit->isModified());
+    if (elided && FEdit->cursorPosition() != 0)
+        FEdit->setCursorPosition(0);
+    if (elided != FElided) {
+        FElided = elided;
+        FEdit->update();
+    }
+    const QString tip = whole ? QString() : text;
+    if (FEdit->toolTip() != tip)
+        FEdit->setToolTip(tip);
+    FFitting = false;
+}
+
+bool TEBookEditFit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != FEdit) {
+        if (watched == FEdit->focusProxy() && event->type() == QEvent::FocusOut)
+            Fit(true);
+        else if (watched == FEdit->focusProxy() && event->type() == QEvent::FocusIn)
+            Fit(FElided);
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::FontChange:
+        if (!FFitting) {
+            // A font set from outside is the editor's own size from now on.
+            FBase = FEdit->font();
+            FitWhenShown(false);
+        }
+        break;
+    case QEvent::FocusOut:
+        Fit(true);
+        break;
+    case QEvent::Show:
+        if (FDue) {
+            FDue = false;
+            Fit(FElided);
+        }
+        break;
+    case QEvent::Resize:
+    case QEvent::FocusIn:
+        FitWhenShown(FElided);
+        break;
+    case QEvent::Paint:
+        if (FElided) {
+            // The editor paints itself first (filters are not called again from event()).
+            static_cast<QObject *>(FEdit)->event(event);
+            const QString dots = QStringLiteral("…");
+            const QRect area = TextArea();
+            const int width = FEdit->fontMetrics().horizontalAdvance(dots) + 2;
+            const QRect mark(area.right() - width + 1, area.top(), width, area.height());
+            QPainter painter(FEdit);
+            painter.fillRect(mark, FEdit->palette().brush(QPalette::Base));
+            painter.setPen(FEdit->palette().color(QPalette::Text));
+            painter.drawText(mark, int(Qt::AlignRight | Qt::AlignVCenter), dots);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 QLabel *TEBookWidgetControler::NewLabel(const QString &aText, Qt::Alignment aAlignment, bool aWordWrap, TCellLook aLook)

@@ -232,8 +232,10 @@ void TCCMForm::ShowNotices()
         group->SetAlignment(avClient, ahClient);
         TevGrid *grid = TevGrid::NewGrid(group, avClient, ahClient);
         TevRecordGridView *view = grid->NewRecordView(notices->NewDataSource());
-        // The address takes what the other columns leave: every column in view.
-        view->FitColumnToRest(view->GetColumn(notices->SBMADDR), 120);
+        // The name gives way to the address, which takes what the other columns leave: every
+        // column in view, long names and addresses wrapped in their cells.
+        view->SetColumnWidth(view->GetColumn(notices->SBMNAME), 240);
+        view->FitColumnToRest(view->GetColumn(notices->SBMADDR), 240);
         dialog->Execute(); // read or not, each notice is shown once
     }
     const QDateTime now = LocalNow();

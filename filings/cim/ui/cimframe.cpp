@@ -38,9 +38,13 @@ void TCIMFrame::Build()
 
 void TCIMFrame::BuildLayout()
 {
+    // Up to three lists stand between the case's fields and its memo, more than a laptop's
+    // screen holds: the fields with "儲  存" stay in view above the rest, which scrolls.
+    TevLayOutControl *head = NewLayOutControl();
+    BuildHeader(head, head->Group(), text::CaseGroup);
+    head->FitHeightToContent();
     TevLayOutControl *lc = NewLayOutControl();
     TevLayoutGroup *root = lc->Group();
-    BuildHeader(lc, root, text::CaseGroup);
     if (Requests(1))
         gvCIMMan = BuildList(lc, root, text::TechnicianFrameGroup, cdCIMMan);
     if (Requests(2)) {

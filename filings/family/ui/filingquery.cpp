@@ -78,6 +78,7 @@ void TFilingQuery::BuildListWindow(const QString &caption,
     Grid = TevGrid::NewGrid(cases, avClient, ahClient);
     GridView = Grid->NewRecordView(ListSet()->NewDataSource());
     GridView->MoveToPreview(&ListSet()->FieldByName(m_module.fields.result));
+    GridView->KeepColumnLinesWhole(&ListSet()->FieldByName(m_module.fields.kindName)); // one item a line
     GridView->NewSaveXlsButton(row);
 
     WatchPageChanges();

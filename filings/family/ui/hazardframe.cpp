@@ -151,7 +151,7 @@ void THazardFrame::BuildMemo(TevLayOutControl *lc, TevLayoutGroup *root)
 {
     lc->DataSource = m_parts.sets.caseSet->NewDataSource();
     if (CanModify)
-        root->NewDBMemoEdit(avClient, ahClient, m_parts.memo, true);
+        root->NewDBMemoEdit(avClient, ahClient, m_parts.memo, true)->ShowLinesAtLeast(3);
     else
         root->NewDBStaticMemo(avBottom, ahClient, m_parts.memo, false, true);
 }

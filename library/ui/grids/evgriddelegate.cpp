@@ -1,10 +1,13 @@
 #include "evgriddelegate.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTextLayout>
+#include <QToolTip>
 
 #include "evgridmodel.h"
 #include "library/ui/everror.h"
@@ -48,10 +51,66 @@ int wrappedTextHeight(const QFont &font, const QString &text, int width, int max
 
 EvGridDelegate::EvGridDelegate(QTreeView *view) : QStyledItemDelegate(view), m_view(view) {}
 
+bool EvGridDelegate::keepsLinesWhole(const QModelIndex &index) const
+{
+    return linesKeptWhole && !EvGridModel::isPreview(index) && linesKeptWhole(index.column());
+}
+
+QFont EvGridDelegate::cellFont(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QVariant fontData = index.data(Qt::FontRole);
+    return fontData.isValid() ? qvariant_cast<QFont>(fontData) : option.font;
+}
+
 void EvGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
     option->features |= QStyleOptionViewItem::WrapText;
+}
+
+void EvGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (!keepsLinesWhole(index)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The style draws the cell without its text (it would stop at the first line it cuts);
+    // the lines follow, each cut at its end on its own.
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    // Qt hands the text over with its line feeds as line separators.
+    const QStringList lines =
+        QString(cell.text).replace(QChar::LineSeparator, QLatin1Char('\n')).split(QLatin1Char('\n'));
+    cell.text.clear();
+    const QWidget *widget = cell.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+
+    const QRect area = option.rect.adjusted(kCellMargin, kCellMargin, -kCellMargin, -kCellMargin);
+    const QFontMetrics metrics(cell.font);
+    const int lineHeight = metrics.lineSpacing();
+    const int shown = std::max(1, std::min(int(lines.size()), area.height() / std::max(1, lineHeight)));
+    int top = area.top();
+    if (cell.displayAlignment & Qt::AlignVCenter)
+        top += std::max(0, (area.height() - shown * lineHeight) / 2);
+    else if (cell.displayAlignment & Qt::AlignBottom)
+        top += std::max(0, area.height() - shown * lineHeight);
+    painter->save();
+    painter->setFont(cell.font);
+    const bool selected = cell.state & QStyle::State_Selected;
+    painter->setPen(cell.palette.color(QPalette::Normal, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setClipRect(option.rect);
+    const Qt::Alignment horizontal = cell.displayAlignment & Qt::AlignHorizontal_Mask;
+    for (int i = 0; i < shown; ++i) {
+        QString line = lines[i];
+        // The last line that shows stands for those below it too.
+        if (i == shown - 1 && shown < int(lines.size()))
+            line += QChar(0x2026);
+        const QRect row(area.left(), top + i * lineHeight, area.width(), lineHeight);
+        painter->drawText(row, int(horizontal | Qt::AlignVCenter),
+                          metrics.elidedText(line, Qt::ElideRight, area.width()));
+    }
+    painter->restore();
 }
 
 QSize EvGridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -60,16 +119,72 @@ QSize EvGridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelI
     const QString text = index.data(Qt::DisplayRole).toString();
     if (text.isEmpty())
         return size;
-    QFont font = option.font;
-    const QVariant fontData = index.data(Qt::FontRole);
-    if (fontData.isValid())
-        font = qvariant_cast<QFont>(fontData);
+    const QFont font = cellFont(option, index);
     const bool preview = EvGridModel::isPreview(index);
-    const int width = (preview ? m_view->viewport()->width() : m_view->columnWidth(index.column())) - 2 * kCellMargin;
-    const int height = wrappedTextHeight(font, text, width, preview ? 0 : m_maxLines) + 2 * kCellMargin;
+    int height = 0;
+    if (keepsLinesWhole(index)) {
+        const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+        height = (m_maxLines > 0 ? std::min(lines, m_maxLines) : lines) * QFontMetrics(font).lineSpacing();
+    } else {
+        const int width =
+            (preview ? m_view->viewport()->width() : m_view->columnWidth(index.column())) - 2 * kCellMargin;
+        height = wrappedTextHeight(font, text, width, preview ? 0 : m_maxLines);
+    }
     // Qt's own hint counts every line of the text; the wrapped height honours the line limit.
-    size.setHeight(height);
+    size.setHeight(height + 2 * kCellMargin);
     return size;
+}
+
+bool EvGridDelegate::showsWholeText(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    // A preview row takes as many lines as its text needs, across the whole row.
+    if (!index.isValid() || EvGridModel::isPreview(index) || index.data(Qt::CheckStateRole).isValid())
+        return true;
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return true;
+    const QFont font = cellFont(option, index);
+    const QFontMetrics metrics(font);
+    const int width = option.rect.width() - 2 * kCellMargin;
+    const int height = option.rect.height() - 2 * kCellMargin;
+    if (keepsLinesWhole(index)) {
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (const QString &line : lines) {
+            if (metrics.horizontalAdvance(line) > width)
+                return false;
+        }
+        return int(lines.size()) * metrics.lineSpacing() <= height;
+    }
+    // Drawn word-wrapped: a word wider than the cell is cut, as are lines below its bottom.
+    const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    for (const QString &paragraph : paragraphs) {
+        QTextLayout layout(paragraph, font);
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(wrap);
+        bool cut = false;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(1, width));
+            cut = cut || line.naturalTextWidth() > width + 0.5;
+        }
+        layout.endLayout();
+        if (cut)
+            return false;
+    }
+    return wrappedTextHeight(font, text, width, 0) <= height;
+}
+
+bool EvGridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                               const QModelIndex &index)
+{
+    if (event && view && event->type() == QEvent::ToolTip && index.isValid() && !index.data(Qt::ToolTipRole).isValid()
+        && !showsWholeText(option, index)) {
+        // What the cell cuts shows whole on hover.
+        QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view->viewport(), option.rect);
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 QWidget *EvGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,

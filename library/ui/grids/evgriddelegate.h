@@ -2,10 +2,14 @@
 
 #include <QStyledItemDelegate>
 #include <QTreeView>
+#include <functional>
 
 #include "library/ui/eveditors.h"
 
 // Cells that grow with their text (word-wrapped in the column's width) up to a number of lines.
+// In a column whose lines are kept whole each line of the text takes one line of the cell, cut
+// at its end with "…" when the column is narrower. A cell that cannot show its whole text shows
+// it as its tooltip.
 class EvGridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -15,8 +19,16 @@ public:
     // 0: as many lines as the text needs.
     void setMaxLines(int lines) { m_maxLines = lines; }
     int maxLines() const { return m_maxLines; }
+    // Whether a model column keeps each line of its text whole.
+    std::function<bool(int column)> linesKeptWhole;
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+    // Whether the cell at `index`, drawn in option.rect, shows its whole text.
+    bool showsWholeText(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
     // Whether the cell's field takes the text typed in `editor`. A refused text is reported
@@ -30,6 +42,9 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
+    bool keepsLinesWhole(const QModelIndex &index) const;
+    QFont cellFont(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+
     QTreeView *m_view;
     int m_maxLines = 0;
 };

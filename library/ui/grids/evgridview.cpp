@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "evgriddelegate.h"
@@ -52,6 +53,18 @@ TevBaseGridView::TevBaseGridView(TevGrid *grid, platform::dataqt::DataSource *ds
     header->isFiltered = [this](int column) { return m_model->filterOf(column).has_value(); };
     connect(header, &QHeaderView::sortIndicatorChanged, this,
             [this](int column, Qt::SortOrder order) { m_model->setSort(column, order); });
+    // A cell's height follows its column's width (its text wraps there): once the widths have
+    // settled, rows are measured again, or a column narrowed after its rows were measured would
+    // cut their texts.
+    connect(header, &QHeaderView::sectionResized, this, [this] {
+        if (m_heightsDue)
+            return;
+        m_heightsDue = true;
+        QTimer::singleShot(0, this, [this] {
+            m_heightsDue = false;
+            m_model->refreshAll();
+        });
+    });
     connect(header, &EvGridHeader::filterRequested, this,
             [this](int column, const QPoint &at) { showFilterMenu(column, at); });
     m_tree->setModel(m_model);
@@ -60,6 +73,13 @@ TevBaseGridView::TevBaseGridView(TevGrid *grid, platform::dataqt::DataSource *ds
     header->setSortIndicatorShown(true);
     header->setSortIndicator(-1, Qt::AscendingOrder);
     m_tree->setItemDelegate(m_delegate);
+    m_delegate->linesKeptWhole = [this](int modelColumn) {
+        for (const TevGridColumn &c : m_columns) {
+            if (c.modelColumn == modelColumn)
+                return c.linesKeptWhole;
+        }
+        return false;
+    };
     // Until columns are loaded the view shows none of the set's fields.
     for (int c = 0; c < m_model->columnCount(); ++c)
         m_tree->setColumnHidden(c, true);
@@ -372,6 +392,15 @@ bool TevBaseGridView::FooterVisible() const
 void TevBaseGridView::SetCellMaxLines(int lines)
 {
     m_delegate->setMaxLines(lines);
+    m_model->refreshAll(); // row heights are measured again
+}
+
+void TevBaseGridView::KeepColumnLinesWhole(const Field *aField)
+{
+    TevGridColumn *column = GetColumn(aField);
+    if (!column)
+        return;
+    column->linesKeptWhole = true;
     m_model->refreshAll(); // row heights are measured again
 }
 

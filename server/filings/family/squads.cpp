@@ -1,18 +1,26 @@
 #include "server/filings/family/squads.h"
 
+#include "server/city/squads.h"
+#include "server/core/database.h"
+
 namespace fireserver::filings {
 
 void ensureSquads(Server &server)
 {
-    server.database().lock().exec(R"(
-CREATE TABLE IF NOT EXISTS S203 (S203 TEXT PRIMARY KEY, S203NAME TEXT NOT NULL, S203TEL TEXT, S203ADDR TEXT);
-INSERT OR IGNORE INTO S203 VALUES
-  ('101', '雲岫分隊', '27150101', '霽嶺市雲岫區中華路一段1號'),
-  ('102', '北湖分隊', '27150102', '霽嶺市北湖區北湖路12號'),
-  ('103', '加禾分隊', '27150103', '霽嶺市加禾區加禾路88號'),
-  ('104', '包山分隊', '27150104', '霽嶺市包山區包山路5號'),
-  ('105', '東興分隊', '27150105', '霽嶺市東興區東興路36號');
-)");
+    const auto db = server.database().lock();
+    db.exec("CREATE TABLE IF NOT EXISTS S203 (S203 TEXT PRIMARY KEY, S203NAME TEXT NOT NULL, S203TEL TEXT, "
+            "S203ADDR TEXT)");
+    // The city's squads under the codes the filings store; a database seeded before holds them
+    // as the declarations do from now on.
+    for (const city::Squad &s : city::squads())
+        Statement(db,
+                  "INSERT INTO S203 VALUES (?, ?, ?, ?) ON CONFLICT (S203) DO UPDATE SET "
+                  "S203NAME = excluded.S203NAME, S203TEL = excluded.S203TEL, S203ADDR = excluded.S203ADDR")
+            .bind(1, s.filingCode)
+            .bind(2, s.name)
+            .bind(3, s.tel)
+            .bind(4, s.address)
+            .run();
 }
 
 providers::Provider squadsProvider()

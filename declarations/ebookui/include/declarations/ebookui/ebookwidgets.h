@@ -77,6 +77,37 @@ private:
     QFont FShown;
 };
 
+// Keeps the whole value of a one-line editor of a page in view (the replacement-date cell's
+// "yyyy/mm/dd更換新品" is wider than its cell in our fonts): a text wider than the editor's text
+// area is shown in a smaller size of the editor's font, down to 60 %. A text still too wide
+// shows from its beginning with "…" at the end while the editor has no focus; a shrunk or cut
+// text shows whole as the editor's tooltip. Lives as long as its editor.
+class TEBookEditFit : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TEBookEditFit(QLineEdit *aEdit);
+
+    // True while the text shows cut, with "…" at the end.
+    bool Elided() const { return FElided; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    int TextRoom() const;
+    QRect TextArea() const;
+    // aLeft: the user has left the editor (or had left it).
+    void Fit(bool aLeft = false);
+    void FitWhenShown(bool aLeft);
+
+    QLineEdit *FEdit;
+    QFont FBase;
+    bool FFitting = false;
+    bool FElided = false;
+    bool FDue = false; // to be fitted when shown
+};
+
 class TEBookWidgetControler : public TEBookPlacingControler
 {
 public:

@@ -52,6 +52,8 @@ class TevMemoEdit : public QPlainTextEdit
 public:
     using QPlainTextEdit::QPlainTextEdit;
     TevLayoutItem *LayoutItem = nullptr;
+    // However little room its layout leaves it, the memo shows `lines` lines of its font.
+    void ShowLinesAtLeast(int lines);
 };
 
 class TevLabel : public QLabel

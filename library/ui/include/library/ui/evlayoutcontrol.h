@@ -32,7 +32,17 @@ public:
     // Data source every data-aware factory binds its editor to, read when the editor is made.
     QPointer<QObject> DataSource;
 
+    // The control is as high as its content and never scrolls down: a band that stays in view
+    // above another control of the same window, which takes the rest of the height and scrolls.
+    void FitHeightToContent();
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    bool m_fitHeight = false;
     TevLayoutGroup *m_items;
     TevLayoutGroup *m_group = nullptr;
     TevLayoutGroup *m_buttonGroup = nullptr;

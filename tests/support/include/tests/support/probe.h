@@ -23,9 +23,12 @@
 #include "library/ui/evtypes.h"
 
 class QAbstractButton;
+class QAbstractItemView;
 class QComboBox;
+class QLineEdit;
 class QDialog;
 class QTimer;
+class TevBaseGridView;
 
 namespace probe {
 
@@ -87,6 +90,11 @@ void typeStaying(QWidget *editor, const QString &text);
 void tick(QAbstractButton *box, bool checked);
 void choose(QComboBox *combo, const QString &itemText);
 void key(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Rests the mouse on a cell of a list (scrolled into view): the tooltip that shows, "" for none.
+QString toolTipOf(QAbstractItemView *view, const QModelIndex &index);
+// The cell of a grid view's shown row `row` in the column of field `fieldName`; invalid when the
+// view shows no such column.
+QModelIndex cellOf(TevBaseGridView *view, int row, const QString &fieldName);
 // Presses the button (or runs the action) with this caption; fails when it is hidden or disabled.
 void trigger(QWidget *root, const QString &path);
 
@@ -159,6 +167,8 @@ private:
 QStringList fitProblems(QWidget *root);
 // The width of a combo box's text area.
 int comboTextRoom(const QComboBox *combo);
+// The width of a line edit's text area (its frame, text margins and buttons taken off).
+int lineEditRoom(const QLineEdit *edit);
 
 // Indented tree of groups, items and buttons in packing order, with alignment and state.
 QString dump(QWidget *root);

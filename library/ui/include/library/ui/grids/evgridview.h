@@ -41,7 +41,8 @@ struct TevGridColumn {
     bool readOnlyStyle = false;
     int width = 64;
     int minWidth = 0;
-    int tag = 0; // 1: a memo column fitted by AutoMemoWidth
+    int tag = 0;                 // 1: a memo column fitted by AutoMemoWidth
+    bool linesKeptWhole = false; // each line of its text on one line of the cell, never broken
     TcxSummaryKind footerKind = skNone;
     QString footerFormat;
 };
@@ -104,6 +105,10 @@ public:
     bool FooterVisible() const;
     // Lines of text a cell shows at most (0: as many as it holds).
     void SetCellMaxLines(int lines);
+    // The column's text is a list, one item a line (the requested items of a case): each line
+    // shows on one line of its cell, cut at its end with "…" when the column is narrower, never
+    // broken inside. Whatever a cell cuts, of any column, shows whole as its tooltip.
+    void KeepColumnLinesWhole(const platform::data::Field *aField);
     void AutoWidth();
     void AutoMemoWidth();
     // The view is never so low that it shows fewer than `rows` rows of one line.
@@ -191,7 +196,8 @@ private:
     QMenu *m_cellMenu = nullptr;
     bool m_cellSelect = true;
     bool m_memoFit = false;
-    QString m_restColumn; // FitColumnToRest
+    bool m_heightsDue = false; // rows are measured again once the columns have their widths
+    QString m_restColumn;      // FitColumnToRest
     int m_restMinWidth = 0;
     bool m_columnAutoWidth = false;
     bool m_syncing = false;

@@ -7,8 +7,8 @@
 // filing module: joined into the squad names of cases and records, and listed by "pS203".
 namespace fireserver::filings {
 
-// Creates the table when missing and seeds the squads of 霽嶺市 once; safe to call from every
-// module.
+// Creates the table when missing and holds the squads of 霽嶺市 in it (server/city); safe to
+// call from every module.
 void ensureSquads(Server &server);
 
 // "pS203": every squad in code order, read-only.

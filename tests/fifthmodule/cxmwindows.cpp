@@ -10,8 +10,7 @@ template class THazardModuleQuery<TCXMQueryTraits>;
 
 TCXMFrame::TCXMFrame(QWidget *owner, const QString &caseKey, TClientSession &session)
     : THazardFrame(owner, caseKey, session, filings::cxm::module())
-{
-}
+{}
 
 void TCXMFrame::Build()
 {
@@ -36,8 +35,7 @@ const filings::ExclusionRules &noExclusions()
 
 TCXMNewDialog::TCXMNewDialog(const QString &userId, QWidget *owner)
     : TFilingNewCaseDialog(filings::cxm::kinds(), noExclusions(), userId, owner)
-{
-}
+{}
 
 void TCXMNewDialog::AfterConstruction()
 {

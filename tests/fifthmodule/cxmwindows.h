@@ -34,9 +34,10 @@ public:
 
 extern QPointer<TCXMQuery> CXMQuery;
 
-struct TCXMQueryTraits : THazardQueryTypes<filings::cxm::CaseShape, TCXMFrame, TCXMNewDialog, TCXMQuery>,
-                         filings::hazard::ReportDateRules<filings::cxm::CaseShape, &filings::cxm::module,
-                                                          &filings::cxm::submissionProblems, &filings::cxm::receiptCells> {
+struct TCXMQueryTraits
+    : THazardQueryTypes<filings::cxm::CaseShape, TCXMFrame, TCXMNewDialog, TCXMQuery>,
+      filings::hazard::ReportDateRules<filings::cxm::CaseShape, &filings::cxm::module,
+                                       &filings::cxm::submissionProblems, &filings::cxm::receiptCells> {
     static QPointer<TCXMQuery> &current() { return CXMQuery; }
     static const filings::ModuleDescription &module() { return filings::cxm::module(); }
     static inline const QString &windowCaption = filings::cxm::text::WindowCaption;

@@ -332,7 +332,8 @@ TYPED_TEST(FilingProviders, TheGuardJudgesEveryChangeByTheStoredStatus)
             std::string stored = this->value("SELECT " + c + "STATUS || '/' || " + c + "NAME || '/' || ifnull(" + c
                                              + "RESULT, '-') || '/' || ISHISTORY FROM " + c)
                 + "/" + this->value("SELECT count(*) FROM " + c + "ATTS");
-            const std::string rows = ownRows.empty() ? std::string() : "/" + this->value("SELECT count(*) FROM " + ownRows);
+            const std::string rows =
+                ownRows.empty() ? std::string() : "/" + this->value("SELECT count(*) FROM " + ownRows);
             stored += rows;
             const std::string none = ownRows.empty() ? std::string() : "/0";
             const std::string unchanged = std::string(status) + "/舊名/理由/0/0" + none;

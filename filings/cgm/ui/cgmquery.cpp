@@ -72,7 +72,8 @@ void TCGMQuery::BuildWindow()
     // A case is filed from its editor; the list offers the department's forms instead.
     const ListButton forms{text::FormsDownload, ahRight, [] { OpenUrlOrTell(text::FormsDownloadUrl); }, {}};
     BuildListWindow(text::WindowCaption, filter,
-                    {forms, Button(ListAction::NewCase, text::NewCase), Button(ListAction::EditCase, filings::text::EditCase),
+                    {forms, Button(ListAction::NewCase, text::NewCase),
+                     Button(ListAction::EditCase, filings::text::EditCase),
                      Button(ListAction::DeleteCase, filings::text::DeleteCase),
                      Button(ListAction::Receipt, filings::text::Receipt)});
     gdCGM = Grid;

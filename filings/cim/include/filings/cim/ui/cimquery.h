@@ -18,9 +18,10 @@ class TCIMQuery;
 extern QPointer<TCIMQuery> CIMQuery;
 
 // What the window is made of.
-struct TCIMQueryTraits : THazardQueryTypes<filings::cim::CaseShape, TCIMFrame, TCIMNewDialog, TCIMQuery>,
-                         filings::hazard::ReportDateRules<filings::cim::CaseShape, &filings::cim::module,
-                                                          &filings::cim::submissionProblems, &filings::cim::receiptCells> {
+struct TCIMQueryTraits
+    : THazardQueryTypes<filings::cim::CaseShape, TCIMFrame, TCIMNewDialog, TCIMQuery>,
+      filings::hazard::ReportDateRules<filings::cim::CaseShape, &filings::cim::module,
+                                       &filings::cim::submissionProblems, &filings::cim::receiptCells> {
     static QPointer<TCIMQuery> &current() { return CIMQuery; }
     static const filings::ModuleDescription &module() { return filings::cim::module(); }
     static inline const QString &windowCaption = filings::cim::text::WindowCaption;

@@ -18,9 +18,10 @@ class TCJMQuery;
 extern QPointer<TCJMQuery> CJMQuery;
 
 // What the window is made of.
-struct TCJMQueryTraits : THazardQueryTypes<filings::cjm::CaseShape, TCJMFrame, TCJMNewDialog, TCJMQuery>,
-                         filings::hazard::ReportDateRules<filings::cjm::CaseShape, &filings::cjm::module,
-                                                          &filings::cjm::submissionProblems, &filings::cjm::receiptCells> {
+struct TCJMQueryTraits
+    : THazardQueryTypes<filings::cjm::CaseShape, TCJMFrame, TCJMNewDialog, TCJMQuery>,
+      filings::hazard::ReportDateRules<filings::cjm::CaseShape, &filings::cjm::module,
+                                       &filings::cjm::submissionProblems, &filings::cjm::receiptCells> {
     static QPointer<TCJMQuery> &current() { return CJMQuery; }
     static const filings::ModuleDescription &module() { return filings::cjm::module(); }
     static inline const QString &windowCaption = filings::cjm::text::WindowCaption;

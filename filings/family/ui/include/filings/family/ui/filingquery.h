@@ -114,7 +114,8 @@ protected:
     // cannot give now leaves the window open with an empty list); the group "案件列表" with
     // `buttons` in their order, then the grid, the return reason in its preview row, saved as
     // .xls; and the tabs' change handler.
-    void BuildListWindow(const QString &caption, const std::function<void(TevLayOutControl *, TevLayoutGroup *)> &filter,
+    void BuildListWindow(const QString &caption,
+                         const std::function<void(TevLayOutControl *, TevLayoutGroup *)> &filter,
                          const std::vector<ListButton> &buttons);
 
     // The page control on the window, its list tab captioned `caption`; the tab-close question

@@ -15,7 +15,7 @@
 # FIRE_UNITY_BATCH_SIZE, each batch one translation unit: the headers and the inline code they
 # instantiate are compiled once a batch instead of once a file. A source file is one batch's
 # part, so names at file scope (anonymous namespaces, static functions, macros) must not clash
-# with those of the other files of its target.
+# with those of the other files of its target. A test file with typed tests compiles on its own.
 #
 # Debug information. Product code keeps the build type's (-g under RelWithDebInfo: locals and
 # types, for a debugger). Tests and benchmarks are built with -g1: function names and line
@@ -152,6 +152,31 @@ function(_fire_is_test_code target out_var)
   endif()
 endfunction()
 
+# A test file with typed tests (TYPED_TEST_SUITE) compiles every test once per type it runs
+# over: one such file takes longer than a batch of ordinary ones, and in a batch beside other
+# typed files it made the longest single step of the build. Each compiles on its own, beside
+# its target's batch and the other steps, not after them.
+function(_fire_typed_tests_apart target sources)
+  get_target_property(dir ${target} SOURCE_DIR)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "^\\$<")
+      continue()
+    endif()
+    if(IS_ABSOLUTE "${source}")
+      set(path "${source}")
+    else()
+      set(path "${dir}/${source}")
+    endif()
+    if(NOT EXISTS "${path}")
+      continue()
+    endif()
+    file(STRINGS "${path}" typed REGEX "^[ \t]*TYPED_TEST_SUITE" LIMIT_COUNT 1)
+    if(typed)
+      set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 function(_fire_speed_up_target target)
   get_target_property(type ${target} TYPE)
   if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
@@ -201,6 +226,9 @@ function(_fire_speed_up_target target)
     list(LENGTH cxx_sources count)
     if(count GREATER 1)
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${FIRE_UNITY_BATCH_SIZE})
+      if(test_code)
+        _fire_typed_tests_apart(${target} "${cxx_sources}")
+      endif()
       # In a batch every file but the batch's own is an included one, and GCC takes a test
       # fixture in a file's anonymous namespace for a header's type leaking out of it.
       target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>")

@@ -15,11 +15,13 @@
 //
 //   RATIO reduce-process/convert = n/a (target <= 1.00) MISSED: convert is not installed
 //
-// and counts as missed. The repetitions of
+// and counts as missed; so does a ratio whose benchmark never ran (its name misspelt, or
+// left out by --benchmark_filter). The repetitions of
 // all benchmarks run interleaved in random order (unless
 // --benchmark_enable_random_interleaving says otherwise), so that a benchmark and its
-// baseline meet the same load of the machine. The program's exit status is 1 when a target
-// is missed or cannot be measured. Use:
+// baseline meet the same load of the machine. A benchmark that fails is shown, and named
+// again after the ratios (`FAILED <benchmark>: <error>`). The program's exit status is 1 when
+// a target is missed or cannot be measured, or a benchmark failed. Use:
 //
 //   int main(int argc, char **argv)
 //   {
@@ -40,6 +42,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 namespace bench {
 
@@ -71,6 +75,10 @@ struct Ratio {
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    // Colours only on a terminal: piped into a file or grep, every line (the RATIO lines too)
+    // starts with its own text, not with a colour's escape.
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         std::vector<Run> shown;
@@ -84,7 +92,9 @@ public:
                     for (const auto &[name, counter] : run.counters)
                         s.counters[name].push_back(counter.value);
                 }
-                if (run.repetitions > 1)
+                // A repetition that failed is shown, as its failure has no aggregate to show
+                // it.
+                if (run.repetitions > 1 && !run.error_occurred)
                     continue;
             }
             shown.push_back(run);
@@ -115,6 +125,9 @@ public:
             return std::nullopt;
         return it->second;
     }
+
+    // Every benchmark that failed, with its error.
+    const std::map<std::string, std::string> &errors() const { return errors_; }
 
     std::optional<double> value(const Ratio &r) const
     {
@@ -171,9 +184,9 @@ inline bool printUnmeasured(const std::string &name, Goal goal, double target, c
     return false;
 }
 
-// Prints the line of every ratio whose benchmarks ran (a filter may leave some out), and of
-// every ratio that a failed benchmark left without a figure; true when all of them meet their
-// targets.
+// Prints the line of every ratio: its figure, or `n/a … MISSED` with the reason it has none (a
+// benchmark failed, or never ran: a misspelt name, a filter); true when all of them meet
+// their targets.
 inline bool printRatios(const RatioReporter &reporter, const std::vector<Ratio> &ratios)
 {
     bool met = true;
@@ -193,8 +206,13 @@ inline bool printRatios(const RatioReporter &reporter, const std::vector<Ratio> 
             else if (!r.denominator.empty() && reporter.median(r.denominator))
                 reason = r.denominator + " took no time";
         }
-        if (!reason.empty()) // else a filter left a benchmark out
-            met = printUnmeasured(r.name, r.goal, r.target, reason) && met;
+        // Else a benchmark of the ratio never ran: its name is misspelt, or a filter left it
+        // out. The ratio is not measured, whatever the reason, and says so.
+        for (const std::string &b : {r.numerator, r.denominator}) {
+            if (reason.empty() && !b.empty() && !reporter.median(b))
+                reason = b + " did not run (no benchmark of that name, or --benchmark_filter left it out)";
+        }
+        met = printUnmeasured(r.name, r.goal, r.target, reason) && met;
     }
     return met;
 }
@@ -225,7 +243,13 @@ inline int runWithRatios(int argc, char **argv, const std::vector<Ratio> &ratios
                  repetitionsGiven ? "the given number of" : std::to_string(repetitions).c_str());
     std::fflush(stdout);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const bool met = printRatios(reporter, ratios);
+    bool met = printRatios(reporter, ratios);
+    // A benchmark without a ratio of its own that failed fails the program as well.
+    for (const auto &[name, error] : reporter.errors()) {
+        std::printf("FAILED %s: %s\n", name.c_str(), error.c_str());
+        met = false;
+    }
+    std::fflush(stdout);
     benchmark::Shutdown();
     return met ? 0 : 1;
 }

@@ -168,10 +168,11 @@ void EngineLoad(benchmark::State &state)
         provider.prepared = answer();
         state.ResumeTiming();
         set.open();
-        // The answer itself is gone once open returns; what stays is the table.
-        bytes = double(heapInUse() - before) / Rows;
         benchmark::DoNotOptimize(set.recordCount());
         state.PauseTiming();
+        // The answer itself is gone once open returns; what stays is the table. (The heap's
+        // count walks the allocator's bins: outside the time.)
+        bytes = double(heapInUse() - before) / Rows;
         set.close();
         state.ResumeTiming();
     }
@@ -185,7 +186,9 @@ void PlainLoad(benchmark::State &state)
     answer();
     double bytes = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         const std::size_t before = heapInUse();
+        state.ResumeTiming();
         std::vector<std::vector<QVariant>> rows;
         rows.reserve(Rows);
         for (const RowData &d : answer().rows) {
@@ -195,9 +198,9 @@ void PlainLoad(benchmark::State &state)
                 row.push_back(toVariant(v));
             rows.push_back(std::move(row));
         }
-        bytes = double(heapInUse() - before) / Rows;
         benchmark::DoNotOptimize(rows.data());
         state.PauseTiming();
+        bytes = double(heapInUse() - before) / Rows;
         rows.clear();
         state.ResumeTiming();
     }

@@ -3,13 +3,21 @@
 // loopback, the server reading the case, running every page's program on the viewing rules and
 // drawing the PDF. Beside it in the same run, the client's viewing controller laying out the same
 // 20 pages over the same data and painting each into a picture offscreen. Target: the document
-// at most twice the viewer's work.
+// at most twice the viewer's work. So that the figure is not only measured against ourselves,
+// a second reference in the same run: Poppler's pdftoppm (a renderer independent of ours)
+// rasterising every page of the same document (its 20 form pages and the pages around them)
+// at 96 dpi, as a whole process; a user opening the document in a PDF reader waits for about
+// that. Target: producing the document takes no longer than drawing it.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -107,8 +115,42 @@ void BM_ViewerPaintsThePages(benchmark::State &state)
     }
 }
 
+// The independent reference: Poppler drawing every page of the same document into pictures.
+void BM_PdftoppmRendersTheDocument(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString pdfPath = dir.filePath(QStringLiteral("document.pdf"));
+    {
+        QFile file(pdfPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(rig().qor->PreViewCCM(QString::fromLatin1(kCase))) <= 0) {
+            state.SkipWithError("the document cannot be kept for pdftoppm");
+            return;
+        }
+    }
+    const QStringList args = {QStringLiteral("-r"), QStringLiteral("96"), pdfPath,
+                              dir.filePath(QStringLiteral("page"))};
+    for (auto _ : state) {
+        QProcess pdftoppm;
+        pdftoppm.start(QStringLiteral("pdftoppm"), args);
+        if (!pdftoppm.waitForStarted()) {
+            const std::string error =
+                "pdftoppm (poppler-utils) cannot be started: " + pdftoppm.errorString().toStdString();
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        if (!pdftoppm.waitForFinished(120'000) || pdftoppm.exitCode() != 0) {
+            const std::string error =
+                "pdftoppm failed: " + QString::fromLocal8Bit(pdftoppm.readAllStandardError()).trimmed().toStdString();
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    state.counters["pages"] = double(QDir(dir.path()).entryList({QStringLiteral("page*.ppm")}).size());
+}
+
 BENCHMARK(BM_DocumentEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_ViewerPaintsThePages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_PdftoppmRendersTheDocument)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 
@@ -123,5 +165,7 @@ int main(int argc, char **argv)
                                 {
                                     bench::Ratio::time("document-20-pages-551-values/viewer", "BM_DocumentEndToEnd",
                                                        "BM_ViewerPaintsThePages", bench::AtMost, 2.0),
+                                    bench::Ratio::time("document-20-pages-551-values/pdftoppm", "BM_DocumentEndToEnd",
+                                                       "BM_PdftoppmRendersTheDocument", bench::AtMost, 1.0),
                                 });
 }

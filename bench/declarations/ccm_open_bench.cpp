@@ -5,7 +5,7 @@
 // kept-alive connection on loopback, as the channel keeps) that sends the same request bytes
 // and gets the same answer bytes from a server that has them ready. What lies above the floor
 // is the client's own work: the call's encoding and decoding and the data sets' reading.
-// Target: the open at most 1.5 times the floor.
+// Target: the open at most 1.35 times the floor, so that it holds on a loaded machine.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -154,7 +154,10 @@ void BM_OpenCaseTransportFloor(benchmark::State &state)
     state.counters["answer_bytes"] = double(rig().answer.size());
 }
 
-constexpr int kIterations = 100;
+// An open takes about a third of a millisecond: a repetition of a few hundred opens, and more
+// repetitions than the usual three, keep the medians steady on a loaded machine.
+constexpr int kIterations = 400;
+constexpr int kRepetitions = 9;
 BENCHMARK(BM_OpenCaseEndToEnd)->Iterations(kIterations)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenCaseServerOnly)->Iterations(kIterations)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenCaseTransportFloor)->Iterations(kIterations)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -208,10 +211,11 @@ BENCHMARK(BM_OpenStationsEndToEnd)->Iterations(kIterations)->Unit(benchmark::kMi
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return bench::runWithRatios(argc, argv,
-                                {
-                                    bench::Ratio::time("open-case-20-pages-551-values/transport-floor",
-                                                       "BM_OpenCaseEndToEnd", "BM_OpenCaseTransportFloor",
-                                                       bench::AtMost, 1.5),
-                                });
+    return bench::runWithRatios(
+        argc, argv,
+        {
+            bench::Ratio::time("open-case-20-pages-551-values/transport-floor", "BM_OpenCaseEndToEnd",
+                               "BM_OpenCaseTransportFloor", bench::AtMost, 1.35),
+        },
+        kRepetitions);
 }

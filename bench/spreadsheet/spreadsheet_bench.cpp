@@ -1,5 +1,8 @@
-// A list of 60 000 rows and 10 columns saved as .xls by our writer and read back with libfreexl,
-// beside libxlsxwriter writing the same cells, number formats and column widths to a file.
+// A list of 60 000 rows and 10 columns saved as .xls by our writer, beside libxlsxwriter writing
+// the same cells, number formats and column widths to a file; and a part of the list read back
+// with libfreexl, to see that what we write reads back (libfreexl turns each date cell into a
+// date by walking the calendar a day at a time, tens of microseconds a cell: the whole list
+// of 120 000 date cells would take seconds on every repetition).
 // Formats: ours writes BIFF8 .xls (what users' tools open), the baseline OOXML .xlsx, zipped with
 // zlib's default level; libxlsxwriter is the fastest well-kept C writer of a spreadsheet in Debian
 // (none writes .xls). Target: our .xls export is no slower than the .xlsx one.
@@ -67,11 +70,11 @@ std::filesystem::path benchFile(const char *name)
     return std::filesystem::temp_directory_path() / ("fire_bench_" + std::to_string(::getpid()) + "_" + name);
 }
 
-void report(benchmark::State &state, const std::filesystem::path &path)
+void report(benchmark::State &state, const std::filesystem::path &path, int rows = kRows)
 {
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
     state.counters["cells/s"] =
-        benchmark::Counter(static_cast<double>(kRows) * kColumns * state.iterations(), benchmark::Counter::kIsRate);
+        benchmark::Counter(static_cast<double>(rows) * kColumns * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 void BM_XlsExport(benchmark::State &state)
@@ -85,20 +88,50 @@ void BM_XlsExport(benchmark::State &state)
 }
 BENCHMARK(BM_XlsExport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The first rows of the list, every kind of cell among them; a few rows more than one
+// repetition's worth of the calendar walk needs to show its cost per date cell.
+constexpr int kReadBackRows = 3000;
+
 void BM_XlsReadBackWithFreexl(benchmark::State &state)
 {
+    const ss::Sheet &list = caseList();
+    ss::Sheet part = list;
+    part.rows.resize(kReadBackRows);
     const auto path = benchFile("read.xls");
-    ss::writeXls(caseList(), path);
+    ss::writeXls(part, path);
     for (auto _ : state) {
         ss::Sheet back = ss::readXls(path);
-        if (back.rows.size() != static_cast<std::size_t>(kRows))
+        if (back.rows.size() != part.rows.size()) {
             state.SkipWithError("rows lost on reading back");
+            break;
+        }
+        // Every 97th row, each of its cells, as it was written: a number's value (its format
+        // is not read), an empty text as an empty cell.
+        for (std::size_t r = 0; r < part.rows.size(); r += 97) {
+            for (std::size_t c = 0; c < part.rows[r].size(); ++c) {
+                const ss::Cell &was = part.rows[r][c];
+                const ss::Cell is = c < back.rows[r].size() ? back.rows[r][c] : ss::Cell{};
+                const auto *text = std::get_if<std::string>(&was);
+                const auto *number = std::get_if<ss::Number>(&was);
+                const bool same = number
+                    ? std::holds_alternative<ss::Number>(is) && std::get<ss::Number>(is).value == number->value
+                    : is == was || (text && text->empty() && std::holds_alternative<std::monostate>(is));
+                if (!same) {
+                    const std::string error =
+                        "row " + std::to_string(r) + ", column " + std::to_string(c) + " reads back otherwise";
+                    state.SkipWithError(error.c_str());
+                    return;
+                }
+            }
+        }
         benchmark::DoNotOptimize(back);
     }
-    report(state, path);
+    state.counters["s/row"] = benchmark::Counter(double(kReadBackRows) * double(state.iterations()),
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    report(state, path, kReadBackRows);
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_XlsReadBackWithFreexl)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_XlsReadBackWithFreexl)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_XlsxExportWithLibxlsxwriter(benchmark::State &state)
 {

@@ -3,8 +3,8 @@
 // what the protocol adds. The download asks for the file in the client's pieces of
 // 102 400 bytes; its baseline is plain GETs of the same pieces over one kept-alive
 // connection (libcurl, a well-kept plain client independent of ours). Targets: the download
-// at least 0.9 of the plain pieces' throughput; the empty call at most twice the round trip
-// of the plain POST.
+// at least the plain pieces' throughput; the empty call at most twice the round trip of the
+// plain POST.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -151,7 +151,7 @@ int main(int argc, char **argv)
             bench::Ratio::time("empty-call/plain-post", "BM_EmptyCall", "BM_PlainPost", bench::AtMost, 2.0),
             // Throughput: the plain pieces' time over ours.
             bench::Ratio::time("update-download/plain-pieces", "BM_PlainGetPieces", "BM_DownloadUpdateChunk",
-                               bench::AtLeast, 0.9),
+                               bench::AtLeast, 1.0),
         },
         kRepetitions);
 }

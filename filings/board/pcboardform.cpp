@@ -17,7 +17,6 @@ QPointer<TPCBoardForm> PCBoardForm;
 namespace {
 
 const QString kCaption = QStringLiteral("公佈欄");
-const QString kNoFile = QStringLiteral("未有檔案上傳");
 
 QVariant dayStart(const QDate &date)
 {
@@ -26,10 +25,10 @@ QVariant dayStart(const QDate &date)
 
 } // namespace
 
-TPCBoardForm::TPCBoardForm() : TMDIBASE(new QWidget)
+TPCBoardForm::TPCBoardForm(TClientSession &session) : TMDIBASE(new QWidget)
 {
     setWindowTitle(kCaption);
-    oCon = ClientSession().NewConnection<TCGMRMDataSnapConnection>(this);
+    oCon = session.NewConnection<TCGMRMDataSnapConnection>(this);
     cdPCBoard = TBaseCGMRMCDS::CreateByConnection<TPCBoradCDS>(oCon);
 
     auto *lc = new TevLayOutControl(widget());
@@ -75,7 +74,7 @@ void TPCBoardForm::ReadNotices()
 void TPCBoardForm::ViewNoticeFile()
 {
     if (cdPCBoard->PCBNAME->asString().isEmpty()) {
-        ShowMessageDialog(kNoFile);
+        ShowMessageDialog(kNoFileUploaded);
         return;
     }
     OpenBlobAsTempFile(cdPCBoard->PCBBLOB, cdPCBoard->PCBNAME->asString());

@@ -34,14 +34,7 @@ bool trainingBefore(const CaseSnapshot &c, int month)
 QStringList submissionProblems(const CaseSnapshot &c)
 {
     QStringList out;
-    const auto blank = [&](const CheckedValue &v) {
-        if (isBlank(v.value))
-            out << notEntered(v.label);
-    };
-    const auto date = [&](const CheckedValue &v) {
-        if (isMissingDate(v.value))
-            out << notEntered(v.label);
-    };
+    const MissingValues missing(out);
     const auto any = [&](unsigned bits) { return sharesBit(c.kind, bits); };
 
     if (isEmptyText(c.name.value))
@@ -52,31 +45,31 @@ QStringList submissionProblems(const CaseSnapshot &c)
         out << text::NoAddress;
     if (!IsValidEmail(c.email.value.toString()))
         out << notEntered(c.email.label);
-    blank(c.owner);
+    missing.blank(c.owner);
     if (any(1 | 8 | 128)) {
-        blank(c.managerId);
-        blank(c.managerName);
+        missing.blank(c.managerId);
+        missing.blank(c.managerName);
     }
     if (any(1)) {
-        date(c.appointed);
-        blank(c.jobs);
-        blank(c.phone);
+        missing.date(c.appointed);
+        missing.blank(c.jobs);
+        missing.blank(c.phone);
     }
     if (any(1 | 8)) {
-        blank(c.certificate);
-        date(c.certificateDate);
-        date(c.lectureDate);
-        blank(c.office);
+        missing.blank(c.certificate);
+        missing.date(c.certificateDate);
+        missing.date(c.lectureDate);
+        missing.blank(c.office);
     }
     if (any(2 | 16))
-        date(c.planDate);
+        missing.date(c.planDate);
     if (any(4)) {
-        blank(c.fireman);
+        missing.blank(c.fireman);
         if (wholeNumber(c.year.value) <= 2000)
             out << notEntered(c.year.label);
         if (isEmptyText(c.term.value))
             out << notEntered(c.term.label);
-        date(c.trainingDate);
+        missing.date(c.trainingDate);
         const QString term = c.term.value.toString();
         if (term == text::FirstHalf && trainingBefore(c, 1))
             out << text::TrainingDateYear;

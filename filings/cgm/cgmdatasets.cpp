@@ -11,23 +11,27 @@ namespace {
 const QString kDateTimeFormat = QStringLiteral("yyyy/mm/dd hh:nn");
 const QString kDateFormat = QStringLiteral("yyyy/mm/dd");
 
+// The fields the list and the case begin with, from the key to the owner of the premises.
+std::vector<filings::FieldRow> caseHead()
+{
+    using namespace filings;
+    return {textField(QStringLiteral("CGMID"), 38, {.label = QStringLiteral("鍵號"), .key = true, .hidden = true}),
+            textField(QStringLiteral("CGMSTATUS"), 6, {.label = QStringLiteral("單況")}),
+            bcdField(QStringLiteral("CGMKIND"), 3, {.label = QStringLiteral("申請類別")}),
+            stampField(QStringLiteral("CGADATE"),
+                       {.label = QStringLiteral("申請日期"), .width = 16, .format = kDateTimeFormat}),
+            textField(QStringLiteral("CGMNAME"), 60, {.label = QStringLiteral("場所名稱")}),
+            textField(QStringLiteral("A02"), 6, {.label = QStringLiteral("行政區")}),
+            textField(QStringLiteral("CGMADDR"), 60, {.label = QStringLiteral("地址")}),
+            textField(QStringLiteral("CGMMAN"), 8, {.label = QStringLiteral("管理權人")})};
+}
+
 } // namespace
 
 void TCGMListCDS::DefineDataSet()
 {
     ClientDataSet()->setProviderName(QStringLiteral("pCGMList"));
-    CGMID = describe(AddField(QStringLiteral("CGMID"), FieldType::String, 38),
-                     {.label = QStringLiteral("鍵號"), .key = true, .hidden = true});
-    CGMSTATUS =
-        describe(AddField(QStringLiteral("CGMSTATUS"), FieldType::String, 6), {.label = QStringLiteral("單況")});
-    CGMKIND = describe(AddBCDField(QStringLiteral("CGMKIND"), 3), {.label = QStringLiteral("申請類別")});
-    CGADATE = describe(AddField(QStringLiteral("CGADATE"), FieldType::TimeStamp),
-                       {.label = QStringLiteral("申請日期"), .width = 16, .format = kDateTimeFormat});
-    CGMNAME =
-        describe(AddField(QStringLiteral("CGMNAME"), FieldType::String, 60), {.label = QStringLiteral("場所名稱")});
-    A02 = describe(AddField(QStringLiteral("A02"), FieldType::String, 6), {.label = QStringLiteral("行政區")});
-    CGMADDR = describe(AddField(QStringLiteral("CGMADDR"), FieldType::String, 60), {.label = QStringLiteral("地址")});
-    CGMMAN = describe(AddField(QStringLiteral("CGMMAN"), FieldType::String, 8), {.label = QStringLiteral("管理權人")});
+    AddFields(caseHead(), CGMID, CGMSTATUS, CGMKIND, CGADATE, CGMNAME, A02, CGMADDR, CGMMAN);
     CGRDATE = describe(AddField(QStringLiteral("CGRDATE"), FieldType::TimeStamp),
                        {.label = QStringLiteral("收件日期"), .width = 16, .format = kDateTimeFormat});
     CGMMEMO = describe(AddField(QStringLiteral("CGMMEMO"), FieldType::Memo),
@@ -49,18 +53,7 @@ void TCGMCDS::DefineDataSet()
 {
     ClientDataSet()->setProviderName(QStringLiteral("pCGM"));
     ParamCGMID = CreateStringParam(QStringLiteral("CGMID"));
-    CGMID = describe(AddField(QStringLiteral("CGMID"), FieldType::String, 38),
-                     {.label = QStringLiteral("鍵號"), .key = true, .hidden = true});
-    CGMSTATUS =
-        describe(AddField(QStringLiteral("CGMSTATUS"), FieldType::String, 6), {.label = QStringLiteral("單況")});
-    CGMKIND = describe(AddBCDField(QStringLiteral("CGMKIND"), 3), {.label = QStringLiteral("申請類別")});
-    CGADATE = describe(AddField(QStringLiteral("CGADATE"), FieldType::TimeStamp),
-                       {.label = QStringLiteral("申請日期"), .width = 16, .format = kDateTimeFormat});
-    CGMNAME =
-        describe(AddField(QStringLiteral("CGMNAME"), FieldType::String, 60), {.label = QStringLiteral("場所名稱")});
-    A02 = describe(AddField(QStringLiteral("A02"), FieldType::String, 6), {.label = QStringLiteral("行政區")});
-    CGMADDR = describe(AddField(QStringLiteral("CGMADDR"), FieldType::String, 60), {.label = QStringLiteral("地址")});
-    CGMMAN = describe(AddField(QStringLiteral("CGMMAN"), FieldType::String, 8), {.label = QStringLiteral("管理權人")});
+    AddFields(caseHead(), CGMID, CGMSTATUS, CGMKIND, CGADATE, CGMNAME, A02, CGMADDR, CGMMAN);
     S203 = describe(AddField(QStringLiteral("S203"), FieldType::String, 3), {.label = QStringLiteral("分隊")});
     S203NAME = describe(AddField(QStringLiteral("S203NAME"), FieldType::String, 10),
                         {.label = QStringLiteral("分隊名稱"), .notSent = true});
@@ -166,10 +159,8 @@ void TCGRCDS::DefineDataSet()
 
 void TH_CGMFilesCDS::DefineDataSet()
 {
+    TCGMFilesCDS::DefineDataSet();
     ClientDataSet()->setProviderName(QStringLiteral("pH_CGMFiles"));
-    ParamCGMATTSGUID = CreateStringParam(QStringLiteral("CGMATTSGUID"));
-    CGMATTSGUID = describe(AddField(QStringLiteral("CGMATTSGUID"), FieldType::String, 38), {.key = true});
-    CGMFILE = describe(AddField(QStringLiteral("CGMFILE"), FieldType::Blob), {.width = 10});
 }
 
 void TA02CDS::DefineDataSet()

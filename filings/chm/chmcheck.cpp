@@ -9,54 +9,43 @@ namespace filings::chm {
 QStringList submissionProblems(const CaseSnapshot &c)
 {
     QStringList out;
-    const auto blank = [&](const CheckedValue &v) {
-        if (isBlank(v.value))
-            out << notEntered(v.label);
-    };
-    const auto empty = [&](const CheckedValue &v) {
-        if (isEmptyText(v.value))
-            out << notEntered(v.label);
-    };
-    const auto date = [&](const CheckedValue &v) {
-        if (isMissingDate(v.value))
-            out << notEntered(v.label);
-    };
+    const MissingValues missing(out);
     const auto any = [&](unsigned bits) { return sharesBit(c.kind, bits); };
 
     hazard::checkPremises(out, c.squadName.value, c.name.value, c.address.value);
     if (any(1 | 16)) {
-        date(c.supervisor.appointed);
-        blank(c.supervisor.id);
-        blank(c.supervisor.name);
-        blank(c.supervisor.certificate);
-        date(c.supervisor.certificateDate);
+        missing.date(c.supervisor.appointed);
+        missing.blank(c.supervisor.id);
+        missing.blank(c.supervisor.name);
+        missing.blank(c.supervisor.certificate);
+        missing.date(c.supervisor.certificateDate);
     }
     if (any(128 | 256)) {
-        date(c.inspector.appointed);
-        blank(c.inspector.id);
-        blank(c.inspector.name);
+        missing.date(c.inspector.appointed);
+        missing.blank(c.inspector.id);
+        missing.blank(c.inspector.name);
     }
     if (any(2 | 32))
-        date(c.planDate);
+        missing.date(c.planDate);
     if (any(4 | 64 | 8) && isEmptyText(c.year.value))
         out << text::NoYear;
     if (any(4 | 64)) {
-        empty(c.term);
-        date(c.trainingDate);
+        missing.empty(c.term);
+        missing.date(c.trainingDate);
     }
     if (any(8)) {
-        empty(c.month);
-        date(c.selfCheckDate);
+        missing.empty(c.month);
+        missing.date(c.selfCheckDate);
     }
     if (any(512)) {
         if (wholeNumber(c.floorYear.value) == 0)
             out << notEntered(c.floorYear.label);
-        empty(c.floorTerm);
-        date(c.floorUpdated);
+        missing.empty(c.floorTerm);
+        missing.date(c.floorUpdated);
     }
     if (any(4096)) {
-        date(c.boardReported);
-        date(c.boardUpdated);
+        missing.date(c.boardReported);
+        missing.date(c.boardUpdated);
     }
     hazard::checkAttachments(out, c.attachments, [](QStringList &lines, const AttachmentRow &row) {
         if (text::PdfKindNames.contains(row.kindName) && !hazard::nameContains(row.name, QStringLiteral(".pdf")))

@@ -87,9 +87,8 @@ void TCHRCDS::DefineDataSet()
 
 void TH_CHMFilesCDS::DefineDataSet()
 {
+    TCHMFilesCDS::DefineDataSet();
     ClientDataSet()->setProviderName(QStringLiteral("pH_CHMFiles"));
-    ParamCHMATTSGUID = CreateStringParam(QStringLiteral("CHMATTSGUID"));
-    AddFields(contentFields(kCode), CHMATTSGUID, CHMFILE);
 }
 
 void TCHMListCDSEx::AfterConstruction()

@@ -26,11 +26,13 @@ StaffTexts staffTexts(const Staff &s)
 
 } // namespace
 
-CaseSnapshot caseSnapshot(const TCHMCDSEx &chm, const TCHMManCDS &man, const TCHMMa2CDS &ma2, const TCHMAttsCDSEx &atts,
-                          const TCHMAttsKindCDS &kinds)
+CaseSnapshot caseSnapshot(const CaseSets &sets, const TCHMAttsKindCDS &kinds)
 {
+    const TCHMCDSEx &chm = *sets.caseSet;
+    const TCHMManCDS &man = *sets.get<TCHMManCDS>();
+    const TCHMMa2CDS &ma2 = *sets.get<TCHMMa2CDS>();
     CaseSnapshot c;
-    static_cast<hazard::CaseHead &>(c) = hazard::caseHead(module(), chm, atts, kinds);
+    static_cast<hazard::CaseHead &>(c) = hazard::caseHead(module(), chm, *sets.attachments, kinds);
     c.supervisor = staffValues(man, man.CHMMANID);
     c.inspector = staffValues(ma2, ma2.CID);
     c.planDate = checkedValue(chm.FDATE);
@@ -47,8 +49,11 @@ CaseSnapshot caseSnapshot(const TCHMCDSEx &chm, const TCHMManCDS &man, const TCH
     return c;
 }
 
-ReceiptSnapshot receiptSnapshot(const TCHRCDS &record, const TCHMCDS &chm, const TCHMManCDS &man, const TCHMMa2CDS &ma2)
+ReceiptSnapshot receiptSnapshot(const TCHRCDS &record, const ReceiptSets &sets)
 {
+    const TCHMCDS &chm = *sets.caseSet;
+    const TCHMManCDS &man = *sets.get<TCHMManCDS>();
+    const TCHMMa2CDS &ma2 = *sets.get<TCHMMa2CDS>();
     ReceiptSnapshot r;
     r.head = hazard::receiptHead(module(), record, chm);
     r.kind = chm.CHMKIND->asInteger();

@@ -98,9 +98,8 @@ void TCIRCDS::DefineDataSet()
 
 void TH_CIMFilesCDS::DefineDataSet()
 {
+    TCIMFilesCDS::DefineDataSet();
     ClientDataSet()->setProviderName(QStringLiteral("pH_CIMFiles"));
-    ParamCIMATTSGUID = CreateStringParam(QStringLiteral("CIMATTSGUID"));
-    AddFields(contentFields(kCode), CIMATTSGUID, CIMFILE);
 }
 
 void TCIMListCDSEx::AfterConstruction()

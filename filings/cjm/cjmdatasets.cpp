@@ -54,9 +54,8 @@ void TCJRCDS::DefineDataSet()
 
 void TH_CJMFilesCDS::DefineDataSet()
 {
+    TCJMFilesCDS::DefineDataSet();
     ClientDataSet()->setProviderName(QStringLiteral("pH_CJMFiles"));
-    ParamCJMATTSGUID = CreateStringParam(QStringLiteral("CJMATTSGUID"));
-    AddFields(contentFields(kCode), CJMATTSGUID, CJMFILE);
 }
 
 // ::CJMKINDNAME below is the kind-name function, not the member of the same name.

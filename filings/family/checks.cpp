@@ -74,6 +74,24 @@ QString notEntered(const QString &label)
     return QStringLiteral("未輸入") + label;
 }
 
+void MissingValues::blank(const CheckedValue &v) const
+{
+    if (isBlank(v.value))
+        m_out << notEntered(v.label);
+}
+
+void MissingValues::empty(const CheckedValue &v) const
+{
+    if (isEmptyText(v.value))
+        m_out << notEntered(v.label);
+}
+
+void MissingValues::date(const CheckedValue &v) const
+{
+    if (isMissingDate(v.value))
+        m_out << notEntered(v.label);
+}
+
 bool sameKindCode(const QString &a, const QString &b)
 {
     const QString x = trimmedText(a), y = trimmedText(b);

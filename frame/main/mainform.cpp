@@ -27,21 +27,6 @@ QPointer<TMainForm> &mainForm()
     return form;
 }
 
-struct MenuEntry {
-    const char *name;
-    QString caption;
-};
-
-// In menu order; the names are those other code and tests look the entries up by.
-const std::array<MenuEntry, TMainForm::ModuleCount> kMenu = {{
-    {"dxBarButton2", QStringLiteral("防火管理申請")},
-    {"dxBarButton1", QStringLiteral("公共危險物品申請")},
-    {"dxBarButton5", QStringLiteral("可燃性高壓氣體申請")},
-    {"dxBarButton6", QStringLiteral("危險物品既設合法申請")},
-    {"dxBarButton4", QStringLiteral("簡易三件式檢修申報")},
-    {"dxBarButton3", QStringLiteral("公佈欄")},
-}};
-
 int progressCount(qint64 value)
 {
     return int(std::clamp<qint64>(value, 0, std::numeric_limits<int>::max()));
@@ -107,45 +92,82 @@ void TMainForm::buildMenu()
     menuFont.setPixelSize(15);
     m_menuBar->setFont(menuFont);
     addToolBar(Qt::TopToolBarArea, m_menuBar);
+}
 
-    for (int module = 0; module < ModuleCount; ++module) {
-        if (module == Bulletin) { // the bulletin board sits at the right end
+void TMainForm::SetModuleEntries(std::vector<TModuleEntry> entries)
+{
+    for (QAction *item : std::as_const(m_menuItems)) {
+        m_menuBar->removeAction(item);
+        delete item;
+    }
+    m_menuItems.clear();
+    m_entries.clear();
+    for (TModuleEntry &entry : entries) {
+        if (entry.atRightEnd) {
             auto *spacer = new QWidget(m_menuBar);
             spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-            m_menuBar->addWidget(spacer);
+            m_menuItems << m_menuBar->addWidget(spacer);
         }
-        auto *button = new QAction(kMenu[module].caption, this);
-        button->setObjectName(QString::fromLatin1(kMenu[module].name));
-        button->setToolTip(kMenu[module].caption);
-        button->setStatusTip(kMenu[module].caption);
-        connect(button, &QAction::triggered, this,
-                [this, module] { everror::guard([&] { openModule(Module(module)); }); });
+        auto item = std::make_unique<MenuEntry>();
+        item->entry = std::move(entry);
+        const QString &caption = item->entry.caption;
+        auto *button = new QAction(caption, this);
+        button->setObjectName(item->entry.name);
+        button->setToolTip(caption);
+        button->setStatusTip(caption);
+        button->setVisible(!item->entry.diagnosticOnly);
+        MenuEntry *opened = item.get();
+        connect(button, &QAction::triggered, this, [this, opened] { everror::guard([&] { openModule(*opened); }); });
         m_menuBar->addAction(button);
-        m_buttons[module] = button;
+        item->button = button;
+        m_menuItems << button;
+        m_entries.push_back(std::move(item));
     }
-    m_buttons[ExistingLegal]->setVisible(false);
+    if (m_loggedIn)
+        showDiagnosticEntries();
 }
 
-void TMainForm::SetModuleOpener(Module module, std::function<void()> open)
+void TMainForm::SetModuleOpener(const QString &name, std::function<void(TClientSession &)> open)
 {
-    m_openers[module] = std::move(open);
+    for (const auto &item : m_entries)
+        if (item->entry.name == name)
+            item->entry.open = std::move(open);
 }
 
-void TMainForm::openModule(Module module)
+QAction *TMainForm::MenuButton(const QString &name) const
 {
-    if (m_openers[module]) {
-        m_openers[module]();
+    for (const auto &item : m_entries)
+        if (item->entry.name == name)
+            return item->button;
+    return nullptr;
+}
+
+void TMainForm::showDiagnosticEntries()
+{
+    if (!HasDebugMarker())
+        return;
+    for (const auto &item : m_entries)
+        if (item->entry.diagnosticOnly)
+            item->button->setVisible(true);
+}
+
+void TMainForm::openModule(MenuEntry &item)
+{
+    if (item.entry.diagnosticOnly && !HasDebugMarker())
+        return;
+    if (item.entry.open) {
+        item.entry.open(*this);
         return;
     }
     // Until the module's own window exists: an empty window of its caption.
-    const QString caption = kMenu[module].caption;
+    const QString caption = item.entry.caption;
     ShowMDIForm(
         [caption]() -> TMDIBASE * {
             auto *window = new TMDIBASE;
             window->setWindowTitle(caption);
             return window;
         },
-        m_placeholders[module]);
+        item.placeholder);
 }
 
 void TMainForm::showModuleWindow(QMdiSubWindow *window)
@@ -201,8 +223,8 @@ bool TMainForm::AfterConstruction()
         return false;
     }
     everror::setHandler(&TMainForm::ApplicationException);
-    if (HasDebugMarker())
-        m_buttons[ExistingLegal]->setVisible(true);
+    m_loggedIn = true;
+    showDiagnosticEntries();
     return true;
 }
 

@@ -308,6 +308,8 @@ void readPackedInto(Reader &r, const std::vector<ColumnDef> &columns, RowData &r
                 b.addDecimal(text);
             else if (c.type == FieldType::DateTime || c.type == FieldType::TimeStamp)
                 b.addStamp(parseStamp(r, text));
+            else if (c.type == FieldType::Memo)
+                b.addMemo(text);
             else
                 b.addText(text);
             last.stored = b.lastValue(last.null);
@@ -318,8 +320,10 @@ void readPackedInto(Reader &r, const std::vector<ColumnDef> &columns, RowData &r
         switch (c.type) {
         case FieldType::String:
         case FieldType::WideString:
-        case FieldType::Memo:
             b.addText(r.text());
+            break;
+        case FieldType::Memo:
+            b.addMemo(r.text());
             break;
         case FieldType::Bcd:
             if (r.peek() == Reader::Kind::Text) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "declarations/data/ccmrm.h"
+#include "declarations/data/postrm.h"
 #include "frame/services/QorLibrary_Intf.h"
 #include "library/remotedata/connection.h"
 #include "library/remotedata/datasetprompts.h"

@@ -29,8 +29,7 @@ protected:
     // An address dialog counting the opens of each postal list; shown unless it is to be run.
     std::unique_ptr<TAddrDialog> dialog(bool shown = true)
     {
-        main();
-        auto d = EvNew<TAddrDialog>();
+        auto d = EvNew<TAddrDialog>(main());
         for (auto [set, count] : {std::pair{static_cast<TServerGenCDS *>(d->cdPost1), &counties},
                                   std::pair{static_cast<TServerGenCDS *>(d->cdPost2), &districts},
                                   std::pair{static_cast<TServerGenCDS *>(d->cdPost3), &streets}})

@@ -61,14 +61,14 @@ TMainForm &CcmEditorTest::main()
 
 TCCMFrame &CcmEditorTest::openFrame(const QString &ccmid)
 {
-    main();
+    TClientSession &session = main();
     if (!tabs) {
         tabs = std::make_unique<TevPageControl>();
         tabs->resize(1200, 800);
         tabs->NewTabSheet(QStringLiteral("申報案件"));
         tabs->show();
     }
-    QWidget *tab = OpenTabSheet(tabs.get(), QStringLiteral("新案件"), ccmid, FrameClass<TCCMFrame>());
+    QWidget *tab = OpenTabSheet(tabs.get(), QStringLiteral("新案件"), ccmid, FrameClass<TCCMFrame>(session));
     probe::settle();
     auto *frame = tab->findChild<TCCMFrame *>();
     if (!frame)

@@ -52,7 +52,7 @@ protected:
         InstallModuleOpeners(main());
         // The demo's notice was read long ago.
         sql("UPDATE ccm_notice SET RNDATE = ADATE");
-        main().MenuButton(TMainForm::Declarations)->trigger();
+        main().MenuButton(menuentry::Declarations)->trigger();
         probe::settle();
         if (!CCMForm)
             throw probe::Error(u("the declarations window did not open"));

@@ -258,7 +258,7 @@ TEST_F(HistoryTest, ThePrintoutReadsTheHeadingsAndEveryReasonALongOneStretchingI
     addLongReturn();
     window();
     locate(kReturnedCase);
-    auto dialog = EvNew<THistoryDialog>(CCMForm.data());
+    auto dialog = EvNew<THistoryDialog>(main(), CCMForm.data());
     const std::unique_ptr<TCodeRep> report = dialog->NewReport();
 
     const QString pdf = scratchPath(QStringLiteral("history.pdf"));

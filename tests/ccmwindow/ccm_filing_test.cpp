@@ -113,7 +113,7 @@ TEST_F(FilingTest, PagesAndAttachmentsChecksNameEachOneAndLeaveThePagesOnTheFirs
     storeAttachment(key, 2, "", "現場照片");
     window();
     locate(key);
-    auto filing = TCCMSignature::Create();
+    auto filing = TCCMSignature::Create(main());
     probe::DialogScript script;
     script.acknowledge();
     EXPECT_FALSE(filing->DoCheckValid());

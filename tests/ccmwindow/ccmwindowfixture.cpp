@@ -60,7 +60,7 @@ TMainForm &CcmWindowTest::main()
 
 TCCMForm &CcmWindowTest::window()
 {
-    main().MenuButton(TMainForm::Declarations)->trigger();
+    main().MenuButton(menuentry::Declarations)->trigger();
     probe::settle();
     if (!CCMForm)
         throw probe::Error(QStringLiteral("the declarations window did not open"));
@@ -113,16 +113,6 @@ bool CcmWindowTest::enabled(const QString &caption)
 std::string CcmWindowTest::value(const std::string &query)
 {
     return sqltext::value(server.database().lock().handle(), query);
-}
-
-std::vector<std::string> CcmWindowTest::rows(const std::string &query)
-{
-    return sqltext::rows(server.database().lock().handle(), query);
-}
-
-QByteArray CcmWindowTest::blob(const std::string &query)
-{
-    return QByteArray::fromStdString(sqltext::blob(server.database().lock().handle(), query));
 }
 
 std::string CcmWindowTest::caseValue(const QString &key, const char *column)

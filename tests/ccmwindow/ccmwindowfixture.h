@@ -53,11 +53,8 @@ protected:
     bool enabled(const QString &caption);
 
     fireserver::declarations::Department &department() { return declarations.department(); }
-    void sql(const std::string &text) { server.database().lock().exec(text); }
+    // The first column of the query's first row ("<null>", "<none>" without a row).
     std::string value(const std::string &query);
-    std::vector<std::string> rows(const std::string &query);
-    // The first column of the query's first row, byte for byte.
-    QByteArray blob(const std::string &query);
     std::string caseValue(const QString &key, const char *column);
     // Every stored row of the declarations' tables, to show that nothing changed.
     std::string dumpAll();

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 
+#include "app/openers/moduleopeners.h"
 #include "declarations/data/ccmrm.h"
 #include "declarations/window/ccmform.h"
 #include "frame/main/application.h"
@@ -61,7 +62,7 @@ int main(int argc, char *argv[])
                 dialog->accept();
             }
         });
-        form.MenuButton(TMainForm::Declarations)->trigger();
+        form.MenuButton(menuentry::Declarations)->trigger();
         settle();
         TCCMForm *w = CCMForm.data();
         if (!w) {

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "cgmwindowfixture.h"
+#include "app/openers/moduleopeners.h"
 #include "filings/board/pcboardform.h"
 #include "library/remotedata/basegencds.h"
 #include "library/ui/editors/evedits.h"
@@ -36,7 +37,7 @@ protected:
 
     TPCBoardForm &board()
     {
-        main().MenuButton(TMainForm::Bulletin)->trigger();
+        main().MenuButton(menuentry::Bulletin)->trigger();
         probe::settle();
         if (!PCBoardForm)
             throw probe::Error(QStringLiteral("the bulletin board did not open"));

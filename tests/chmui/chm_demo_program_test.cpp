@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "chmwindowfixture.h"
+#include "app/openers/moduleopeners.h"
 #include "tests/filingsui/demoprogramfixture.h"
 #include "filings/chm/ui/chmnewdialog.h"
 #include "library/ui/editors/evedits.h"
@@ -27,7 +28,7 @@ protected:
 TEST_F(ChmDemoProgram, ANewUserOpensTheWindowFromTheMenuAndFilesACase)
 {
     ASSERT_FALSE(serverUrl.isEmpty()) << "fire-server did not start";
-    main().MenuButton(TMainForm::PublicHazard)->trigger();
+    main().MenuButton(menuentry::PublicHazard)->trigger();
     probe::settle();
     ASSERT_FALSE(CHMQuery.isNull());
     TCHMQuery &w = *CHMQuery;

@@ -143,13 +143,11 @@ TEST_F(ChmSubmit, ReceivedReceiptReturnedAndFiledAgain)
     std::unique_ptr<TCHRCDS> record(TBaseCHMRMCDS::CreateByConnection<TCHRCDS>(w.oCon));
     record->ParamCHMID->value = demoId(1);
     record->Open();
-    std::unique_ptr<TCHMCDS> one(TBaseCHMRMCDS::CreateByConnection<TCHMCDS>(w.oCon));
-    auto *man = TBaseGenCDS::CreateByDataSetField<TCHMManCDS>(one.get(), one->qCHMMan);
-    auto *ma2 = TBaseGenCDS::CreateByDataSetField<TCHMMa2CDS>(one.get(), one->qCHMMa2);
+    const auto sets = filings::MakeCaseSets<filings::chm::CaseShape, TCHMCDS, void>(w.oCon);
+    std::unique_ptr<TCHMCDS> one(sets.caseSet);
     one->ParamCHMID->value = demoId(1);
     one->Open();
-    const filings::ReceiptCells cells =
-        filings::chm::receiptCells(filings::chm::receiptSnapshot(*record, *one, *man, *ma2));
+    const filings::ReceiptCells cells = filings::chm::receiptCells(filings::chm::receiptSnapshot(*record, sets));
     const QList<ShownText> &shown = reports.first();
     ASSERT_EQ(std::size_t(shown.size()), cells.size());
     QStringList texts;

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "cimwindowfixture.h"
+#include "app/openers/moduleopeners.h"
 #include "tests/filingsui/demoprogramfixture.h"
 #include "filings/cim/ui/cimnewdialog.h"
 #include "library/ui/editors/evedits.h"
@@ -25,7 +26,7 @@ protected:
 TEST_F(CimDemoProgram, ACitizenOpensTheWindowFromTheMenuImportsInstallersAndFilesACase)
 {
     ASSERT_FALSE(serverUrl.isEmpty()) << "fire-server did not start";
-    main().MenuButton(TMainForm::HighPressureGas)->trigger();
+    main().MenuButton(menuentry::HighPressureGas)->trigger();
     probe::settle();
     ASSERT_FALSE(CIMQuery.isNull());
     TCIMQuery &w = *CIMQuery;

@@ -8,8 +8,10 @@
 #include <QMenu>
 
 #include "cimwindowfixture.h"
-#include "filings/cim/cimsnapshot.h"
+#include "filings/cim/cimmodule.h"
+#include "filings/cim/cimreceipt.h"
 #include "filings/cim/ui/cimnewdialog.h"
+#include "filings/family/casesnapshot.h"
 #include "library/remotedata/basegencds.h"
 #include "library/ui/editors/evedits.h"
 #include "library/ui/evaction.h"
@@ -197,7 +199,8 @@ TEST_F(CimRoad, NewCaseImportAttachFileReceiveReturnAndFileAgain)
     std::unique_ptr<TCIMCDS> stored(TBaseCIMRMCDS::CreateByConnection<TCIMCDS>(w.oCon));
     stored->ParamCIMID->value = key;
     stored->Open();
-    const filings::ReceiptCells cells = filings::cim::receiptCells(filings::cim::receiptSnapshot(*record, *stored));
+    const filings::ReceiptCells cells =
+        filings::cim::receiptCells(filings::hazard::reportDateReceipt(filings::cim::module(), *record, *stored));
     const QList<ShownText> &shown = reports.first();
     const QStringList texts = filingui::expectShownCells(shown, cells);
     ASSERT_GE(texts.size(), 2);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "app/openers/moduleopeners.h"
 #include "tests/filingsui/demoprogramfixture.h"
 #include "filings/cjm/cjmdatasets.h"
 #include "filings/cjm/ui/cjmframe.h"
@@ -33,7 +34,7 @@ protected:
 TEST_F(CjmDemoProgram, ANewUserFilesAnExistingLegalCaseFromTheDiagnosticMenu)
 {
     ASSERT_FALSE(serverUrl.isEmpty()) << "fire-server did not start";
-    QAction *entry = main().MenuButton(TMainForm::ExistingLegal);
+    QAction *entry = main().MenuButton(menuentry::ExistingLegal);
     ASSERT_TRUE(entry->isVisible());
     entry->trigger();
     probe::settle();

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "cjmwindowfixture.h"
+#include "app/openers/moduleopeners.h"
 #include "filings/cjm/ui/cjmnewdialog.h"
 #include "library/remotedata/basegencds.h"
 #include "library/ui/editors/evdbeditors.h"
@@ -43,7 +44,7 @@ QStringList buttonLines(QWidget *root)
 TEST_F(CjmWindowTest, TheMenuEntryExistsOnlyInTheDiagnosticMode)
 {
     setDiagnostic(false);
-    QAction *entry = main().MenuButton(TMainForm::ExistingLegal);
+    QAction *entry = main().MenuButton(menuentry::ExistingLegal);
     EXPECT_EQ(entry->text(), u("危險物品既設合法申請"));
     EXPECT_FALSE(entry->isVisible());
     // Not even a stray trigger reaches the window.
@@ -54,7 +55,7 @@ TEST_F(CjmWindowTest, TheMenuEntryExistsOnlyInTheDiagnosticMode)
     probe::settle();
 
     setDiagnostic(true);
-    entry = main().MenuButton(TMainForm::ExistingLegal);
+    entry = main().MenuButton(menuentry::ExistingLegal);
     EXPECT_TRUE(entry->isVisible());
     TCJMQuery *first = &window();
     // Show-or-create: the same window again.

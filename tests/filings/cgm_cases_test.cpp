@@ -1,6 +1,7 @@
-// A fire-prevention case's life on the server beyond every module's: orphans swept, the
-// department's steps with their refusals and the squad it names, the window's default list
-// and the bulletin board of the demo data, and the knob that refuses a change.
+// A fire-prevention case's life on the server beyond every module's: orphans swept, returned
+// cases and receipt numbers, the window's default list and the bulletin board of the demo
+// data, and the knob that refuses a change. The department's steps are every module's
+// (filing_cases_test.cpp).
 #include "filingmodules.h"
 #include "filings/cgm/cgmmodule.h"
 #include "filings/family/listfilter.h"
@@ -8,7 +9,6 @@
 #include "tests/support/utf8.h"
 
 using namespace filingmodules;
-using fireserver::filings::DepartmentRefusal;
 
 class CgmCases : public FilingTest<Cgm>
 {
@@ -25,42 +25,6 @@ TEST_F(CgmCases, ContentsWhoseRowNeverCameAreSweptOnceADayOld)
     EXPECT_EQ(cgm.data().sweepOrphans(std::chrono::system_clock::now() + std::chrono::hours(25)), 1u);
     EXPECT_EQ(countRows("CGMFILES", "CGMATTSGUID = '" + orphan.toStdString() + "'"), 0);
     EXPECT_EQ(countRows("CGMFILES", "CGMATTSGUID = '" + id(101) + "'"), 1); // named by its row
-}
-
-TEST_F(CgmCases, TheDepartmentsStepsAndWhyTheyRefuse)
-{
-    auto &d = cgm.department();
-    const auto refusal = filingtest::refusalOf;
-    EXPECT_EQ(refusal([&] { d.receive(id(1)); }), "案件單況為「編輯中」，只有「申請中」的案件可以收件");
-    EXPECT_EQ(refusal([&] { d.accept(id(2)); }), "案件單況為「申請中」，只有「已收件」的案件可以受理");
-    EXPECT_EQ(refusal([&] { d.returnCase(id(4), "理由"); }),
-              "案件單況為「已受理」，只有「申請中」或「已收件」的案件可以退件");
-    EXPECT_EQ(refusal([&] { d.returnCase(id(2), ""); }), "退件須有理由");
-    EXPECT_EQ(refusal([&] { d.receive("{NO-SUCH-CASE}"); }), "查無此案件: {NO-SUCH-CASE}");
-
-    // Received by squad 103 with number 1234: the record the receipt prints.
-    d.receive(id(2), {"2024-05-02 09:15:00.000", "103", "林小芬", 1234});
-    EXPECT_EQ(d.status(id(2)), "已收件");
-    auto s = login(kDemoUser);
-    auto *record = s->make<TCGRCDS>();
-    record->ParamCGMID->value = demoId(2);
-    record->Open();
-    EXPECT_EQ(record->CGRNO->asInteger(), 1234);
-    EXPECT_EQ(record->USERNAME->asString(), u("林小芬"));
-    EXPECT_EQ(record->S203NAME->asString(), u("加禾分隊"));
-    EXPECT_EQ(record->CGRDATE->asDateTime(), QDateTime(QDate(2024, 5, 2), QTime(9, 15)));
-    EXPECT_TRUE(record->CGADATE->asDateTime().isValid()); // the case's apply date
-    auto *one = s->make<TCGMCDSEx>();
-    one->ParamCGMID->value = demoId(2);
-    one->Open();
-    EXPECT_EQ(one->S203NAME->asString(), u("加禾分隊"));
-    EXPECT_EQ(one->CGRDATE->asDateTime(), QDateTime(QDate(2024, 5, 2), QTime(9, 15)));
-
-    d.accept(id(2), "2024-05-06 14:00:00.000");
-    record->Close();
-    record->Open();
-    EXPECT_EQ(d.status(id(2)), "已受理");
-    EXPECT_EQ(record->CGRDATE->asDateTime(), QDateTime(QDate(2024, 5, 6), QTime(14, 0)));
 }
 
 TEST_F(CgmCases, ReturnedCasesShowTheirReasonAndReceiptNumbersFollowTheHighest)

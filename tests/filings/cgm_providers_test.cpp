@@ -1,7 +1,8 @@
 // "ICGMRM" over HTTP beyond what every filing module's providers share: the window's period
 // list, the lookups everyone reads, the rows and uploads no one else may change, the calls
-// without a login, read-only providers, the status guard with the reason a resubmission keeps,
-// and a refused row taking its whole apply back.
+// without a login, read-only providers, and a refused row taking its whole apply back. The
+// status guard is every module's (filing_providers_test.cpp), fire prevention's filing from its
+// editor and its training rows among its steps.
 #include "filingmodules.h"
 #include "filings/cgm/cgmmodule.h"
 #include "filings/family/listfilter.h"
@@ -195,73 +196,6 @@ TEST_F(CgmProviders, ReadOnlyProvidersRefuseEveryChange)
         EXPECT_EQ(refusals, QStringList{u("不允許刪除此資料")}) << name;
     }
     EXPECT_EQ(dump(), before);
-}
-
-TEST_F(CgmProviders, TheGuardJudgesEveryChangeByTheStoredStatus)
-{
-    const QString kGuarded = u("{6A7D0000-0000-4000-8000-000000000001}");
-    const char *statuses[] = {"編輯中", "申請中", "已收件", "已受理", "已退件"};
-    enum Step { Rename, AddTraining, Submit, MarkAccepted, Delete };
-    const char *steps[] = {"rename", "add training", "submit", "mark accepted", "delete"};
-    auto s = login("guard");
-    for (const char *status : statuses) {
-        const bool editable = std::string(status) == "編輯中" || std::string(status) == "已退件";
-        for (int step = Rename; step <= Delete; ++step) {
-            sql("DELETE FROM CGM; DELETE FROM CGMFIRE2; INSERT INTO CGM (CGMID, CGMSTATUS, CGMKIND, CGMNAME, "
-                "CDCUSERID, "
-                "CGMRESULT) VALUES ('"
-                + kGuarded.toStdString() + "', '" + std::string(status) + "', '4', '舊名', 'guard', '理由')");
-            refusals.clear();
-            int refused = 0;
-            if (step == Delete) {
-                auto *list = s->make<TCGMListCDSEx>();
-                openWith(*list, {u("M.CGMID = '") + kGuarded + u("'")});
-                list->Delete();
-                refused = list->ApplyUpdates(0);
-            } else {
-                auto *one = s->make<TCGMCDSEx>();
-                one->ParamCGMID->value = kGuarded;
-                auto *fire2 = TBaseGenCDS::CreateByDataSetField<TCGMFire2CDS>(one, one->qCGMFire2);
-                one->Open();
-                if (step == AddTraining) {
-                    fire2->Append();
-                    fire2->TYEAR->setValue(2024);
-                    fire2->TSEQ->setValue(u("上半年"));
-                    fire2->TDATE->setValue(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
-                    fire2->Post();
-                } else {
-                    one->Edit();
-                    if (step == Rename) {
-                        one->CGMNAME->setValue(u("新名"));
-                    } else {
-                        // As a submission does: the status and the apply date together.
-                        one->CGMSTATUS->setValue(step == Submit ? u("申請中") : u("已受理"));
-                        one->CGADATE->setValue(QDateTime(QDate(2024, 5, 1), QTime(9, 30)));
-                    }
-                    one->Post();
-                }
-                refused = one->ApplyUpdates(0);
-            }
-            const bool allowed = editable && step != MarkAccepted;
-            const std::string what = std::string(status) + " / " + steps[step];
-            EXPECT_EQ(refused, allowed ? 0 : 1) << what;
-            const std::string stored = value("SELECT CGMSTATUS || '/' || CGMNAME || '/' || CGMRESULT FROM CGM") + "/"
-                + value("SELECT count(*) FROM CGMFIRE2");
-            if (!allowed) {
-                EXPECT_EQ(stored, std::string(status) + "/舊名/理由/0") << what;
-                const std::string message =
-                    editable ? "單況只能改為「申請中」" : "案件已送交消防局（" + std::string(status) + "），不能修改";
-                EXPECT_EQ(refusals, QStringList{QString::fromStdString(message)}) << what;
-            } else if (step == Submit) {
-                // A resubmitted returned case keeps the department's reason.
-                EXPECT_EQ(stored, "申請中/舊名/理由/0") << what;
-            } else if (step == Delete) {
-                EXPECT_EQ(stored, "<none>/0") << what;
-            } else {
-                EXPECT_NE(stored, std::string(status) + "/舊名/理由/0") << what;
-            }
-        }
-    }
 }
 
 TEST_F(CgmProviders, ARefusedRowRollsBackTheWholeApply)

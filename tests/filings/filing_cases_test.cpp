@@ -1,7 +1,7 @@
 // A filing's demo cases in every status and seeds that fit their columns, in every module; a
-// hazardous-materials case's life with the department: receiving writes the record the
-// receipt prints (with the squad the applicant chose), accepting, returning with a reason,
-// the reading tests assert on.
+// case's life with the department, in every module: the steps' refusals, receiving writes the
+// record the receipt prints (with the squad the applicant chose, or for fire prevention the one
+// the department names), accepting, returning with a reason, the reading tests assert on.
 #include <QSet>
 
 #include "filingmodules.h"
@@ -15,11 +15,7 @@ template <class M>
 using FilingCases = FilingTest<M>;
 TYPED_TEST_SUITE(FilingCases, FilingModules, ModuleName);
 
-template <class M>
-using HazardCases = FilingTest<M>;
-TYPED_TEST_SUITE(HazardCases, HazardModules, ModuleName);
-
-TYPED_TEST(HazardCases, TheDepartmentReceivesAcceptsAndReturns)
+TYPED_TEST(FilingCases, TheDepartmentsStepsAndWhyTheyRefuse)
 {
     using M = TypeParam;
     Department &d = this->module.department();
@@ -28,13 +24,20 @@ TYPED_TEST(HazardCases, TheDepartmentReceivesAcceptsAndReturns)
     EXPECT_EQ(refusal([&] { d.accept(this->id(M::applying)); }), "案件單況為「申請中」，只有「已收件」的案件可以受理");
     EXPECT_EQ(refusal([&] { d.returnCase(this->id(M::accepted), "理由"); }),
               "案件單況為「已受理」，只有「申請中」或「已收件」的案件可以退件");
+    EXPECT_EQ(refusal([&] { d.returnCase(this->id(M::applying), ""); }), "退件須有理由");
+    EXPECT_EQ(refusal([&] { d.receive("{NO-SUCH-CASE}"); }), "查無此案件: {NO-SUCH-CASE}");
 
-    // Received by the squad the applicant chose, the next number after the highest.
-    const std::string squad = this->value("SELECT S203 FROM " + this->t("") + " WHERE " + this->t("ID") + " = '"
-                                          + this->id(M::applying) + "'");
+    // Received by the squad the applicant chose (fire prevention: the one the department names),
+    // the next number after the highest.
+    const std::string squad = M::applicantChoosesSquad
+        ? this->value("SELECT S203 FROM " + this->t("") + " WHERE " + this->t("ID") + " = '" + this->id(M::applying)
+                      + "'")
+        : "103";
     const std::string next = std::to_string(
         std::stoi(this->value("SELECT max(CAST(" + this->two("RNO") + " AS INTEGER)) FROM " + this->two("R"))) + 1);
-    d.receive(this->id(M::applying), {.at = "2024-05-02 09:15:00.000", .officer = "林小芬"});
+    d.receive(this->id(M::applying), {.at = "2024-05-02 09:15:00.000",
+                                      .squad = M::applicantChoosesSquad ? std::string() : squad,
+                                      .officer = "林小芬"});
     EXPECT_EQ(d.status(this->id(M::applying)), "已收件");
     auto s = this->login(kDemoUser);
     auto *record = s->template make<typename M::Record>();
@@ -50,6 +53,13 @@ TYPED_TEST(HazardCases, TheDepartmentReceivesAcceptsAndReturns)
     EXPECT_TRUE(field(this->two("ADATE")).asDateTime().isValid()); // the case's apply date
     const std::string squadName = this->value("SELECT S203NAME FROM S203 WHERE S203 = '" + squad + "'");
     EXPECT_EQ(field("S203NAME").asString().toStdString(), squadName);
+    // The case shows the receiving squad and the receipt date.
+    auto *one = s->template make<typename M::Case>();
+    one->Params().byName(this->f("ID")).value = this->demoId(M::applying);
+    one->Open();
+    EXPECT_EQ(one->FieldByName(u("S203NAME")).asString().toStdString(), squadName);
+    EXPECT_EQ(one->FieldByName(QString::fromStdString(this->two("RDATE"))).asDateTime(),
+              QDateTime(QDate(2024, 5, 2), QTime(9, 15)));
 
     // The list shows the receipt date; accepting moves the record's date.
     d.accept(this->id(M::applying), "2024-05-06 14:00:00.000");

@@ -1,6 +1,6 @@
 // Every filing module's providers over HTTP as the windows use them: the list's condition
-// columns, each user's scope, the owner in full, cascades and refused orphans; and the
-// hazardous-materials modules' list conditions and status guard.
+// columns, each user's scope, the status guard, the owner in full, cascades and refused
+// orphans; and the hazardous-materials modules' list conditions.
 #include "filingmodules.h"
 #include "library/data/sqlgen.h"
 #include "platform/wire/errors.h"
@@ -216,52 +216,87 @@ TYPED_TEST(FilingProviders, AnotherUsersCasesAreNeverReachable)
 
 namespace {
 
-enum Step { Rename, AddAttachment, Submit, Resubmit, MarkAccepted, WriteReason, SetReceiptDate, SetArchived, Delete };
+enum Step {
+    Rename,
+    AddAttachment,
+    AddOwnRow,
+    Submit,
+    Resubmit,
+    MarkAccepted,
+    WriteReason,
+    SetReceiptDate,
+    SetArchived,
+    Delete
+};
+
+struct GuardStep {
+    Step step;
+    std::string what;
+    // The refusal of a case in an editable status; empty: allowed.
+    std::string whenEditable;
+};
 
 } // namespace
 
-TYPED_TEST(HazardProviders, TheGuardJudgesEveryChangeByTheStoredStatus)
+// Every change a client may try on a case in each status, as each module's windows make it (a
+// module filing from the list changes the list row, one filing from its editor the case) or as
+// a client of its own would: what the server stores or refuses, and why.
+TYPED_TEST(FilingProviders, TheGuardJudgesEveryChangeByTheStoredStatus)
 {
     using M = TypeParam;
     const std::string c = M::code;
     const std::string kGuarded = "{6A7D0000-0000-4000-8000-000000000001}";
     const char *statuses[] = {"編輯中", "申請中", "已收件", "已受理", "已退件"};
-    const struct {
-        Step step;
-        const char *what;
-        // The refusal of a case in an editable status; none: allowed.
-        const char *whenEditable;
-    } steps[] = {
-        {Rename, "rename", nullptr},
-        {AddAttachment, "add an attachment", nullptr},
-        {Submit, "submit from the list", nullptr},
-        {Resubmit, "submit keeping the reason", nullptr},
-        {MarkAccepted, "mark accepted", "單況只能改為「申請中」"},
-        {WriteReason, "write a reason", "RESULT 只能清除"},
-        {SetReceiptDate, "set the receipt date", "RDATE 不可修改"},
+    const char *from = M::filesFromList ? " from the list" : " from the editor";
+    std::vector<GuardStep> steps = {
+        {Rename, "rename", {}},
+        {AddAttachment, "add an attachment", {}},
+        {Submit, std::string("submit") + from, {}},
+        {MarkAccepted, std::string("mark accepted") + from, "單況只能改為「申請中」"},
         {SetArchived, "mark archived", "欄位 ISHISTORY 不可修改"},
-        {Delete, "delete from the list", nullptr},
+        {Delete, "delete from the list", {}},
     };
+    if (M::filesFromList) {
+        steps.push_back({Resubmit, "submit keeping the reason", {}});
+        steps.push_back({WriteReason, "write a reason", "欄位 " + c + "RESULT 只能清除"});
+        steps.push_back({SetReceiptDate, "set the receipt date", "欄位 " + this->two("RDATE") + " 不可修改"});
+    }
+    if (M::guardRows)
+        steps.push_back({AddOwnRow, std::string("add a row to ") + M::guardRows, {}});
+    const std::string ownRows = M::guardRows ? std::string(M::guardRows) : std::string();
+
     auto s = this->login("guard");
     for (const char *status : statuses) {
         const bool editable = std::string(status) == "編輯中" || std::string(status) == "已退件";
-        for (const auto &step : steps) {
-            this->sql("DELETE FROM " + c + "; DELETE FROM " + c + "ATTS; INSERT INTO " + c + " (" + c + "ID, " + c
-                      + "STATUS, " + c + "KIND, " + c + "NAME, CDCUSERID, " + c + "RESULT) VALUES ('" + kGuarded
-                      + "', '" + status + "', '1', '舊名', 'guard', '理由')");
+        for (const GuardStep &step : steps) {
+            this->sql("DELETE FROM " + c + "; DELETE FROM " + c + "ATTS;"
+                      + (ownRows.empty() ? std::string() : " DELETE FROM " + ownRows + ";") + " INSERT INTO " + c
+                      + " (" + c + "ID, " + c + "STATUS, " + c + "KIND, " + c + "NAME, CDCUSERID, " + c
+                      + "RESULT) VALUES ('" + kGuarded + "', '" + status + "', '1', '舊名', 'guard', '理由')");
             this->refusals.clear();
+            const bool onTheList = step.step == Delete || step.step == WriteReason || step.step == SetReceiptDate
+                || (M::filesFromList && (step.step == Submit || step.step == Resubmit || step.step == MarkAccepted));
             int refused = 0;
-            if (step.step == Rename || step.step == AddAttachment || step.step == SetArchived) {
+            if (!onTheList) {
                 auto one = this->makeCase(*s, QString::fromStdString(kGuarded));
                 one.set->Open();
                 if (step.step == AddAttachment) {
                     this->addAttachment(one, platform::newGuidText(), "a.pdf");
+                } else if (step.step == AddOwnRow) {
+                    M::addGuardRow(*one.rows.at(QString::fromLatin1(M::guardNested)));
                 } else {
                     one.set->Edit();
-                    if (step.step == Rename)
+                    if (step.step == Rename) {
                         one.set->FieldByName(this->f("NAME")).setValue(u("新名"));
-                    else
+                    } else if (step.step == SetArchived) {
                         one.set->FieldByName(u("ISHISTORY")).setValue(1);
+                    } else {
+                        // As the editor files: the status and the apply date together.
+                        one.set->FieldByName(this->f("STATUS"))
+                            .setValue(step.step == MarkAccepted ? u("已受理") : u("申請中"));
+                        one.set->FieldByName(QString::fromStdString(this->two("ADATE")))
+                            .setValue(QDateTime(QDate(2024, 5, 1), QTime(9, 30)));
+                    }
                     one.set->Post();
                 }
                 refused = one.set->ApplyUpdates(0);
@@ -290,28 +325,36 @@ TYPED_TEST(HazardProviders, TheGuardJudgesEveryChangeByTheStoredStatus)
                 }
                 refused = list->ApplyUpdates(0);
             }
-            const bool allowed = editable && !step.whenEditable;
+            const bool allowed = editable && step.whenEditable.empty();
             const std::string what = std::string(status) + " / " + step.what;
             EXPECT_EQ(refused, allowed ? 0 : 1) << what;
-            const std::string stored = this->value("SELECT " + c + "STATUS || '/' || " + c + "NAME || '/' || ifnull("
-                                                   + c + "RESULT, '-') || '/' || ISHISTORY FROM " + c)
+            // "status/name/reason/archived/attachments", then the count of the module's own rows.
+            std::string stored = this->value("SELECT " + c + "STATUS || '/' || " + c + "NAME || '/' || ifnull(" + c
+                                             + "RESULT, '-') || '/' || ISHISTORY FROM " + c)
                 + "/" + this->value("SELECT count(*) FROM " + c + "ATTS");
-            const std::string unchanged = std::string(status) + "/舊名/理由/0/0";
+            const std::string rows =
+                ownRows.empty() ? std::string() : "/" + this->value("SELECT count(*) FROM " + ownRows);
+            stored += rows;
+            const std::string none = ownRows.empty() ? std::string() : "/0";
+            const std::string unchanged = std::string(status) + "/舊名/理由/0/0" + none;
             if (!allowed) {
                 EXPECT_EQ(stored, unchanged) << what;
                 ASSERT_EQ(this->refusals.size(), 1) << what;
                 const std::string message = this->refusals[0].toStdString();
                 if (editable || step.step == SetReceiptDate || step.step == SetArchived)
-                    EXPECT_NE(message.find(step.whenEditable), std::string::npos) << what << ": " << message;
+                    EXPECT_EQ(message, step.whenEditable) << what;
                 else
                     EXPECT_EQ(message, "案件已送交消防局（" + std::string(status) + "），不能修改") << what;
                 continue;
             }
-            const std::map<Step, std::string> after{{Rename, std::string(status) + "/新名/理由/0/0"},
-                                                    {AddAttachment, std::string(status) + "/舊名/理由/0/1"},
-                                                    {Submit, "申請中/舊名/-/0/0"},
-                                                    {Resubmit, "申請中/舊名/理由/0/0"},
-                                                    {Delete, "<none>/0"}};
+            // A case filed from its editor keeps a returned case's reason.
+            const std::string filed = M::filesFromList ? "申請中/舊名/-/0/0" : "申請中/舊名/理由/0/0";
+            const std::map<Step, std::string> after{{Rename, std::string(status) + "/新名/理由/0/0" + none},
+                                                    {AddAttachment, std::string(status) + "/舊名/理由/0/1" + none},
+                                                    {AddOwnRow, std::string(status) + "/舊名/理由/0/0/1"},
+                                                    {Submit, filed + none},
+                                                    {Resubmit, "申請中/舊名/理由/0/0" + none},
+                                                    {Delete, "<none>/0" + none}};
             EXPECT_EQ(stored, after.at(step.step)) << what;
         }
     }

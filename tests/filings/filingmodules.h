@@ -32,23 +32,33 @@ using filingtest::kOtherUser;
 // The nested sets a case set was made with, by nested field name.
 using NestedByName = std::map<QString, TServerGenCDS *>;
 
+// What a module's case shape gives the tests: its set types (the shape's own), its nested sets
+// besides the attachments by name, and its attachment rows.
+template <class Shape>
+struct ShapedModule : Shape {
+    using CasePlain = typename Shape::CasePlain;
+
+    static NestedByName rows(CasePlain *c)
+    {
+        const std::vector<TBaseGenCDS *> sets = Shape::Nested::list(Shape::Nested::make(c));
+        const std::vector<platform::data::Field *> fields = Shape::Nested::fields(c);
+        NestedByName byName;
+        for (std::size_t i = 0; i < sets.size(); ++i)
+            byName[fields[i]->fieldName()] = sets[i];
+        return byName;
+    }
+    template <class T>
+    static T *attachments(CasePlain *c)
+    {
+        return TBaseGenCDS::CreateByDataSetField<T>(c, c->*Shape::attachments);
+    }
+};
+
 // Fire-prevention management: its own lookups (training institutions, districts, the bulletin
 // board) in place of the squads, the returned and archived demo cases further on, eight
 // requested items whose names take a wider column, and attachment kinds the grid hides.
-struct Cgm {
+struct Cgm : ShapedModule<filings::cgm::CaseShape> {
     using Module = fireserver::filings::CgmModule;
-    using Connection = TCGMRMDataSnapConnection;
-    using Base = TBaseCGMRMCDS;
-    using ListPlain = TCGMListCDS;
-    using List = TCGMListCDSEx;
-    using CasePlain = TCGMCDS;
-    using Case = TCGMCDSEx;
-    using AttsPlain = TCGMAttsCDS;
-    using Atts = TCGMAttsCDSEx;
-    using Files = TCGMFilesCDS;
-    using ArchivedFiles = TH_CGMFilesCDS;
-    using Kinds = TCGMAttsKindCDS;
-    using Record = TCGRCDS;
 
     static constexpr const char *code = "CGM";
     static constexpr int group = 0;
@@ -61,16 +71,6 @@ struct Cgm {
     static constexpr int kindNameWidth = 20;
     static constexpr bool attachmentKindNameShown = false;
 
-    static NestedByName rows(CasePlain *c)
-    {
-        return {{u("qCGMMan"), TBaseGenCDS::CreateByDataSetField<TCGMManCDS>(c, c->qCGMMan)},
-                {u("qCGMFire2"), TBaseGenCDS::CreateByDataSetField<TCGMFire2CDS>(c, c->qCGMFire2)}};
-    }
-    template <class T>
-    static T *attachments(CasePlain *c)
-    {
-        return TBaseGenCDS::CreateByDataSetField<T>(c, c->qCGMAtts);
-    }
     // The read-only lookups besides the attachment kinds: their providers and their tables.
     template <class Session>
     static std::vector<TServerGenCDS *> lookups(Session &s)
@@ -90,6 +90,18 @@ struct Cgm {
     // The squad is the department's to set; its name stays out of the change logs.
     static constexpr bool applicantChoosesSquad = false;
     static constexpr bool squadNameSent = false;
+    // A case is filed from its editor, which keeps a returned case's reason; the guard also
+    // judges the case's own rows, a brigade training here (the rows' table and nested set).
+    static constexpr bool filesFromList = false;
+    static constexpr const char *guardRows = "CGMFIRE2", *guardNested = "qCGMFire2";
+    static void addGuardRow(TServerGenCDS &training)
+    {
+        training.Append();
+        training.FieldByName(u("TYEAR")).setValue(2024);
+        training.FieldByName(u("TSEQ")).setValue(u("上半年"));
+        training.FieldByName(u("TDATE")).setValue(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+        training.Post();
+    }
 };
 
 // The hazardous-materials modules share their lookup, the squads (each module's own class).
@@ -116,23 +128,14 @@ struct HazardLookups {
     static constexpr bool applicantChoosesSquad = true;
     // The squad's name travels with a changed case; the server does not keep it.
     static constexpr bool squadNameSent = true;
+    // A case is filed from the list; the guard's matrix needs no rows besides attachments.
+    static constexpr bool filesFromList = true;
+    static constexpr const char *guardRows = nullptr, *guardNested = nullptr;
+    static void addGuardRow(TServerGenCDS &) {}
 };
 
-struct Chm : HazardLookups<Chm> {
+struct Chm : HazardLookups<Chm>, ShapedModule<filings::chm::CaseShape> {
     using Module = fireserver::filings::ChmModule;
-    using Connection = TCHMRMDataSnapConnection;
-    using Base = TBaseCHMRMCDS;
-    using ListPlain = TCHMListCDS;
-    using List = TCHMListCDSEx;
-    using CasePlain = TCHMCDS;
-    using Case = TCHMCDSEx;
-    using AttsPlain = TCHMAttsCDS;
-    using Atts = TCHMAttsCDSEx;
-    using Files = TCHMFilesCDS;
-    using ArchivedFiles = TH_CHMFilesCDS;
-    using Kinds = TCHMAttsKindCDS;
-    using Record = TCHRCDS;
-    using Squads = filings::chm::TS203CDS;
 
     static constexpr const char *code = "CHM";
     static constexpr int group = 1;
@@ -146,35 +149,10 @@ struct Chm : HazardLookups<Chm> {
     static constexpr qint64 demoKinds = 1 | 2 | 4 | 8 | 16 | 128 | 512 | 1024 | 2048 | 4096;
     // Every bit the kind field holds.
     static constexpr qint64 allKinds = 8191;
-
-    // The case's nested sets besides the attachments, made on `c`.
-    static NestedByName rows(CasePlain *c)
-    {
-        return {{u("qCHMMan"), TBaseGenCDS::CreateByDataSetField<TCHMManCDS>(c, c->qCHMMan)},
-                {u("qCHMMa2"), TBaseGenCDS::CreateByDataSetField<TCHMMa2CDS>(c, c->qCHMMa2)}};
-    }
-    template <class T>
-    static T *attachments(CasePlain *c)
-    {
-        return TBaseGenCDS::CreateByDataSetField<T>(c, c->qCHMAtts);
-    }
 };
 
-struct Cim : HazardLookups<Cim> {
+struct Cim : HazardLookups<Cim>, ShapedModule<filings::cim::CaseShape> {
     using Module = fireserver::filings::CimModule;
-    using Connection = TCIMRMDataSnapConnection;
-    using Base = TBaseCIMRMCDS;
-    using ListPlain = TCIMListCDS;
-    using List = TCIMListCDSEx;
-    using CasePlain = TCIMCDS;
-    using Case = TCIMCDSEx;
-    using AttsPlain = TCIMAttsCDS;
-    using Atts = TCIMAttsCDSEx;
-    using Files = TCIMFilesCDS;
-    using ArchivedFiles = TH_CIMFilesCDS;
-    using Kinds = TCIMAttsKindCDS;
-    using Record = TCIRCDS;
-    using Squads = filings::cim::TS203CDS;
 
     static constexpr const char *code = "CIM";
     static constexpr int group = 2;
@@ -184,35 +162,10 @@ struct Cim : HazardLookups<Cim> {
     static constexpr int currentAttachment = 101, archivedAttachment = 107;
     static constexpr qint64 demoKinds = 1 | 2 | 4 | 8;
     static constexpr qint64 allKinds = 255;
-
-    static NestedByName rows(CasePlain *c)
-    {
-        return {{u("qCIMMan"), TBaseGenCDS::CreateByDataSetField<TCIMManCDS>(c, c->qCIMMan)},
-                {u("qCIMStore"), TBaseGenCDS::CreateByDataSetField<TCIMStoreCDS>(c, c->qCIMStore)},
-                {u("qCIMIns"), TBaseGenCDS::CreateByDataSetField<TCIMInsCDS>(c, c->qCIMIns)}};
-    }
-    template <class T>
-    static T *attachments(CasePlain *c)
-    {
-        return TBaseGenCDS::CreateByDataSetField<T>(c, c->qCIMAtts);
-    }
 };
 
-struct Cjm : HazardLookups<Cjm> {
+struct Cjm : HazardLookups<Cjm>, ShapedModule<filings::cjm::CaseShape> {
     using Module = fireserver::filings::CjmModule;
-    using Connection = TCJMRMDataSnapConnection;
-    using Base = TBaseCJMRMCDS;
-    using ListPlain = TCJMListCDS;
-    using List = TCJMListCDSEx;
-    using CasePlain = TCJMCDS;
-    using Case = TCJMCDSEx;
-    using AttsPlain = TCJMAttsCDS;
-    using Atts = TCJMAttsCDSEx;
-    using Files = TCJMFilesCDS;
-    using ArchivedFiles = TH_CJMFilesCDS;
-    using Kinds = TCJMAttsKindCDS;
-    using Record = TCJRCDS;
-    using Squads = filings::cjm::TS203CDS;
 
     static constexpr const char *code = "CJM";
     static constexpr int group = 3;
@@ -222,14 +175,6 @@ struct Cjm : HazardLookups<Cjm> {
     static constexpr int currentAttachment = 101, archivedAttachment = 107;
     static constexpr qint64 demoKinds = 1;
     static constexpr qint64 allKinds = 255;
-
-    // No rows besides the attachments.
-    static NestedByName rows(CasePlain *) { return {}; }
-    template <class T>
-    static T *attachments(CasePlain *c)
-    {
-        return TBaseGenCDS::CreateByDataSetField<T>(c, c->qCJMAtts);
-    }
 };
 
 template <class M>

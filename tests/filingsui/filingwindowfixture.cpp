@@ -185,25 +185,15 @@ FilingWindowTest::~FilingWindowTest()
     SetShellOpener(std::move(m_shell));
     ReportViewer::install(std::move(m_viewer));
     DataSetPrompts::install(std::move(m_prompts));
-    SetDebugMarkerPath(QString());
-    everror::setHandler({});
 }
 
 TMainForm &FilingWindowTest::main()
 {
     if (form)
         return *form;
-    FrameConfig c;
-    c.baseUrl = serverUrl.isEmpty() ? QString::fromStdString(server.baseUrl()) + QStringLiteral("/") : serverUrl;
-    c.arguments = QStringList{QStringLiteral("fire-client")};
-    c.programDir = folder.path();
-    c.markerPath = folder.filePath(QStringLiteral("diagnostic"));
-    form = std::make_unique<TMainForm>(c, steps);
-    EXPECT_TRUE(form->AfterConstruction());
-    InstallModuleOpeners(*form);
-    form->show();
-    probe::settle();
-    return *form;
+    TMainForm &m = open();
+    InstallModuleOpeners(m);
+    return m;
 }
 
 } // namespace filingui

@@ -83,7 +83,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-class FilingWindowTest : public servertest::ServerTest
+class FilingWindowTest : public WindowTest
 {
 protected:
     FilingWindowTest();
@@ -93,12 +93,7 @@ protected:
     // open.
     TMainForm &main();
 
-    // The server the main window talks to, ending in "/"; empty: the in-process one above.
-    QString serverUrl;
     platform::clock::FixedClock clock;
-    QTemporaryDir folder;
-    StubSteps steps;
-    std::unique_ptr<TMainForm> form;
 
     // What the recorders received.
     QStringList refusals;          // reconcile messages (the rows stay pending, as "略過" keeps them)

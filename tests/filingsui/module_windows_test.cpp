@@ -24,49 +24,6 @@ using filingui::PublicHazard;
 
 namespace {
 
-// What each module's tests here take from its new-case dialog and its demo data: a box that alone
-// makes a case (`item`), the item of the case the server refuses (`refusedItem`), a case the user
-// may delete with its status and the tables of its rows, a case name the diagnostic filter finds
-// (`testName`), a part of demo case 1's name alone (`namePart`) and the list's name filter.
-template <class M>
-struct Sample;
-
-template <>
-struct Sample<FirePrevention> {
-    static constexpr const char *item = "cbMan";
-    static constexpr const char *refusedItem = "cbPln";
-    static constexpr int deletable = 1;
-    static constexpr const char *deletableStatus = "編輯中";
-    static std::vector<std::string> rowTables() { return {"CGMATTS"}; }
-    static constexpr const char *testName = "TEST大樓";
-    static constexpr const char *namePart = "商業";
-    static TevTextEdit *nameFilter(const TCGMQuery &w) { return w.edCGMName; }
-};
-
-template <>
-struct Sample<PublicHazard> {
-    static constexpr const char *item = "cbRul";
-    static constexpr const char *refusedItem = "cbChk";
-    static constexpr int deletable = 5;
-    static constexpr const char *deletableStatus = "已退件";
-    static std::vector<std::string> rowTables() { return {"CHMMAN", "CHMATTS"}; }
-    static constexpr const char *testName = "TEST倉儲";
-    static constexpr const char *namePart = "石化";
-    static TevTextEdit *nameFilter(const TCHMQuery &w) { return w.edCAMName; }
-};
-
-template <>
-struct Sample<HighPressureGas> {
-    static constexpr const char *item = "cbPln";
-    static constexpr const char *refusedItem = "cbPln";
-};
-
-template <>
-struct Sample<ExistingLegal> {
-    static constexpr const char *item = "cbPln";
-    static constexpr const char *refusedItem = "cbPln";
-};
-
 template <class M>
 class NewCases : public filingui::ModuleWindowTest<M>
 {};
@@ -94,20 +51,19 @@ TYPED_TEST_SUITE(GoneCases, AllModules, ByCode);
 template <class M>
 class Deleting : public filingui::ModuleWindowTest<M>
 {};
-// The modules whose demo data the samples above name.
-using SampledModules = ::testing::Types<FirePrevention, PublicHazard>;
-TYPED_TEST_SUITE(Deleting, SampledModules, ByCode);
+TYPED_TEST_SUITE(Deleting, AllModules, ByCode);
 
 template <class M>
 class DiagnosticNames : public filingui::ModuleWindowTest<M>
 {};
-TYPED_TEST_SUITE(DiagnosticNames, SampledModules, ByCode);
+// The modules whose name filter starts with "TEST" in the diagnostic mode (the others' does not:
+// their own suites show it).
+using TestNamedModules = ::testing::Types<FirePrevention, PublicHazard>;
+TYPED_TEST_SUITE(DiagnosticNames, TestNamedModules, ByCode);
 
 template <class M>
 class HazardReceipts : public filingui::ModuleWindowTest<M>
 {};
-using HazardModules = ::testing::Types<PublicHazard, HighPressureGas>;
-TYPED_TEST_SUITE(HazardReceipts, HazardModules, ByCode);
 
 // The hazardous modules' lists, whose demo cases have the same statuses by number: 1 "編輯中",
 // 2 "申請中", 3 "已收件", 4 "已受理", 5 "已退件", 6 "已受理" and archived.
@@ -116,6 +72,7 @@ class HazardLists : public filingui::ModuleWindowTest<M>
 {};
 using AllHazardModules = ::testing::Types<PublicHazard, HighPressureGas, ExistingLegal>;
 TYPED_TEST_SUITE(HazardLists, AllHazardModules, ByCode);
+TYPED_TEST_SUITE(HazardReceipts, AllHazardModules, ByCode);
 
 template <class M>
 class GoneHazardCases : public GoneCases<M>
@@ -137,7 +94,7 @@ TYPED_TEST(NewCases, NeedOneItemAndCancelStoresNothing)
         probe::settle();
         hint = dialog->HintMessage();
         confirmable = dialog->AcFinish->isEnabled();
-        shown->findChild<QAbstractButton *>(QString::fromLatin1(Sample<M>::item))->click();
+        shown->findChild<QAbstractButton *>(QString::fromLatin1(M::item))->click();
         probe::settle();
         EXPECT_TRUE(dialog->HintMessage().isEmpty());
         EXPECT_TRUE(dialog->AcFinish->isEnabled());
@@ -159,7 +116,7 @@ TYPED_TEST(NewCases, ARefusedOneOpensNoTab)
     const int before = this->countRows(M::code);
     this->serverModule.data().refuseNextChange("p" + std::string(M::code) + "List");
     auto guard = probe::whenModal([&](QDialog *shown) {
-        shown->findChild<QAbstractButton *>(QString::fromLatin1(Sample<M>::refusedItem))->click();
+        shown->findChild<QAbstractButton *>(QString::fromLatin1(M::refusedItem))->click();
         probe::trigger(shown, u("確認"));
     });
     probe::trigger(&w, u(M::newCase));
@@ -174,7 +131,7 @@ TYPED_TEST(NewCases, ARefusedOneOpensNoTab)
 TYPED_TEST(Deleting, AsksAndRemovesTheCaseOnTheServer)
 {
     using M = TypeParam;
-    using S = Sample<M>;
+    using S = M;
     const QString key = this->demoId(S::deletable);
     const std::string status = std::string(M::code) + "STATUS";
     auto &w = this->window();
@@ -201,7 +158,7 @@ TYPED_TEST(Deleting, AsksAndRemovesTheCaseOnTheServer)
 
 TYPED_TEST(DiagnosticNames, TheNameFilterStartsWithTestAndReadsWhatIsTyped)
 {
-    using S = Sample<TypeParam>;
+    using S = TypeParam;
     this->setDiagnostic(true);
     const QString key = this->addCase(31, 2, "編輯中", S::testName);
     auto &w = this->window();

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 #include "filings/cgm/cgmdatasets.h"
 #include "filings/cgm/ui/cgmframe.h"
@@ -22,6 +23,7 @@
 #include "filings/cjm/cjmdatasets.h"
 #include "filings/cjm/ui/cjmframe.h"
 #include "filings/cjm/ui/cjmquery.h"
+#include "app/openers/moduleopeners.h"
 #include "frame/main/mainform.h"
 #include "library/remotedata/basegencds.h"
 #include "server/filings/cgm.h"
@@ -44,7 +46,7 @@ inline std::string demoKey(int group, int n)
 // window's case list.
 struct ModuleEntry {
     const char *code;
-    TMainForm::Module entry;
+    QString entry;
     int group;
     const char *newCase;
     TFilingQuery *(*window)();
@@ -66,41 +68,66 @@ struct ModuleEntry {
 // and its number in the demo keys; the module adds its table code, the list's button for a new
 // case, what its window is called in a failure, the global pointer of its open window and that
 // window's case list. A module whose menu entry is shown only in the diagnostic mode says so.
-template <class Q, class F, class S, TMainForm::Module E, int G>
+// What the typed tests take from its new-case dialog and its demo data: a box that alone makes
+// a case (`item`), the item of the case the server refuses (`refusedItem`), a case the user may
+// delete with its status and the tables of its rows; for the modules whose name filter starts
+// with "TEST" in the diagnostic mode, a case name that filter finds (`testName`), a part of demo
+// case 1's name alone (`namePart`) and the list's name filter.
+template <class Q, class F, class S, const QString &E, int G>
 struct ModuleTraits {
     using Query = Q;
     using Frame = F;
     using ServerModule = S;
-    static constexpr TMainForm::Module entry = E;
+    static inline const QString &entry = E;
     static constexpr int group = G;
     static constexpr bool diagnostic = false;
 };
 
 struct FirePrevention
-    : ModuleTraits<TCGMQuery, TCGMFrame, fireserver::filings::CgmModule, TMainForm::FirePrevention, 0> {
+    : ModuleTraits<TCGMQuery, TCGMFrame, fireserver::filings::CgmModule, menuentry::FirePrevention, 0> {
     static constexpr const char *code = "CGM", *newCase = "新增案件", *what = "the fire-prevention window";
     static QPointer<Query> &window() { return CGMQuery; }
     static TBaseGenCDS *list(const Query &w) { return w.cdCGMList; }
+    static constexpr const char *item = "cbMan", *refusedItem = "cbPln";
+    static constexpr int deletable = 1;
+    static constexpr const char *deletableStatus = "編輯中";
+    static std::vector<std::string> rowTables() { return {"CGMATTS"}; }
+    static constexpr const char *testName = "TEST大樓", *namePart = "商業";
+    static TevTextEdit *nameFilter(const Query &w) { return w.edCGMName; }
 };
 
-struct PublicHazard : ModuleTraits<TCHMQuery, TCHMFrame, fireserver::filings::ChmModule, TMainForm::PublicHazard, 1> {
+struct PublicHazard : ModuleTraits<TCHMQuery, TCHMFrame, fireserver::filings::ChmModule, menuentry::PublicHazard, 1> {
     static constexpr const char *code = "CHM", *newCase = "新案件", *what = "the public hazardous-materials window";
     static QPointer<Query> &window() { return CHMQuery; }
     static TBaseGenCDS *list(const Query &w) { return w.cdCHMList; }
+    static constexpr const char *item = "cbRul", *refusedItem = "cbChk";
+    static constexpr int deletable = 5;
+    static constexpr const char *deletableStatus = "已退件";
+    static std::vector<std::string> rowTables() { return {"CHMMAN", "CHMATTS"}; }
+    static constexpr const char *testName = "TEST倉儲", *namePart = "石化";
+    static TevTextEdit *nameFilter(const Query &w) { return w.edCAMName; }
 };
 
 struct HighPressureGas
-    : ModuleTraits<TCIMQuery, TCIMFrame, fireserver::filings::CimModule, TMainForm::HighPressureGas, 2> {
+    : ModuleTraits<TCIMQuery, TCIMFrame, fireserver::filings::CimModule, menuentry::HighPressureGas, 2> {
     static constexpr const char *code = "CIM", *newCase = "新案件", *what = "the flammable high-pressure gas window";
     static QPointer<Query> &window() { return CIMQuery; }
     static TBaseGenCDS *list(const Query &w) { return w.cdCIMList; }
+    static constexpr const char *item = "cbPln", *refusedItem = "cbPln";
+    static constexpr int deletable = 5;
+    static constexpr const char *deletableStatus = "已退件";
+    static std::vector<std::string> rowTables() { return {"CIMMAN", "CIMATTS"}; }
 };
 
-struct ExistingLegal : ModuleTraits<TCJMQuery, TCJMFrame, fireserver::filings::CjmModule, TMainForm::ExistingLegal, 3> {
+struct ExistingLegal : ModuleTraits<TCJMQuery, TCJMFrame, fireserver::filings::CjmModule, menuentry::ExistingLegal, 3> {
     static constexpr bool diagnostic = true;
     static constexpr const char *code = "CJM", *newCase = "新案件", *what = "the existing-legal window";
     static QPointer<Query> &window() { return CJMQuery; }
     static TBaseGenCDS *list(const Query &w) { return w.cdCJMList; }
+    static constexpr const char *item = "cbPln", *refusedItem = "cbPln";
+    static constexpr int deletable = 5;
+    static constexpr const char *deletableStatus = "已退件";
+    static std::vector<std::string> rowTables() { return {"CJMATTS"}; }
 };
 
 } // namespace filingui

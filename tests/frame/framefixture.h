@@ -15,6 +15,7 @@
 #include "server/core/server.h"
 #include "server/declarations/declarations.h"
 #include "tests/support/probe.h"
+#include "tests/support/serverfixture.h"
 
 inline const QString kTestUserId = QStringLiteral("1234王小明");
 inline const QString kTestUserName = QStringLiteral("王小明");
@@ -58,15 +59,18 @@ struct StubSteps : StartupSteps {
     }
 };
 
-// The reference server in process on a free loopback port, a private folder for marker and
-// files, and a main window on it after a stubbed login.
-class FrameTest : public ::testing::Test
+// Every window test's base: the reference server in process on a free loopback port with its
+// store read and written as the tests do (servertest::ServerTest), a private folder for marker
+// and files, and a main window on it after a stubbed login. A suite adds its server modules as
+// members and starts the server in its own constructor.
+class WindowTest : public servertest::ServerTest
 {
 protected:
-    FrameTest() { server.start(); }
-    ~FrameTest() override
+    WindowTest() = default;
+    ~WindowTest() override
     {
         form.reset();
+        probe::settle();
         SetDebugMarkerPath(QString());
         everror::setHandler({});
     }
@@ -74,7 +78,7 @@ protected:
     FrameConfig config(const QStringList &extraArguments = {}) const
     {
         FrameConfig c;
-        c.baseUrl = QString::fromStdString(server.baseUrl()) + QStringLiteral("/");
+        c.baseUrl = serverUrl.isEmpty() ? QString::fromStdString(server.baseUrl()) + QStringLiteral("/") : serverUrl;
         c.arguments = QStringList{QStringLiteral("fire-client")} + extraArguments;
         c.programDir = folder.path();
         c.markerPath = markerPath();
@@ -97,9 +101,20 @@ protected:
         return server.sessions().find(form->ROMessage->clientIdText().toStdString());
     }
 
-    fireserver::Server server;
-    fireserver::declarations::Declarations declarations{server};
+    // The server the main window talks to, ending in "/"; empty: the in-process one.
+    QString serverUrl;
     QTemporaryDir folder;
     StubSteps steps;
     std::unique_ptr<TMainForm> form;
+};
+
+// The frame's and the declarations' windows: the declarations on the server, which is started.
+class FrameTest : public WindowTest
+{
+protected:
+    FrameTest() { server.start(); }
+    // The main window goes while the declarations are still on the server.
+    ~FrameTest() override { form.reset(); }
+
+    fireserver::declarations::Declarations declarations{server};
 };

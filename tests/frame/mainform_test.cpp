@@ -8,12 +8,23 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/openers/moduleopeners.h"
 #include "library/remotedata/connection.h"
 #include "library/ui/grids/evgridstyle.h"
 #include "library/window/session.h"
 #include "library/window/statusbar.h"
 
 namespace {
+
+// The client's menu on `form`, each entry opening an empty window of its caption.
+TMainForm &withPlaceholderMenu(TMainForm &form)
+{
+    std::vector<TModuleEntry> entries = ModuleEntries();
+    for (TModuleEntry &entry : entries)
+        entry.open = nullptr;
+    form.SetModuleEntries(std::move(entries));
+    return form;
+}
 
 QStringList visibleMenu(TMainForm &form)
 {
@@ -66,7 +77,7 @@ TEST_F(FrameTest, MenuHasSixEntriesInOrderAndTheExistingLegalOneOnlyInDiagnostic
             QFile file(markerPath());
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
-        TMainForm &f = open();
+        TMainForm &f = withPlaceholderMenu(open());
         EXPECT_EQ(f.MenuBar()->windowTitle(), QStringLiteral("選單"));
         QStringList expected = all;
         if (!marker)
@@ -77,15 +88,15 @@ TEST_F(FrameTest, MenuHasSixEntriesInOrderAndTheExistingLegalOneOnlyInDiagnostic
         ASSERT_GE(actions.size(), 2);
         EXPECT_EQ(actions.last()->text(), QStringLiteral("公佈欄"));
         EXPECT_TRUE(f.MenuBar()->widgetForAction(actions.at(actions.size() - 2))) << "spacer before 公佈欄";
-        EXPECT_EQ(f.MenuButton(TMainForm::Bulletin)->objectName(), QStringLiteral("dxBarButton3"));
+        EXPECT_EQ(f.MenuButton(menuentry::Bulletin)->objectName(), QStringLiteral("dxBarButton3"));
         form.reset();
     }
 }
 
 TEST_F(FrameTest, MenuShowsOrCreatesOneWindowPerModule)
 {
-    TMainForm &f = open();
-    QAction *fire = f.MenuButton(TMainForm::FirePrevention);
+    TMainForm &f = withPlaceholderMenu(open());
+    QAction *fire = f.MenuButton(menuentry::FirePrevention);
     fire->trigger();
     probe::settle();
     ASSERT_EQ(f.MdiArea()->subWindowList().size(), 1);
@@ -104,7 +115,7 @@ TEST_F(FrameTest, MenuShowsOrCreatesOneWindowPerModule)
     EXPECT_FALSE(first->isMinimized());
 
     // Another module: a second window; the first module's entry still reuses its own.
-    f.MenuButton(TMainForm::Bulletin)->trigger();
+    f.MenuButton(menuentry::Bulletin)->trigger();
     fire->trigger();
     probe::settle();
     EXPECT_EQ(f.MdiArea()->subWindowList().size(), 2);
@@ -120,8 +131,8 @@ TEST_F(FrameTest, MenuShowsOrCreatesOneWindowPerModule)
 
     // A module's own opener replaces the placeholder.
     int opened = 0;
-    f.SetModuleOpener(TMainForm::Declarations, [&] { ++opened; });
-    f.MenuButton(TMainForm::Declarations)->trigger();
+    f.SetModuleOpener(menuentry::Declarations, [&](TClientSession &) { ++opened; });
+    f.MenuButton(menuentry::Declarations)->trigger();
     EXPECT_EQ(opened, 1);
 }
 
@@ -262,8 +273,8 @@ TEST_F(FrameTest, FailedNewLoginRaisesTheErrorWhichTheDisplayKeepsQuiet)
 
 TEST_F(FrameTest, ClosingLogsOutWithoutEverAskingForANewLogin)
 {
-    TMainForm &f = open();
-    f.MenuButton(TMainForm::FirePrevention)->trigger();
+    TMainForm &f = withPlaceholderMenu(open());
+    f.MenuButton(menuentry::FirePrevention)->trigger();
     probe::settle();
     ASSERT_TRUE(session().has_value());
     const QString cid = f.ROMessage->clientIdText();
@@ -306,7 +317,7 @@ TEST_F(FrameTest, ModuleWindowsReachTheMainWindowAsTheClientSession)
 
     // A connection made on the session shares its message and channel, so its calls carry the
     // logged-in session.
-    auto *connection = session.NewConnection<TCCMRMDataSnapConnection>(&f);
+    auto *connection = session.NewConnection<TRemoteModuleConnection<"ICCMRM">>(&f);
     EXPECT_EQ(connection->parent(), &f);
     EXPECT_EQ(connection->Message(), f.ROMessage.get());
     EXPECT_EQ(connection->Channel(), f.ROChannel.get());

@@ -53,7 +53,7 @@ protected:
 
 TEST_F(PageSelectTest, TheCatalogueShowsFormNamesOnly)
 {
-    auto d = EvNew<TCCMPageSelectDialog>();
+    auto d = EvNew<TCCMPageSelectDialog>(*form);
     EXPECT_EQ(d->size(), QSize(780, 500));
     EXPECT_TRUE(d->EnterAsTab);
     const QList<TevVisibleColumn> columns = catalogue(*d)->VisibleColumns();
@@ -75,7 +75,7 @@ TEST_F(PageSelectTest, TheCatalogueShowsFormNamesOnly)
 
 TEST_F(PageSelectTest, ButtonsAndConfirmationFollowTheList)
 {
-    auto d = EvNew<TCCMPageSelectDialog>();
+    auto d = EvNew<TCCMPageSelectDialog>(*form);
     d->show();
     EXPECT_FALSE(enabled(d.get(), "確認")) << "an empty list cannot be confirmed";
     EXPECT_TRUE(d->HintMessage().isEmpty());
@@ -99,7 +99,7 @@ TEST_F(PageSelectTest, ButtonsAndConfirmationFollowTheList)
 
 TEST_F(PageSelectTest, EntriesKeepTheirOrderAndAFormMayComeTwice)
 {
-    auto d = EvNew<TCCMPageSelectDialog>();
+    auto d = EvNew<TCCMPageSelectDialog>(*form);
     const std::vector<int> order = serverOrder();
     auto modal = probe::whenModal([&](QDialog *shown) {
         for (int row : {5, 0, 5, 60}) {
@@ -129,7 +129,7 @@ TEST_F(PageSelectTest, EntriesKeepTheirOrderAndAFormMayComeTwice)
 
 TEST_F(PageSelectTest, CancellingGivesNothing)
 {
-    auto d = EvNew<TCCMPageSelectDialog>();
+    auto d = EvNew<TCCMPageSelectDialog>(*form);
     auto modal = probe::whenModal([&](QDialog *shown) {
         probe::trigger(shown, QStringLiteral("加入>>"));
         probe::trigger(shown, QStringLiteral("取消"));
@@ -140,7 +140,7 @@ TEST_F(PageSelectTest, CancellingGivesNothing)
 TEST_F(PageSelectTest, AnEmptyCatalogueOffersNothingToAdd)
 {
     server.database().lock().exec("DELETE FROM ccm_code");
-    auto d = EvNew<TCCMPageSelectDialog>();
+    auto d = EvNew<TCCMPageSelectDialog>(*form);
     d->show();
     EXPECT_TRUE(d->cdCCMCode->IsEmpty());
     EXPECT_FALSE(enabled(d.get(), "加入>>"));

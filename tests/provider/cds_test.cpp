@@ -9,6 +9,12 @@
 #include <QTemporaryDir>
 #include <type_traits>
 
+#include "declarations/data/ccmrm.h"
+#include "declarations/data/postrm.h"
+#include "filings/cgm/cgmdatasets.h"
+#include "filings/chm/chmdatasets.h"
+#include "filings/cim/cimdatasets.h"
+#include "filings/cjm/cjmdatasets.h"
 #include "fixture.h"
 #include "library/data/diagnostic.h"
 #include "library/data/writelog.h"

@@ -177,8 +177,8 @@ TEST(PackedRows, HoldWhatTheValuesHold)
         w.bytes(std::to_string(i));
         w.text("{0000" + std::to_string(1000 + i) + "-0000-4000-8000-000000000000}");
         w.text(names[std::size_t(i) % names.size()]);
-        if (i % 3)
-            w.text(i % 2 ? "備註" : "");
+        if (i % 3) // a memo is kept as it came and read when asked for: every odd text too
+            w.text(i % 2 ? names[std::size_t(i / 2) % names.size()] : "");
         else
             w.null();
         if (i % 9 == 8)

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <tuple>
@@ -474,7 +475,7 @@ TEST_F(ShortIdleTime, AConnectionIsKeptBetweenCallsAndClosedWhenIdleTooLong)
     RawConnection c(server.port());
     ASSERT_TRUE(c.send(RawConnection::post(kBusiness, body(login()))));
     EXPECT_EQ(c.answer().first, 200);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // idle, within the time
+    EXPECT_FALSE(c.closedByServer(100)) << "closed while idle within its time";
     ASSERT_TRUE(c.send(RawConnection::post(kBusiness, body(login()))));
     EXPECT_EQ(c.answer().first, 200) << "the kept connection is served again";
     EXPECT_TRUE(c.closedByServer(3000)) << "the server keeps an idle connection past its idle time";
@@ -501,16 +502,34 @@ TEST_F(BlackBox, SlowClientsDoNotDelayAnOrdinaryCall)
         }
     }
     std::atomic<bool> done{false};
+    std::mutex mutex;
+    std::condition_variable trickled;
+    int rounds = 0;
     std::thread trickle([&] {
         while (!done) {
             for (std::size_t i = 0; i < slow.size() && !done; ++i) {
                 if (sent[i] + 1 < request.size())
                     slow[i].send(request.substr(sent[i]++, 1));
             }
+            {
+                std::lock_guard lock(mutex);
+                ++rounds;
+            }
+            trickled.notify_all();
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
         }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    bool trickling = false;
+    {
+        // The ordinary calls go while every slow client is in the middle of its request.
+        std::unique_lock lock(mutex);
+        trickling = trickled.wait_for(lock, std::chrono::seconds(30), [&] { return rounds >= 2; });
+    }
+    if (!trickling) {
+        done = true;
+        trickle.join();
+        FAIL() << "the slow clients do not get their bytes out";
+    }
     auto quickest = std::chrono::milliseconds::max();
     for (int i = 0; i < 3; ++i) {
         const auto start = Clock::now();

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -27,6 +28,52 @@ using platform::ProgressDirection;
 using platform::ProgressType;
 
 namespace {
+
+// An HTTP server that counts the connections it has closed, for a test to wait on: each
+// connection is served and closed by one task of its pool.
+class ClosingServer : public httplib::Server
+{
+public:
+    ClosingServer()
+    {
+        new_task_queue = [this] { return new CountingPool(*this); };
+    }
+    bool waitUntilClosed(std::size_t connections, std::chrono::milliseconds within)
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, within, [&] { return closed_ >= connections; });
+    }
+
+private:
+    class CountingPool : public httplib::ThreadPool
+    {
+    public:
+        explicit CountingPool(ClosingServer &server) : httplib::ThreadPool(8), server_(server) {}
+        void enqueue(std::function<void()> serveAndClose) override
+        {
+            httplib::ThreadPool::enqueue([this, serveAndClose = std::move(serveAndClose)] {
+                serveAndClose();
+                server_.closedOne();
+            });
+        }
+
+    private:
+        ClosingServer &server_;
+    };
+
+    void closedOne()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            ++closed_;
+        }
+        changed_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t closed_ = 0;
+};
 
 // A misbehaving server on loopback: answers garbage, or stalls until released.
 class OddServer
@@ -58,9 +105,13 @@ public:
         thread_.join();
     }
     std::string url(const char *path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    bool waitUntilClosed(std::size_t connections)
+    {
+        return http_.waitUntilClosed(connections, std::chrono::seconds(10));
+    }
 
 private:
-    httplib::Server http_;
+    ClosingServer http_;
     std::thread thread_;
     int port_ = 0;
     std::mutex mutex_;
@@ -252,7 +303,7 @@ TEST_F(RoadTest, TheChannelConnectsAgainWhenTheServerClosedOrTheAddressChanged)
     platform::HttpChannel channel(QString::fromStdString(odd.url("/garbage")));
     const platform::wire::Bytes body{'x'};
     EXPECT_FALSE(channel.post(body).empty());
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(odd.waitUntilClosed(1)) << "the server keeps an idle connection";
     EXPECT_FALSE(channel.post(body).empty()) << "after the server closed the kept connection";
 
     channel.setTargetUrl(QString::fromStdString(base() + std::string(fireserver::kBusinessPath)));

@@ -23,6 +23,11 @@ std::vector<std::string> ServerTest::rows(const std::string &query)
     return sqltext::rows(server.database().lock().handle(), query);
 }
 
+QByteArray ServerTest::blob(const std::string &query)
+{
+    return QByteArray::fromStdString(sqltext::blob(server.database().lock().handle(), query));
+}
+
 std::string ServerTest::value(const std::string &query)
 {
     const auto r = rows(query);

@@ -54,7 +54,9 @@ QStringList readColumn(TServerGenCDS &set, platform::data::Field &field)
 
 } // namespace
 
-TAddrDialog::TAddrDialog(QWidget *AOwner) : TAskConfirmDialog(AOwner) {}
+TAddrDialog::TAddrDialog(TClientSession &session, QWidget *AOwner) : TAskConfirmDialog(AOwner), m_session(session)
+{
+}
 
 void TAddrDialog::AfterConstruction()
 {
@@ -62,7 +64,7 @@ void TAddrDialog::AfterConstruction()
     setWindowTitle(QStringLiteral("地址資料輸入"));
     resize(700, 220);
 
-    oCon = ClientSession().NewConnection<TPostRMDataSnapConnection>(this);
+    oCon = m_session.NewConnection<TPostRMDataSnapConnection>(this);
     cdPost1 = TBasePostRMCDS::CreateByConnection<TPost1CDS>(oCon);
     cdPost2 = TBasePostRMCDS::CreateByConnection<TPost2CDS>(oCon);
     cdPost3 = TBasePostRMCDS::CreateByConnection<TPost3CDS>(oCon);

@@ -32,7 +32,7 @@ void notAutoAligned(TevDBLabel *label)
 
 void RunAddressTool(TCCMFrame *aCCMFrame, platform::data::Field *aField, bool inJiling)
 {
-    auto dialog = EvNew<TAddrDialog>();
+    auto dialog = EvNew<TAddrDialog>(aCCMFrame->Session());
     if (inJiling) {
         dialog->SetIsA01(false);
         dialog->SetA01(kJiling);

@@ -50,7 +50,8 @@ struct Closing {
 
 } // namespace
 
-TCCMFrame::TCCMFrame(QWidget *AOwner) : TCaseFrame(AOwner), FCaseID(TabSheetID(AOwner))
+TCCMFrame::TCCMFrame(QWidget *AOwner, TClientSession &session)
+    : TCaseFrame(AOwner), FCaseID(TabSheetID(AOwner)), m_session(session)
 {
     try {
         AfterConstruction();
@@ -68,7 +69,7 @@ TCCMFrame::~TCCMFrame()
 
 void TCCMFrame::AfterConstruction()
 {
-    oCon = ClientSession().NewConnection<TCCMRMDataSnapConnection>(this);
+    oCon = m_session.NewConnection<TCCMRMDataSnapConnection>(this);
     cdS103 = TBaseCCMRMCDS::CreateByConnection<TS103CDS>(oCon);
     cdS103->Open();
     cdCCMCode = TBaseCCMRMCDS::CreateByConnection<TCCMCodeExCDS>(oCon);
@@ -116,7 +117,7 @@ void TCCMFrame::OpenCase()
     nCCMSeq = HighestCCMSeq(columnValues(*cdCCMAtts->CCMSEQ));
     if (!cdCCM->IsEmpty())
         return;
-    const TUserInfo &user = ClientSession().User();
+    const TUserInfo &user = m_session.User();
     cdCCM->Append();
     cdCCM->CCMID->setValue(FCaseID);
     cdCCM->IBSTATUS->setValue(QStringLiteral("編輯中"));
@@ -418,7 +419,7 @@ void TCCMFrame::AddAttachments()
     if (!dialog.Execute())
         return;
     const QStringList files = dialog.Files();
-    TStatusBar *bar = ClientSession().SessionStatusBar();
+    TStatusBar *bar = m_session.SessionStatusBar();
     bar->BeginProgress(int(files.size()), kProgressHint);
     struct Ending {
         TStatusBar *bar;
@@ -478,7 +479,7 @@ void TCCMFrame::ViewAttachmentFile()
     files->Close();
     files->Open();
     if (files->IsEmpty() || files->CCMFILE->isNull() || files->CCMFILE->asBytes().isEmpty()) {
-        ShowMessageDialog(QStringLiteral("未有檔案上傳"));
+        ShowMessageDialog(kNoFileUploaded);
         return;
     }
     OpenBlobAsTempFile(files->CCMFILE,

@@ -69,7 +69,7 @@ void TCCMFrame::AddPages()
     // Each page stored sends the whole case: what an editor of the case holds typed goes with it.
     if (!PostEditors())
         return;
-    auto dialog = EvNew<TCCMPageSelectDialog>();
+    auto dialog = EvNew<TCCMPageSelectDialog>(m_session);
     if (!dialog->Execute())
         return;
     // One page per chosen form, in the list's order, each stored at once. Once the server

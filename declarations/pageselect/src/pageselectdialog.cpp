@@ -23,7 +23,10 @@ public:
 
 } // namespace
 
-TBasePageSelectDialog::TBasePageSelectDialog(QWidget *owner) : TAskConfirmDialog(owner) {}
+TBasePageSelectDialog::TBasePageSelectDialog(TClientSession &session, QWidget *owner)
+    : TAskConfirmDialog(owner), m_session(session)
+{
+}
 
 TBasePageSelectDialog::~TBasePageSelectDialog()
 {
@@ -40,7 +43,7 @@ void TBasePageSelectDialog::AfterConstruction()
 
 void TBasePageSelectDialog::InitDataSets()
 {
-    oCon = ClientSession().NewConnection<TCCMRMDataSnapConnection>(this);
+    oCon = m_session.NewConnection<TCCMRMDataSnapConnection>(this);
 }
 
 void TBasePageSelectDialog::BeforeDestruction()

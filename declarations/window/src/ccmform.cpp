@@ -57,33 +57,30 @@ const char *const kCopiedFields[] = {"MID",     "MNAME",    "MBIRTHDAY", "MSEX",
                                      "BDFLOOR", "CCMFLOOR", "USELIC",    "AREA",    "USENAME", "USEREAL",
                                      "IDNO",    "SKIND",    "MMOBIL",    "S103"};
 
-TStatusBar *sessionStatusBar()
-{
-    const TClientSession *session = CurrentClientSession();
-    return session ? session->SessionStatusBar() : nullptr;
-}
-
 // Clears the status bar's hint however the work in between ends.
 class HintScope
 {
 public:
-    explicit HintScope(const QString &hint)
+    HintScope(TStatusBar *bar, const QString &hint) : m_bar(bar)
     {
-        if (TStatusBar *bar = sessionStatusBar())
-            bar->SetHint(hint);
+        if (m_bar)
+            m_bar->SetHint(hint);
     }
     ~HintScope()
     {
-        if (TStatusBar *bar = sessionStatusBar())
-            bar->ClearHint();
+        if (m_bar)
+            m_bar->ClearHint();
     }
     HintScope(const HintScope &) = delete;
     HintScope &operator=(const HintScope &) = delete;
+
+private:
+    TStatusBar *m_bar;
 };
 
 } // namespace
 
-TCCMForm::TCCMForm() : TCaseTabsWindow(TCaseClosePolicy::AskPerTab)
+TCCMForm::TCCMForm(TClientSession &session) : TCaseTabsWindow(TCaseClosePolicy::AskPerTab), m_session(session)
 {
     setWindowTitle(kCaption);
 }
@@ -108,7 +105,7 @@ void TCCMForm::AfterConstruction()
     TMDIBASE::AfterConstruction();
     CCMForm = this;
 
-    oCon = ClientSession().NewConnection<TCCMRMDataSnapConnection>(this);
+    oCon = m_session.NewConnection<TCCMRMDataSnapConnection>(this);
     cdCCMList = TBaseCCMRMCDS::CreateByConnection<TCCMListCDS>(oCon);
 
     pcCCM = TevPageControl::CreateByOwner(widget());
@@ -153,7 +150,7 @@ void TCCMForm::BuildListTab()
                             Allows allowed) {
         buttons->NewButton(lc->NewAction(caption, std::move(run),
                                          [this, allowed](TevAction &a) {
-                                             a.setEnabled(ccm::ActionsFor(CurrentRow(), ClientSession().User().UserName)
+                                             a.setEnabled(ccm::ActionsFor(CurrentRow(), m_session.User().UserName)
                                                           .*allowed);
                                          }),
                            horz, avTop);
@@ -267,7 +264,7 @@ void TCCMForm::RefuseWhenOpen(const QString &message) const
 
 void TCCMForm::NewCase()
 {
-    OpenTabSheet(pcCCM, kNewCaseTab, NewGuidString(), FrameClass<TCCMFrame>());
+    OpenTabSheet(pcCCM, kNewCaseTab, NewGuidString(), FrameClass<TCCMFrame>(m_session));
 }
 
 void TCCMForm::OpenCase()
@@ -275,7 +272,7 @@ void TCCMForm::OpenCase()
     const QString key = CurrentID();
     if (key.isEmpty())
         return;
-    OpenTabSheet(pcCCM, cdCCMList->SBMNAME->asString(), key, FrameClass<TCCMFrame>());
+    OpenTabSheet(pcCCM, cdCCMList->SBMNAME->asString(), key, FrameClass<TCCMFrame>(m_session));
 }
 
 void TCCMForm::CopyCase()
@@ -289,7 +286,7 @@ void TCCMForm::CopyCase()
     // The source is read by an editor of its own on a tab that never stays.
     std::unique_ptr<QWidget> source(OpenTabSheet(pcCCM, QString(), key));
     std::unique_ptr<QWidget> target(OpenTabSheet(pcCCM, cdCCMList->SBMNAME->asString(), NewGuidString()));
-    auto *from = new TCCMFrame(source.get());
+    auto *from = new TCCMFrame(source.get(), m_session);
     from->fillParent();
     if (from->cdCCM->ChangeCount() > 0) {
         // The editor made a new case: the source is no longer on the server.
@@ -298,7 +295,7 @@ void TCCMForm::CopyCase()
         everror::guard([this] { AcReloadExecute(); });
         throw EvException(kCopyGone);
     }
-    auto *to = new TCCMFrame(target.get());
+    auto *to = new TCCMFrame(target.get(), m_session);
     to->fillParent();
 
     TCCMCDS *src = from->cdCCM;
@@ -348,7 +345,7 @@ void TCCMForm::FileCase()
     if (CurrentID().isEmpty())
         return;
     RefuseWhenOpen(kOpenForFiling);
-    std::unique_ptr<TCCMSignature> signature = TCCMSignature::Create();
+    std::unique_ptr<TCCMSignature> signature = TCCMSignature::Create(m_session);
     if (signature->DoCheckValid())
         signature->Execute();
 }
@@ -368,13 +365,13 @@ void TCCMForm::SaveDocument(const QString &fileName, bool receipt)
     const QString key = CurrentID();
     if (key.isEmpty())
         return;
-    TClientSession &session = ClientSession();
+    TClientSession &session = m_session;
     const QString path = SaveFileName(QStringLiteral("pdf"), kPdfFilter, session.ProgramDir(), fileName);
     if (path.isEmpty())
         return;
     QByteArray pdf;
     {
-        HintScope hint(kProgressHint);
+        HintScope hint(session.SessionStatusBar(), kProgressHint);
         const std::shared_ptr<IQorService> service = CoQorService::Create(session.Message(), session.Channel());
         pdf = receipt ? service->PrintAcceptCCM(key) : service->PreViewCCM(key);
     }
@@ -394,7 +391,7 @@ void TCCMForm::ShowHistory()
 {
     if (CurrentID().isEmpty())
         return;
-    auto dialog = EvNew<THistoryDialog>(this);
+    auto dialog = EvNew<THistoryDialog>(m_session, this);
     dialog->Execute();
 }
 
@@ -420,7 +417,7 @@ void TCCMForm::CancelFiling()
     cdHistory->CCMID->setValue(key);
     cdHistory->BACKDATE->setValue(LocalNow());
     cdHistory->SENDDATE->setValue(cdCCM->CDATE->value());
-    cdHistory->BACKUSER->setValue(ClientSession().User().UserName);
+    cdHistory->BACKUSER->setValue(m_session.User().UserName);
     cdHistory->BACKMEMO->setValue(kCancelFiling);
     cdHistory->Post();
 

@@ -30,13 +30,13 @@ void reloadList()
 
 } // namespace
 
-TCCMSignature::TCCMSignature() = default;
+TCCMSignature::TCCMSignature(TClientSession &session) : m_session(session) {}
 
 TCCMSignature::~TCCMSignature() = default;
 
-std::unique_ptr<TCCMSignature> TCCMSignature::Create()
+std::unique_ptr<TCCMSignature> TCCMSignature::Create(TClientSession &session)
 {
-    std::unique_ptr<TCCMSignature> signature(new TCCMSignature);
+    std::unique_ptr<TCCMSignature> signature(new TCCMSignature(session));
     signature->AfterConstruction();
     return signature;
 }
@@ -44,7 +44,7 @@ std::unique_ptr<TCCMSignature> TCCMSignature::Create()
 void TCCMSignature::AfterConstruction()
 {
     const QString key = ccmsession::Window().CurrentID();
-    oCon = ClientSession().NewConnection<TCCMRMDataSnapConnection>(this);
+    oCon = m_session.NewConnection<TCCMRMDataSnapConnection>(this);
     cdCCM = TBaseCCMRMCDS::CreateByConnection<TCCMCDS>(oCon);
     cdCCMPage = TBaseGenCDS::CreateByDataSetField<TCCMPageCDSEx>(cdCCM, cdCCM->qCCMPage);
     cdCCMAtts = TBaseGenCDS::CreateByDataSetField<TCCMATTSCDS>(cdCCM, cdCCM->qCCMATTS);
@@ -86,7 +86,7 @@ bool TCCMSignature::DoCheckValid()
         reloadList();
         throw EvException(kStatusChangedBeforeFiling);
     }
-    const QStringList problems = ccm::FilingProblems(Snapshot(), ClientSession().User().UserID);
+    const QStringList problems = ccm::FilingProblems(Snapshot(), m_session.User().UserID);
     if (!problems.isEmpty()) {
         ShowMessageDialog(problems.join(QStringLiteral("\r\n")));
         return false;
@@ -100,7 +100,7 @@ bool TCCMSignature::Execute()
         ~ReloadAtEnd() { reloadList(); }
     } reload;
 
-    TClientSession &session = ClientSession();
+    TClientSession &session = m_session;
     const QString key = cdCCM->CCMID->asString();
     QByteArray pdf = CoQorService::Create(session.Message(), session.Channel())->PrintCCM(key);
     if (pdf.isEmpty())

@@ -24,7 +24,7 @@ struct PrintedColumn {
 
 } // namespace
 
-THistoryDialog::THistoryDialog(QWidget *owner) : TEvDialog(owner) {}
+THistoryDialog::THistoryDialog(TClientSession &session, QWidget *owner) : TEvDialog(owner), m_session(session) {}
 
 THistoryDialog::~THistoryDialog() = default;
 
@@ -36,7 +36,7 @@ void THistoryDialog::AfterConstruction()
     setWindowTitle(kHistoryCaption);
 
     const QString key = ccmsession::Window().CurrentID();
-    oCon = ClientSession().NewConnection<TCCMRMDataSnapConnection>(this);
+    oCon = m_session.NewConnection<TCCMRMDataSnapConnection>(this);
     cdCCMHistory = TBaseCCMRMCDS::CreateByConnection<TCCMHistoryCDS>(oCon);
     cdCCMHistory->ParamCCMID->value = key;
     cdCCMHistory->Open();

@@ -37,7 +37,10 @@ constexpr int kOfficeRows = 20;
 
 } // namespace
 
-TCGMFrame::TCGMFrame(QWidget *owner, const QString &caseKey) : TFilingFrame(owner, caseKey) {}
+TCGMFrame::TCGMFrame(QWidget *owner, const QString &caseKey, TClientSession &session)
+    : TFilingFrame(owner, caseKey, session, filings::cgm::module())
+{
+}
 
 TCGMFrame::~TCGMFrame()
 {
@@ -51,19 +54,9 @@ TBaseGenCDS *TCGMFrame::CaseSet() const
     return cdCGM;
 }
 
-QString TCGMFrame::CaseCaption() const
-{
-    return cdCGM && cdCGM->Active() ? cdCGM->CGMNAME->asString() : CaseKey();
-}
-
-bool TCGMFrame::Requests(unsigned bits) const
-{
-    return filings::sharesBit(cdCGM->CGMKIND->asInteger(), bits);
-}
-
 void TCGMFrame::Build()
 {
-    oCon = ClientSession().NewConnection<TCGMRMDataSnapConnection>(this);
+    oCon = Session().NewConnection<TCGMRMDataSnapConnection>(this);
     cdA02 = TBaseCGMRMCDS::CreateByConnection<TA02CDS>(oCon);
     cdA02->Open();
     cdCGMAttsKind = TBaseCGMRMCDS::CreateByConnection<TCGMAttsKindCDS>(oCon);
@@ -83,20 +76,23 @@ void TCGMFrame::Build()
     erTOFFICE->SetItems(offices);
     erTOFFICE->SetDropDownRows(kOfficeRows);
 
-    cdCGM = TBaseCGMRMCDS::CreateByConnection<TCGMCDSEx>(oCon);
-    cdCGM->ParamCGMID->value = CaseKey();
-    cdCGMMan = TBaseGenCDS::CreateByDataSetField<TCGMManCDS>(cdCGM, cdCGM->qCGMMan);
-    cdCGMFire2 = TBaseGenCDS::CreateByDataSetField<TCGMFire2CDS>(cdCGM, cdCGM->qCGMFire2);
-    cdCGMAtts = TBaseGenCDS::CreateByDataSetField<TCGMAttsCDSEx>(cdCGM, cdCGM->qCGMAtts);
+    const auto sets = filings::MakeCaseSets<filings::cgm::CaseShape>(oCon);
+    cdCGM = sets.caseSet;
+    cdCGMMan = sets.get<TCGMManCDS>();
+    cdCGMFire2 = sets.get<TCGMFire2CDS>();
+    cdCGMAtts = sets.attachments;
     cdCGMFiles = TBaseCGMRMCDS::CreateByConnection<TCGMFilesCDS>(oCon);
-    cdCGMFiles->LinkToMaster(cdCGMAtts->NewDataSource(), {cdCGMAtts->CGMATTSGUID}, {cdCGMFiles->CGMATTSGUID}, 0);
-    cdCGM->Open();
-    if (cdCGM->IsEmpty())
-        throw EvException(QStringLiteral("案件不存在或已刪除"));
+    OpenCaseSets(*cdCGM, *cdCGMAtts, *cdCGMFiles);
 
     if (cdCGM->ISHISTORY->asInteger() == 1)
         cdCGMAtts->CGMFILESIZE->setVisible(false);
-    CanModify = filings::isEditable(filings::cgm::module(), cdCGM->CGMSTATUS->asString());
+    m_attachments = std::make_unique<filings::ui::CaseAttachments>(
+        Module(),
+        filings::ui::CaseAttachments::Sets{
+            cdCGM, cdCGMAtts, cdCGMFiles, cdCGMAttsKind,
+            [this] { return std::unique_ptr<TBaseGenCDS>(TBaseCGMRMCDS::CreateByConnection<TH_CGMFilesCDS>(oCon)); }},
+        filings::ui::AttachmentDeletion::AtOnce,
+        [this] { return std::unique_ptr<TFileUploadDialog>(TCGMAttsDialog::CreateByCGM(this)); });
     BuildLayout();
 }
 
@@ -296,45 +292,23 @@ void TCGMFrame::SubmitCase()
 TevEditRepositoryImageComboBoxItem *TCGMFrame::BuildKindItems()
 {
     auto *items = new TevEditRepositoryImageComboBoxItem(this);
-    const std::vector<filings::AttachmentKindRow> rows = filings::cgm::kindRows(*cdCGMAttsKind);
-    for (const filings::AttachmentKindRow &k :
-         filings::offeredKinds(filings::cgm::module(), rows, cdCGM->CGMKIND->asInteger()))
+    for (const filings::AttachmentKindRow &k : m_attachments->OfferedKinds())
         items->AddItem(k.name, k.code);
-    items->DropDownRows = int(rows.size());
+    items->DropDownRows = int(m_attachments->KindRows().size());
     return items;
 }
 
 void TCGMFrame::AddAttachments()
 {
-    std::unique_ptr<TCGMAttsDialog> dialog = TCGMAttsDialog::CreateByCGM(this);
-    if (!dialog->Execute())
-        return;
-    filings::ui::AddAttachments({filings::cgm::module(), cdCGM, cdCGMAtts, cdCGMFiles, cdCGMAttsKind}, *dialog);
+    m_attachments->Add();
 }
 
 void TCGMFrame::ViewAttachment()
 {
-    if (!cdCGMAtts->Active() || cdCGMAtts->IsEmpty())
-        return;
-    const QString name = cdCGMAtts->CGMATTSNAME->asString();
-    if (cdCGM->ISHISTORY->asInteger() == 1) {
-        std::unique_ptr<TH_CGMFilesCDS> archived(TBaseCGMRMCDS::CreateByConnection<TH_CGMFilesCDS>(oCon));
-        archived->ParamCGMATTSGUID->value = cdCGMAtts->CGMATTSGUID->asString();
-        archived->Open();
-        filings::ui::OpenAttachmentContents(*archived, archived->CGMFILE->fieldName(), name);
-        return;
-    }
-    struct Closer {
-        TCGMFilesCDS *set;
-        ~Closer() { set->Close(); }
-    } closer{cdCGMFiles};
-    cdCGMFiles->Open();
-    filings::ui::OpenAttachmentContents(*cdCGMFiles, cdCGMFiles->CGMFILE->fieldName(), name);
+    m_attachments->View();
 }
 
 void TCGMFrame::DeleteAttachment()
 {
-    if (!cdCGMAtts->Active() || cdCGMAtts->IsEmpty())
-        return;
-    cdCGMAtts->DeleteApplying(cdCGM);
+    m_attachments->Delete();
 }

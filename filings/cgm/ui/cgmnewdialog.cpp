@@ -8,8 +8,8 @@
 
 namespace text = filings::cgm::text;
 
-TCGMNewDialog::TCGMNewDialog(QWidget *owner)
-    : TFilingNewCaseDialog(filings::cgm::kinds(), filings::cgm::exclusions(), owner)
+TCGMNewDialog::TCGMNewDialog(const QString &userId, QWidget *owner)
+    : TFilingNewCaseDialog(filings::cgm::kinds(), filings::cgm::exclusions(), userId, owner)
 {}
 
 void TCGMNewDialog::AfterConstruction()

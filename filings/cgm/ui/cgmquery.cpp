@@ -8,7 +8,9 @@
 #include "filings/cgm/cgmtexts.h"
 #include "filings/cgm/ui/cgmframe.h"
 #include "filings/cgm/ui/cgmnewdialog.h"
+#include "filings/family/casesnapshot.h"
 #include "filings/family/listfilter.h"
+#include "filings/family/texts.h"
 #include "filings/family/ui/receiptreport.h"
 #include "library/data/diagnostic.h"
 #include "library/ui/editors/evfactories.h"
@@ -25,7 +27,7 @@ namespace text = filings::cgm::text;
 
 QPointer<TCGMQuery> CGMQuery;
 
-TCGMQuery::TCGMQuery() : TFilingQuery(filings::cgm::module())
+TCGMQuery::TCGMQuery(TClientSession &session) : TFilingQuery(filings::cgm::module(), session)
 {
     setWindowTitle(text::WindowCaption);
     BuildWindow();
@@ -46,56 +48,36 @@ TBaseGenCDS *TCGMQuery::ListSet() const
 
 void TCGMQuery::BuildWindow()
 {
-    oCon = ClientSession().NewConnection<TCGMRMDataSnapConnection>(this);
+    oCon = Session().NewConnection<TCGMRMDataSnapConnection>(this);
     cdCGMList = TBaseCGMRMCDS::CreateByConnection<TCGMListCDSEx>(oCon);
 
-    NewPages(text::WindowCaption);
-    TevLayOutControl *lc = static_cast<TevTabSheet *>(pcPage->widget(0))->NewLayOutControl(QString());
-    TevLayoutGroup *root = lc->Group();
-    root->SetAlignment(avClient, ahClient);
-
-    TevLayoutGroup *query = root->NewSubHoriGroup(avTop, ahClient, text::QueryGroup);
-    const QDate today = platform::clock::today();
-    edBDate = query->NewDateEdit(avTop, ahLeft, text::PeriodFrom);
-    edBDate->SetDate(today.addMonths(-filings::cgm::kListPeriodMonths));
-    edEDate = query->NewDateEdit(avTop, ahLeft, text::PeriodTo);
-    edEDate->SetDate(today);
-    query->NewButton(lc->NewAction(text::Read,
-                                   [this] {
-                                       if (PostFilter())
-                                           ReadCaseList();
-                                   }),
-                     ahLeft, avTop);
-    if (HasDebugMarker()) {
-        edCGMName = query->NewTextEdit(avTop, ahClient, QString());
-        edCGMName->setText(text::DiagnosticName);
-    }
-
-    // A list the server cannot give now leaves the window open with an empty list.
-    everror::guard([this] { ReadCaseList(); });
-
-    TevLayoutGroup *cases = root->NewSubGroup(avClient, ahClient, text::ListGroup);
-    TevLayoutGroup *buttons = cases->NewSubHoriGroup(avTop, ahClient, QString());
-    const auto button = [&](const QString &caption, TevAction::ExecuteHandler run,
-                            TevAction::UpdateHandler update = {}) {
-        buttons->NewButton(lc->NewAction(caption, std::move(run), std::move(update)), ahRight, avTop);
+    const auto filter = [this](TevLayOutControl *lc, TevLayoutGroup *root) {
+        TevLayoutGroup *query = root->NewSubHoriGroup(avTop, ahClient, filings::text::QueryGroup);
+        const QDate today = platform::clock::today();
+        edBDate = query->NewDateEdit(avTop, ahLeft, text::PeriodFrom);
+        edBDate->SetDate(today.addMonths(-filings::cgm::kListPeriodMonths));
+        edEDate = query->NewDateEdit(avTop, ahLeft, text::PeriodTo);
+        edEDate->SetDate(today);
+        query->NewButton(lc->NewAction(filings::text::Read,
+                                       [this] {
+                                           if (PostFilter())
+                                               ReadCaseList();
+                                       }),
+                         ahLeft, avTop);
+        if (HasDebugMarker()) {
+            edCGMName = query->NewTextEdit(avTop, ahClient, QString());
+            edCGMName->setText(filings::text::DiagnosticName);
+        }
     };
-    button(text::FormsDownload, [] { OpenUrlOrTell(text::FormsDownloadUrl); });
-    button(text::NewCase, [this] { NewCase(); });
-    button(
-        text::EditCase, [this] { OpenCase(); }, [this](TevAction &a) { a.setEnabled(!ListEmpty()); });
-    button(
-        text::DeleteCase, [this] { DeleteCase(); }, [this](TevAction &a) { a.setEnabled(CurrentEditable()); });
-    button(
-        text::Receipt, [this] { PrintReceipt(); }, [this](TevAction &a) { a.setEnabled(CurrentHasReceipt()); });
-
-    gdCGM = TevGrid::NewGrid(cases, avClient, ahClient);
-    gvCGM = gdCGM->NewRecordView(cdCGMList->NewDataSource());
-    gvCGM->MoveToPreview(cdCGMList->CGMRESULT);
-    gvCGM->KeepColumnLinesWhole(cdCGMList->CGMKINDNAME); // one item a line
-    gvCGM->NewSaveXlsButton(buttons);
-
-    WatchPageChanges();
+    // A case is filed from its editor; the list offers the department's forms instead.
+    const ListButton forms{text::FormsDownload, ahRight, [] { OpenUrlOrTell(text::FormsDownloadUrl); }, {}};
+    BuildListWindow(text::WindowCaption, filter,
+                    {forms, Button(ListAction::NewCase, text::NewCase),
+                     Button(ListAction::EditCase, filings::text::EditCase),
+                     Button(ListAction::DeleteCase, filings::text::DeleteCase),
+                     Button(ListAction::Receipt, filings::text::Receipt)});
+    gdCGM = Grid;
+    gvCGM = GridView;
 }
 
 void TCGMQuery::ReadCaseList()
@@ -111,45 +93,26 @@ void TCGMQuery::ReadCaseList()
     cdCGMList->Open();
 }
 
-void TCGMQuery::FillNewCase(TBaseGenCDS &)
+std::optional<qint64> TCGMQuery::AskNewCase()
 {
-    // A placeholder until the editor stores the premises' name.
-    cdCGMList->CGMNAME->setValue(cdCGMList->CGMNAME->displayLabel());
-}
-
-void TCGMQuery::NewCase()
-{
-    auto dialog = EvNew<TCGMNewDialog>(this);
+    auto dialog = EvNew<TCGMNewDialog>(Session().User().UserID, this);
     if (!dialog->Execute())
-        return;
-    const qint64 bits = dialog->KindBits();
-    dialog.reset();
-    if (AppendCase(bits))
-        OpenCase();
+        return std::nullopt;
+    return dialog->KindBits();
 }
 
 TFilingFrame *TCGMQuery::NewFrame(QWidget *tab, const QString &key)
 {
-    auto *frame = new TCGMFrame(tab, key);
+    auto *frame = new TCGMFrame(tab, key, Session());
     frame->Build();
     return frame;
 }
 
-void TCGMQuery::PrintReceipt()
+std::optional<filings::ReceiptCells> TCGMQuery::ReceiptOf(const QString &key)
 {
-    const QString key = CurrentKey();
-    std::unique_ptr<TCGRCDS> record(TBaseCGMRMCDS::CreateByConnection<TCGRCDS>(oCon));
-    record->ParamCGMID->value = key;
-    record->Open();
-    if (record->IsEmpty()) {
-        ShowMessageDialog(text::NoReceipt);
-        return;
-    }
-    std::unique_ptr<TCGMCDS> cgm(TBaseCGMRMCDS::CreateByConnection<TCGMCDS>(oCon));
-    auto *man = TBaseGenCDS::CreateByDataSetField<TCGMManCDS>(cgm.get(), cgm->qCGMMan);
-    auto *fire2 = TBaseGenCDS::CreateByDataSetField<TCGMFire2CDS>(cgm.get(), cgm->qCGMFire2);
-    cgm->ParamCGMID->value = key;
-    cgm->Open();
-    filings::ui::ShowReceipt(this,
-                             filings::cgm::receiptCells(filings::cgm::receiptSnapshot(*record, *cgm, *man, *fire2)));
+    return filings::storedReceipt<filings::cgm::CaseShape>(
+        oCon, Module(), key, [](const TCGRCDS &record, const filings::ReceiptSetsOf<filings::cgm::CaseShape> &sets) {
+            return filings::cgm::receiptCells(filings::cgm::receiptSnapshot(
+                record, *sets.caseSet, *sets.get<TCGMManCDS>(), *sets.get<TCGMFire2CDS>()));
+        });
 }

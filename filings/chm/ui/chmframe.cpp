@@ -15,29 +15,25 @@
 #include "platform/dataqt/datasource.h"
 
 namespace text = filings::chm::text;
-using filings::chm::TS203CDS;
 
-TCHMFrame::TCHMFrame(QWidget *owner, const QString &caseKey) : THazardFrame(owner, caseKey, filings::chm::module()) {}
+TCHMFrame::TCHMFrame(QWidget *owner, const QString &caseKey, TClientSession &session)
+    : THazardFrame(owner, caseKey, session, filings::chm::module())
+{
+}
 
 TCHMFrame::~TCHMFrame() = default;
 
 void TCHMFrame::Build()
 {
-    oCon = ClientSession().NewConnection<TCHMRMDataSnapConnection>(this);
-    cdCHMAttsKind = OpenSet<TCHMAttsKindCDS>(oCon);
-    cdS203 = OpenSet<TS203CDS>(oCon);
-    cdCHM = TBaseCHMRMCDS::CreateByConnection<TCHMCDSEx>(oCon);
-    cdCHMMan = TBaseGenCDS::CreateByDataSetField<TCHMManCDS>(cdCHM, cdCHM->qCHMMan);
-    cdCHMMa2 = TBaseGenCDS::CreateByDataSetField<TCHMMa2CDS>(cdCHM, cdCHM->qCHMMa2);
-    cdCHMAtts = TBaseGenCDS::CreateByDataSetField<TCHMAttsCDSEx>(cdCHM, cdCHM->qCHMAtts);
-    cdCHMFiles = TBaseCHMRMCDS::CreateByConnection<TCHMFilesCDS>(oCon);
-    OpenCase({cdCHM,
-              cdS203,
-              cdCHMAtts,
-              cdCHMFiles,
-              cdCHMAttsKind,
-              {cdCHMMan, cdCHMMa2},
-              ArchivedContents<TH_CHMFilesCDS>(oCon)});
+    oCon = Session().NewConnection<TCHMRMDataSnapConnection>(this);
+    const auto sets = OpenCaseOf<filings::chm::CaseShape>(oCon);
+    cdCHMAttsKind = sets.kinds;
+    cdS203 = sets.squads;
+    cdCHM = sets.caseSet;
+    cdCHMMan = sets.get<TCHMManCDS>();
+    cdCHMMa2 = sets.get<TCHMMa2CDS>();
+    cdCHMAtts = sets.attachments;
+    cdCHMFiles = sets.contents;
     BuildLayout();
     CheckCertificateDates();
 }

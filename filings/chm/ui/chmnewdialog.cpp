@@ -9,8 +9,8 @@
 
 namespace text = filings::chm::text;
 
-TCHMNewDialog::TCHMNewDialog(QWidget *owner)
-    : TFilingNewCaseDialog(filings::chm::kinds(), filings::chm::exclusions(), owner)
+TCHMNewDialog::TCHMNewDialog(const QString &userId, QWidget *owner)
+    : TFilingNewCaseDialog(filings::chm::kinds(), filings::chm::exclusions(), userId, owner)
 {}
 
 void TCHMNewDialog::AfterConstruction()

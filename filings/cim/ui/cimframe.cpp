@@ -10,31 +10,27 @@
 #include "library/window/session.h"
 
 namespace text = filings::cim::text;
-using filings::cim::TS203CDS;
 using Column = evgrid::ImportColumn;
 
-TCIMFrame::TCIMFrame(QWidget *owner, const QString &caseKey) : THazardFrame(owner, caseKey, filings::cim::module()) {}
+TCIMFrame::TCIMFrame(QWidget *owner, const QString &caseKey, TClientSession &session)
+    : THazardFrame(owner, caseKey, session, filings::cim::module())
+{
+}
 
 TCIMFrame::~TCIMFrame() = default;
 
 void TCIMFrame::Build()
 {
-    oCon = ClientSession().NewConnection<TCIMRMDataSnapConnection>(this);
-    cdCIMAttsKind = OpenSet<TCIMAttsKindCDS>(oCon);
-    cdS203 = OpenSet<TS203CDS>(oCon);
-    cdCIM = TBaseCIMRMCDS::CreateByConnection<TCIMCDSEx>(oCon);
-    cdCIMMan = TBaseGenCDS::CreateByDataSetField<TCIMManCDS>(cdCIM, cdCIM->qCIMMan);
-    cdCIMStore = TBaseGenCDS::CreateByDataSetField<TCIMStoreCDS>(cdCIM, cdCIM->qCIMStore);
-    cdCIMIns = TBaseGenCDS::CreateByDataSetField<TCIMInsCDS>(cdCIM, cdCIM->qCIMIns);
-    cdCIMAtts = TBaseGenCDS::CreateByDataSetField<TCIMAttsCDSEx>(cdCIM, cdCIM->qCIMAtts);
-    cdCIMFiles = TBaseCIMRMCDS::CreateByConnection<TCIMFilesCDS>(oCon);
-    OpenCase({cdCIM,
-              cdS203,
-              cdCIMAtts,
-              cdCIMFiles,
-              cdCIMAttsKind,
-              {cdCIMMan, cdCIMStore, cdCIMIns},
-              ArchivedContents<TH_CIMFilesCDS>(oCon)});
+    oCon = Session().NewConnection<TCIMRMDataSnapConnection>(this);
+    const auto sets = OpenCaseOf<filings::cim::CaseShape>(oCon);
+    cdCIMAttsKind = sets.kinds;
+    cdS203 = sets.squads;
+    cdCIM = sets.caseSet;
+    cdCIMMan = sets.get<TCIMManCDS>();
+    cdCIMStore = sets.get<TCIMStoreCDS>();
+    cdCIMIns = sets.get<TCIMInsCDS>();
+    cdCIMAtts = sets.attachments;
+    cdCIMFiles = sets.contents;
     BuildLayout();
 }
 

@@ -8,8 +8,8 @@
 
 namespace text = filings::cim::text;
 
-TCIMNewDialog::TCIMNewDialog(QWidget *owner)
-    : TFilingNewCaseDialog(filings::cim::kinds(), filings::cim::exclusions(), owner)
+TCIMNewDialog::TCIMNewDialog(const QString &userId, QWidget *owner)
+    : TFilingNewCaseDialog(filings::cim::kinds(), filings::cim::exclusions(), userId, owner)
 {
     SetKindGate(&filings::cim::companyCertificateGate());
 }

@@ -9,21 +9,23 @@
 #include "library/window/session.h"
 
 namespace text = filings::cjm::text;
-using filings::cjm::TS203CDS;
 
-TCJMFrame::TCJMFrame(QWidget *owner, const QString &caseKey) : THazardFrame(owner, caseKey, filings::cjm::module()) {}
+TCJMFrame::TCJMFrame(QWidget *owner, const QString &caseKey, TClientSession &session)
+    : THazardFrame(owner, caseKey, session, filings::cjm::module())
+{
+}
 
 TCJMFrame::~TCJMFrame() = default;
 
 void TCJMFrame::Build()
 {
-    oCon = ClientSession().NewConnection<TCJMRMDataSnapConnection>(this);
-    cdCJMAttsKind = OpenSet<TCJMAttsKindCDS>(oCon);
-    cdS203 = OpenSet<TS203CDS>(oCon);
-    cdCJM = TBaseCJMRMCDS::CreateByConnection<TCJMCDSEx>(oCon);
-    cdCJMAtts = TBaseGenCDS::CreateByDataSetField<TCJMAttsCDSEx>(cdCJM, cdCJM->qCJMAtts);
-    cdCJMFiles = TBaseCJMRMCDS::CreateByConnection<TCJMFilesCDS>(oCon);
-    OpenCase({cdCJM, cdS203, cdCJMAtts, cdCJMFiles, cdCJMAttsKind, {}, ArchivedContents<TH_CJMFilesCDS>(oCon)});
+    oCon = Session().NewConnection<TCJMRMDataSnapConnection>(this);
+    const auto sets = OpenCaseOf<filings::cjm::CaseShape>(oCon);
+    cdCJMAttsKind = sets.kinds;
+    cdS203 = sets.squads;
+    cdCJM = sets.caseSet;
+    cdCJMAtts = sets.attachments;
+    cdCJMFiles = sets.contents;
     BuildLayout();
 }
 

@@ -19,7 +19,10 @@ const filings::ExclusionRules &noExclusions()
 
 } // namespace
 
-TCJMNewDialog::TCJMNewDialog(QWidget *owner) : TFilingNewCaseDialog(filings::cjm::kinds(), noExclusions(), owner) {}
+TCJMNewDialog::TCJMNewDialog(const QString &userId, QWidget *owner)
+    : TFilingNewCaseDialog(filings::cjm::kinds(), noExclusions(), userId, owner)
+{
+}
 
 void TCJMNewDialog::AfterConstruction()
 {

@@ -1,5 +1,7 @@
 #include "filings/family/ui/attachments.h"
 
+#include "filings/family/casesnapshot.h"
+#include "filings/family/checks.h"
 #include "library/files.h"
 #include "library/remotedata/basegencds.h"
 #include "library/ui/evmessages.h"
@@ -78,10 +80,91 @@ void OpenAttachmentContents(TBaseGenCDS &contents, const QString &contentsField,
     const platform::data::Field *file =
         contents.Active() && !contents.IsEmpty() ? contents.FindField(contentsField) : nullptr;
     if (!file || file->isNull() || file->asBytes().isEmpty()) {
-        ShowMessageDialog(kNoFile);
+        ShowMessageDialog(kNoFileUploaded);
         return;
     }
     OpenBlobAsTempFile(file, fileName);
+}
+
+CaseAttachments::CaseAttachments(const ModuleDescription &module, Sets sets, AttachmentDeletion deletion,
+                                 DialogMaker dialog)
+    : m_module(module), m_sets(std::move(sets)), m_deletion(deletion), m_dialog(std::move(dialog))
+{
+}
+
+bool CaseAttachments::hasCurrent() const
+{
+    return m_sets.attachments->Active() && !m_sets.attachments->IsEmpty();
+}
+
+void CaseAttachments::Add()
+{
+    const std::unique_ptr<TFileUploadDialog> dialog = m_dialog();
+    if (!dialog || !dialog->Execute())
+        return;
+    AddAttachments({m_module, m_sets.caseSet, m_sets.attachments, m_sets.contents, m_sets.kinds}, *dialog);
+}
+
+void CaseAttachments::View()
+{
+    if (!hasCurrent())
+        return;
+    const auto &f = m_module.attachments;
+    const QString name = m_sets.attachments->FieldByName(f.name).asString();
+    if (m_sets.caseSet->FieldByName(m_module.fields.archived).asInteger() == 1) {
+        std::unique_ptr<TBaseGenCDS> archived = m_sets.newArchivedContents();
+        archived->Params().byName(f.key).value = m_sets.attachments->FieldByName(f.key).asString();
+        archived->Open();
+        OpenAttachmentContents(*archived, f.contents, name);
+        return;
+    }
+    struct Closer {
+        TBaseGenCDS *set;
+        ~Closer() { set->Close(); }
+    } closer{m_sets.contents};
+    m_sets.contents->Open();
+    OpenAttachmentContents(*m_sets.contents, f.contents, name);
+}
+
+void CaseAttachments::Delete()
+{
+    if (!hasCurrent())
+        return;
+    if (m_deletion == AttachmentDeletion::AtOnce)
+        m_sets.attachments->DeleteApplying(m_sets.caseSet);
+    else
+        m_sets.attachments->AcDeleteExecute();
+}
+
+void CaseAttachments::SetKind(const QString &kindName)
+{
+    if (!hasCurrent())
+        return;
+    const auto &f = m_module.attachments;
+    const platform::data::DataSet &kinds = *m_sets.kinds->ClientDataSet();
+    const platform::data::Field &kindCode = m_sets.kinds->FieldByName(f.kind);
+    const platform::data::Field &kindCodeName = m_sets.kinds->FieldByName(f.kindName);
+    for (int i = 0; i < kinds.recordCount(); ++i) {
+        platform::data::DataSet::RowReader row(kinds, i);
+        if (kindCodeName.asString() != kindName)
+            continue;
+        const QString code = kindCode.asString();
+        m_sets.attachments->Edit();
+        m_sets.attachments->FieldByName(f.kind).setValue(code);
+        m_sets.attachments->FieldByName(f.kindName).setValue(kindName);
+        m_sets.attachments->Post();
+        return;
+    }
+}
+
+std::vector<AttachmentKindRow> CaseAttachments::KindRows() const
+{
+    return kindRows(m_module, *m_sets.kinds);
+}
+
+std::vector<AttachmentKindRow> CaseAttachments::OfferedKinds() const
+{
+    return offeredKinds(m_module, KindRows(), m_sets.caseSet->FieldByName(m_module.fields.kind).asInteger());
 }
 
 } // namespace filings::ui

@@ -1,15 +1,45 @@
 #include "filings/family/ui/filingframe.h"
 
+#include "filings/family/kinds.h"
+#include "filings/family/texts.h"
 #include "library/remotedata/basegencds.h"
+#include "library/ui/everror.h"
 #include "library/ui/editors/evfactories.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evrepository.h"
 
-TFilingFrame::TFilingFrame(QWidget *owner, QString caseKey) : TCaseFrame(owner), m_caseKey(std::move(caseKey)) {}
+TFilingFrame::TFilingFrame(QWidget *owner, QString caseKey, TClientSession &session,
+                           const filings::ModuleDescription &module)
+    : TCaseFrame(owner), m_caseKey(std::move(caseKey)), m_session(session), m_module(module)
+{
+}
 
 QString TFilingFrame::CaseCaption() const
 {
-    return m_caseKey;
+    TBaseGenCDS *set = CaseSet();
+    return set && set->Active() ? set->FieldByName(m_module.fields.name).asString() : m_caseKey;
+}
+
+qint64 TFilingFrame::CaseKind() const
+{
+    return CaseSet()->FieldByName(m_module.fields.kind).asInteger();
+}
+
+bool TFilingFrame::Requests(unsigned bits) const
+{
+    return filings::sharesBit(CaseKind(), bits);
+}
+
+void TFilingFrame::OpenCaseSets(TBaseGenCDS &caseSet, TBaseGenCDS &attachments, TBaseGenCDS &contents)
+{
+    const QString &attachmentKey = m_module.attachments.key;
+    contents.LinkToMaster(attachments.NewDataSource(), {&attachments.FieldByName(attachmentKey)},
+                          {&contents.FieldByName(attachmentKey)}, 0);
+    caseSet.Params().byName(m_module.fields.key).value = m_caseKey;
+    caseSet.Open();
+    if (caseSet.IsEmpty())
+        throw EvException(filings::text::NoSuchCase);
+    CanModify = filings::isEditable(m_module, caseSet.FieldByName(m_module.fields.status).asString());
 }
 
 bool TFilingFrame::HasPendingChanges() const

@@ -4,14 +4,20 @@
 #include <QVBoxLayout>
 
 #include "filings/family/status.h"
+#include "filings/family/texts.h"
 #include "filings/family/ui/filingframe.h"
+#include "filings/family/ui/receiptreport.h"
 #include "library/files.h"
 #include "library/remotedata/basegencds.h"
 #include "library/ui/editors/evedits.h"
+#include "library/ui/evaction.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/everror.h"
+#include "library/ui/evlayoutcontrol.h"
+#include "library/ui/evlayoutgroup.h"
 #include "library/ui/evmessages.h"
 #include "library/ui/evpagecontrol.h"
+#include "library/ui/grids/evgrid.h"
 #include "library/window/session.h"
 
 namespace {
@@ -20,9 +26,10 @@ const QString kOpenWithChanges = QStringLiteral("案件「%1」開啟中且資�
 
 } // namespace
 
-TFilingQuery::TFilingQuery(const filings::ModuleDescription &module)
-    : TCaseTabsWindow(TCaseClosePolicy::StoreSilently), m_module(module)
-{}
+TFilingQuery::TFilingQuery(const filings::ModuleDescription &module, TClientSession &session)
+    : TCaseTabsWindow(TCaseClosePolicy::StoreSilently), m_module(module), m_session(session)
+{
+}
 
 TFilingQuery::~TFilingQuery() = default;
 
@@ -33,6 +40,48 @@ TevPageControl *TFilingQuery::NewPages(const QString &caption)
     UseCasePages(pcPage);
     pcPage->NewTabSheet(caption);
     return pcPage;
+}
+
+TFilingQuery::ListButton TFilingQuery::Button(ListAction action, const QString &caption, TdxLayoutAlignHorz side)
+{
+    switch (action) {
+    case ListAction::NewCase:
+        return {caption, side, [this] { NewCase(); }, {}};
+    case ListAction::EditCase:
+        return {caption, side, [this] { OpenCase(); }, [this](TevAction &a) { a.setEnabled(!ListEmpty()); }};
+    case ListAction::DeleteCase:
+        return {caption, side, [this] { DeleteCase(); }, [this](TevAction &a) { a.setEnabled(CurrentEditable()); }};
+    case ListAction::Receipt:
+        return {caption, side, [this] { PrintReceipt(); },
+                [this](TevAction &a) { a.setEnabled(CurrentHasReceipt()); }};
+    }
+    return {caption, side, {}, {}};
+}
+
+void TFilingQuery::BuildListWindow(const QString &caption,
+                                   const std::function<void(TevLayOutControl *, TevLayoutGroup *)> &filter,
+                                   const std::vector<ListButton> &buttons)
+{
+    NewPages(caption);
+    TevLayOutControl *lc = static_cast<TevTabSheet *>(pcPage->widget(0))->NewLayOutControl(QString());
+    TevLayoutGroup *root = lc->Group();
+    root->SetAlignment(avClient, ahClient);
+    filter(lc, root);
+
+    everror::guard([this] { ReadCaseList(); });
+
+    TevLayoutGroup *cases = root->NewSubGroup(avClient, ahClient, filings::text::ListGroup);
+    TevLayoutGroup *row = cases->NewSubHoriGroup(avTop, ahClient, QString());
+    for (const ListButton &b : buttons)
+        row->NewButton(lc->NewAction(b.caption, b.run, b.update), b.side, avTop);
+
+    Grid = TevGrid::NewGrid(cases, avClient, ahClient);
+    GridView = Grid->NewRecordView(ListSet()->NewDataSource());
+    GridView->MoveToPreview(&ListSet()->FieldByName(m_module.fields.result));
+    GridView->KeepColumnLinesWhole(&ListSet()->FieldByName(m_module.fields.kindName)); // one item a line
+    GridView->NewSaveXlsButton(row);
+
+    WatchPageChanges();
 }
 
 void TFilingQuery::WatchPageChanges()
@@ -96,6 +145,19 @@ void TFilingQuery::OpenCase()
     });
 }
 
+void TFilingQuery::NewCase()
+{
+    const std::optional<qint64> bits = AskNewCase();
+    if (bits && AppendCase(*bits))
+        OpenCase();
+}
+
+void TFilingQuery::FillNewCase(TBaseGenCDS &list)
+{
+    platform::data::Field &name = list.FieldByName(m_module.fields.name);
+    name.setValue(name.displayLabel());
+}
+
 bool TFilingQuery::AppendCase(qint64 kindBits)
 {
     TBaseGenCDS *list = ListSet();
@@ -104,8 +166,7 @@ bool TFilingQuery::AppendCase(qint64 kindBits)
     list->FieldByName(m_module.fields.key).setValue(key);
     list->FieldByName(m_module.fields.status).setValue(filings::status::Editing);
     list->FieldByName(m_module.fields.kind).setValue(kindBits);
-    if (const TClientSession *session = CurrentClientSession())
-        list->FieldByName(m_module.fields.owner).setValue(session->User().UserID);
+    list->FieldByName(m_module.fields.owner).setValue(m_session.User().UserID);
     FillNewCase(*list);
     list->Post();
     const platform::data::Bookmark added = list->Bookmark();
@@ -125,6 +186,16 @@ bool TFilingQuery::AppendCase(qint64 kindBits)
 void TFilingQuery::DeleteCase()
 {
     ListSet()->AskDeleteRecord(true);
+}
+
+void TFilingQuery::PrintReceipt()
+{
+    const std::optional<filings::ReceiptCells> cells = ReceiptOf(CurrentKey());
+    if (!cells) {
+        ShowMessageDialog(filings::text::NoReceipt);
+        return;
+    }
+    filings::ui::ShowReceipt(this, *cells);
 }
 
 // ---------------------------------------------------------------- tabs

@@ -30,9 +30,11 @@ constexpr int kSquadWidth = 108;
 
 } // namespace
 
-THazardFrame::THazardFrame(QWidget *owner, QString caseKey, const filings::ModuleDescription &module)
-    : TFilingFrame(owner, std::move(caseKey)), m_module(module)
-{}
+THazardFrame::THazardFrame(QWidget *owner, QString caseKey, TClientSession &session,
+                           const filings::ModuleDescription &module)
+    : TFilingFrame(owner, std::move(caseKey), session, module)
+{
+}
 
 THazardFrame::~THazardFrame()
 {
@@ -43,16 +45,10 @@ THazardFrame::~THazardFrame()
 
 void THazardFrame::OpenCase(CaseSets sets)
 {
-    const QString &attachmentKey = m_module.attachments.key;
-    sets.contents->LinkToMaster(sets.attachments->NewDataSource(), {&sets.attachments->FieldByName(attachmentKey)},
-                                {&sets.contents->FieldByName(attachmentKey)}, 0);
-    sets.caseSet->Params().byName(m_module.fields.key).value = CaseKey();
-    sets.caseSet->Open();
-    if (sets.caseSet->IsEmpty())
-        throw EvException(text::NoSuchCase);
+    OpenCaseSets(*sets.caseSet, *sets.attachments, *sets.contents);
 
-    const auto &f = m_module.fields;
-    const auto &s = m_module.squads;
+    const auto &f = Module().fields;
+    const auto &s = Module().squads;
     TBaseGenCDS &c = *sets.caseSet;
     Parts p;
     p.squad = &c.FieldByName(f.squad);
@@ -61,30 +57,25 @@ void THazardFrame::OpenCase(CaseSets sets)
     p.address = &c.FieldByName(f.address);
     p.manager = &c.FieldByName(f.holder);
     p.memo = &c.FieldByName(f.memo);
-    p.archived = &c.FieldByName(f.archived);
     p.squadKey = &sets.squads->FieldByName(s.key);
     p.squadName = &sets.squads->FieldByName(s.name);
     p.squadTel = &sets.squads->FieldByName(s.tel);
     p.squadAddress = &sets.squads->FieldByName(s.address);
-    p.fileSize = &sets.attachments->FieldByName(m_module.attachments.fileSize);
+    p.fileSize = &sets.attachments->FieldByName(Module().attachments.fileSize);
     p.sets = std::move(sets);
     m_parts = std::move(p);
-    CanModify = filings::isEditable(m_module, c.FieldByName(f.status).asString());
-}
-
-QString THazardFrame::CaseCaption() const
-{
-    return m_parts.sets.caseSet && m_parts.sets.caseSet->Active() ? m_parts.name->asString() : CaseKey();
-}
-
-qint64 THazardFrame::CaseKind() const
-{
-    return m_parts.sets.caseSet->FieldByName(m_module.fields.kind).asInteger();
-}
-
-bool THazardFrame::Requests(unsigned bits) const
-{
-    return filings::sharesBit(CaseKind(), bits);
+    const CaseSets &opened = m_parts.sets;
+    m_attachments = std::make_unique<filings::ui::CaseAttachments>(
+        Module(),
+        filings::ui::CaseAttachments::Sets{opened.caseSet, opened.attachments, opened.contents, opened.kinds,
+                                           opened.newArchivedContents},
+        filings::ui::AttachmentDeletion::OnSave, [this] {
+            auto dialog = EvNew<TFileUploadWithCodeDialog>(this);
+            for (const filings::AttachmentKindRow &k : DialogKinds())
+                dialog->erKind->AddItem(k.name, k.code);
+            dialog->erKind->DropDownRows = int(KindRows().size());
+            return std::unique_ptr<TFileUploadDialog>(std::move(dialog));
+        });
 }
 
 bool THazardFrame::CanSave() const
@@ -169,13 +160,12 @@ void THazardFrame::BuildMemo(TevLayOutControl *lc, TevLayoutGroup *root)
 
 std::vector<filings::AttachmentKindRow> THazardFrame::KindRows() const
 {
-    const Parts &p = m_parts;
-    return filings::kindRows(m_module, *p.sets.kinds);
+    return m_attachments->KindRows();
 }
 
 std::vector<filings::AttachmentKindRow> THazardFrame::DialogKinds() const
 {
-    return filings::offeredKinds(m_module, KindRows(), CaseKind());
+    return m_attachments->OfferedKinds();
 }
 
 std::vector<filings::AttachmentKindRow> THazardFrame::MenuKinds() const
@@ -187,62 +177,20 @@ std::vector<filings::AttachmentKindRow> THazardFrame::MenuKinds() const
 
 void THazardFrame::AddAttachments()
 {
-    auto dialog = EvNew<TFileUploadWithCodeDialog>(this);
-    for (const filings::AttachmentKindRow &k : DialogKinds())
-        dialog->erKind->AddItem(k.name, k.code);
-    dialog->erKind->DropDownRows = int(KindRows().size());
-    if (!dialog->Execute())
-        return;
-    const Parts &p = m_parts;
-    filings::ui::AddAttachments({m_module, p.sets.caseSet, p.sets.attachments, p.sets.contents, p.sets.kinds}, *dialog);
+    m_attachments->Add();
 }
 
 void THazardFrame::ViewAttachment()
 {
-    const Parts &p = m_parts;
-    if (!p.sets.attachments->Active() || p.sets.attachments->IsEmpty())
-        return;
-    const auto &f = m_module.attachments;
-    const QString name = p.sets.attachments->FieldByName(f.name).asString();
-    if (p.archived->asInteger() == 1) {
-        std::unique_ptr<TBaseGenCDS> archived = p.sets.newArchivedContents();
-        archived->Params().byName(f.key).value = p.sets.attachments->FieldByName(f.key).asString();
-        archived->Open();
-        filings::ui::OpenAttachmentContents(*archived, f.contents, name);
-        return;
-    }
-    struct Closer {
-        TBaseGenCDS *set;
-        ~Closer() { set->Close(); }
-    } closer{p.sets.contents};
-    p.sets.contents->Open();
-    filings::ui::OpenAttachmentContents(*p.sets.contents, f.contents, name);
+    m_attachments->View();
 }
 
 void THazardFrame::DeleteAttachment()
 {
-    if (m_parts.sets.attachments->Active() && !m_parts.sets.attachments->IsEmpty())
-        m_parts.sets.attachments->AcDeleteExecute();
+    m_attachments->Delete();
 }
 
 void THazardFrame::SetAttachmentKind(const QString &kindName)
 {
-    const CaseSets &p = m_parts.sets;
-    if (!p.attachments->Active() || p.attachments->IsEmpty())
-        return;
-    const auto &f = m_module.attachments;
-    const platform::data::DataSet &kinds = *p.kinds->ClientDataSet();
-    const Field &kindCode = p.kinds->FieldByName(f.kind);
-    const Field &kindCodeName = p.kinds->FieldByName(f.kindName);
-    for (int i = 0; i < kinds.recordCount(); ++i) {
-        platform::data::DataSet::RowReader row(kinds, i);
-        if (kindCodeName.asString() != kindName)
-            continue;
-        const QString code = kindCode.asString();
-        p.attachments->Edit();
-        p.attachments->FieldByName(f.kind).setValue(code);
-        p.attachments->FieldByName(f.kindName).setValue(kindName);
-        p.attachments->Post();
-        return;
-    }
+    m_attachments->SetKind(kindName);
 }

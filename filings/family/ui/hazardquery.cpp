@@ -5,6 +5,7 @@
 #include "filings/family/hazardtexts.h"
 #include "filings/family/listfilter.h"
 #include "filings/family/status.h"
+#include "filings/family/texts.h"
 #include "filings/family/ui/receiptreport.h"
 #include "filings/family/ui/submission.h"
 #include "library/data/sqlgen.h"
@@ -19,62 +20,40 @@
 
 namespace text = filings::hazard::text;
 
-THazardQuery::THazardQuery(const filings::ModuleDescription &module) : TFilingQuery(module) {}
+THazardQuery::THazardQuery(const filings::ModuleDescription &module, TClientSession &session)
+    : TFilingQuery(module, session)
+{
+}
 
 THazardQuery::~THazardQuery() = default;
 
 void THazardQuery::BuildWindow(const QString &listCaption, bool diagnosticName)
 {
-    NewPages(listCaption);
-    TevLayOutControl *lc = static_cast<TevTabSheet *>(pcPage->widget(0))->NewLayOutControl(QString());
-    TevLayoutGroup *root = lc->Group();
-    root->SetAlignment(avClient, ahClient);
-
-    TevLayoutGroup *query = root->NewSubGroup(avTop, ahClient, text::QueryGroup);
-    TevLayoutGroup *period = query->NewSubHoriGroup(avTop, ahClient, QString());
-    edIsClosed = period->NewCheckBox(text::Received, ahLeft, avTop);
-    edBDate = period->NewDateEdit(avTop, ahLeft, text::ReceivedFrom);
-    edEDate = period->NewDateEdit(avTop, ahLeft, text::ReceivedTo);
-    period->NewButton(lc->NewAction(text::Read,
-                                    [this] {
-                                        if (PostFilter())
-                                            ReadCaseList();
-                                    }),
-                      ahLeft, avTop);
-    TevLayoutGroup *names = query->NewSubHoriGroup(avTop, ahClient, QString());
-    edCAMName = names->NewTextEdit(avTop, ahClient, text::PlaceName);
-    edCAMAddr = names->NewTextEdit(avTop, ahClient, text::PlaceAddress);
-    if (diagnosticName && HasDebugMarker())
-        edCAMName->setText(text::DiagnosticName);
-
-    // A list the server cannot give now leaves the window open with an empty list.
-    everror::guard([this] { ReadCaseList(); });
-
-    TevLayoutGroup *cases = root->NewSubGroup(avClient, ahClient, text::ListGroup);
-    TevLayoutGroup *buttons = cases->NewSubHoriGroup(avTop, ahClient, QString());
-    const auto button = [&](const QString &caption, TdxLayoutAlignHorz h, TevAction::ExecuteHandler run,
-                            TevAction::UpdateHandler update = {}) {
-        buttons->NewButton(lc->NewAction(caption, std::move(run), std::move(update)), h, avTop);
+    const auto filter = [this, diagnosticName](TevLayOutControl *lc, TevLayoutGroup *root) {
+        TevLayoutGroup *query = root->NewSubGroup(avTop, ahClient, filings::text::QueryGroup);
+        TevLayoutGroup *period = query->NewSubHoriGroup(avTop, ahClient, QString());
+        edIsClosed = period->NewCheckBox(text::Received, ahLeft, avTop);
+        edBDate = period->NewDateEdit(avTop, ahLeft, text::ReceivedFrom);
+        edEDate = period->NewDateEdit(avTop, ahLeft, text::ReceivedTo);
+        period->NewButton(lc->NewAction(filings::text::Read,
+                                        [this] {
+                                            if (PostFilter())
+                                                ReadCaseList();
+                                        }),
+                          ahLeft, avTop);
+        TevLayoutGroup *names = query->NewSubHoriGroup(avTop, ahClient, QString());
+        edCAMName = names->NewTextEdit(avTop, ahClient, text::PlaceName);
+        edCAMAddr = names->NewTextEdit(avTop, ahClient, text::PlaceAddress);
+        if (diagnosticName && HasDebugMarker())
+            edCAMName->setText(filings::text::DiagnosticName);
     };
-    const auto editable = [this](TevAction &a) { a.setEnabled(CurrentEditable()); };
-    button(
-        text::DeleteCase, ahLeft, [this] { DeleteCase(); }, editable);
-    button(text::NewCase, ahRight, [this] { NewCase(); });
-    button(
-        text::EditCase, ahRight, [this] { OpenCase(); }, [this](TevAction &a) { a.setEnabled(!ListEmpty()); });
-    button(
-        text::SubmitCase, ahRight, [this] { SubmitCase(); }, editable);
-    button(
-        text::Receipt, ahRight, [this] { PrintReceipt(); },
-        [this](TevAction &a) { a.setEnabled(CurrentHasReceipt()); });
-
-    Grid = TevGrid::NewGrid(cases, avClient, ahClient);
-    GridView = Grid->NewRecordView(ListSet()->NewDataSource());
-    GridView->MoveToPreview(&ListSet()->FieldByName(Module().fields.result));
-    GridView->KeepColumnLinesWhole(&ListSet()->FieldByName(Module().fields.kindName)); // one item a line
-    GridView->NewSaveXlsButton(buttons);
-
-    WatchPageChanges();
+    // The case is filed from the list, after a check of the case as stored.
+    const ListButton file{text::SubmitCase, ahRight, [this] { SubmitCase(); },
+                          [this](TevAction &a) { a.setEnabled(CurrentEditable()); }};
+    BuildListWindow(listCaption, filter,
+                    {Button(ListAction::DeleteCase, filings::text::DeleteCase, ahLeft),
+                     Button(ListAction::NewCase, text::NewCase), Button(ListAction::EditCase, filings::text::EditCase),
+                     file, Button(ListAction::Receipt, filings::text::Receipt)});
 }
 
 void THazardQuery::ReadCaseList()
@@ -91,20 +70,6 @@ void THazardQuery::ReadCaseList()
     list->AddSqlParam(condition);
     list->Close();
     list->Open();
-}
-
-void THazardQuery::FillNewCase(TBaseGenCDS &list)
-{
-    // A placeholder until the editor stores the premises' name.
-    platform::data::Field &name = list.FieldByName(Module().fields.name);
-    name.setValue(name.displayLabel());
-}
-
-void THazardQuery::NewCase()
-{
-    const std::optional<qint64> bits = AskNewCase();
-    if (bits && AppendCase(*bits))
-        OpenCase();
 }
 
 void THazardQuery::SubmitCase()
@@ -143,16 +108,6 @@ void THazardQuery::SubmitCase()
     ReadCaseTab(key);
 }
 
-void THazardQuery::PrintReceipt()
-{
-    const std::optional<filings::ReceiptCells> cells = ReceiptOf(CurrentKey());
-    if (!cells) {
-        ShowMessageDialog(text::NoReceipt);
-        return;
-    }
-    filings::ui::ShowReceipt(this, *cells);
-}
-
 void filings::ui::OpenStoredCase(TBaseGenCDS &caseSet, TBaseGenCDS &kinds, const ModuleDescription &module,
                                  const QString &key)
 {
@@ -160,5 +115,5 @@ void filings::ui::OpenStoredCase(TBaseGenCDS &caseSet, TBaseGenCDS &kinds, const
     kinds.Open();
     caseSet.Open();
     if (caseSet.IsEmpty())
-        throw EvException(text::NoSuchCase);
+        throw EvException(filings::text::NoSuchCase);
 }

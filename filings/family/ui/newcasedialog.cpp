@@ -5,7 +5,6 @@
 #include "library/ui/eveditors.h"
 #include "library/ui/evlayoutgroup.h"
 #include "library/ui/evlayoutitem.h"
-#include "library/window/session.h"
 
 namespace {
 
@@ -14,9 +13,10 @@ const QString kChooseOne = QStringLiteral("請最少選擇一項申請項目");
 } // namespace
 
 TFilingNewCaseDialog::TFilingNewCaseDialog(const filings::KindTable &kinds, const filings::ExclusionRules &rules,
-                                           QWidget *owner)
-    : TAskConfirmDialog(owner), m_kinds(kinds), m_rules(rules)
-{}
+                                           QString userId, QWidget *owner)
+    : TAskConfirmDialog(owner), m_kinds(kinds), m_rules(rules), m_userId(std::move(userId))
+{
+}
 
 bool TFilingNewCaseDialog::CanFinish()
 {
@@ -36,8 +36,7 @@ TevCheckBox *TFilingNewCaseDialog::NewKindBox(TevLayoutGroup *row, const QString
     check->setObjectName(box);
     if (item && item->hidden && check->LayoutItem)
         check->LayoutItem->hide();
-    const TClientSession *session = CurrentClientSession();
-    if (m_gate && m_gate->closes(box, session ? session->User().UserID : QString())) {
+    if (m_gate && m_gate->closes(box, m_userId)) {
         if (check->LayoutItem)
             check->LayoutItem->setEnabled(false);
         check->setEnabled(false);

@@ -31,28 +31,3 @@ platform::data::Provider *TBaseGenRODataSnapConnection::AppServer() const
 {
     return m_client.get();
 }
-
-void TCGMRMDataSnapConnection::DefineServerName()
-{
-    SetServerName(QStringLiteral("ICGMRM"));
-}
-void TCHMRMDataSnapConnection::DefineServerName()
-{
-    SetServerName(QStringLiteral("ICHMRM"));
-}
-void TCIMRMDataSnapConnection::DefineServerName()
-{
-    SetServerName(QStringLiteral("ICIMRM"));
-}
-void TCJMRMDataSnapConnection::DefineServerName()
-{
-    SetServerName(QStringLiteral("ICJMRM"));
-}
-void TCCMRMDataSnapConnection::DefineServerName()
-{
-    SetServerName(QStringLiteral("ICCMRM"));
-}
-void TPostRMDataSnapConnection::DefineServerName()
-{
-    SetServerName(QStringLiteral("IPostRM"));
-}

@@ -20,6 +20,11 @@ namespace {
 // Rows under 32 KiB of data, nearly all of them, use 2-byte offsets.
 constexpr quint32 NullBit = 0x80000000u;
 
+// A memo's value starts with the form of its text: UTF-16 as every other text, or the UTF-8 it
+// arrived in from a provider's packet, converted when the value is read.
+constexpr char kMemoUtf16 = 0;
+constexpr char kMemoUtf8 = 1;
+
 // Civil time as one exact number: days since the Julian epoch and milliseconds of the day.
 qint64 encodeTime(const QDateTime &dt)
 {
@@ -120,6 +125,19 @@ public:
         else
             addBytes(stored.data(), stored.size());
     }
+    // A memo: its form's byte, then its text in that form.
+    void addMemo(const QString &s)
+    {
+        m_offsets.push_back(quint32(m_data.size()));
+        m_data.push_back(kMemoUtf16);
+        m_data.append(reinterpret_cast<const char *>(s.utf16()), std::size_t(s.size()) * 2);
+    }
+    void addMemoUtf8(std::string_view utf8)
+    {
+        m_offsets.push_back(quint32(m_data.size()));
+        m_data.push_back(kMemoUtf8);
+        m_data.append(utf8);
+    }
     void addInt(qint64 x) { addBytes(reinterpret_cast<const char *>(&x), 8); }
     void addDouble(double x) { addBytes(reinterpret_cast<const char *>(&x), 8); }
 
@@ -132,8 +150,10 @@ public:
         switch (type) {
         case FieldType::String:
         case FieldType::WideString:
-        case FieldType::Memo:
             addText(v.toString());
+            return;
+        case FieldType::Memo:
+            addMemo(v.toString());
             return;
         case FieldType::Bcd: {
             const QByteArray t = v.toString().toLatin1();
@@ -300,6 +320,8 @@ void addWire(Packer &packer, FieldType type, const WireValue &v)
         } else if (auto text = std::get_if<QString>(&v); text && textColumn) {
             if (text->isEmpty())
                 packer.addNull();
+            else if (type == FieldType::Memo)
+                packer.addMemo(*text);
             else
                 packer.addText(*text);
         } else if (auto dec = std::get_if<Decimal>(&v); dec && type == FieldType::Bcd && looksCanonical(dec->text)) {
@@ -364,6 +386,14 @@ void PackedRowBuilder::addText(std::string_view utf8)
         m_scratch->packer->addNull();
     else
         m_scratch->packer->addUtf8(utf8);
+}
+
+void PackedRowBuilder::addMemo(std::string_view utf8)
+{
+    if (utf8.empty())
+        m_scratch->packer->addNull();
+    else
+        m_scratch->packer->addMemoUtf8(utf8);
 }
 
 void PackedRowBuilder::addDecimal(std::string_view text)
@@ -448,8 +478,13 @@ QVariant unpackOne(const Layout &layout, const QByteArray &packed, int column)
     switch (layout.columns[std::size_t(column)].type) {
     case FieldType::String:
     case FieldType::WideString:
-    case FieldType::Memo:
         return QString(reinterpret_cast<const QChar *>(p), len / 2);
+    case FieldType::Memo:
+        if (len == 0)
+            return QString(QLatin1StringView(""));
+        if (*p == kMemoUtf8)
+            return QString::fromUtf8(p + 1, len - 1);
+        return QString(reinterpret_cast<const QChar *>(p + 1), (len - 1) / 2);
     case FieldType::Bcd:
         return QString::fromLatin1(p, len);
     case FieldType::Blob:

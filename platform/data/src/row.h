@@ -9,8 +9,10 @@
 
 // Row storage of the table engine. A row's values live packed in one implicitly shared
 // byte array (offsets, then the values: text as UTF-16, numbers and time stamps as 8 bytes,
-// decimals as their canonical text), so a large case list costs little more than its data
-// and a row's original values are a cheap copy of the same array.
+// decimals as their canonical text, a memo as a byte telling its form and its text), so a large
+// case list costs little more than its data and a row's original values are a cheap copy of
+// the same array. A memo from a provider's packet (a declaration page's data, a note) keeps
+// the UTF-8 it arrived in and is converted when it is read, not for every row as they arrive.
 namespace platform::data::detail {
 
 enum class RowStatus { Unchanged, Inserted, Modified, Deleted };

@@ -70,6 +70,9 @@ bool OpenBlobAsTempFile(const QByteArray &aContents, const QString &aFileName);
 // The same for the contents of a blob field (an attachment's file row).
 bool OpenBlobAsTempFile(const platform::data::Field *aField, const QString &aFileName);
 
+// What a window says instead of opening an attachment or notice that has no file.
+inline const QString kNoFileUploaded = QStringLiteral("未有檔案上傳");
+
 // Copies the whole contents of the blob field aSource into the blob field aTarget. The target's
 // row must be in edit or insert state; otherwise the engine's "not editing" error is raised and
 // nothing changes.

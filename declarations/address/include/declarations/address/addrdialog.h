@@ -12,6 +12,7 @@ class TPost1CDS;
 class TPost2CDS;
 class TPost3CDS;
 class TPostLiCDS;
+class TClientSession;
 class TPostRMDataSnapConnection;
 namespace platform::data {
 class Field;
@@ -23,7 +24,7 @@ class Field;
 // lets the user type a free address instead. The dialog opens with the address the last one
 // ended with.
 //
-//     auto dialog = EvNew<TAddrDialog>();
+//     auto dialog = EvNew<TAddrDialog>(session);
 //     dialog->SetIsA01(false);            // the premises lie in 霽嶺市
 //     dialog->SetA01(QStringLiteral("霽嶺市"));
 //     if (dialog->Execute()) address = dialog->GenAddr();
@@ -34,7 +35,7 @@ class TAddrDialog : public TAskConfirmDialog
 {
     Q_OBJECT
 public:
-    explicit TAddrDialog(QWidget *AOwner = nullptr);
+    explicit TAddrDialog(TClientSession &session, QWidget *AOwner = nullptr);
     void AfterConstruction() override;
 
     // Shows the remembered address, runs the dialog, then remembers the nine parts as they
@@ -78,6 +79,7 @@ public:
     TevTextEdit *edAddr = nullptr;
 
 private:
+    TClientSession &m_session;
     void FillCounties();
     void FillVillages();
     void FillPostCombo(const QStringList &aValues, TevComboBox *aCombo);

@@ -11,6 +11,14 @@
 // persistent fields in the provider's column order, each field held in a member named like
 // the field, each parameter in a member named Param + its name.
 
+// Inspection and maintenance declarations: the connection to "ICCMRM" and the base of its sets.
+class TCCMRMDataSnapConnection : public TRemoteModuleConnection<"ICCMRM">
+{
+public:
+    using TRemoteModuleConnection::TRemoteModuleConnection;
+};
+using TBaseCCMRMCDS = TBaseModuleRMCDS<"ICCMRM">;
+
 // The declaration with its form pages (qCCMPage) and attachments (qCCMATTS): "pCCM".
 class TCCMCDS : public TBaseCCMRMCDS
 {

@@ -6,6 +6,14 @@
 // counties and cities, the districts of a county, the streets of a district, and the
 // villages of the district a condition text names.
 
+// The connection to "IPostRM" and the base of its sets.
+class TPostRMDataSnapConnection : public TRemoteModuleConnection<"IPostRM">
+{
+public:
+    using TRemoteModuleConnection::TRemoteModuleConnection;
+};
+using TBasePostRMCDS = TBaseModuleRMCDS<"IPostRM">;
+
 // Counties and cities: "pPost1".
 class TPost1CDS : public TBasePostRMCDS
 {

@@ -14,6 +14,7 @@ class T_CCMFilesCDS;
 class TCCMPageCDSEx;
 class TCCMPageEditDialog;
 class TCCMRMDataSnapConnection;
+class TClientSession;
 class TevAction;
 class TevLayOutControl;
 class TevLayoutGroup;
@@ -40,7 +41,7 @@ class TCCMFrame : public TCaseFrame
     Q_OBJECT
 public:
     // Throws when the case cannot be loaded (the server's message); no editor is left then.
-    explicit TCCMFrame(QWidget *AOwner);
+    TCCMFrame(QWidget *AOwner, TClientSession &session);
     ~TCCMFrame() override;
 
     TevPageControl *pcMain = nullptr;
@@ -69,6 +70,8 @@ public:
 
     // What the case window asks before the tab or the window closes.
     QString CaseKey() const override { return FCaseID; }
+    // The session of the window that made the editor.
+    TClientSession &Session() const { return m_session; }
     QString CaseCaption() const override;
     bool HasPendingChanges() const override { return CheckCanApply(); }
     bool SaveCase() override { return ApplyCase(); }
@@ -121,4 +124,5 @@ private:
     void EditCaseIn();
 
     QString FCaseID;
+    TClientSession &m_session;
 };

@@ -6,6 +6,7 @@
 #include "library/ui/evdialog.h"
 
 class TCCMRMDataSnapConnection;
+class TClientSession;
 class TCCMCodeCDS;
 class TCCMCodePageCDS;
 class TevListBox;
@@ -22,7 +23,7 @@ struct TPageSelectData {
 // its TPageSelectData. The dialog can be confirmed once the list holds an entry. Read the
 // entries before freeing the dialog: they go with it.
 //
-//     auto dialog = EvNew<TCCMPageSelectDialog>();
+//     auto dialog = EvNew<TCCMPageSelectDialog>(session);
 //     if (dialog->Execute())
 //         for (int i = 0; i < dialog->SelectCount(); ++i)
 //             addPage(*dialog->SelectData(i));
@@ -30,14 +31,13 @@ class TBasePageSelectDialog : public TAskConfirmDialog
 {
     Q_OBJECT
 public:
-    explicit TBasePageSelectDialog(QWidget *owner = nullptr);
+    explicit TBasePageSelectDialog(TClientSession &session, QWidget *owner = nullptr);
     ~TBasePageSelectDialog() override;
 
     void AfterConstruction() override;
     // At least one entry; no hint.
     bool CanFinish() override;
-    // Makes the connection to "ICCMRM" on the main window's session; a subclass makes its
-    // data sets on it.
+    // Makes the connection to "ICCMRM" on the session; a subclass makes its data sets on it.
     virtual void InitDataSets();
     // Frees the entries still in the list, with their data.
     virtual void BeforeDestruction();
@@ -55,6 +55,8 @@ protected:
     // Frees the selected entry and its data.
     void RemoveSelected();
     bool HasSelected() const;
+
+    TClientSession &m_session;
 };
 
 // The form selection: the server's catalogue (form names only) on the left, "加入>>" and

@@ -10,6 +10,7 @@ class QCloseEvent;
 class TCCMFrame;
 class TCCMListCDS;
 class TCCMRMDataSnapConnection;
+class TClientSession;
 class TevCheckBox;
 class TevDateEdit;
 class TevGrid;
@@ -25,7 +26,7 @@ class TevTextEdit;
 //
 // Made by the main window's show-or-create:
 //
-//     TMainForm::ShowMDIForm<TCCMForm>(CCMForm);
+//     TMainForm::ShowMDIForm<TCCMForm>(CCMForm, session);
 //
 // Changes are never dropped silently: closing a case tab, or the whole window, asks for each
 // case that holds something "上  傳" would send whether to store it first; a store the server
@@ -34,7 +35,7 @@ class TCCMForm : public TCaseTabsWindow
 {
     Q_OBJECT
 public:
-    TCCMForm();
+    explicit TCCMForm(TClientSession &session);
     ~TCCMForm() override;
 
     void AfterConstruction() override;
@@ -83,6 +84,8 @@ private:
     void ShowNotices();
     void SaveDocument(const QString &fileName, bool receipt);
     void RefuseWhenOpen(const QString &message) const;
+
+    TClientSession &m_session;
 };
 
 // The declarations window while it is open.

@@ -10,12 +10,13 @@ class TCCMCDS;
 class TCCMFilesCDS;
 class TCCMPageCDSEx;
 class TCCMRMDataSnapConnection;
+class TClientSession;
 
 // Filing ("申報掛件") the declarations window's current case: the case is read afresh with its
 // pages and attachments, checked, confirmed by the user, and filed with the declaration the
 // server makes as its attachment 0:
 //
-//     auto filing = TCCMSignature::Create();
+//     auto filing = TCCMSignature::Create(session);
 //     if (filing->DoCheckValid())
 //         filing->Execute();
 //
@@ -24,8 +25,9 @@ class TCCMSignature : public QObject
 {
     Q_OBJECT
 public:
-    // Made and loaded; throws when there is no declarations window or the case cannot be read.
-    static std::unique_ptr<TCCMSignature> Create();
+    // Made and loaded on `session`; throws when there is no declarations window or the case
+    // cannot be read.
+    static std::unique_ptr<TCCMSignature> Create(TClientSession &session);
     ~TCCMSignature() override;
 
     // True when the case passes every check and the user confirms. Every problem is shown at
@@ -45,6 +47,8 @@ public:
     TCCMCDS *cdCCM = nullptr;
 
 private:
-    TCCMSignature();
+    explicit TCCMSignature(TClientSession &session);
     void AfterConstruction();
+
+    TClientSession &m_session;
 };

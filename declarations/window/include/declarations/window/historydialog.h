@@ -6,6 +6,7 @@
 
 class TCCMHistoryCDS;
 class TCCMRMDataSnapConnection;
+class TClientSession;
 class TCodeRep;
 class TevAction;
 class TevRecordGridView;
@@ -16,7 +17,7 @@ class THistoryDialog : public TEvDialog
 {
     Q_OBJECT
 public:
-    explicit THistoryDialog(QWidget *owner = nullptr);
+    explicit THistoryDialog(TClientSession &session, QWidget *owner = nullptr);
     ~THistoryDialog() override;
     void AfterConstruction() override;
 
@@ -30,4 +31,7 @@ public:
     TCCMHistoryCDS *cdCCMHistory = nullptr;
     TevRecordGridView *GridView = nullptr;
     TevAction *AcPrint = nullptr;
+
+private:
+    TClientSession &m_session;
 };

@@ -5,6 +5,7 @@
 #include "library/window/mdibase.h"
 
 class TCGMRMDataSnapConnection;
+class TClientSession;
 class TevDateEdit;
 class TevRecordGridView;
 class TPCBoradCDS;
@@ -15,7 +16,7 @@ class TPCBoardForm : public TMDIBASE
 {
     Q_OBJECT
 public:
-    TPCBoardForm();
+    explicit TPCBoardForm(TClientSession &session);
     ~TPCBoardForm() override;
     void AfterConstruction() override;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filings/family/caseshape.h"
+#include "filings/family/filingsets.h"
 #include "library/remotedata/basegencds.h"
 #include "library/remotedata/connection.h"
 
@@ -10,10 +12,20 @@
 //
 // Fields are members under their own names, in the provider's column order.
 
-class TCGMListCDS : public TBaseCGMRMCDS
+// Fire-prevention management and the bulletin board: the connection to "ICGMRM" and the base of its data sets.
+class TCGMRMDataSnapConnection : public TRemoteModuleConnection<"ICGMRM">
 {
 public:
-    using TBaseCGMRMCDS::TBaseCGMRMCDS;
+    using TRemoteModuleConnection::TRemoteModuleConnection;
+};
+using TBaseCGMRMCDS = TBaseModuleRMCDS<"ICGMRM", TCGMRMDataSnapConnection>;
+// The module's base with the family's way of adding fields.
+using TCGMFilingCDS = filings::TFilingCDS<TBaseCGMRMCDS>;
+
+class TCGMListCDS : public TCGMFilingCDS
+{
+public:
+    using TCGMFilingCDS::TCGMFilingCDS;
     Field *CGMID = nullptr, *CGMSTATUS = nullptr, *CGMKIND = nullptr, *CGADATE = nullptr, *CGMNAME = nullptr,
           *A02 = nullptr, *CGMADDR = nullptr, *CGMMAN = nullptr, *CGRDATE = nullptr, *CGMMEMO = nullptr,
           *CDCUSERID = nullptr, *CGMRESULT = nullptr;
@@ -33,10 +45,10 @@ protected:
     void DefineDataSet() override;
 };
 
-class TCGMCDS : public TBaseCGMRMCDS
+class TCGMCDS : public TCGMFilingCDS
 {
 public:
-    using TBaseCGMRMCDS::TBaseCGMRMCDS;
+    using TCGMFilingCDS::TCGMFilingCDS;
     platform::data::Param *ParamCGMID = nullptr;
     Field *CGMID = nullptr, *CGMSTATUS = nullptr, *CGMKIND = nullptr, *CGADATE = nullptr, *CGMNAME = nullptr,
           *A02 = nullptr, *CGMADDR = nullptr, *CGMMAN = nullptr, *S203 = nullptr, *S203NAME = nullptr, *S204 = nullptr,
@@ -115,13 +127,12 @@ protected:
     void DefineDataSet() override;
 };
 
-// The stored contents of an archived case's attachment.
-class TH_CGMFilesCDS : public TBaseCGMRMCDS
+// The stored contents of an archived case's attachment: the current contents' fields on the
+// archive's provider, "pH_CGMFiles".
+class TH_CGMFilesCDS : public TCGMFilesCDS
 {
 public:
-    using TBaseCGMRMCDS::TBaseCGMRMCDS;
-    platform::data::Param *ParamCGMATTSGUID = nullptr;
-    Field *CGMATTSGUID = nullptr, *CGMFILE = nullptr;
+    using TCGMFilesCDS::TCGMFilesCDS;
 
 protected:
     void DefineDataSet() override;
@@ -182,3 +193,28 @@ public:
 protected:
     void DefineDataSet() override;
 };
+
+namespace filings::cgm {
+
+// The shape of a case, declared once: what the editor, the check of a stored case, the receipt
+// and the tests make of it (filings/family/caseshape.h).
+struct CaseShape {
+    using Connection = TCGMRMDataSnapConnection;
+    using Base = TBaseCGMRMCDS;
+    using ListPlain = TCGMListCDS;
+    using List = TCGMListCDSEx;
+    using CasePlain = TCGMCDS;
+    using Case = TCGMCDSEx;
+    using AttsPlain = TCGMAttsCDS;
+    using Atts = TCGMAttsCDSEx;
+    using Files = TCGMFilesCDS;
+    using ArchivedFiles = TH_CGMFilesCDS;
+    using Kinds = TCGMAttsKindCDS;
+    using Record = TCGRCDS;
+    static constexpr auto attachments = &TCGMCDS::qCGMAtts;
+    // The nested sets besides the attachments.
+    using Nested = filings::NestedSets<filings::Nested<&TCGMCDS::qCGMMan, TCGMManCDS>,
+                                       filings::Nested<&TCGMCDS::qCGMFire2, TCGMFire2CDS>>;
+};
+
+} // namespace filings::cgm

@@ -9,20 +9,10 @@ namespace filings::cgm::text {
 
 // ---- the module window
 inline const QString WindowCaption = QStringLiteral("防火管理申請案件");
-inline const QString QueryGroup = QStringLiteral("查詢條件");
 inline const QString PeriodFrom = QStringLiteral("受理期間");
 inline const QString PeriodTo = QStringLiteral("~");
-inline const QString Read = QStringLiteral("讀取資料");
-inline const QString DiagnosticName = QStringLiteral("TEST");
-inline const QString ListGroup = QStringLiteral("案件列表");
 inline const QString FormsDownload = QStringLiteral("表件下載");
 inline const QString NewCase = QStringLiteral("新增案件");
-inline const QString EditCase = QStringLiteral("編輯案件");
-inline const QString DeleteCase = QStringLiteral("刪除案件");
-inline const QString Receipt = QStringLiteral("受理單");
-inline const QString UploadQuestion = QStringLiteral("資料未上傳, 是否上傳");
-// A case tab whose changes could not be stored when the window closed.
-inline const QString CloseFailures = QStringLiteral("下列案件的資料未能上傳：");
 
 // The department's forms download page (a page of the city fire department's site).
 inline const QString FormsDownloadUrl = QStringLiteral("https://www.jiling-fire.example/forms/fire-prevention.html");
@@ -49,7 +39,6 @@ inline const QStringList TrainingLines = {
     QStringLiteral("管理權人於訓練十日前填具「自衛消防編組訓練計畫提報表」向消防機關提出，消防機關得適時派員前"),
     QStringLiteral("往指導。"),
 };
-inline const QString ChooseOne = QStringLiteral("請最少選擇一項申請項目");
 
 // ---- the case editor
 inline const QString CaseGroup = QStringLiteral("申請案件");
@@ -67,7 +56,6 @@ inline const QString AttachmentsGroup = QStringLiteral("附件");
 inline const QString AddAttachment = QStringLiteral("新增");
 inline const QString ViewAttachment = QStringLiteral("查看檔案");
 inline const QString DeleteAttachment = QStringLiteral("刪除");
-inline const QString NoFile = QStringLiteral("未有檔案上傳");
 inline const QString ContactGroup = QStringLiteral("如有問題，請依下列行政區電洽所屬大隊詢問");
 // The department's four brigades: their districts and telephone numbers.
 inline const QStringList BrigadeLines = {
@@ -94,7 +82,6 @@ inline constexpr int MaxFileMebibytes = 15;
 
 // ---- the acceptance receipt
 inline const QString ReceiptTitle = QStringLiteral("霽嶺市政府消防局辦理防火管理制度申報受理單");
-inline const QString NoReceipt = QStringLiteral("受理單號不存在，可能系統未正常受理，請聯絡工程師");
 inline const QString ReceiptPlaceName = QStringLiteral("受    理\n場所名稱");
 inline const QString ReceiptPlaceAddress = QStringLiteral("場   所\n地   址");
 inline const QString ReceiptOwner = QStringLiteral("管理權人");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filings/family/caseshape.h"
 #include "filings/family/filingsets.h"
 #include "library/remotedata/basegencds.h"
 #include "library/remotedata/connection.h"
@@ -9,6 +10,14 @@
 // classes with the calculated fields of the list, the editor and its attachment grid.
 //
 // Fields are members under their own names, in the provider's column order.
+
+// Public hazardous materials: the connection to "ICHMRM" and the base of its data sets.
+class TCHMRMDataSnapConnection : public TRemoteModuleConnection<"ICHMRM">
+{
+public:
+    using TRemoteModuleConnection::TRemoteModuleConnection;
+};
+using TBaseCHMRMCDS = TBaseModuleRMCDS<"ICHMRM">;
 
 // The module's base with the family's way of adding fields.
 using TCHMFilingCDS = filings::TFilingCDS<TBaseCHMRMCDS>;
@@ -103,7 +112,7 @@ protected:
 
 namespace filings::chm {
 // The fire squads ("pS203") of this module's data unit.
-using TS203CDS = filings::TS203CDSOf<TRemoteModule::CHM>;
+using TS203CDS = filings::TS203CDSOf<TBaseCHMRMCDS>;
 } // namespace filings::chm
 
 // The department's acceptance record of one case.
@@ -118,13 +127,12 @@ protected:
     void DefineDataSet() override;
 };
 
-// The stored contents of an archived case's attachment.
-class TH_CHMFilesCDS : public TCHMFilingCDS
+// The stored contents of an archived case's attachment: the current contents' fields on the
+// archive's provider, "pH_CHMFiles".
+class TH_CHMFilesCDS : public TCHMFilesCDS
 {
 public:
-    using TCHMFilingCDS::TCHMFilingCDS;
-    platform::data::Param *ParamCHMATTSGUID = nullptr;
-    Field *CHMATTSGUID = nullptr, *CHMFILE = nullptr;
+    using TCHMFilesCDS::TCHMFilesCDS;
 
 protected:
     void DefineDataSet() override;
@@ -162,3 +170,29 @@ public:
 protected:
     void DefineDataSet() override;
 };
+
+namespace filings::chm {
+
+// The shape of a case, declared once: what the editor, the check of a stored case, the receipt
+// and the tests make of it (filings/family/caseshape.h).
+struct CaseShape {
+    using Connection = TCHMRMDataSnapConnection;
+    using Base = TBaseCHMRMCDS;
+    using ListPlain = TCHMListCDS;
+    using List = TCHMListCDSEx;
+    using CasePlain = TCHMCDS;
+    using Case = TCHMCDSEx;
+    using AttsPlain = TCHMAttsCDS;
+    using Atts = TCHMAttsCDSEx;
+    using Files = TCHMFilesCDS;
+    using ArchivedFiles = TH_CHMFilesCDS;
+    using Kinds = TCHMAttsKindCDS;
+    using Record = TCHRCDS;
+    using Squads = TS203CDS;
+    static constexpr auto attachments = &TCHMCDS::qCHMAtts;
+    // The nested sets besides the attachments.
+    using Nested = filings::NestedSets<filings::Nested<&TCHMCDS::qCHMMan, TCHMManCDS>,
+                                       filings::Nested<&TCHMCDS::qCHMMa2, TCHMMa2CDS>>;
+};
+
+} // namespace filings::chm

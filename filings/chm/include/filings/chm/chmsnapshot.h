@@ -9,10 +9,11 @@
 // moving any set's current row.
 namespace filings::chm {
 
-CaseSnapshot caseSnapshot(const TCHMCDSEx &chm, const TCHMManCDS &man, const TCHMMa2CDS &ma2, const TCHMAttsCDSEx &atts,
-                          const TCHMAttsKindCDS &kinds);
+using CaseSets = filings::CaseSetsOf<CaseShape>;
+using ReceiptSets = filings::ReceiptSetsOf<CaseShape>;
 
-ReceiptSnapshot receiptSnapshot(const TCHRCDS &record, const TCHMCDS &chm, const TCHMManCDS &man,
-                                const TCHMMa2CDS &ma2);
+CaseSnapshot caseSnapshot(const CaseSets &sets, const TCHMAttsKindCDS &kinds);
+
+ReceiptSnapshot receiptSnapshot(const TCHRCDS &record, const ReceiptSets &sets);
 
 } // namespace filings::chm

@@ -86,7 +86,6 @@ inline const QString SupervisorRetrainLine = QStringLiteral("保安監督人證�
 inline const QString InspectorFrameGroup = QStringLiteral("保安檢查員");
 inline const QString InspectorRetrainLine = QStringLiteral("保安檢查員證書到期前3個月參加複訓");
 inline const QString PlanFrameGroup = QStringLiteral("防災計畫");
-inline const QString PlanDateCaption = QStringLiteral("製定日期");
 inline const QString TrainingFrameGroup = QStringLiteral("編組訓練");
 inline const QString TrainingTerms = QStringLiteral("上半年,下半年");
 inline const QString TrainingLine = QStringLiteral("事前提報應提早7日前，成果提報應14日內");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filings/family/caseshape.h"
 #include "filings/family/filingsets.h"
 #include "library/remotedata/basegencds.h"
 #include "library/remotedata/connection.h"
@@ -9,6 +10,14 @@
 // classes with the calculated fields of the list, the editor and its attachment grid.
 //
 // Fields are members under their own names, in the provider's column order.
+
+// Flammable high-pressure gas: the connection to "ICIMRM" and the base of its data sets.
+class TCIMRMDataSnapConnection : public TRemoteModuleConnection<"ICIMRM">
+{
+public:
+    using TRemoteModuleConnection::TRemoteModuleConnection;
+};
+using TBaseCIMRMCDS = TBaseModuleRMCDS<"ICIMRM">;
 
 // The module's base with the family's way of adding fields.
 using TCIMFilingCDS = filings::TFilingCDS<TBaseCIMRMCDS>;
@@ -112,7 +121,7 @@ protected:
 
 namespace filings::cim {
 // The fire squads ("pS203") of this module's data unit.
-using TS203CDS = filings::TS203CDSOf<TRemoteModule::CIM>;
+using TS203CDS = filings::TS203CDSOf<TBaseCIMRMCDS>;
 } // namespace filings::cim
 
 // The department's acceptance record of one case.
@@ -127,13 +136,12 @@ protected:
     void DefineDataSet() override;
 };
 
-// The stored contents of an archived case's attachment.
-class TH_CIMFilesCDS : public TCIMFilingCDS
+// The stored contents of an archived case's attachment: the current contents' fields on the
+// archive's provider, "pH_CIMFiles".
+class TH_CIMFilesCDS : public TCIMFilesCDS
 {
 public:
-    using TCIMFilingCDS::TCIMFilingCDS;
-    platform::data::Param *ParamCIMATTSGUID = nullptr;
-    Field *CIMATTSGUID = nullptr, *CIMFILE = nullptr;
+    using TCIMFilesCDS::TCIMFilesCDS;
 
 protected:
     void DefineDataSet() override;
@@ -170,3 +178,30 @@ public:
 protected:
     void DefineDataSet() override;
 };
+
+namespace filings::cim {
+
+// The shape of a case, declared once: what the editor, the check of a stored case, the receipt
+// and the tests make of it (filings/family/caseshape.h).
+struct CaseShape {
+    using Connection = TCIMRMDataSnapConnection;
+    using Base = TBaseCIMRMCDS;
+    using ListPlain = TCIMListCDS;
+    using List = TCIMListCDSEx;
+    using CasePlain = TCIMCDS;
+    using Case = TCIMCDSEx;
+    using AttsPlain = TCIMAttsCDS;
+    using Atts = TCIMAttsCDSEx;
+    using Files = TCIMFilesCDS;
+    using ArchivedFiles = TH_CIMFilesCDS;
+    using Kinds = TCIMAttsKindCDS;
+    using Record = TCIRCDS;
+    using Squads = TS203CDS;
+    static constexpr auto attachments = &TCIMCDS::qCIMAtts;
+    // The nested sets besides the attachments.
+    using Nested = filings::NestedSets<filings::Nested<&TCIMCDS::qCIMMan, TCIMManCDS>,
+                                       filings::Nested<&TCIMCDS::qCIMStore, TCIMStoreCDS>,
+                                       filings::Nested<&TCIMCDS::qCIMIns, TCIMInsCDS>>;
+};
+
+} // namespace filings::cim

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filings/family/caseshape.h"
 #include "filings/family/filingsets.h"
 #include "library/remotedata/basegencds.h"
 #include "library/remotedata/connection.h"
@@ -9,6 +10,14 @@
 // classes with the calculated fields of the list, the editor and its attachment grid.
 //
 // Fields are members under their own names, in the provider's column order.
+
+// Existing-legal hazardous materials: the connection to "ICJMRM" and the base of its data sets.
+class TCJMRMDataSnapConnection : public TRemoteModuleConnection<"ICJMRM">
+{
+public:
+    using TRemoteModuleConnection::TRemoteModuleConnection;
+};
+using TBaseCJMRMCDS = TBaseModuleRMCDS<"ICJMRM">;
 
 // The module's base with the family's way of adding fields.
 using TCJMFilingCDS = filings::TFilingCDS<TBaseCJMRMCDS>;
@@ -76,7 +85,7 @@ protected:
 
 namespace filings::cjm {
 // The fire squads ("pS203") of this module's data unit.
-using TS203CDS = filings::TS203CDSOf<TRemoteModule::CJM>;
+using TS203CDS = filings::TS203CDSOf<TBaseCJMRMCDS>;
 } // namespace filings::cjm
 
 // The department's acceptance record of one case.
@@ -91,13 +100,12 @@ protected:
     void DefineDataSet() override;
 };
 
-// The stored contents of an archived case's attachment.
-class TH_CJMFilesCDS : public TCJMFilingCDS
+// The stored contents of an archived case's attachment: the current contents' fields on the
+// archive's provider, "pH_CJMFiles".
+class TH_CJMFilesCDS : public TCJMFilesCDS
 {
 public:
-    using TCJMFilingCDS::TCJMFilingCDS;
-    platform::data::Param *ParamCJMATTSGUID = nullptr;
-    Field *CJMATTSGUID = nullptr, *CJMFILE = nullptr;
+    using TCJMFilesCDS::TCJMFilesCDS;
 
 protected:
     void DefineDataSet() override;
@@ -135,3 +143,28 @@ public:
 protected:
     void DefineDataSet() override;
 };
+
+namespace filings::cjm {
+
+// The shape of a case, declared once: what the editor, the check of a stored case, the receipt
+// and the tests make of it (filings/family/caseshape.h).
+struct CaseShape {
+    using Connection = TCJMRMDataSnapConnection;
+    using Base = TBaseCJMRMCDS;
+    using ListPlain = TCJMListCDS;
+    using List = TCJMListCDSEx;
+    using CasePlain = TCJMCDS;
+    using Case = TCJMCDSEx;
+    using AttsPlain = TCJMAttsCDS;
+    using Atts = TCJMAttsCDSEx;
+    using Files = TCJMFilesCDS;
+    using ArchivedFiles = TH_CJMFilesCDS;
+    using Kinds = TCJMAttsKindCDS;
+    using Record = TCJRCDS;
+    using Squads = TS203CDS;
+    static constexpr auto attachments = &TCJMCDS::qCJMAtts;
+    // The nested sets besides the attachments.
+    using Nested = filings::NestedSets<>;
+};
+
+} // namespace filings::cjm

@@ -45,6 +45,23 @@ qint64 wholeNumber(const QVariant &value);
 // "未輸入" followed by the label.
 QString notEntered(const QString &label);
 
+// The lines of a check as its rules add them: "未輸入" followed by the label of each value a
+// rule finds missing, in the order the rules run.
+class MissingValues
+{
+public:
+    explicit MissingValues(QStringList &out) : m_out(out) {}
+    // Blank once trimmed (isBlank).
+    void blank(const CheckedValue &v) const;
+    // Empty text, nothing trimmed (isEmptyText).
+    void empty(const CheckedValue &v) const;
+    // No valid date (isMissingDate).
+    void date(const CheckedValue &v) const;
+
+private:
+    QStringList &m_out;
+};
+
 // Whether two attachment kind codes name the same kind: compared as whole numbers when both
 // are ("01" is "1"), otherwise as trimmed text. An empty code names no kind.
 bool sameKindCode(const QString &a, const QString &b);

@@ -93,11 +93,11 @@ protected:
 
 // The fire squads ("pS203") on the module's base: each hazardous module's data unit has its
 // own TS203CDS, this class made on its base.
-template <TRemoteModule Module>
-class TS203CDSOf : public TFilingCDS<TBaseModuleRMCDS<Module>>
+template <class ModuleBase>
+class TS203CDSOf : public TFilingCDS<ModuleBase>
 {
 public:
-    using TFilingCDS<TBaseModuleRMCDS<Module>>::TFilingCDS;
+    using TFilingCDS<ModuleBase>::TFilingCDS;
     platform::data::Field *S203 = nullptr, *S203NAME = nullptr, *S203TEL = nullptr, *S203ADDR = nullptr;
 
 protected:

@@ -3,29 +3,20 @@
 #include <QString>
 
 // The texts the three hazardous-materials modules (public hazardous materials, flammable
-// high-pressure gas, existing-legal) share on their windows, verbatim.
+// high-pressure gas, existing-legal) share on their windows, verbatim; those of every filing
+// module are in filings/family/texts.h.
 namespace filings::hazard::text {
 
 // ---- the module window
-inline const QString QueryGroup = QStringLiteral("查詢條件");
 inline const QString Received = QStringLiteral("已收件");
 inline const QString ReceivedFrom = QStringLiteral("收件期間");
 inline const QString ReceivedTo = QStringLiteral("~");
-inline const QString Read = QStringLiteral("讀取資料");
 inline const QString PlaceName = QStringLiteral("場所名稱");
 inline const QString PlaceAddress = QStringLiteral("場所地址");
-inline const QString DiagnosticName = QStringLiteral("TEST");
-inline const QString ListGroup = QStringLiteral("案件列表");
-inline const QString DeleteCase = QStringLiteral("刪除案件");
 inline const QString NewCase = QStringLiteral("新案件");
-inline const QString EditCase = QStringLiteral("編輯案件");
 inline const QString SubmitCase = QStringLiteral("案件申請");
-inline const QString Receipt = QStringLiteral("受理單");
-inline const QString NoReceipt = QStringLiteral("受理單號不存在，可能系統未正常受理，請聯絡工程師");
 
 // ---- the case editor
-// A case the editor or the check reads is no longer on the server.
-inline const QString NoSuchCase = QStringLiteral("案件不存在或已刪除");
 inline const QString Save = QStringLiteral("儲  存");
 inline const QString AttachmentsGroup = QStringLiteral("附件");
 inline const QString DeleteAttachment = QStringLiteral("刪除");

@@ -4,10 +4,10 @@
 #include <QPointer>
 #include <QString>
 
-#include <array>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "frame/main/core/config.h"
 #include "frame/services/QorLibrary_Intf.h"
@@ -22,6 +22,21 @@ class QToolBar;
 class StartupSteps;
 class TStatusBar;
 
+// One entry of the menu "選單", handed to the main window by the program that knows the modules.
+struct TModuleEntry {
+    // The entry's object name, by which other code and tests find it ("dxBarButton2").
+    QString name;
+    QString caption;
+    // Shown, and opening its window, only in the diagnostic mode.
+    bool diagnosticOnly = false;
+    // At the bar's right end, after a stretching spacer.
+    bool atRightEnd = false;
+    // Shows or makes the module's window on the session, typically
+    // [](TClientSession &s) { TMainForm::ShowMDIForm<TCGMQuery>(CGMQuery, s); }. Empty: an
+    // empty window of its caption, until the module has one.
+    std::function<void(TClientSession &)> open;
+};
+
 // The main window: an MDI frame holding the session (message, channel, business proxy), the
 // user, the status bar, the menu "選單" that opens the module windows, and the window bar.
 // It stays hidden until the login has succeeded. The module windows see it as the client
@@ -30,9 +45,6 @@ class TMainForm : public QMainWindow, public TClientSession
 {
     Q_OBJECT
 public:
-    // The module windows the menu opens, in menu order.
-    enum Module { FirePrevention, PublicHazard, HighPressureGas, ExistingLegal, Declarations, Bulletin, ModuleCount };
-
     TMainForm(const FrameConfig &config, StartupSteps &steps, QWidget *parent = nullptr);
     ~TMainForm() override;
 
@@ -55,13 +67,14 @@ public:
     QMdiArea *MdiArea() const { return m_mdiArea; }
     TWindowBar *WindowBar() const { return m_windowBar; }
     QToolBar *MenuBar() const { return m_menuBar; }
-    QAction *MenuButton(Module module) const { return m_buttons[module]; }
+    // The menu entry named `name`, or nullptr.
+    QAction *MenuButton(const QString &name) const;
     const FrameConfig &Config() const { return m_config; }
 
-    // What a menu entry does; each module installs the opening of its own window, typically
-    // [] { TMainForm::ShowMDIForm<TCGMQuery>(CGMQuery); }. Until then an entry opens an empty
-    // window of its caption.
-    void SetModuleOpener(Module module, std::function<void()> open);
+    // The menu's entries, in menu order; they replace those the menu had.
+    void SetModuleEntries(std::vector<TModuleEntry> entries);
+    // What the entry named `name` opens (it keeps its place and caption).
+    void SetModuleOpener(const QString &name, std::function<void(TClientSession &)> open);
 
     // Show-or-create: at most one window per reference. An open window is shown (maximised
     // when minimised); a missing one is made. The reference clears itself when its window goes.
@@ -96,20 +109,28 @@ protected:
 
 private:
     static void showModuleWindow(QMdiSubWindow *window);
+    struct MenuEntry {
+        TModuleEntry entry;
+        QAction *button = nullptr;
+        QPointer<TMDIBASE> placeholder;
+    };
+
     void buildMenu();
-    void openModule(Module module);
+    void openModule(MenuEntry &entry);
+    void showDiagnosticEntries();
 
     FrameConfig m_config;
     StartupSteps &m_steps;
     QMdiArea *m_mdiArea;
     QToolBar *m_menuBar = nullptr;
     TWindowBar *m_windowBar = nullptr;
-    std::array<QAction *, ModuleCount> m_buttons{};
-    std::array<std::function<void()>, ModuleCount> m_openers;
-    std::array<QPointer<TMDIBASE>, ModuleCount> m_placeholders;
+    // Each entry is made once and never moves: its button's handler holds it.
+    std::vector<std::unique_ptr<MenuEntry>> m_entries;
+    QList<QAction *> m_menuItems; // the entries' buttons and spacers
     bool m_reloginEnabled = true;
     bool m_reloginRunning = false;
     bool m_loggedOut = false;
+    bool m_loggedIn = false;
 };
 
 // The one main window of the program (nullptr while there is none).

@@ -93,13 +93,13 @@ private:
     QPointer<TBaseGenRODataSnapConnection> FConnectioin;
 };
 
-// The intermediate bases of the modules' data sets: a module's data sets are made on the
-// module's connection and owned by it, freed with the connection. One class per module; the
-// tag only tells the modules apart. Where a module names its connection class, only that
-// connection is taken.
-enum class TRemoteModule { CGM, CHM, CIM, CJM, CCM, Post };
-
-template <TRemoteModule Module, class ModuleConnection = TBaseGenRODataSnapConnection>
+// The intermediate base of a module's data sets: a module's data sets are made on the module's
+// connection and owned by it, freed with the connection. One class per module, told apart by
+// the module's name; where a module names its connection class, only that connection is taken.
+// Each module declares its own, under the name its data sets use:
+//
+//     using TBaseCHMRMCDS = TBaseModuleRMCDS<"ICHMRM">;
+template <TRemoteModuleName Module, class ModuleConnection = TBaseGenRODataSnapConnection>
 class TBaseModuleRMCDS : public TBaseGenCDS
 {
 public:
@@ -110,11 +110,3 @@ public:
         return TBaseGenCDS::CreateByConnection<T>(oCon, nullptr, std::forward<Args>(args)...);
     }
 };
-
-// fire-prevention management, bulletin board
-using TBaseCGMRMCDS = TBaseModuleRMCDS<TRemoteModule::CGM, TCGMRMDataSnapConnection>;
-using TBaseCHMRMCDS = TBaseModuleRMCDS<TRemoteModule::CHM>;   // public hazardous materials
-using TBaseCIMRMCDS = TBaseModuleRMCDS<TRemoteModule::CIM>;   // flammable high-pressure gas
-using TBaseCJMRMCDS = TBaseModuleRMCDS<TRemoteModule::CJM>;   // existing-legal hazardous materials
-using TBaseCCMRMCDS = TBaseModuleRMCDS<TRemoteModule::CCM>;   // inspection and maintenance declarations
-using TBasePostRMCDS = TBaseModuleRMCDS<TRemoteModule::Post>; // postal data

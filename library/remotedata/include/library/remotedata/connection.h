@@ -2,6 +2,9 @@
 
 #include <QObject>
 #include <QString>
+
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 
 #include "platform/data/provider.h"
@@ -17,7 +20,7 @@ class ProviderClient;
 // A window's connection to one remote data module of the application server, over the
 // session's message and channel (so its calls carry the session and its transfer progress
 // reaches the channel's progress event). Each module's class names its module in
-// DefineServerName. Data sets made on it are its children unless given another owner.
+// DefineServerName (TRemoteModuleConnection below). Data sets made on it are its children unless given another owner.
 class TBaseGenRODataSnapConnection : public QObject
 {
     Q_OBJECT
@@ -54,62 +57,23 @@ private:
     std::unique_ptr<platform::remote::ProviderClient> m_client;
 };
 
-// Fire-prevention management and the bulletin board: "ICGMRM".
-class TCGMRMDataSnapConnection : public TBaseGenRODataSnapConnection
-{
-public:
-    using TBaseGenRODataSnapConnection::TBaseGenRODataSnapConnection;
-
-protected:
-    void DefineServerName() override;
+// The name of a remote data module as a template argument: TRemoteModuleConnection<"ICGMRM">.
+template <std::size_t N>
+struct TRemoteModuleName {
+    constexpr TRemoteModuleName(const char (&name)[N]) { std::copy_n(name, N, text); }
+    char text[N];
 };
 
-// Public hazardous materials: "ICHMRM".
-class TCHMRMDataSnapConnection : public TBaseGenRODataSnapConnection
+// The connection to the remote data module `Name`. Each module names its own, as a thin class
+// of the name the module's windows use:
+//
+//     class TCHMRMDataSnapConnection : public TRemoteModuleConnection<"ICHMRM"> { ... };
+template <TRemoteModuleName Name>
+class TRemoteModuleConnection : public TBaseGenRODataSnapConnection
 {
 public:
     using TBaseGenRODataSnapConnection::TBaseGenRODataSnapConnection;
 
 protected:
-    void DefineServerName() override;
-};
-
-// Flammable high-pressure gas: "ICIMRM".
-class TCIMRMDataSnapConnection : public TBaseGenRODataSnapConnection
-{
-public:
-    using TBaseGenRODataSnapConnection::TBaseGenRODataSnapConnection;
-
-protected:
-    void DefineServerName() override;
-};
-
-// Existing-legal hazardous materials: "ICJMRM".
-class TCJMRMDataSnapConnection : public TBaseGenRODataSnapConnection
-{
-public:
-    using TBaseGenRODataSnapConnection::TBaseGenRODataSnapConnection;
-
-protected:
-    void DefineServerName() override;
-};
-
-// Inspection and maintenance declarations: "ICCMRM".
-class TCCMRMDataSnapConnection : public TBaseGenRODataSnapConnection
-{
-public:
-    using TBaseGenRODataSnapConnection::TBaseGenRODataSnapConnection;
-
-protected:
-    void DefineServerName() override;
-};
-
-// Postal data of the address entry: "IPostRM".
-class TPostRMDataSnapConnection : public TBaseGenRODataSnapConnection
-{
-public:
-    using TBaseGenRODataSnapConnection::TBaseGenRODataSnapConnection;
-
-protected:
-    void DefineServerName() override;
+    void DefineServerName() override { SetServerName(QString::fromLatin1(Name.text)); }
 };

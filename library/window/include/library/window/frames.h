@@ -41,10 +41,12 @@ public:
 // How OpenTabSheet makes a frame: given the tab as owner, returns the frame (or throws).
 using TBaseFrameClass = std::function<TBaseFrame *(QWidget *owner)>;
 
-template <class T>
-TBaseFrameClass FrameClass()
+// Makes a T on its owner, with `args` after the owner (held by reference: for an immediate
+// OpenTabSheet).
+template <class T, class... Args>
+TBaseFrameClass FrameClass(Args &...args)
 {
-    return [](QWidget *owner) -> TBaseFrame * { return new T(owner); };
+    return [&args...](QWidget *owner) -> TBaseFrame * { return new T(owner, args...); };
 }
 
 // A tab that carries the key of the case it edits.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +48,8 @@ protected:
     std::string value(const std::string &query);
     // Every row of the query as above.
     std::vector<std::string> rows(const std::string &query);
+    // The first column of the query's first row, byte for byte (a blob); empty without a row.
+    QByteArray blob(const std::string &query);
     // How many rows `table` holds (that match `where`, when given).
     int countRows(const std::string &table, const std::string &where = {});
     // Every row of the tables in rowid order, each value (blobs byte for byte) followed by

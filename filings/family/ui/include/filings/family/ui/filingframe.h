@@ -2,10 +2,12 @@
 
 #include <QString>
 
+#include "filings/family/module.h"
 #include "library/ui/evtypes.h"
 #include "library/window/casetabs.h"
 
 class TBaseGenCDS;
+class TClientSession;
 class TevEditRepositoryComboBoxItem;
 class TevLayoutGroup;
 namespace platform::data {
@@ -13,8 +15,8 @@ class Field;
 }
 
 // The editor of one filing case on a tab of its module window. It is made for the case whose
-// key it is given (the list's current row when the tab opened) and built by the module's
-// Build step; a frame whose build fails leaves no tab behind.
+// key it is given (the list's current row when the tab opened), on its window's session, and
+// built by the module's Build step; a frame whose build fails leaves no tab behind.
 //
 // A case may be changed only while its status allows it (CanModify). Then each field gets its
 // editor; otherwise the same place shows a read-only static text of the field with its caption.
@@ -25,13 +27,19 @@ class TFilingFrame : public TCaseFrame
 public:
     using Field = platform::data::Field;
 
-    TFilingFrame(QWidget *owner, QString caseKey);
+    TFilingFrame(QWidget *owner, QString caseKey, TClientSession &session, const filings::ModuleDescription &module);
 
     QString CaseKey() const override { return m_caseKey; }
+    TClientSession &Session() const { return m_session; }
+    const filings::ModuleDescription &Module() const { return m_module; }
     // The case with its nested rows: what the window asks for pending changes and applies.
     virtual TBaseGenCDS *CaseSet() const = 0;
-    // The case's name for messages about it.
+    // The case's name for messages about it: the premises' name once the case is loaded, else
+    // its key.
     QString CaseCaption() const override;
+    // The case's requested items, and whether they hold any of `bits`.
+    qint64 CaseKind() const;
+    bool Requests(unsigned bits) const;
 
     // True when the case may be changed.
     bool CanModify = false;
@@ -52,6 +60,11 @@ signals:
 protected:
     void NotifySubmitted() { emit caseSubmitted(m_caseKey); }
 
+    // The step that opens the case in its editor, on the module's sets made but not yet open:
+    // the contents linked to the current attachment by its key, the case read by its key (throws
+    // "案件不存在或已刪除" when it does not exist); CanModify follows from the case's status.
+    void OpenCaseSets(TBaseGenCDS &caseSet, TBaseGenCDS &attachments, TBaseGenCDS &contents);
+
     QWidget *FieldText(TevLayoutGroup *g, TdxLayoutAlignVert v, TdxLayoutAlignHorz h, const Field *f);
     QWidget *FieldDate(TevLayoutGroup *g, TdxLayoutAlignVert v, TdxLayoutAlignHorz h, const Field *f);
     QWidget *FieldSpin(TevLayoutGroup *g, TdxLayoutAlignVert v, TdxLayoutAlignHorz h, const Field *f);
@@ -69,4 +82,6 @@ protected:
 
 private:
     QString m_caseKey;
+    TClientSession &m_session;
+    const filings::ModuleDescription &m_module;
 };

@@ -1,13 +1,24 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "filings/family/module.h"
+#include "filings/family/receiptcells.h"
+#include "library/ui/evtypes.h"
 #include "library/window/casetabs.h"
 
 class QCloseEvent;
 class TBaseGenCDS;
+class TClientSession;
+class TevAction;
+class TevGrid;
+class TevLayOutControl;
+class TevLayoutGroup;
 class TevPageControl;
+class TevRecordGridView;
 class TFilingFrame;
 
 // The module window of a filing module: the list of the user's cases on tab 0 of its page
@@ -22,12 +33,16 @@ class TFilingQuery : public TCaseTabsWindow
 {
     Q_OBJECT
 public:
-    explicit TFilingQuery(const filings::ModuleDescription &module);
+    TFilingQuery(const filings::ModuleDescription &module, TClientSession &session);
     ~TFilingQuery() override;
 
     const filings::ModuleDescription &Module() const { return m_module; }
+    // The client's session, which the main window handed the window when it made it.
+    TClientSession &Session() const { return m_session; }
 
     TevPageControl *pcPage = nullptr;
+    TevGrid *Grid = nullptr;
+    TevRecordGridView *GridView = nullptr;
 
     // Reads the list with the module's conditions. Server errors pass to the caller; the list
     // and its parameters then stay as they were set.
@@ -35,6 +50,10 @@ public:
 
     // Opens the list's current case in its tab (brings it forward when open).
     void OpenCase();
+    // The module's new-case dialog, then the case stored and opened in its tab (only when stored).
+    void NewCase();
+    // The acceptance receipt of the current case in the preview, or the message that it has none.
+    void PrintReceipt();
     // Appends a case with the requested items `kindBits` to the list and stores it. True when
     // the server stored it; the list's current row is then the new case. Otherwise the row is
     // dropped and the list is as before.
@@ -70,8 +89,34 @@ protected:
     virtual TBaseGenCDS *ListSet() const = 0;
     // Makes and builds the editor of case `key` on `tab` (throws when it cannot be built).
     virtual TFilingFrame *NewFrame(QWidget *tab, const QString &key) = 0;
-    // Fills a new case row beyond its key, status, requested items and owner.
-    virtual void FillNewCase(TBaseGenCDS &list) { Q_UNUSED(list); }
+    // Fills a new case row beyond its key, status, requested items and owner: by default the
+    // premises' name is its caption, a placeholder until the editor stores the name.
+    virtual void FillNewCase(TBaseGenCDS &list);
+    // The requested items chosen in the module's new-case dialog; none when it was cancelled.
+    virtual std::optional<qint64> AskNewCase() = 0;
+    // The receipt's cells of case `key`; none when the department's record does not exist.
+    virtual std::optional<filings::ReceiptCells> ReceiptOf(const QString &key) = 0;
+
+    // One button of the list's row: its caption, its side, what it runs, and when it is enabled
+    // (always, without an update).
+    struct ListButton {
+        QString caption;
+        TdxLayoutAlignHorz side = ahRight;
+        std::function<void()> run;
+        std::function<void(TevAction &)> update;
+    };
+    // What the list's buttons every module has do.
+    enum class ListAction { NewCase, EditCase, DeleteCase, Receipt };
+    // The button `caption` that runs `action` on the list's current case, enabled when it applies.
+    ListButton Button(ListAction action, const QString &caption, TdxLayoutAlignHorz side = ahRight);
+    // Builds the window on the module's list: the list tab `caption`; the query group, which
+    // `filter` lays out on the tab's root; a first reading of the list (a list the server
+    // cannot give now leaves the window open with an empty list); the group "案件列表" with
+    // `buttons` in their order, then the grid, the return reason in its preview row, saved as
+    // .xls; and the tabs' change handler.
+    void BuildListWindow(const QString &caption,
+                         const std::function<void(TevLayOutControl *, TevLayoutGroup *)> &filter,
+                         const std::vector<ListButton> &buttons);
 
     // The page control on the window, its list tab captioned `caption`; the tab-close question
     // is installed at once, the change handler by WatchPageChanges, the last step of a build.
@@ -87,6 +132,7 @@ private:
     void CaseSubmitted(const QString &key);
 
     const filings::ModuleDescription &m_module;
+    TClientSession &m_session;
     bool m_closing = false;
     bool m_holdReading = false;
 };

@@ -5,8 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "filings/family/caseshape.h"
 #include "filings/family/checks.h"
 #include "filings/family/module.h"
+#include "filings/family/ui/attachments.h"
 #include "filings/family/ui/filingframe.h"
 #include "library/remotedata/basegencds.h"
 
@@ -17,9 +19,9 @@ class TevRecordGridView;
 // header with the squad chosen from a lookup (read-only: "分隊:" and the squad's name), the kind
 // text, the premises' name, address and owner, and "儲  存"; the attachments with their kinds
 // (added through the kind-upload dialog, changed by right click, deleted after a question and
-// stored with the next "儲  存"); and the case's memo. A module makes its connection and sets,
-// hands them over with UseSets, and builds its layout from the Build* steps around its own
-// groups.
+// stored with the next "儲  存"); and the case's memo. A module makes its connection, opens
+// its case with the sets of its shape (OpenCaseOf), and builds its layout from the Build* steps
+// around its own groups.
 class THazardFrame : public TFilingFrame
 {
     Q_OBJECT
@@ -41,15 +43,10 @@ public:
         std::function<std::unique_ptr<TBaseGenCDS>()> newArchivedContents;
     };
 
-    THazardFrame(QWidget *owner, QString caseKey, const filings::ModuleDescription &module);
+    THazardFrame(QWidget *owner, QString caseKey, TClientSession &session, const filings::ModuleDescription &module);
     ~THazardFrame() override;
 
-    const filings::ModuleDescription &Module() const { return m_module; }
     TBaseGenCDS *CaseSet() const override { return m_parts.sets.caseSet; }
-    QString CaseCaption() const override;
-    // The case's requested items, and whether they hold any of `bits`.
-    qint64 CaseKind() const;
-    bool Requests(unsigned bits) const;
 
     // Any of the save sets holds a change not yet stored.
     bool CanSave() const;
@@ -94,6 +91,28 @@ protected:
     // and the sets handed over; CanModify follows from the case's status.
     void OpenCase(CaseSets sets);
 
+    // The sets of a case of the module's shape, with the editor's lookups and contents.
+    template <class Shape>
+    struct ShapedSets : filings::CaseSetsOf<Shape> {
+        typename Shape::Kinds *kinds = nullptr;
+        typename Shape::Squads *squads = nullptr;
+        typename Shape::Files *contents = nullptr;
+    };
+    // Makes the sets of the case by the module's shape on `connection` (the kinds and squads
+    // opened) and opens the case with them (OpenCase); the module keeps them in its members.
+    template <class Shape>
+    ShapedSets<Shape> OpenCaseOf(typename Shape::Connection *connection)
+    {
+        ShapedSets<Shape> s;
+        s.kinds = OpenSet<typename Shape::Kinds>(connection);
+        s.squads = OpenSet<typename Shape::Squads>(connection);
+        static_cast<filings::CaseSetsOf<Shape> &>(s) = filings::MakeCaseSets<Shape>(connection);
+        s.contents = Shape::Base::template CreateByConnection<typename Shape::Files>(connection);
+        OpenCase({s.caseSet, s.squads, s.attachments, s.contents, s.kinds, s.lists(),
+                  ArchivedContents<typename Shape::ArchivedFiles>(connection)});
+        return s;
+    }
+
     // The header group `caption`: the squad (a lookup when modifiable), the kind text and
     // "儲  存"; then the premises' name, address and owner.
     void BuildHeader(TevLayOutControl *lc, TevLayoutGroup *root, const QString &caption);
@@ -107,11 +126,11 @@ private:
     struct Parts {
         CaseSets sets;
         Field *squad = nullptr, *kindName = nullptr, *name = nullptr, *address = nullptr, *manager = nullptr,
-              *memo = nullptr, *archived = nullptr;
+              *memo = nullptr;
         Field *squadKey = nullptr, *squadName = nullptr, *squadTel = nullptr, *squadAddress = nullptr;
         Field *fileSize = nullptr;
     };
 
-    const filings::ModuleDescription &m_module;
     Parts m_parts;
+    std::unique_ptr<filings::ui::CaseAttachments> m_attachments;
 };

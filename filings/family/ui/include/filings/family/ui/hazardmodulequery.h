@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "filings/family/casesnapshot.h"
 #include "filings/family/ui/hazardquery.h"
 #include "library/remotedata/basegencds.h"
 #include "library/ui/evdialog.h"
@@ -8,10 +11,10 @@
 // The definitions of THazardModuleQuery, for the source of the module that instantiates it.
 
 template <class Traits>
-THazardModuleQuery<Traits>::THazardModuleQuery() : THazardQuery(Traits::module())
+THazardModuleQuery<Traits>::THazardModuleQuery(TClientSession &session) : THazardQuery(Traits::module(), session)
 {
     setWindowTitle(Traits::windowCaption);
-    m_connection = ClientSession().NewConnection<Connection>(this);
+    m_connection = session.NewConnection<Connection>(this);
     m_list = TBaseGenCDS::CreateByConnection<List>(m_connection);
     BuildWindow(Traits::listCaption, Traits::diagnosticName);
 }
@@ -32,7 +35,7 @@ TBaseGenCDS *THazardModuleQuery<Traits>::ListSet() const
 template <class Traits>
 TFilingFrame *THazardModuleQuery<Traits>::NewFrame(QWidget *tab, const QString &key)
 {
-    auto *frame = new typename Traits::Frame(tab, key);
+    auto *frame = new typename Traits::Frame(tab, key, Session());
     frame->Build();
     return frame;
 }
@@ -40,7 +43,7 @@ TFilingFrame *THazardModuleQuery<Traits>::NewFrame(QWidget *tab, const QString &
 template <class Traits>
 std::optional<qint64> THazardModuleQuery<Traits>::AskNewCase()
 {
-    auto dialog = EvNew<typename Traits::NewDialog>(this);
+    auto dialog = EvNew<typename Traits::NewDialog>(Session().User().UserID, this);
     if (!dialog->Execute())
         return std::nullopt;
     return dialog->KindBits();
@@ -49,11 +52,17 @@ std::optional<qint64> THazardModuleQuery<Traits>::AskNewCase()
 template <class Traits>
 QStringList THazardModuleQuery<Traits>::CheckStoredCase(const QString &key)
 {
-    return Traits::check(*m_connection, key);
+    using Shape = typename Traits::Shape;
+    using Kinds = typename Shape::Kinds;
+    const std::unique_ptr<Kinds> kinds(Shape::Base::template CreateByConnection<Kinds>(m_connection));
+    const auto sets = filings::MakeCaseSets<Shape>(m_connection);
+    const std::unique_ptr<TBaseGenCDS> owned(sets.caseSet);
+    filings::ui::OpenStoredCase(*sets.caseSet, *kinds, Traits::module(), key);
+    return Traits::problems(sets, *kinds);
 }
 
 template <class Traits>
 std::optional<filings::ReceiptCells> THazardModuleQuery<Traits>::ReceiptOf(const QString &key)
 {
-    return Traits::receipt(*m_connection, key);
+    return filings::storedReceipt<typename Traits::Shape>(m_connection, Traits::module(), key, &Traits::receipt);
 }

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "filings/family/caseshape.h"
 #include "filings/family/receiptcells.h"
 #include "filings/family/ui/filingquery.h"
 
@@ -22,7 +23,7 @@ class THazardQuery : public TFilingQuery
 {
     Q_OBJECT
 public:
-    explicit THazardQuery(const filings::ModuleDescription &module);
+    THazardQuery(const filings::ModuleDescription &module, TClientSession &session);
     ~THazardQuery() override;
 
     TevCheckBox *edIsClosed = nullptr;
@@ -30,35 +31,24 @@ public:
     TevDateEdit *edEDate = nullptr;
     TevTextEdit *edCAMName = nullptr;
     TevTextEdit *edCAMAddr = nullptr;
-    TevGrid *Grid = nullptr;
-    TevRecordGridView *GridView = nullptr;
 
     // Reads the list with the filter's one condition.
     void ReadCaseList() override;
-    // The new-case dialog, then the case stored and opened in its tab (only when stored).
-    void NewCase();
     // Checks the list's current case as stored on the server; shows every problem, or asks and
     // files it: "申請中", the apply date, no return reason, stored through the list. A filing the
     // server refuses is taken back, so the row shows its stored status. The list is not read again.
     // A case whose open tab holds changes is not filed (RefuseWhileChangedInTab); an open tab of
     // a filed case is read again.
     void SubmitCase();
-    // The acceptance receipt of the current case in the preview, or the message that it has none.
-    void PrintReceipt();
 
 protected:
     // Builds the window on the module's list (ListSet): the list tab `listCaption`, the query
     // rows (the name box pre-filled with "TEST" in the diagnostic mode when `diagnosticName`), a
     // first reading of the list, the buttons and the grid.
     void BuildWindow(const QString &listCaption, bool diagnosticName);
-    void FillNewCase(TBaseGenCDS &list) override;
 
-    // The requested items chosen in the module's new-case dialog; none when it was cancelled.
-    virtual std::optional<qint64> AskNewCase() = 0;
     // Every problem of case `key` as stored on the server, loaded afresh; empty when it may be filed.
     virtual QStringList CheckStoredCase(const QString &key) = 0;
-    // The receipt's cells of case `key`; none when the department's record does not exist.
-    virtual std::optional<filings::ReceiptCells> ReceiptOf(const QString &key) = 0;
 
 private:
     bool m_submitting = false;
@@ -72,12 +62,13 @@ void OpenStoredCase(TBaseGenCDS &caseSet, TBaseGenCDS &kinds, const ModuleDescri
 
 } // namespace filings::ui
 
-// The types a hazardous module's window is made of, for the module's traits: its connection,
-// list, case editor, new-case dialog and its own window class.
-template <class ConnectionT, class ListT, class FrameT, class NewDialogT, class WindowT>
+// The types a hazardous module's window is made of, for the module's traits: its case's shape
+// (with its connection and list), case editor, new-case dialog and its own window class.
+template <class ShapeT, class FrameT, class NewDialogT, class WindowT>
 struct THazardQueryTypes {
-    using Connection = ConnectionT;
-    using List = ListT;
+    using Shape = ShapeT;
+    using Connection = typename Shape::Connection;
+    using List = typename Shape::List;
     using Frame = FrameT;
     using NewDialog = NewDialogT;
     using Window = WindowT;
@@ -87,8 +78,8 @@ struct THazardQueryTypes {
 //   the types of THazardQueryTypes, and `current()`: the reference to its open window;
 //   module(), windowCaption, listCaption, diagnosticName: its description and captions, and
 //   whether the name box is pre-filled in the diagnostic mode;
-//   check(connection, key), receipt(connection, key): the stored case's problems and the
-//   receipt's cells, each loading what the module reads of the case.
+//   problems(sets, kinds), receipt(record, sets): the stored case's problems and the receipt's
+//   cells, over the sets the family made of the case by its shape (CaseSetsOf, ReceiptSetsOf).
 // The member definitions are in "filings/ui/hazardmodulequery.h", for the module's own source,
 // which instantiates the class once.
 template <class Traits>
@@ -98,7 +89,7 @@ public:
     using Connection = typename Traits::Connection;
     using List = typename Traits::List;
 
-    THazardModuleQuery();
+    explicit THazardModuleQuery(TClientSession &session);
     void AfterConstruction() override;
 
 protected:

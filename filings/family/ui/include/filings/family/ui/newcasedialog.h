@@ -16,7 +16,8 @@ class TFilingNewCaseDialog : public TAskConfirmDialog
 {
     Q_OBJECT
 public:
-    TFilingNewCaseDialog(const filings::KindTable &kinds, const filings::ExclusionRules &rules,
+    // `userId`: the logged-in user, whom a kind gate may close boxes to.
+    TFilingNewCaseDialog(const filings::KindTable &kinds, const filings::ExclusionRules &rules, QString userId,
                          QWidget *owner = nullptr);
 
     // No box ticked: the hint "請最少選擇一項申請項目" and no confirmation.
@@ -41,6 +42,7 @@ private:
 
     const filings::KindTable &m_kinds;
     const filings::ExclusionRules &m_rules;
+    QString m_userId;
     const filings::KindGate *m_gate = nullptr;
     std::map<QString, TevCheckBox *> m_boxes;
     filings::TickedBoxes m_ticked;

@@ -10,7 +10,7 @@ class TCJMNewDialog : public TFilingNewCaseDialog
 {
     Q_OBJECT
 public:
-    explicit TCJMNewDialog(QWidget *owner = nullptr);
+    explicit TCJMNewDialog(const QString &userId, QWidget *owner = nullptr);
     void AfterConstruction() override;
 
     TevCheckBox *cbPln = nullptr;

@@ -20,7 +20,7 @@ class TCHMFrame : public THazardFrame
 {
     Q_OBJECT
 public:
-    TCHMFrame(QWidget *owner, const QString &caseKey);
+    TCHMFrame(QWidget *owner, const QString &caseKey, TClientSession &session);
     ~TCHMFrame() override;
     // Loads the case and builds the editor (throws when the case cannot be loaded).
     void Build();

@@ -2,29 +2,31 @@
 
 #include <QPointer>
 
+#include "filings/cim/cimcheck.h"
+#include "filings/cim/cimdatasets.h"
 #include "filings/cim/cimmodule.h"
+#include "filings/cim/cimreceipt.h"
 #include "filings/cim/cimtexts.h"
+#include "filings/family/casesnapshot.h"
 #include "filings/family/ui/hazardquery.h"
 
 class TCIMFrame;
-class TCIMListCDSEx;
 class TCIMNewDialog;
 class TCIMQuery;
-class TCIMRMDataSnapConnection;
 
 // The open flammable high-pressure gas window, for the main window's show-or-create.
 extern QPointer<TCIMQuery> CIMQuery;
 
 // What the window is made of.
 struct TCIMQueryTraits
-    : THazardQueryTypes<TCIMRMDataSnapConnection, TCIMListCDSEx, TCIMFrame, TCIMNewDialog, TCIMQuery> {
+    : THazardQueryTypes<filings::cim::CaseShape, TCIMFrame, TCIMNewDialog, TCIMQuery>,
+      filings::hazard::ReportDateRules<filings::cim::CaseShape, &filings::cim::module,
+                                       &filings::cim::submissionProblems, &filings::cim::receiptCells> {
     static QPointer<TCIMQuery> &current() { return CIMQuery; }
     static const filings::ModuleDescription &module() { return filings::cim::module(); }
     static inline const QString &windowCaption = filings::cim::text::WindowCaption;
     static inline const QString &listCaption = filings::cim::text::ListTabCaption;
     static constexpr bool diagnosticName = false;
-    static QStringList check(Connection &connection, const QString &key);
-    static std::optional<filings::ReceiptCells> receipt(Connection &connection, const QString &key);
 };
 
 extern template class THazardModuleQuery<TCIMQueryTraits>;
@@ -37,7 +39,7 @@ class TCIMQuery : public THazardModuleQuery<TCIMQueryTraits>
 {
     Q_OBJECT
 public:
-    TCIMQuery();
+    explicit TCIMQuery(TClientSession &session);
     ~TCIMQuery() override;
 
     TCIMRMDataSnapConnection *oCon = nullptr;

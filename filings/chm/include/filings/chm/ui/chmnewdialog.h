@@ -10,7 +10,7 @@ class TCHMNewDialog : public TFilingNewCaseDialog
 {
     Q_OBJECT
 public:
-    explicit TCHMNewDialog(QWidget *owner = nullptr);
+    explicit TCHMNewDialog(const QString &userId, QWidget *owner = nullptr);
     void AfterConstruction() override;
 
     TevCheckBox *cbMan = nullptr, *cbEdu = nullptr, *cbMa2 = nullptr, *cbEd2 = nullptr, *cbPln = nullptr,

@@ -2,29 +2,31 @@
 
 #include <QPointer>
 
+#include "filings/cjm/cjmcheck.h"
+#include "filings/cjm/cjmdatasets.h"
 #include "filings/cjm/cjmmodule.h"
+#include "filings/cjm/cjmreceipt.h"
 #include "filings/cjm/cjmtexts.h"
+#include "filings/family/casesnapshot.h"
 #include "filings/family/ui/hazardquery.h"
 
 class TCJMFrame;
-class TCJMListCDSEx;
 class TCJMNewDialog;
 class TCJMQuery;
-class TCJMRMDataSnapConnection;
 
 // The open existing-legal window, for the main window's show-or-create.
 extern QPointer<TCJMQuery> CJMQuery;
 
 // What the window is made of.
 struct TCJMQueryTraits
-    : THazardQueryTypes<TCJMRMDataSnapConnection, TCJMListCDSEx, TCJMFrame, TCJMNewDialog, TCJMQuery> {
+    : THazardQueryTypes<filings::cjm::CaseShape, TCJMFrame, TCJMNewDialog, TCJMQuery>,
+      filings::hazard::ReportDateRules<filings::cjm::CaseShape, &filings::cjm::module,
+                                       &filings::cjm::submissionProblems, &filings::cjm::receiptCells> {
     static QPointer<TCJMQuery> &current() { return CJMQuery; }
     static const filings::ModuleDescription &module() { return filings::cjm::module(); }
     static inline const QString &windowCaption = filings::cjm::text::WindowCaption;
     static inline const QString &listCaption = filings::cjm::text::WindowCaption;
     static constexpr bool diagnosticName = false;
-    static QStringList check(Connection &connection, const QString &key);
-    static std::optional<filings::ReceiptCells> receipt(Connection &connection, const QString &key);
 };
 
 extern template class THazardModuleQuery<TCJMQueryTraits>;
@@ -37,7 +39,7 @@ class TCJMQuery : public THazardModuleQuery<TCJMQueryTraits>
 {
     Q_OBJECT
 public:
-    TCJMQuery();
+    explicit TCJMQuery(TClientSession &session);
     ~TCJMQuery() override;
 
     TCJMRMDataSnapConnection *oCon = nullptr;

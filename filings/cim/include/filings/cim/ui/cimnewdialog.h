@@ -12,7 +12,7 @@ class TCIMNewDialog : public TFilingNewCaseDialog
 {
     Q_OBJECT
 public:
-    explicit TCIMNewDialog(QWidget *owner = nullptr);
+    explicit TCIMNewDialog(const QString &userId, QWidget *owner = nullptr);
     void AfterConstruction() override;
 
     TevCheckBox *cbMan = nullptr, *cbPln = nullptr, *cbSto = nullptr, *cbIns = nullptr;

@@ -9,7 +9,7 @@ class TCGMNewDialog : public TFilingNewCaseDialog
 {
     Q_OBJECT
 public:
-    explicit TCGMNewDialog(QWidget *owner = nullptr);
+    explicit TCGMNewDialog(const QString &userId, QWidget *owner = nullptr);
     void AfterConstruction() override;
 
     TevCheckBox *cbMan = nullptr;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "filings/family/ui/attachments.h"
 #include "filings/family/ui/filingframe.h"
 
 class TA02CDS;
@@ -24,7 +27,7 @@ class TCGMFrame : public TFilingFrame
 {
     Q_OBJECT
 public:
-    TCGMFrame(QWidget *owner, const QString &caseKey);
+    TCGMFrame(QWidget *owner, const QString &caseKey, TClientSession &session);
     ~TCGMFrame() override;
     // Loads the case and builds the editor (throws when the case cannot be loaded).
     void Build();
@@ -43,7 +46,6 @@ public:
     TevDBCheckBox *edMans = nullptr; // CARSUP
 
     TBaseGenCDS *CaseSet() const override;
-    QString CaseCaption() const override;
 
     // Saves, checks and, when confirmed, files the case ("申請中").
     void SubmitCase();
@@ -64,8 +66,8 @@ private:
     void BuildBottom(TevLayOutControl *lc, TevLayoutGroup *root);
     // Ticking a support box asks whether the squad was asked; declined unticks it.
     void AskSupport(TevDBCheckBox *box);
-    bool Requests(unsigned bits) const;
 
+    std::unique_ptr<filings::ui::CaseAttachments> m_attachments;
     bool m_submitting = false;
     bool m_supportRowBefore = true;
 };

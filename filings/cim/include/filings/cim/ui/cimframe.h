@@ -23,7 +23,7 @@ class TCIMFrame : public THazardFrame
 {
     Q_OBJECT
 public:
-    TCIMFrame(QWidget *owner, const QString &caseKey);
+    TCIMFrame(QWidget *owner, const QString &caseKey, TClientSession &session);
     ~TCIMFrame() override;
     // Loads the case and builds the editor (throws when the case cannot be loaded).
     void Build();

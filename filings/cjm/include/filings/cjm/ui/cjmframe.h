@@ -15,7 +15,7 @@ class TCJMFrame : public THazardFrame
 {
     Q_OBJECT
 public:
-    TCJMFrame(QWidget *owner, const QString &caseKey);
+    TCJMFrame(QWidget *owner, const QString &caseKey, TClientSession &session);
     ~TCJMFrame() override;
     // Loads the case and builds the editor (throws when the case cannot be loaded).
     void Build();

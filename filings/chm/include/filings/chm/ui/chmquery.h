@@ -3,28 +3,26 @@
 #include <QPointer>
 
 #include "filings/chm/chmmodule.h"
+#include "filings/chm/chmsnapshot.h"
 #include "filings/chm/chmtexts.h"
 #include "filings/family/ui/hazardquery.h"
 
 class TCHMFrame;
-class TCHMListCDSEx;
 class TCHMNewDialog;
 class TCHMQuery;
-class TCHMRMDataSnapConnection;
 
 // The open public hazardous-materials window, for the main window's show-or-create.
 extern QPointer<TCHMQuery> CHMQuery;
 
 // What the window is made of.
-struct TCHMQueryTraits
-    : THazardQueryTypes<TCHMRMDataSnapConnection, TCHMListCDSEx, TCHMFrame, TCHMNewDialog, TCHMQuery> {
+struct TCHMQueryTraits : THazardQueryTypes<filings::chm::CaseShape, TCHMFrame, TCHMNewDialog, TCHMQuery> {
     static QPointer<TCHMQuery> &current() { return CHMQuery; }
     static const filings::ModuleDescription &module() { return filings::chm::module(); }
     static inline const QString &windowCaption = filings::chm::text::WindowCaption;
     static inline const QString &listCaption = filings::chm::text::ListTabCaption;
     static constexpr bool diagnosticName = true;
-    static QStringList check(Connection &connection, const QString &key);
-    static std::optional<filings::ReceiptCells> receipt(Connection &connection, const QString &key);
+    static QStringList problems(const filings::chm::CaseSets &sets, const TCHMAttsKindCDS &kinds);
+    static filings::ReceiptCells receipt(const TCHRCDS &record, const filings::chm::ReceiptSets &sets);
 };
 
 extern template class THazardModuleQuery<TCHMQueryTraits>;
@@ -37,7 +35,7 @@ class TCHMQuery : public THazardModuleQuery<TCHMQueryTraits>
 {
     Q_OBJECT
 public:
-    TCHMQuery();
+    explicit TCHMQuery(TClientSession &session);
     ~TCHMQuery() override;
 
     TCHMRMDataSnapConnection *oCon = nullptr;

@@ -18,7 +18,7 @@ class TCGMQuery : public TFilingQuery
 {
     Q_OBJECT
 public:
-    TCGMQuery();
+    explicit TCGMQuery(TClientSession &session);
     ~TCGMQuery() override;
     void AfterConstruction() override;
 
@@ -32,15 +32,12 @@ public:
 
     // Every case not yet accepted, and the accepted ones received in the period.
     void ReadCaseList() override;
-    // The new-case dialog, then a stored case in a new tab.
-    void NewCase();
-    // The acceptance receipt of the current case, in the preview.
-    void PrintReceipt();
 
 protected:
     TBaseGenCDS *ListSet() const override;
     TFilingFrame *NewFrame(QWidget *tab, const QString &key) override;
-    void FillNewCase(TBaseGenCDS &list) override;
+    std::optional<qint64> AskNewCase() override;
+    std::optional<filings::ReceiptCells> ReceiptOf(const QString &key) override;
 
 private:
     void BuildWindow();

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "server/filings/family/filingmodule.h"
+
+// The fifth module on the reference server: "ICXMRM" with the family's providers over its own
+// case table, its attachment kinds and no demo cases.
+namespace fireserver::filings {
+
+class CxmModule : public FilingModule
+{
+public:
+    explicit CxmModule(Server &server);
+
+    static const CaseTables &tables();
+};
+
+} // namespace fireserver::filings

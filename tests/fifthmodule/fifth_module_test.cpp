@@ -1,0 +1,73 @@
+// The proof that the family holds: a fifth filing module, written as a new module is (its own
+// folder, its server module, and the one entry below that registers it), joins the program's
+// menu, opens its window, stores a new case typed in its editor and files it from its list,
+// against the in-process reference server.
+#include "app/openers/moduleopeners.h"
+#include "cxmserver.h"
+#include "cxmwindows.h"
+#include "library/window/frames.h"
+#include "tests/filingsui/modulewindowfixture.h"
+
+namespace {
+
+// The module's entry in the tests' module table.
+struct FifthModule
+    : filingui::ModuleTraits<TCXMQuery, TCXMFrame, fireserver::filings::CxmModule, filings::cxm::text::MenuEntry, 4> {
+    static constexpr const char *code = "CXM", *newCase = "新案件", *what = "the fifth module's window";
+    static QPointer<Query> &window() { return CXMQuery; }
+    static TBaseGenCDS *list(const Query &w) { return w.CaseList(); }
+};
+
+class FifthModuleTest : public filingui::ModuleWindowTest<FifthModule>
+{
+protected:
+    // The program's menu entries with the fifth module's after them.
+    TMainForm &registered()
+    {
+        TMainForm &m = main();
+        std::vector<TModuleEntry> entries = ModuleEntries();
+        entries.push_back(CXMMenuEntry());
+        m.SetModuleEntries(std::move(entries));
+        return m;
+    }
+};
+
+TEST_F(FifthModuleTest, RegistersOpensStoresAndFilesACase)
+{
+    QAction *entry = registered().MenuButton(filings::cxm::text::MenuEntry);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), u("測試模組申請"));
+    EXPECT_TRUE(entry->isVisible());
+
+    EXPECT_EQ(tickNewCase({QStringLiteral("cbOne")}), QStringList{QStringLiteral("cbOne")});
+    const QString key = expectNewCaseTab(1);
+    ASSERT_FALSE(key.isEmpty());
+    TCXMQuery &w = window();
+    auto *frame = qobject_cast<TCXMFrame *>(w.FrameOf(key));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->CanModify);
+    EXPECT_TRUE(filingui::hasGroup(frame, u("測試模組申請")));
+    EXPECT_TRUE(filingui::hasGroup(frame, u("附件")));
+
+    // Filed from the list before the premises' address is entered: the module's own rule
+    // refuses it.
+    w.pcPage->setCurrentIndex(0);
+    select(key);
+    EXPECT_EQ(filingui::submitCurrentCase(&w, false), QStringList{u("未輸入場所地址\n請修正資料後再申請")});
+    EXPECT_EQ(caseValue(key, "CXMSTATUS"), "編輯中");
+
+    w.pcPage->setCurrentIndex(1);
+    probe::type(probe::fieldEditor(frame, QStringLiteral("CXMADDR")), u("霽嶺市測試路1號"));
+    probe::trigger(frame, u("儲  存"));
+    EXPECT_EQ(caseValue(key, "CXMADDR"), "霽嶺市測試路1號");
+
+    w.pcPage->setCurrentIndex(0);
+    select(key);
+    const QStringList asked = filingui::submitCurrentCase(&w);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(caseValue(key, "CXMSTATUS"), "申請中");
+    EXPECT_NE(caseValue(key, "CXADATE"), "<null>");
+    EXPECT_TRUE(refusals.isEmpty());
+}
+
+} // namespace

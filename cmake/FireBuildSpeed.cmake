@@ -21,6 +21,9 @@
 # types, for a debugger). Tests and benchmarks are built with -g1: function names and line
 # tables, enough for every backtrace and sanitizer report to name the test's file and line,
 # without the type and variable descriptions that cost a third of compiling a test file.
+# Under RelWithDebInfo they are also optimised at -O1 instead of -O2, which takes about a
+# quarter less time to compile a test file (FIRE_LIGHT_TEST_OPTIMIZATION); benchmarks are
+# measured in a Release build, which keeps the build type's optimisation.
 #
 # Options (all ON by default): FIRE_PRECOMPILE_HEADERS, FIRE_UNITY_BUILD, FIRE_LIGHT_TEST_DEBUG_INFO.
 # A build with FIRE_PRECOMPILE_HEADERS=OFF and FIRE_UNITY_BUILD=OFF compiles every file on its
@@ -30,6 +33,8 @@ include_guard(GLOBAL)
 option(FIRE_PRECOMPILE_HEADERS "Compile the common system headers once per target family" ON)
 option(FIRE_UNITY_BUILD "Compile a target's C++ files in batches (unity build)" ON)
 option(FIRE_LIGHT_TEST_DEBUG_INFO "Build tests and benchmarks with -g1 instead of full debug information" ON)
+option(FIRE_LIGHT_TEST_OPTIMIZATION
+       "With FIRE_LIGHT_TEST_DEBUG_INFO, build tests and benchmarks with -O1 under RelWithDebInfo" ON)
 set(FIRE_UNITY_BATCH_SIZE 8 CACHE STRING "C++ files in one unity batch")
 
 # ccache caches a compile that uses a precompiled header only when it is told not to insist on
@@ -139,6 +144,9 @@ endfunction()
 
 function(_fire_light_debug_info target)
   target_compile_options(${target} PRIVATE "$<$<AND:$<COMPILE_LANGUAGE:CXX,C>,$<CONFIG:RelWithDebInfo,Debug>>:-g1>")
+  if(FIRE_LIGHT_TEST_OPTIMIZATION)
+    target_compile_options(${target} PRIVATE "$<$<AND:$<COMPILE_LANGUAGE:CXX,C>,$<CONFIG:RelWithDebInfo>>:-O1>")
+  endif()
 endfunction()
 
 # A test or benchmark program, or a library only they link: named in tests/ or bench/.

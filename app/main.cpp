@@ -10,9 +10,11 @@
 #include "frame/main/startup.h"
 #include "library/dataui/reconciledialog.h"
 #include "library/ui/evlook.h"
+#include "platform/clock.h"
 
 int main(int argc, char *argv[])
 {
+    platform::clock::readZoneOnce();
     // The application object comes first: the single-instance check, the update's progress
     // and every message box need it.
     TFireApplication app(argc, argv);

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <optional>
 
+#include "platform/clock.h"
 #include "platform/data/dataset.h"
 #include "ratio.h"
 
@@ -253,6 +254,8 @@ BENCHMARK(EngineWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
+    // As the client does at its start: the time zone is read once, not at every date shown.
+    platform::clock::readZoneOnce();
     return bench::runWithRatios(
         argc, argv,
         {

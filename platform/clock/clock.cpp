@@ -1,5 +1,8 @@
 #include "platform/clock.h"
 
+#include <cstdlib>
+#include <ctime>
+
 namespace platform::clock {
 namespace {
 
@@ -20,6 +23,14 @@ QDateTime now()
 QDate today()
 {
     return now().date();
+}
+
+void readZoneOnce()
+{
+    if (std::getenv("TZ"))
+        return;
+    ::setenv("TZ", ":/etc/localtime", 0);
+    ::tzset();
 }
 
 void setSource(std::function<QDateTime()> s)

@@ -15,6 +15,13 @@ QDateTime now();
 // The local date of now().
 QDate today();
 
+// Reads the system's time zone once for the whole process. Without TZ in its environment the C
+// library looks at /etc/localtime again at every conversion between local and universal time,
+// which every local date and time read or shown makes (a list of dates stats the file once per
+// cell); with TZ naming that file it reads it once. Does nothing when TZ is already set. Call it
+// first thing in main(), before any thread starts.
+void readZoneOnce();
+
 // Replaces the source of now(); an empty function restores the system clock. Not
 // thread-safe: set it before windows are made, as tests do.
 void setSource(std::function<QDateTime()> source);

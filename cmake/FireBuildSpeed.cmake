@@ -25,7 +25,8 @@
 # quarter less time to compile a test file (FIRE_LIGHT_TEST_OPTIMIZATION); benchmarks are
 # measured in a Release build, which keeps the build type's optimisation.
 #
-# Options (all ON by default): FIRE_PRECOMPILE_HEADERS, FIRE_UNITY_BUILD, FIRE_LIGHT_TEST_DEBUG_INFO.
+# Options (all ON by default): FIRE_PRECOMPILE_HEADERS, FIRE_UNITY_BUILD, FIRE_LIGHT_TEST_DEBUG_INFO,
+# FIRE_LIGHT_TEST_OPTIMIZATION (only with FIRE_LIGHT_TEST_DEBUG_INFO).
 # A build with FIRE_PRECOMPILE_HEADERS=OFF and FIRE_UNITY_BUILD=OFF compiles every file on its
 # own, which shows a file that relies on an include it does not write.
 include_guard(GLOBAL)

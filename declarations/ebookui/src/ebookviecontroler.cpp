@@ -1,8 +1,6 @@
 #include "declarations/ebookui/ebookviecontroler.h"
 
-#include <QFontMetrics>
 #include <QLabel>
-#include <QTextDocument>
 
 #include "declarations/ebook/ebookview.h"
 
@@ -28,7 +26,7 @@ void TEBookVieControler::Made(const TEBookCall &aCall)
     static const TEBookFont pageFont;
     const ebook::TEBookViewShape shape = ebook::ViewShape(*this, aCall, Measurer());
     for (const ebook::TEBookViewItem &item : shape) {
-        QLabel *label =
+        TEBookCellLabel *label =
             NewLabel(item.Text, EBookAlignment(item.Alignment, item.Layout), item.WordWrap, CellLook(item.Look));
         if (item.Opaque)
             label->setAutoFillBackground(true); // the page's ground, unlike the editor's labels
@@ -37,7 +35,7 @@ void TEBookVieControler::Made(const TEBookCall &aCall)
         Place(label, item.Rect, false);
         if (item.Seq > 0) {
             SetTag(label);
-            ShowWholeOnHover(label);
+            label->ShowWholeOnHover();
         }
     }
     X += shape.Advance;
@@ -54,18 +52,4 @@ TEBookWidgetControler::TCellLook TEBookVieControler::CellLook(ebook::TEBookViewL
         break;
     }
     return TCellLook::Plain;
-}
-
-// A value its label cannot show whole at the page's size (drawn smaller, or cut at the cell's
-// edge) is shown whole on hover, as plain text: never read as markup.
-void TEBookVieControler::ShowWholeOnHover(QLabel *aLabel)
-{
-    const QString text = aLabel->text();
-    if (text.isEmpty())
-        return;
-    const QRect room = aLabel->contentsRect();
-    const int flags = int(aLabel->alignment()) | (aLabel->wordWrap() ? Qt::TextWordWrap : 0);
-    const QRect need = QFontMetrics(aLabel->font()).boundingRect(room, flags, text);
-    if (need.width() > room.width() + 1 || need.height() > room.height() + 1)
-        aLabel->setToolTip(Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal));
 }

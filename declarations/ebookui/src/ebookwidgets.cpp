@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextDocument>
 #include <functional>
 
 #include "library/ui/core/evconvert.h"
@@ -228,6 +229,12 @@ bool TEBookCellLabel::Fits(const QFont &aFont) const
     return need.width() <= room.width() + 1 && need.height() <= room.height() + 1;
 }
 
+void TEBookCellLabel::ShowWholeOnHover()
+{
+    if (!text().isEmpty() && !Fits(font()))
+        setToolTip(Qt::convertFromPlainText(text(), Qt::WhiteSpaceNormal));
+}
+
 void TEBookCellLabel::FitText()
 {
     QFont fitted = font();
@@ -356,7 +363,8 @@ bool TEBookEditFit::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-QLabel *TEBookWidgetControler::NewLabel(const QString &aText, Qt::Alignment aAlignment, bool aWordWrap, TCellLook aLook)
+TEBookCellLabel *TEBookWidgetControler::NewLabel(const QString &aText, Qt::Alignment aAlignment, bool aWordWrap,
+                                                 TCellLook aLook)
 {
     static const QColor blue = evconvert::colorFromBgr(evlook::kBorderLabelColor);
     static const QColor cream = evconvert::colorFromBgr(evlook::kGroupColor);

@@ -31,5 +31,4 @@ protected:
 
 private:
     static TCellLook CellLook(ebook::TEBookViewLook aLook);
-    static void ShowWholeOnHover(QLabel *aLabel);
 };

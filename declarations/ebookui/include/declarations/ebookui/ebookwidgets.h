@@ -62,6 +62,10 @@ public:
     TEBookCellLabel(QWidget *parent, QColor aFill);
     // The font the text is drawn with.
     QFont ShownFont() const { return FShown; }
+    // A text the label cannot show whole at its own font (drawn smaller, or cut at the cell's
+    // edge) is shown whole on hover, as plain text: never read as markup. Called once the
+    // label is placed.
+    void ShowWholeOnHover();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -143,8 +147,8 @@ protected:
     // bordered label on the blue of bordered labels.
     enum class TCellLook { Plain, Bordered, Blue };
     // A label with plain text (never read as markup) on the newest page.
-    QLabel *NewLabel(const QString &aText, Qt::Alignment aAlignment, bool aWordWrap,
-                     TCellLook aLook = TCellLook::Plain);
+    TEBookCellLabel *NewLabel(const QString &aText, Qt::Alignment aAlignment, bool aWordWrap,
+                              TCellLook aLook = TCellLook::Plain);
 
     QWidget *FLastControl = nullptr;
 

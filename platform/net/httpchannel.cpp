@@ -268,8 +268,8 @@ private:
 
 // httplib's plain-HTTP client with its requests run over our SocketStream, which takes an
 // answer in reads of up to kReadAhead instead of httplib's 4 KB, each after its own wait, and
-// never raises SIGPIPE. Encrypted connections keep httplib's own stream over OpenSSL.
-// Both count every byte with the meter of the running post().
+// never raises SIGPIPE. Encrypted connections run over EncryptedStream instead
+// (MeteredEncryptedClient below). Both count every byte with the meter of the running post().
 class ReadAheadClient final : public httplib::ClientImpl
 {
 public:
@@ -532,7 +532,7 @@ const wire::Bytes &HttpChannel::post(const wire::Bytes &body)
         if (meter.tooSlow)
             throw TransportError(
                 url, "the transfer is too slow: less than 1 byte per second for " + durationText(stallTimeout_));
-        const bool stalled = Clock::now() - transfer.lastMoved >= std::chrono::milliseconds(stallTimeout_) * 9 / 10;
+        const bool stalled = Clock::now() - transfer.lastMoved >= stallTimeout_ * 9 / 10;
         throw TransportError(
             url,
             failureCause(error, stalled, connectTimeout_, stallTimeout_,

@@ -167,12 +167,12 @@ const RequestScan::Result &RequestScan::scanChunked(std::vector<std::uint8_t> &b
             result_.state = State::Complete;
             result_.length = joined_;
             result_.bodyAt = bodyAt_;
-            result_.bodyLength = total_;
+            result_.bodyLength = joined_ - bodyAt_;
             return result_;
         }
         // A size is weighed against what may still come before it is added, so that no sum
         // of sizes wraps.
-        if (size > maxBody_ - total_)
+        if (size > maxBody_ - (joined_ - bodyAt_))
             return stop(State::TooLarge);
         const std::size_t dataEnd = eol + 2 + size;
         // Data longer than its size is refused, not waited for.
@@ -182,7 +182,6 @@ const RequestScan::Result &RequestScan::scanChunked(std::vector<std::uint8_t> &b
             return stop(State::Malformed);
         std::memmove(bytes.data() + joined_, bytes.data() + eol + 2, size);
         joined_ += size;
-        total_ += size;
         chunkAt_ = dataEnd + 2;
     }
 }

@@ -59,8 +59,7 @@ private:
     std::size_t contentLength_ = 0; // declared, without chunks
     bool chunked_ = false;
     std::size_t chunkAt_ = 0; // the next chunk's size line
-    std::size_t joined_ = 0;  // the end of the chunk data joined so far
-    std::size_t total_ = 0;   // chunk data so far
+    std::size_t joined_ = 0;  // the end of the chunk data joined so far (behind bodyAt_)
 };
 
 } // namespace fireserver

@@ -95,26 +95,20 @@ std::optional<std::string> guardCase(const GuardCheck &c)
 
 // A file may come before its attachment row (the client stores it first); once an
 // attachment names it, it belongs to that attachment's case: the user's, and changeable
-// only while the case is. A change is judged by the key the file is stored under as well as
-// by the one it would have.
+// only while the case is. The key a file is stored under never changes (the applier refuses
+// that before it asks here), so the key it has is the one it keeps.
 std::optional<std::string> guardFile(const GuardCheck &c)
 {
-    for (const RowImage *row : {c.before, &c.after}) {
-        if (!row)
-            continue;
-        Statement s(c.db,
-                    "SELECT C.IBSTATUS, C.IBUSERID FROM ccm_atts A JOIN ccm_case C ON C.CCMID = A.CCMID "
-                    "WHERE A.CCMATTSID = ?");
-        s.bind(1, row->text("CCMGUID"));
-        if (!s.step())
-            continue;
-        if (s.text(1) != c.user)
-            return std::string(kChangedByOtherUser);
-        const std::string status = s.text(0);
-        if (!editable(status))
-            return locked(status);
-    }
-    return std::nullopt;
+    Statement s(c.db,
+                "SELECT C.IBSTATUS, C.IBUSERID FROM ccm_atts A JOIN ccm_case C ON C.CCMID = A.CCMID "
+                "WHERE A.CCMATTSID = ?");
+    s.bind(1, c.after.text("CCMGUID"));
+    if (!s.step())
+        return std::nullopt;
+    if (s.text(1) != c.user)
+        return std::string(kChangedByOtherUser);
+    const std::string status = s.text(0);
+    return editable(status) ? std::nullopt : locked(status);
 }
 
 // The return history is the department's. The owner adds only the record of their own cancel

@@ -67,7 +67,9 @@ const RequestScan::Result &RequestScan::scan(std::vector<std::uint8_t> &bytes)
         const std::size_t headEnd = text.find("\r\n\r\n", searched_ > 3 ? searched_ - 3 : 0);
         if (headEnd == std::string_view::npos) {
             searched_ = bytes.size();
-            result_.state = bytes.size() > kMaxHead ? State::Malformed : State::Head;
+            // Refused only once the head can no longer end within its bound: the bytes so far may
+            // hold the first three of its closing CR LF CR LF.
+            result_.state = bytes.size() > kMaxHead + 3 ? State::Malformed : State::Head;
             return result_;
         }
         if (headEnd > kMaxHead || !readHead(text, headEnd)) {
@@ -143,7 +145,8 @@ const RequestScan::Result &RequestScan::scanChunked(std::vector<std::uint8_t> &b
         const std::string_view text = textOf(bytes);
         const std::size_t eol = text.find("\r\n", chunkAt_);
         if (eol == std::string_view::npos)
-            return stop(bytes.size() - chunkAt_ > 1024 ? State::Malformed : State::Body);
+            // The line may still end within its bound: its last byte so far may be the CR.
+            return stop(bytes.size() - chunkAt_ > 1024 + 1 ? State::Malformed : State::Body);
         if (eol - chunkAt_ > 1024)
             return stop(State::Malformed);
         std::size_t size = 0;

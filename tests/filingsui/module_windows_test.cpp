@@ -16,6 +16,7 @@
 #include "modulewindowfixture.h"
 #include "tests/support/utf8.h"
 
+using filingui::AllModules;
 using filingui::ByCode;
 using filingui::ExistingLegal;
 using filingui::FirePrevention;
@@ -27,7 +28,6 @@ namespace {
 template <class M>
 class NewCases : public filingui::ModuleWindowTest<M>
 {};
-using AllModules = ::testing::Types<FirePrevention, PublicHazard, HighPressureGas, ExistingLegal>;
 TYPED_TEST_SUITE(NewCases, AllModules, ByCode);
 
 // Cases deleted on the server after the list was read.

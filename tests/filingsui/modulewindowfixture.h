@@ -31,6 +31,9 @@ struct ByCode {
     }
 };
 
+// Every filing module's window, for the typed tests.
+using AllModules = ::testing::Types<FirePrevention, PublicHazard, HighPressureGas, ExistingLegal>;
+
 template <class M>
 class ModuleWindowTest : public FilingWindowTest
 {

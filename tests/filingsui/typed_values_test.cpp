@@ -15,6 +15,7 @@
 #include "modulewindowfixture.h"
 #include "tests/support/utf8.h"
 
+using filingui::AllModules;
 using filingui::ByCode;
 using filingui::ExistingLegal;
 using filingui::FirePrevention;
@@ -48,7 +49,6 @@ protected:
     }
     std::string column(const char *suffix) const { return std::string(M::code) + suffix; }
 };
-using AllModules = ::testing::Types<FirePrevention, PublicHazard, HighPressureGas, ExistingLegal>;
 TYPED_TEST_SUITE(TypedValues, AllModules, ByCode);
 
 } // namespace

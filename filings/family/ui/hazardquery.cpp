@@ -6,7 +6,6 @@
 #include "filings/family/listfilter.h"
 #include "filings/family/status.h"
 #include "filings/family/texts.h"
-#include "filings/family/ui/receiptreport.h"
 #include "filings/family/ui/submission.h"
 #include "library/data/sqlgen.h"
 #include "library/remotedata/basegencds.h"
@@ -14,9 +13,6 @@
 #include "library/ui/everror.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evlayoutgroup.h"
-#include "library/ui/evmessages.h"
-#include "library/ui/evpagecontrol.h"
-#include "library/ui/grids/evgrid.h"
 
 namespace text = filings::hazard::text;
 

@@ -63,8 +63,6 @@ public:
 
     CaseAttachments(const ModuleDescription &module, Sets sets, AttachmentDeletion deletion, DialogMaker dialog);
 
-    const Sets &sets() const { return m_sets; }
-
     // The upload dialog, then every chosen file stored with its kind (AddAttachments).
     void Add();
     // Opens the current attachment's contents with the user's program.

@@ -9,8 +9,6 @@
 
 class TevCheckBox;
 class TevDateEdit;
-class TevGrid;
-class TevRecordGridView;
 class TevTextEdit;
 
 // The module window of a hazardous-materials module (public hazardous materials, flammable
@@ -80,7 +78,7 @@ struct THazardQueryTypes {
 //   whether the name box is pre-filled in the diagnostic mode;
 //   problems(sets, kinds), receipt(record, sets): the stored case's problems and the receipt's
 //   cells, over the sets the family made of the case by its shape (CaseSetsOf, ReceiptSetsOf).
-// The member definitions are in "filings/ui/hazardmodulequery.h", for the module's own source,
+// The member definitions are in "filings/family/ui/hazardmodulequery.h", for the module's own source,
 // which instantiates the class once.
 template <class Traits>
 class THazardModuleQuery : public THazardQuery

@@ -32,7 +32,7 @@ wire::Params BinMessage::invoke(HttpChannel &channel, std::string library, std::
     wire::Request request{std::move(library), std::move(service), std::move(operation), clientIdText().toStdString(),
                           std::move(params)};
     const wire::Bytes body = wire::encode(request);
-    const wire::Bytes &answer = channel.post(body);
+    const std::span<const std::uint8_t> answer = channel.post(body);
 
     wire::Response response;
     try {

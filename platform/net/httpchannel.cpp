@@ -10,6 +10,7 @@
 #include <charconv>
 #include <csignal>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -48,6 +49,22 @@ struct Meter {
     bool tooSlow = false;
     bool headersTooLarge = false;
 
+    // An answer's body of known length, which the channel takes itself once its headers are
+    // read: straight from the connection into its place in reads as large as what has
+    // arrived, instead of through httplib's reads of 4 KB and a copy each.
+    struct Body {
+        wire::Bytes *into;
+        std::size_t length;
+        std::function<bool(std::size_t)> arrived; // with the bytes in so far; false stops the transfer
+        // The body where it lies, when it had all arrived with the headers into the plain
+        // connection's read buffer: it is then neither copied nor moved.
+        std::span<const std::uint8_t> inPlace;
+        bool taken = false;
+        bool failed = false;
+        std::size_t unwalked = 0; // of what httplib has still to read through
+    };
+    std::optional<Body> body;
+
     // Counts bytes that went either way; false once the transfer is too slow.
     bool count(std::size_t n)
     {
@@ -80,16 +97,28 @@ struct Meter {
 };
 
 // A connection's stream as one post() uses it: every byte counted by its meter, a read or
-// write failing once the meter says so.
+// write failing once the meter says so. httplib writes a request's head and body apart; small
+// writes wait here and leave together with the next large one, or when the answer is awaited,
+// so that a small request goes out in one segment and its server wakes once for it.
 class MeteredStream final : public httplib::Stream
 {
 public:
-    MeteredStream(httplib::Stream &inner, Meter *meter) : inner_(inner), meter_(meter) {}
+    // `plain`: the same stream as `inner` when the connection is not encrypted.
+    MeteredStream(httplib::Stream &inner, Meter *meter, SocketStream *plain = nullptr)
+        : inner_(inner), meter_(meter), plain_(plain)
+    {}
 
-    bool is_readable() const override { return inner_.is_readable(); }
+    bool is_readable() const override
+    {
+        return flush() && inner_.is_readable();
+    }
     bool is_writable() const override { return inner_.is_writable(); }
     ssize_t read(char *ptr, size_t size) override
     {
+        if (!flush())
+            return -1;
+        if (meter_ && meter_->body)
+            return walkBody(size);
         const ssize_t n = inner_.read(ptr, size);
         if (n > 0 && meter_ && !meter_->received(std::size_t(n)))
             return -1;
@@ -97,6 +126,14 @@ public:
     }
     ssize_t write(const char *ptr, size_t size) override
     {
+        if (pending_.size() + size <= kGathered) {
+            if (meter_ && !meter_->count(size))
+                return -1;
+            pending_.append(ptr, size);
+            return ssize_t(size);
+        }
+        if (!flush())
+            return -1;
         const ssize_t n = inner_.write(ptr, size);
         if (n > 0 && meter_ && !meter_->count(std::size_t(n)))
             return -1;
@@ -107,8 +144,74 @@ public:
     socket_t socket() const override { return inner_.socket(); }
 
 private:
+    // httplib's reads of a body the channel takes itself: the first takes it whole; each then
+    // passes over as much as httplib asks for, leaving its buffer as it was (the channel's
+    // receiver knows to ignore it).
+    ssize_t walkBody(size_t size)
+    {
+        Meter::Body &body = *meter_->body;
+        if (!body.taken) {
+            body.taken = true;
+            body.failed = !takeBody(body);
+        }
+        if (body.failed)
+            return -1;
+        const std::size_t n = std::min(size, body.unwalked);
+        body.unwalked -= n;
+        return ssize_t(n);
+    }
+
+    bool takeBody(Meter::Body &body)
+    {
+        // Room is made as the body arrives, so that a length announced but not sent cannot
+        // make the channel fill more memory than it reserves.
+        if (plain_ && plain_->waiting().size() >= body.length) {
+            const std::span<const char> here = plain_->waiting().first(body.length);
+            plain_->consume(body.length);
+            if (!meter_->received(body.length) || !body.arrived(body.length))
+                return false;
+            body.inPlace = {reinterpret_cast<const std::uint8_t *>(here.data()), here.size()};
+            body.unwalked = body.length;
+            return true;
+        }
+        wire::Bytes &into = *body.into;
+        into.reserve(std::size_t(std::min<std::uint64_t>(body.length, kMaxReserve)));
+        std::size_t have = into.size();
+        const std::size_t end = have + body.length;
+        while (have < end) {
+            if (into.size() == have)
+                into.resize(have + std::min(end - have, kReadAhead));
+            const ssize_t n = inner_.read(reinterpret_cast<char *>(into.data()) + have, into.size() - have);
+            if (n <= 0 || !meter_->received(std::size_t(n)) || !body.arrived(have + std::size_t(n))) {
+                into.resize(have + std::size_t(std::max<ssize_t>(n, 0)));
+                return false;
+            }
+            have += std::size_t(n);
+        }
+        body.unwalked = body.length;
+        return true;
+    }
+
+    static constexpr std::size_t kGathered = 16 * 1024;
+
+    // Sends what waits (already counted); false when the connection failed.
+    bool flush() const
+    {
+        std::size_t sent = 0;
+        while (sent < pending_.size()) {
+            const ssize_t n = inner_.write(pending_.data() + sent, pending_.size() - sent);
+            if (n <= 0)
+                return false;
+            sent += std::size_t(n);
+        }
+        pending_.clear();
+        return true;
+    }
+
     httplib::Stream &inner_;
     Meter *meter_;
+    SocketStream *plain_;
+    mutable std::string pending_;
 };
 
 // Waits until the socket can be read (`events` POLLIN) or written (POLLOUT), up to the timeout.
@@ -282,7 +385,7 @@ private:
     {
         SocketStream stream(socket.sock, buffer_, milliseconds(read_timeout_sec_, read_timeout_usec_),
                             milliseconds(write_timeout_sec_, write_timeout_usec_));
-        MeteredStream metered(stream, meter_);
+        MeteredStream metered(stream, meter_, &stream);
         return callback(metered);
     }
 
@@ -429,7 +532,7 @@ HttpChannel::Connection &HttpChannel::connection(const std::string &url)
     return *connection_;
 }
 
-const wire::Bytes &HttpChannel::post(const wire::Bytes &body)
+std::span<const std::uint8_t> HttpChannel::post(const wire::Bytes &body)
 {
     const std::string url = url_.toStdString();
     // A progress handler that calls through this channel would corrupt the running transfer.
@@ -493,11 +596,20 @@ const wire::Bytes &HttpChannel::post(const wire::Bytes &body)
             tooLarge = true;
             return false;
         }
-        if (expected > 0)
-            answer_.reserve(std::size_t(std::min(expected, kMaxReserve)));
-        return transfer.startReceiving(qint64(expected));
+        if (!transfer.startReceiving(qint64(expected)))
+            return false;
+        if (expected > 0 && !response.has_header("Transfer-Encoding")) {
+            meter.body.emplace(&answer_, std::size_t(expected), [&](std::size_t have) {
+                transfer.lastMoved = Clock::now();
+                return transfer.report(ProgressType::InProgress, ProgressDirection::Receiving, qint64(have),
+                                       qint64(expected));
+            });
+        }
+        return true;
     };
     request.content_receiver = [&](const char *data, std::size_t size, std::uint64_t offset, std::uint64_t total) {
+        if (meter.body)
+            return true; // taken whole by the stream, before httplib read through it
         transfer.lastMoved = Clock::now();
         if (answer_.size() + size > kMaxAnswerSize) {
             tooLarge = true;
@@ -541,13 +653,17 @@ const wire::Bytes &HttpChannel::post(const wire::Bytes &body)
     if (response.status != 200)
         throw TransportError(url, "HTTP status " + std::to_string(response.status));
 
-    const auto size = qint64(answer_.size());
+    // Where the body came whole with the headers it is read where it lies, otherwise as it was
+    // gathered.
+    const std::span<const std::uint8_t> answer =
+        meter.body && !meter.body->inPlace.empty() ? meter.body->inPlace : std::span<const std::uint8_t>(answer_);
+    const auto size = qint64(answer.size());
     transfer.endSending();
     transfer.startReceiving(size);
     transfer.report(ProgressType::Done, ProgressDirection::Receiving, size, size);
     if (transfer.handlerError)
         std::rethrow_exception(transfer.handlerError);
-    return answer_;
+    return answer;
 }
 
 } // namespace platform

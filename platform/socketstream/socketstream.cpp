@@ -12,6 +12,10 @@
 namespace platform {
 namespace {
 
+// A read of at least this much (or of the whole buffer) goes straight to the socket when
+// nothing waits in the buffer: it is a body's bulk, not a line read a byte at a time.
+constexpr std::size_t kStraight = 16 * 1024;
+
 // 1: ready, 0: not within the time, -1: failed.
 int waitFor(int fd, short events, int milliseconds)
 {
@@ -55,7 +59,7 @@ bool SocketStream::is_writable() const
 ssize_t SocketStream::read(char *ptr, size_t size)
 {
     if (!buffered()) {
-        if (size >= buffer_.size())
+        if (size >= std::min(buffer_.size(), kStraight))
             return receive(ptr, size);
         const ssize_t n = receive(buffer_.data(), buffer_.size());
         if (n <= 0)

@@ -9,6 +9,7 @@
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
@@ -194,7 +196,8 @@ struct HttpServer::Arrival {
         char buffer[64 << 10];
         std::size_t taken = 0;
         while (taken < atMost && !scanner_.finished()) {
-            const ssize_t n = ::recv(fd, buffer, std::min(sizeof buffer, atMost - taken), MSG_DONTWAIT);
+            const std::size_t room = std::min(sizeof buffer, atMost - taken);
+            const ssize_t n = ::recv(fd, buffer, room, MSG_DONTWAIT);
             if (n > 0) {
                 if (!makeRoom(std::size_t(n))) {
                     scanner_.refuse();
@@ -205,6 +208,8 @@ struct HttpServer::Arrival {
                 bytes.insert(bytes.end(), buffer, buffer + n);
                 taken += std::size_t(n);
                 received += std::size_t(n);
+                if (std::size_t(n) < room)
+                    return true; // all that had arrived: the caller waits for more
                 continue;
             }
             if (n == 0)
@@ -280,7 +285,9 @@ using Arrival = HttpServer::Arrival;
 using State = Arrival::State;
 
 // The request a worker serves, read from its arrival; what follows it stays for the next.
-// Writes go to the socket.
+// The answer's small writes (status line and headers, a CBOR head) wait here and leave with
+// the next large one in one call, or at the end: an answer then goes out in as few segments
+// as its size allows, and its client wakes once for it instead of once for each write.
 class RequestStream : public httplib::Stream
 {
 public:
@@ -298,15 +305,60 @@ public:
         at_ += n;
         return ssize_t(n);
     }
-    ssize_t write(const char *ptr, size_t size) override { return socket_.write(ptr, size); }
+    ssize_t write(const char *ptr, size_t size) override
+    {
+        if (pending_.size() + size <= kGathered) {
+            pending_.append(ptr, size);
+            return ssize_t(size);
+        }
+        if (!send(ptr, size))
+            return -1;
+        return ssize_t(size);
+    }
+    // Sends what waits; false when the connection failed.
+    bool flush() { return pending_.empty() || send(nullptr, 0); }
     void get_remote_ip_and_port(std::string &ip, int &port) const override { socket_.get_remote_ip_and_port(ip, port); }
     void get_local_ip_and_port(std::string &ip, int &port) const override { socket_.get_local_ip_and_port(ip, port); }
     socket_t socket() const override { return socket_.socket(); }
 
 private:
+    static constexpr std::size_t kGathered = 16 * 1024;
+
+    // What waits, then `size` bytes at `ptr`, in as few calls as the socket takes them.
+    bool send(const char *ptr, std::size_t size)
+    {
+        iovec parts[2] = {{pending_.data(), pending_.size()}, {const_cast<char *>(ptr), size}};
+        std::span<iovec> left(parts);
+        while (!left.empty()) {
+            msghdr message{};
+            message.msg_iov = left.data();
+            message.msg_iovlen = left.size();
+            const ssize_t n = ::sendmsg(socket_.socket(), &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                if ((errno != EAGAIN && errno != EWOULDBLOCK) || !socket_.is_writable())
+                    return false;
+                continue;
+            }
+            std::size_t sent = std::size_t(n);
+            while (!left.empty() && sent >= left.front().iov_len) {
+                sent -= left.front().iov_len;
+                left = left.subspan(1);
+            }
+            if (!left.empty()) {
+                left.front().iov_base = static_cast<char *>(left.front().iov_base) + sent;
+                left.front().iov_len -= sent;
+            }
+        }
+        pending_.clear();
+        return true;
+    }
+
     platform::SocketStream &socket_;
     std::string_view request_;
     std::size_t at_ = 0;
+    std::string pending_;
 };
 
 // The request the calling worker serves: its arrival, where its body lies in it, and the
@@ -751,19 +803,13 @@ void HttpServer::serve(int sock, Arrival arrival)
         if (s.state != State::Complete)
             break; // closed before its request was whole, or the pool ends
 
-        // The answer's status line, headers and body pieces leave in full segments, not one
-        // small segment per write; uncorking sends the rest at once.
-        int cork = 1;
-        ::setsockopt(sock, IPPROTO_TCP, TCP_CORK, &cork, sizeof cork);
         bool closed = false;
         arrival.release();
         RequestStream request(socket, arrival.text().substr(0, s.length));
         Serving serving{&arrival, s.bodyAt, s.bodyLength, s.length, &request, false, {}};
         tServing = &serving;
-        const bool served = process_request(request, false, closed, nullptr);
+        const bool served = process_request(request, false, closed, nullptr) && request.flush();
         tServing = nullptr;
-        cork = 0;
-        ::setsockopt(sock, IPPROTO_TCP, TCP_CORK, &cork, sizeof cork);
         if (!served || closed)
             break;
         // What followed the request is the start of the next.

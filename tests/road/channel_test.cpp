@@ -263,7 +263,7 @@ TEST_F(RoadTest, AnEncryptedServerIsReachedOnlyWhenItsCertificateIsTrusted)
     } restore;
     platform::HttpChannel channel(QString::fromStdString(https.url("/echo")));
     for (int call = 0; call < 2; ++call) {
-        const platform::wire::Bytes &answer = channel.post(body);
+        const auto answer = channel.post(body);
         EXPECT_EQ(std::string(answer.begin(), answer.end()), "answer to hi") << call;
     }
     EXPECT_EQ(https.connections(), 1u) << "both calls went over one connection";
@@ -293,7 +293,7 @@ TEST_F(RoadTest, AnEncryptedAnswerIsBoundedAlike)
         }
     }
     channel.setTargetUrl(QString::fromStdString(https.url("/echo")));
-    const platform::wire::Bytes &answer = channel.post(body);
+    const auto answer = channel.post(body);
     EXPECT_EQ(std::string(answer.begin(), answer.end()), "answer to hi");
 }
 

@@ -160,7 +160,7 @@ TEST(HostileServer, AnswersBeyondTheChannelsBoundsAreRefusedWithTheirCause)
         RawServer server(c.script);
         platform::HttpChannel channel(QString::fromStdString(server.url()));
         try {
-            const platform::wire::Bytes &answer = channel.post({'h', 'i'});
+            const auto answer = channel.post({'h', 'i'});
             ADD_FAILURE() << c.name << ": taken, " << answer.size() << " bytes";
         } catch (const platform::TransportError &e) {
             EXPECT_NE(e.cause().find(c.cause), std::string::npos) << c.name << ": " << e.cause();

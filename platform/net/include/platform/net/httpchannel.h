@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 
 #include "platform/wire/message.h"
 
@@ -51,12 +52,13 @@ public:
     // The rate rule's period: the product keeps kDefaultStallTimeout.
     void setStallTimeout(std::chrono::milliseconds timeout) { stallTimeout_ = timeout; }
 
-    // Sends the body and returns the answer's body, which stays valid until the next post().
+    // Sends the body and returns the answer's body, which stays valid until the next post()
+    // (or the channel's end).
     // Throws TransportError when the address is not an http or https address, the server
     // cannot be reached, the transfer stalls or goes too slowly, the status is not 200, or
     // the answer is larger than kMaxAnswerSize, has headers larger than kMaxHeaderSize or
     // comes encoded (Content-Encoding), which the channel never asks for.
-    const wire::Bytes &post(const wire::Bytes &body);
+    std::span<const std::uint8_t> post(const wire::Bytes &body);
 
 private:
     struct Connection; // the HTTP client for one target address and its open connection

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -11,7 +12,7 @@ namespace platform {
 // A connected socket as cpp-httplib reads and writes it. httplib reads a status or request
 // line and its headers a byte at a time and a body in pieces of 4 KB; here one read takes
 // whatever has arrived, up to the size of the buffer, and the pieces are handed out from
-// memory. A read of at least the buffer's size goes straight to the socket. Reads and writes
+// memory. A read of at least the buffer's size, or of 16 KB, goes straight to the socket. Reads and writes
 // try at once and wait, up to their timeouts, only when nothing can move; nothing moving
 // for the timeout is a failed read or write. Writes never raise SIGPIPE.
 class SocketStream : public httplib::Stream
@@ -24,6 +25,10 @@ public:
 
     // Bytes already read from the socket wait in the buffer.
     bool buffered() const { return begin_ < end_; }
+    // What waits in the buffer, in place: valid until the buffer is read into again.
+    std::span<const char> waiting() const { return buffer_.subspan(begin_, end_ - begin_); }
+    // Takes the first n bytes of what waits as read.
+    void consume(std::size_t n) { begin_ += std::min(n, end_ - begin_); }
 
     bool is_readable() const override;
     bool is_writable() const override;

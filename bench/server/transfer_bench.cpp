@@ -25,9 +25,11 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -119,13 +121,27 @@ public:
             throw std::runtime_error("the login failed");
     }
 
-    // Stores `bytes` as the contents of the attachment `key` (ahead of its row).
+    // Stores `bytes` as the contents of the attachment `key` (ahead of its row). The server
+    // holds at most 256 MiB of unfinished requests together and answers one beyond that 503
+    // ("try again later"), which a client then does.
     void upload(const std::string &key, const std::vector<std::uint8_t> &bytes)
     {
-        const std::string result = wire_.upload("ICGMRM", "pCGMFiles", "CGMATTSGUID", key, "CGMFILE", bytes);
-        if (result != "ok")
-            throw std::runtime_error("the upload failed: " + result);
+        for (;;) {
+            try {
+                const std::string result = wire_.upload("ICGMRM", "pCGMFiles", "CGMATTSGUID", key, "CGMFILE", bytes);
+                if (result != "ok")
+                    throw std::runtime_error("the upload failed: " + result);
+                return;
+            } catch (const std::runtime_error &e) {
+                if (std::string_view(e.what()) != "HTTP 503")
+                    throw;
+                ++refused;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
     }
+
+    int refused = 0; // uploads answered 503 and sent again
 
     // The contents of `key` as the server sends them: their size.
     std::size_t read(const std::string &key) { return wire_.read("ICGMRM", "pCGMFiles", "CGMATTSGUID", key).size(); }
@@ -163,10 +179,19 @@ void BM_UploadThenRead(benchmark::State &state)
         std::vector<std::unique_ptr<Client>> sessions;
         for (int i = 0; i < clients; ++i)
             sessions.push_back(std::make_unique<Client>(server.port(), i));
+        std::mutex failureMutex;
+        std::string failure;
         const auto together = [&](const std::function<void(int)> &work) {
             std::vector<std::thread> threads;
             for (int i = 0; i < clients; ++i)
-                threads.emplace_back([&, i] { work(i); });
+                threads.emplace_back([&, i] {
+                    try {
+                        work(i);
+                    } catch (const std::exception &e) {
+                        std::lock_guard lock(failureMutex);
+                        failure = e.what();
+                    }
+                });
             for (auto &t : threads)
                 t.join();
         };
@@ -177,10 +202,18 @@ void BM_UploadThenRead(benchmark::State &state)
         server.resetPeak();
         together([&](int i) { sessions[std::size_t(i)]->upload(key(i), file); });
         uploadPerByte = (double(server.memory("VmHWM")) - resting) / double(kFileBytes * std::size_t(clients));
+        int refused = 0;
+        for (const auto &c : sessions)
+            refused += c->refused;
+        state.counters["uploads_sent_again"] = refused;
         const double afterUpload = double(server.memory("VmRSS"));
         server.resetPeak();
         std::vector<std::size_t> sizes(std::size_t(clients), 0);
         together([&](int i) { sizes[std::size_t(i)] = sessions[std::size_t(i)]->read(key(i)); });
+        if (!failure.empty()) {
+            state.SkipWithError(failure.c_str());
+            break;
+        }
         for (std::size_t s : sizes) {
             if (s < kFileBytes)
                 state.SkipWithError("a file came back short");

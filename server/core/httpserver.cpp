@@ -208,8 +208,6 @@ struct HttpServer::Arrival {
                 bytes.insert(bytes.end(), buffer, buffer + n);
                 taken += std::size_t(n);
                 received += std::size_t(n);
-                if (std::size_t(n) < room)
-                    return true; // all that had arrived: the caller waits for more
                 continue;
             }
             if (n == 0)

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -99,6 +100,9 @@ struct Rig {
         const auto &answered = channel.post(body);
         answer.assign(answered.begin(), answered.end());
         plain.set_tcp_nodelay(true);
+        // One connection for the whole run, as the client's channel keeps one: httplib's server
+        // would otherwise close it after five requests and the baseline pay for new ones.
+        plain.set_keep_alive_max_count(std::numeric_limits<std::size_t>::max());
         plain.Post("/open", [this](const httplib::Request &, httplib::Response &res) {
             res.set_content(answer, "application/cbor");
         });

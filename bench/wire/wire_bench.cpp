@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <limits>
 #include <thread>
 
 #include "frame/services/QorLibrary_Intf.h"
@@ -45,6 +46,9 @@ struct Servers {
         emptyAnswer = std::string(platform::wire::encode(empty).size(), 'a');
 
         plain.set_tcp_nodelay(true);
+        // One connection for the whole run, as the client's channel keeps one: httplib's server
+        // would otherwise close it after five requests and the baseline pay for new ones.
+        plain.set_keep_alive_max_count(std::numeric_limits<std::size_t>::max());
         plain.Get("/piece", [this](const httplib::Request &req, httplib::Response &res) {
             const std::size_t pos = std::min(file.size(), std::size_t(std::stoul(req.get_param_value("pos"))));
             res.set_content(file.data() + pos, std::min(file.size() - pos, std::size_t(kPiece)),

@@ -65,10 +65,14 @@ struct Meter {
     };
     std::optional<Body> body;
 
-    // Counts bytes that went either way; false once the transfer is too slow.
-    bool count(std::size_t n)
+    // Counts bytes that went either way; false once the transfer is too slow. Bytes that
+    // were taken from memory, not from the connection, are counted without a look at the
+    // clock (httplib reads a head a byte at a time from the read buffer).
+    bool count(std::size_t n, bool fromConnection = true)
     {
         moved += n;
+        if (!fromConnection)
+            return true;
         const Clock::time_point now = Clock::now();
         if (now - since >= period) {
             const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - since).count();
@@ -83,7 +87,7 @@ struct Meter {
     }
 
     // Counts an answer's bytes; false once its headers take more than they may.
-    bool received(std::size_t n)
+    bool received(std::size_t n, bool fromConnection = true)
     {
         if (!headersIn) {
             headerBytes += n;
@@ -92,7 +96,7 @@ struct Meter {
                 return false;
             }
         }
-        return count(n);
+        return count(n, fromConnection);
     }
 };
 
@@ -119,15 +123,16 @@ public:
             return -1;
         if (meter_ && meter_->body)
             return walkBody(size);
+        const bool fromMemory = plain_ && plain_->buffered();
         const ssize_t n = inner_.read(ptr, size);
-        if (n > 0 && meter_ && !meter_->received(std::size_t(n)))
+        if (n > 0 && meter_ && !meter_->received(std::size_t(n), !fromMemory))
             return -1;
         return n;
     }
     ssize_t write(const char *ptr, size_t size) override
     {
         if (pending_.size() + size <= kGathered) {
-            if (meter_ && !meter_->count(size))
+            if (meter_ && !meter_->count(size, false))
                 return -1;
             pending_.append(ptr, size);
             return ssize_t(size);
@@ -197,6 +202,8 @@ private:
     // Sends what waits (already counted); false when the connection failed.
     bool flush() const
     {
+        if (pending_.empty())
+            return true;
         std::size_t sent = 0;
         while (sent < pending_.size()) {
             const ssize_t n = inner_.write(pending_.data() + sent, pending_.size() - sent);
@@ -205,7 +212,7 @@ private:
             sent += std::size_t(n);
         }
         pending_.clear();
-        return true;
+        return !meter_ || meter_->count(0); // the rate rule's look at the clock
     }
 
     httplib::Stream &inner_;

@@ -6,7 +6,7 @@
 //
 // An upload arrives as one request message, which the server holds once, as it came, until it
 // has written the file into the store in pieces (the decoded request keeps the same memory); a
-// read sends the file from a snapshot of the store a piece of 1 MiB at a time. Targets: an
+// read sends the file from a snapshot of the store a piece of 256 KiB at a time. Targets: an
 // upload at most 1.25 times the file, a read at most 0.1 times (a few pieces).
 //
 // FIRE_SERVER_PROGRAM=path measures another build of fire-server the same way.

@@ -60,8 +60,9 @@ void countStored(Server::Answer &answer)
     head += w.take();
 }
 
-// Contents are read from the snapshot and sent in pieces of this size.
-constexpr std::size_t kPiece = 1 << 20;
+// Contents are read from the snapshot and sent in pieces of this size: large enough that a
+// piece costs nothing beside its bytes, small enough that many readers at once hold little.
+constexpr std::size_t kPiece = 256 << 10;
 
 // Writes what remains of the piece of the answer in which `offset` falls: of its head, of its
 // Result's bytes up to the next stored contents, of those contents (a piece read from the

@@ -112,10 +112,7 @@ public:
         : inner_(inner), meter_(meter), plain_(plain)
     {}
 
-    bool is_readable() const override
-    {
-        return flush() && inner_.is_readable();
-    }
+    bool is_readable() const override { return flush() && inner_.is_readable(); }
     bool is_writable() const override { return inner_.is_writable(); }
     ssize_t read(char *ptr, size_t size) override
     {
@@ -168,8 +165,6 @@ private:
 
     bool takeBody(Meter::Body &body)
     {
-        // Room is made as the body arrives, so that a length announced but not sent cannot
-        // make the channel fill more memory than it reserves.
         if (plain_ && plain_->waiting().size() >= body.length) {
             const std::span<const char> here = plain_->waiting().first(body.length);
             plain_->consume(body.length);
@@ -179,6 +174,8 @@ private:
             body.unwalked = body.length;
             return true;
         }
+        // Room is made as the body arrives, so that a length announced but not sent cannot
+        // make the channel fill more memory than it reserves.
         wire::Bytes &into = *body.into;
         into.reserve(std::size_t(std::min<std::uint64_t>(body.length, kMaxReserve)));
         std::size_t have = into.size();
@@ -606,7 +603,7 @@ std::span<const std::uint8_t> HttpChannel::post(const wire::Bytes &body)
         if (!transfer.startReceiving(qint64(expected)))
             return false;
         if (expected > 0 && !response.has_header("Transfer-Encoding")) {
-            meter.body.emplace(&answer_, std::size_t(expected), [&](std::size_t have) {
+            meter.body.emplace(&answer_, std::size_t(expected), [&transfer, expected](std::size_t have) {
                 transfer.lastMoved = Clock::now();
                 return transfer.report(ProgressType::InProgress, ProgressDirection::Receiving, qint64(have),
                                        qint64(expected));

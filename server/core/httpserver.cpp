@@ -196,8 +196,7 @@ struct HttpServer::Arrival {
         char buffer[64 << 10];
         std::size_t taken = 0;
         while (taken < atMost && !scanner_.finished()) {
-            const std::size_t room = std::min(sizeof buffer, atMost - taken);
-            const ssize_t n = ::recv(fd, buffer, room, MSG_DONTWAIT);
+            const ssize_t n = ::recv(fd, buffer, std::min(sizeof buffer, atMost - taken), MSG_DONTWAIT);
             if (n > 0) {
                 if (!makeRoom(std::size_t(n))) {
                     scanner_.refuse();

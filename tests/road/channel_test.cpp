@@ -352,6 +352,7 @@ TEST_F(RoadTest, ReceivingProgressRunsFromStartToDoneWithTheAnswerSize)
     qint64 last = 0;
     for (std::size_t i = 1; i + 1 < receiving.size(); ++i) {
         EXPECT_EQ(receiving[i].type, ProgressType::InProgress);
+        EXPECT_EQ(receiving[i].total, receiving.front().total);
         EXPECT_GE(receiving[i].transferred, last);
         last = receiving[i].transferred;
     }

@@ -12,9 +12,9 @@ namespace platform {
 // A connected socket as cpp-httplib reads and writes it. httplib reads a status or request
 // line and its headers a byte at a time and a body in pieces of 4 KB; here one read takes
 // whatever has arrived, up to the size of the buffer, and the pieces are handed out from
-// memory. A read of at least the buffer's size, or of 16 KB, goes straight to the socket. Reads and writes
-// try at once and wait, up to their timeouts, only when nothing can move; nothing moving
-// for the timeout is a failed read or write. Writes never raise SIGPIPE.
+// memory. A read of at least the buffer's size, or of 16 KB, goes straight to the socket.
+// Reads and writes try at once and wait, up to their timeouts, only when nothing can move;
+// nothing moving for the timeout is a failed read or write. Writes never raise SIGPIPE.
 class SocketStream : public httplib::Stream
 {
 public:

@@ -464,6 +464,23 @@ bool isNullAt(const QByteArray &packed, int column)
     return packed.isEmpty() || (offsetAt(packed.constData(), column) & NullBit) != 0;
 }
 
+bool sameStored(const Layout &layout, const QByteArray &a, const QByteArray &b, int column)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return a.isEmpty() && b.isEmpty();
+    if (a.constData() == b.constData())
+        return true;
+    const char *baseA = a.constData(), *baseB = b.constData();
+    const quint32 rawA = offsetAt(baseA, column), rawB = offsetAt(baseB, column);
+    const bool nullA = (rawA & NullBit) != 0, nullB = (rawB & NullBit) != 0;
+    if (nullA || nullB)
+        return nullA && nullB;
+    const int columns = int(layout.columns.size());
+    const quint32 lenA = (offsetAt(baseA, column + 1) & ~NullBit) - rawA;
+    const quint32 lenB = (offsetAt(baseB, column + 1) & ~NullBit) - rawB;
+    return lenA == lenB && std::memcmp(dataStart(baseA, columns) + rawA, dataStart(baseB, columns) + rawB, lenA) == 0;
+}
+
 QVariant unpackOne(const Layout &layout, const QByteArray &packed, int column)
 {
     if (packed.isEmpty())

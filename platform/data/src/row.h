@@ -52,6 +52,10 @@ QByteArray packWire(const Layout &layout, const std::vector<WireValue> &values);
 QVariant unpackOne(const Layout &layout, const QByteArray &packed, int column);
 Values unpack(const Layout &layout, const QByteArray &packed);
 bool isNullAt(const QByteArray &packed, int column);
+// Whether a column holds the same stored value in two packed rows of one layout: both null,
+// or the same bytes. Different bytes can still mean equal values (a memo kept as UTF-8 in one
+// row and as UTF-16 in the other): callers compare those unpacked.
+bool sameStored(const Layout &layout, const QByteArray &a, const QByteArray &b, int column);
 QByteArray emptyPacked(const Layout &layout);
 
 // Wire value of a column type -> stored value, and back.

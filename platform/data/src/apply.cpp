@@ -137,7 +137,7 @@ DeltaRow DataSet::deltaFor(const RowPtr &rowPtr, RowList &list, const Layout &la
     d.id = int(plan.entries.size());
     d.op = deltaOp(row.status);
     plan.entries.push_back({rowPtr, &list, &layout, fields, this, d.op});
-    d.token = row.token;
+    d.token = QByteArray(row.token.data(), qsizetype(row.token.size()));
     // Only the values the delta carries are unpacked: a row of a long list changes in one
     // or two fields, and its other fields are told unchanged by their stored bytes.
     const QByteArray &original = row.original.isEmpty() ? row.values : row.original;

@@ -227,7 +227,8 @@ RowPtr takeRow(RowData &data, const Layout &layout, qint64 &recIds)
     } else {
         row->values = std::move(data.packed);
     }
-    row->token = std::move(data.token);
+    row->token.assign(data.token.constData(), std::size_t(data.token.size()));
+    data.token = QByteArray();
     row->recId = ++recIds;
     row->nested.resize(layout.nestedLayouts.size());
     for (auto &[column, rows] : data.nested) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QVariant>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/data/provider.h"
@@ -27,7 +28,9 @@ struct Row {
     QByteArray values;
     QByteArray original;         // valid while the row is modified or deleted
     std::vector<RowList> nested; // one list per nested column of the layout
-    QByteArray token;
+    // The provider's token; a row id's few bytes stay in the row (no allocation of their own
+    // for every row of a long list to make and free).
+    std::string token;
     RowStatus status = RowStatus::Unchanged;
     quint64 changeSeq = 0;
     qint64 recId = 0;

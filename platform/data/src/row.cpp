@@ -82,22 +82,21 @@ public:
         for (const QChar c : s)
             m_data.push_back(char(c.unicode()));
     }
-    // UTF-8 as UTF-16, converted as QString::fromUtf8 converts it: a short text in place,
-    // a long one through a QString (its allocation is then the smaller cost).
+    // UTF-8 as UTF-16, converted as Qt converts it. The text of this system (ASCII and CJK,
+    // all of it in the Basic Multilingual Plane) is decoded in place; whatever else a text
+    // holds goes to Qt: a long one through QString::fromUtf8 (its allocation is then the
+    // smaller cost), a short one through a decoder.
     static constexpr std::size_t kLongText = 32;
     void addUtf8(std::string_view utf8)
     {
         m_offsets.push_back(quint32(m_data.size()));
         const std::size_t at = m_data.size();
-        if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
-            m_data.resize(at + 2 * utf8.size());
-            char16_t unit;
-            for (std::size_t i = 0; i < utf8.size(); ++i) {
-                unit = char16_t(utf8[i]);
-                std::memcpy(m_data.data() + at + 2 * i, &unit, 2);
-            }
+        m_data.resize(at + 2 * utf8.size());
+        if (const qsizetype units = planeText(utf8, m_data.data() + at); units >= 0) {
+            m_data.resize(at + 2 * std::size_t(units));
             return;
         }
+        m_data.resize(at);
         if (utf8.size() >= kLongText) {
             // QString::fromUtf8 decodes runs of ASCII many bytes at a time; a decoder with
             // a state goes byte by byte, three times slower on a form page's text.
@@ -110,6 +109,40 @@ public:
         auto *begin = reinterpret_cast<QChar *>(m_data.data() + at);
         const QChar *end = decoder.appendToBuffer(begin, QByteArrayView(utf8.data(), qsizetype(utf8.size())));
         m_data.resize(at + 2 * std::size_t(end - begin));
+    }
+    // Well-formed UTF-8 of characters of the Basic Multilingual Plane, as UTF-16 units written
+    // to `out` (room for one unit per byte): the number of units, or -1 for a text Qt's rules
+    // must decode (a malformed sequence, a character beyond the plane, a noncharacter, a byte
+    // order mark).
+    static qsizetype planeText(std::string_view utf8, char *out)
+    {
+        const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+        const auto *const end = p + utf8.size();
+        qsizetype units = 0;
+        while (p < end) {
+            char32_t c = *p;
+            if (c < 0x80) {
+                ++p;
+            } else if (c >= 0xC2 && c < 0xE0) {
+                if (end - p < 2 || (p[1] & 0xC0) != 0x80)
+                    return -1;
+                c = ((c & 0x1F) << 6) | (p[1] & 0x3F);
+                p += 2;
+            } else if (c >= 0xE0 && c < 0xF0) {
+                if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80)
+                    return -1;
+                c = ((c & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+                if (c < 0x800 || (c >= 0xD800 && c < 0xE000) || (c >= 0xFDD0 && c < 0xFDF0) || c == 0xFEFF
+                    || c >= 0xFFFE)
+                    return -1;
+                p += 3;
+            } else {
+                return -1;
+            }
+            const char16_t unit = char16_t(c);
+            std::memcpy(out + 2 * units++, &unit, 2);
+        }
+        return units;
     }
     // The last value added, as stored: empty with `null` set for a null.
     std::string_view lastValue(bool &null) const

@@ -181,7 +181,7 @@ TEST_F(ChangeLog, AnUpdateCarriesTheChangedFieldsOnly)
 {
     struct Case {
         const char *name;
-        bool packedAnswer; // C1 comes as a provider that packs as it reads sends it
+        bool packedAnswer; // C1 comes as a provider that packs as it reads sends it, token and all
         std::function<void(ChangeLog &)> edit;
         QStringList values, old;
     } table[] = {
@@ -224,8 +224,9 @@ TEST_F(ChangeLog, AnUpdateCarriesTheChangedFieldsOnly)
             b.addBytes("bytes");
             b.addText("note");
             b.addNull();
-            row.packed = b.finish();
+            row.packed = b.finish("tok-C1");
             row.values.clear();
+            row.token.clear();
         }
         cases.open();
         ASSERT_EQ(f("MEMO").asString(), QStringLiteral("memo"));
@@ -235,6 +236,7 @@ TEST_F(ChangeLog, AnUpdateCarriesTheChangedFieldsOnly)
         cases.applyUpdates(0);
         const DeltaRow &update = lastApply().delta.at(0);
         EXPECT_EQ(update.op, DeltaOp::Update);
+        EXPECT_EQ(update.token, QByteArray("tok-C1"));
         EXPECT_EQ(names(update.key), QStringList{QStringLiteral("CASEID")});
         EXPECT_EQ(wireText(find(update.key, "CASEID")), QStringLiteral("C1"));
         EXPECT_EQ(names(update.values), c.values);

@@ -227,8 +227,12 @@ RowPtr takeRow(RowData &data, const Layout &layout, qint64 &recIds)
     } else {
         row->values = std::move(data.packed);
     }
-    row->token.assign(data.token.constData(), std::size_t(data.token.size()));
-    data.token = QByteArray();
+    if (data.token.isEmpty()) {
+        row->token = detail::packedToken(layout, row->values);
+    } else {
+        row->token.assign(data.token.constData(), std::size_t(data.token.size()));
+        data.token = QByteArray();
+    }
     row->recId = ++recIds;
     row->nested.resize(layout.nestedLayouts.size());
     for (auto &[column, rows] : data.nested) {

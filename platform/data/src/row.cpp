@@ -17,7 +17,9 @@ namespace {
 
 // Packed row: one byte giving the offset width (2 or 4), then one offset per column plus an
 // end offset, relative to the data that follows; the top bit of an offset marks a null.
-// Rows under 32 KiB of data, nearly all of them, use 2-byte offsets.
+// Rows under 32 KiB of data, nearly all of them, use 2-byte offsets. A row packed from a
+// provider's packet may carry its token after the data (see PackedRowBuilder::finish); the
+// values end at the end offset either way.
 constexpr quint32 NullBit = 0x80000000u;
 
 // A memo's value starts with the form of its text: UTF-16 as every other text, or the UTF-8 it
@@ -64,21 +66,23 @@ public:
     explicit Packer(int columns) : Packer(columns, s_offsets, s_data) {}
     Packer(int columns, std::vector<quint32> &offsets, std::string &data) : m_offsets(offsets), m_data(data)
     {
-        m_offsets.clear();
-        m_offsets.reserve(std::size_t(columns) + 1);
+        // Sized once for the row (the scratch space of the next row of the same list already
+        // is): an offset is then a store, not a call.
+        if (m_offsets.size() < std::size_t(columns) + 1)
+            m_offsets.resize(std::size_t(columns) + 1);
         m_data.clear();
     }
-    void addNull() { m_offsets.push_back(quint32(m_data.size()) | NullBit); }
+    void addNull() { pushOffset(quint32(m_data.size()) | NullBit); }
     void addBytes(const char *p, std::size_t n)
     {
-        m_offsets.push_back(quint32(m_data.size()));
+        pushOffset(quint32(m_data.size()));
         m_data.append(p, n);
     }
     void addText(const QString &s) { addBytes(reinterpret_cast<const char *>(s.utf16()), std::size_t(s.size()) * 2); }
     // A decimal's digits, one byte each, without a temporary array.
     void addLatin1(const QString &s)
     {
-        m_offsets.push_back(quint32(m_data.size()));
+        pushOffset(quint32(m_data.size()));
         for (const QChar c : s)
             m_data.push_back(char(c.unicode()));
     }
@@ -89,7 +93,7 @@ public:
     static constexpr std::size_t kLongText = 32;
     void addUtf8(std::string_view utf8)
     {
-        m_offsets.push_back(quint32(m_data.size()));
+        pushOffset(quint32(m_data.size()));
         const std::size_t at = m_data.size();
         m_data.resize(at + 2 * utf8.size());
         if (const qsizetype units = planeText(utf8, m_data.data() + at); units >= 0) {
@@ -147,7 +151,7 @@ public:
     // The last value added, as stored: empty with `null` set for a null.
     std::string_view lastValue(bool &null) const
     {
-        const quint32 start = m_offsets.back();
+        const quint32 start = m_offsets[m_count - 1];
         null = (start & NullBit) != 0;
         return std::string_view(m_data).substr(start & ~NullBit);
     }
@@ -161,13 +165,13 @@ public:
     // A memo: its form's byte, then its text in that form.
     void addMemo(const QString &s)
     {
-        m_offsets.push_back(quint32(m_data.size()));
+        pushOffset(quint32(m_data.size()));
         m_data.push_back(kMemoUtf16);
         m_data.append(reinterpret_cast<const char *>(s.utf16()), std::size_t(s.size()) * 2);
     }
     void addMemoUtf8(std::string_view utf8)
     {
-        m_offsets.push_back(quint32(m_data.size()));
+        pushOffset(quint32(m_data.size()));
         m_data.push_back(kMemoUtf8);
         m_data.append(utf8);
     }
@@ -226,14 +230,15 @@ public:
         addNull();
     }
 
-    QByteArray finish()
+    QByteArray finish(std::string_view trailer = {})
     {
-        m_offsets.push_back(quint32(m_data.size()));
+        pushOffset(quint32(m_data.size()));
         const int width = m_data.size() < 0x8000 ? 2 : 4;
-        QByteArray out(qsizetype(1 + width * m_offsets.size() + m_data.size()), Qt::Uninitialized);
+        QByteArray out(qsizetype(1 + std::size_t(width) * m_count + m_data.size() + trailer.size()), Qt::Uninitialized);
         char *p = out.data();
         *p++ = char(width);
-        for (quint32 o : m_offsets) {
+        for (std::size_t i = 0; i < m_count; ++i) {
+            const quint32 o = m_offsets[i];
             if (width == 2) {
                 const quint16 v = quint16((o & ~NullBit) | ((o & NullBit) ? 0x8000u : 0u));
                 std::memcpy(p, &v, 2);
@@ -244,13 +249,25 @@ public:
         }
         if (!m_data.empty())
             std::memcpy(p, m_data.data(), m_data.size());
+        if (!trailer.empty())
+            std::memcpy(p + m_data.size(), trailer.data(), trailer.size());
         if (m_data.capacity() > (1u << 20))
             std::string().swap(m_data); // don't keep an attachment's worth of scratch space
         return out;
     }
 
 private:
+    void pushOffset(quint32 offset)
+    {
+        if (m_count == m_offsets.size())
+            m_offsets.push_back(offset);
+        else
+            m_offsets[m_count] = offset;
+        ++m_count;
+    }
+
     std::vector<quint32> &m_offsets;
+    std::size_t m_count = 0; // offsets written
     std::string &m_data;
     static thread_local std::vector<quint32> s_offsets;
     static thread_local std::string s_data;
@@ -481,9 +498,9 @@ void PackedRowBuilder::addStored(std::string_view stored, bool null)
     m_scratch->packer->addStored(stored, null);
 }
 
-QByteArray PackedRowBuilder::finish()
+QByteArray PackedRowBuilder::finish(std::string_view token)
 {
-    QByteArray packed = m_scratch->packer->finish();
+    QByteArray packed = m_scratch->packer->finish(token);
     m_scratch->packer.reset();
     return packed;
 }
@@ -491,6 +508,16 @@ QByteArray PackedRowBuilder::finish()
 } // namespace platform::data
 
 namespace platform::data::detail {
+
+std::string_view packedToken(const Layout &layout, const QByteArray &packed)
+{
+    if (packed.isEmpty())
+        return {};
+    const char *base = packed.constData();
+    const int columns = int(layout.columns.size());
+    const char *end = dataStart(base, columns) + (offsetAt(base, columns) & ~NullBit);
+    return std::string_view(end, std::size_t(base + packed.size() - end));
+}
 
 bool isNullAt(const QByteArray &packed, int column)
 {

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/data/provider.h"
@@ -55,6 +56,8 @@ QByteArray packWire(const Layout &layout, const std::vector<WireValue> &values);
 QVariant unpackOne(const Layout &layout, const QByteArray &packed, int column);
 Values unpack(const Layout &layout, const QByteArray &packed);
 bool isNullAt(const QByteArray &packed, int column);
+// The token a provider's row carries after its values (PackedRowBuilder::finish), or empty.
+std::string_view packedToken(const Layout &layout, const QByteArray &packed);
 // Whether a column holds the same stored value in two packed rows of one layout: both null,
 // or the same bytes. Different bytes can still mean equal values (a memo kept as UTF-8 in one
 // row and as UTF-16 in the other): callers compare those unpacked.

@@ -259,12 +259,11 @@ public:
 private:
     void pushOffset(quint32 offset)
     {
-        if (m_count == m_offsets.size())
-            m_offsets.push_back(offset);
-        else
-            m_offsets[m_count] = offset;
-        ++m_count;
+        if (m_count == m_offsets.size()) [[unlikely]]
+            growOffsets();
+        m_offsets[m_count++] = offset;
     }
+    Q_NEVER_INLINE void growOffsets() { m_offsets.resize(2 * m_offsets.size() + 8); }
 
     std::vector<quint32> &m_offsets;
     std::size_t m_count = 0; // offsets written

@@ -1,6 +1,7 @@
 #include "platform/remote/providerclient.h"
 
 #include <charconv>
+#include <cstring>
 
 #include "platform/data/packedrow.h"
 #include "platform/net/binmessage.h"
@@ -278,14 +279,29 @@ struct Packing {
     }
 };
 
+// Whether a text of the packet is the one read last in its column. Most are a few bytes long
+// and compared in place, without a call.
+bool sameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (a.size() > 16)
+        return std::memcmp(a.data(), b.data(), a.size()) == 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 void readPackedInto(Reader &r, const std::vector<ColumnDef> &columns, RowData &row, Packing &packing,
                     std::size_t depth = 0)
 {
     const std::size_t n = r.array();
     if (n != columns.size() + 1)
         r.fail("a row does not hold one value per column");
+    // The token travels in the packed row (PackedRowBuilder::finish).
     const auto token = r.bytes();
-    row.token = QByteArray(reinterpret_cast<const char *>(token.data()), qsizetype(token.size()));
     PackedRowBuilder &b = packing.builder(depth);
     b.begin(int(columns.size()));
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -298,7 +314,7 @@ void readPackedInto(Reader &r, const std::vector<ColumnDef> &columns, RowData &r
             && r.peek() == Reader::Kind::Text) {
             Packing::Last &last = packing.last[i];
             const std::string_view text = r.text();
-            if (last.set && text == last.text) {
+            if (last.set && sameText(text, last.text)) {
                 b.addStored(last.stored, last.null);
                 last.misses = 0;
                 continue;
@@ -364,7 +380,7 @@ void readPackedInto(Reader &r, const std::vector<ColumnDef> &columns, RowData &r
         }
         }
     }
-    row.packed = b.finish();
+    row.packed = b.finish(std::string_view(reinterpret_cast<const char *>(token.data()), token.size()));
 }
 
 void writeNamed(Writer &w, const NamedValues &values)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "case_set.h"
+#include "platform/data/packedrow.h"
 #include "tests/support/utf8.h"
 
 using namespace testdata;
@@ -172,6 +173,78 @@ TEST_F(ChangeLog, ApplySendsFlaggedFieldsOnly)
     EXPECT_TRUE(insert.token.isEmpty());
     // Every updatable field that is not null; never the flagless, calculated or nested ones.
     EXPECT_EQ(names(insert.values), QStringList{QStringLiteral("CASEID")});
+}
+
+// A row of a long list is sent with the fields that changed, however each value is stored:
+// a memo as the UTF-8 it arrived in or as the text it was set to, a row small or past 32 KiB.
+TEST_F(ChangeLog, AnUpdateCarriesTheChangedFieldsOnly)
+{
+    struct Case {
+        const char *name;
+        bool packedAnswer; // C1 comes as a provider that packs as it reads sends it, token and all
+        std::function<void(ChangeLog &)> edit;
+        QStringList values, old;
+    } table[] = {
+        {"a name changed on a row with a memo in its UTF-8 form", true,
+         [](ChangeLog &t) { t.f("NAME").setValue(QStringLiteral("renamed")); },
+         {QStringLiteral("NAME")}, {QStringLiteral("NAME")}},
+        {"the memo set to the text it had", true,
+         [](ChangeLog &t) { t.f("MEMO").setValue(QStringLiteral("memo")); }, {}, {}},
+        {"a memo grown past 32 KiB", false,
+         [](ChangeLog &t) { t.f("MEMO").setValue(QString(20000, QChar(0x6848))); },
+         {QStringLiteral("MEMO")}, {}},
+        {"a time stamp one millisecond later", true,
+         [](ChangeLog &t) {
+             t.f("ADATE").setValue(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 124)));
+         },
+         {QStringLiteral("ADATE")}, {QStringLiteral("ADATE")}},
+        {"a name changed and changed back", false,
+         [](ChangeLog &t) {
+             t.f("NAME").setValue(QStringLiteral("other"));
+             t.cases.post();
+             t.cases.edit();
+             t.f("NAME").setValue(u("甲案"));
+         },
+         {}, {}},
+    };
+    for (const auto &c : table) {
+        SCOPED_TRACE(c.name);
+        cases.close();
+        provider.tables[QStringLiteral("pCase")] = caseTable();
+        if (c.packedAnswer) {
+            RowData &row = provider.tables[QStringLiteral("pCase")].rows[0];
+            PackedRowBuilder b;
+            b.begin(int(row.values.size()));
+            b.addText("C1");
+            b.addText("甲案");
+            b.addDecimal("1");
+            b.addDecimal("12.5");
+            b.addStamp(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 123)));
+            b.addMemo("memo");
+            b.addBytes("bytes");
+            b.addText("note");
+            b.addNull();
+            row.packed = b.finish("tok-C1");
+            row.values.clear();
+            row.token.clear();
+        }
+        cases.open();
+        ASSERT_EQ(f("MEMO").asString(), QStringLiteral("memo"));
+        cases.edit();
+        c.edit(*this);
+        cases.post();
+        cases.applyUpdates(0);
+        const DeltaRow &update = lastApply().delta.at(0);
+        EXPECT_EQ(update.op, DeltaOp::Update);
+        EXPECT_EQ(update.token, QByteArray("tok-C1"));
+        EXPECT_EQ(names(update.key), QStringList{QStringLiteral("CASEID")});
+        EXPECT_EQ(wireText(find(update.key, "CASEID")), QStringLiteral("C1"));
+        EXPECT_EQ(names(update.values), c.values);
+        EXPECT_EQ(names(update.old), c.old);
+        if (c.old.contains(QStringLiteral("ADATE"))) {
+            EXPECT_EQ(wireText(find(update.old, "ADATE")), QStringLiteral("2024-03-05 14:07:09.123"));
+        }
+    }
 }
 
 TEST_F(ChangeLog, TimeStampKeysRoundTripExactly)

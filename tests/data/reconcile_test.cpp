@@ -37,7 +37,7 @@ public:
         if (original)
             r->original = pack(*layout, {u(id), u(original), qint64(1)});
         r->status = status;
-        r->token = QByteArray("t-") + id;
+        r->token = std::string("t-") + id;
         list.push_back(r);
         return r;
     }
@@ -208,10 +208,10 @@ TEST_F(ApplyAnswer, MergeTakesTheAcceptedRowsAndLeavesTheRefused)
     mergeAccepted(entries, result, refusedRows(result, entries));
 
     EXPECT_EQ(inserted->status, RowStatus::Unchanged);
-    EXPECT_EQ(inserted->token, QByteArray("server-1"));
+    EXPECT_EQ(inserted->token, "server-1");
     EXPECT_EQ(changed->status, RowStatus::Unchanged);
     EXPECT_TRUE(changed->original.isEmpty());
-    EXPECT_EQ(changed->token, QByteArray("t-U")); // no new token: the one it had
+    EXPECT_EQ(changed->token, "t-U"); // no new token: the one it had
     EXPECT_EQ(name(changed), QStringLiteral("u2"));
     EXPECT_EQ(refusedRow->status, RowStatus::Modified);
     EXPECT_EQ(unpackOne(*layout, refusedRow->original, 1).toString(), QStringLiteral("r1"));

@@ -160,6 +160,7 @@ TEST(PackedRows, HoldWhatTheValuesHold)
                                             "1=○\r\n2=設備2002\r\n3=○\r\n10=ASCII only, eight at a time\r\n",
                                             "é ß ○ 😀 𠀀 end",
                                             "\xc0\xaf overlong",
+                                            "\xe0\x80\xaf overlong in three",
                                             "\xed\xa0\x80 surrogate",
                                             "\xf4\x90\x80\x80 beyond U+10FFFF",
                                             "cut short 王\xe7\x8e",

@@ -137,26 +137,38 @@ DeltaRow DataSet::deltaFor(const RowPtr &rowPtr, RowList &list, const Layout &la
     d.id = int(plan.entries.size());
     d.op = deltaOp(row.status);
     plan.entries.push_back({rowPtr, &list, &layout, fields, this, d.op});
-    d.token = row.token;
-    const bool hasOriginal = !row.original.isEmpty();
+    d.token = QByteArray(row.token.data(), qsizetype(row.token.size()));
+    // Only the values the delta carries are unpacked: a row of a long list changes in one
+    // or two fields, and its other fields are told unchanged by their stored bytes.
+    const QByteArray &original = row.original.isEmpty() ? row.values : row.original;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const Field *f = fields[i];
-        if (!f || f->m_type == FieldType::DataSet)
+        if (!f || f->m_type == FieldType::DataSet || d.op == DeltaOp::None)
             continue;
+        const int column = int(i);
         const ProviderFlags flags = f->m_flags;
-        const QVariant now = detail::unpackOne(layout, row.values, int(i));
-        const QVariant old = hasOriginal ? detail::unpackOne(layout, row.original, int(i)) : now;
         if (d.op == DeltaOp::Insert) {
-            if ((flags & pfInUpdate) && !isNull(now))
+            if (!(flags & pfInUpdate))
+                continue;
+            const QVariant now = detail::unpackOne(layout, row.values, column);
+            if (!isNull(now))
                 d.values.emplace_back(f->m_name, detail::toWire(now, f->m_type));
             continue;
         }
-        if (d.op == DeltaOp::None)
+        const bool key = (flags & pfInKey) != 0;
+        // A float's bytes can be equal and its values not (NaN): floats are compared as values.
+        const bool changed = d.op == DeltaOp::Update
+            && (f->m_type == FieldType::Float || !detail::sameStored(layout, original, row.values, column));
+        if (!key && !changed)
             continue;
-        if (flags & pfInKey)
+        const QVariant old = detail::unpackOne(layout, original, column);
+        if (key)
             d.key.emplace_back(f->m_name, detail::toWire(old, f->m_type));
-        if (d.op == DeltaOp::Update && differs(old, now, f->m_type)) {
-            if ((flags & pfInWhere) && !(flags & pfInKey) && comparableInWhere(f->m_type))
+        if (!changed)
+            continue;
+        const QVariant now = detail::unpackOne(layout, row.values, column);
+        if (differs(old, now, f->m_type)) {
+            if ((flags & pfInWhere) && !key && comparableInWhere(f->m_type))
                 d.old.emplace_back(f->m_name, detail::toWire(old, f->m_type));
             if (flags & pfInUpdate)
                 d.values.emplace_back(f->m_name, detail::toWire(now, f->m_type));

@@ -213,30 +213,52 @@ void DataSet::bindFields()
     m_calcGeneration = ~0ull;
 }
 
-void DataSet::loadRows(const OpenResult &result)
+namespace {
+
+// A provider's row taken into the table, with its nested rows. What the row brought is moved
+// or, for rows in wire form, released as soon as it is packed, while it is still in the cache:
+// the answer of a long list is never held twice.
+RowPtr takeRow(RowData &data, const Layout &layout, qint64 &recIds)
+{
+    auto row = std::make_shared<Row>();
+    if (data.packed.isEmpty()) {
+        row->values = detail::packWire(layout, data.values);
+        std::vector<WireValue>().swap(data.values);
+    } else {
+        row->values = std::move(data.packed);
+    }
+    if (data.token.isEmpty()) {
+        row->token = detail::packedToken(layout, row->values);
+    } else {
+        row->token.assign(data.token.constData(), std::size_t(data.token.size()));
+        data.token = QByteArray();
+    }
+    row->recId = ++recIds;
+    row->nested.resize(layout.nestedLayouts.size());
+    for (auto &[column, rows] : data.nested) {
+        if (column < 0 || column >= int(layout.columns.size()))
+            continue;
+        const int ordinal = layout.nestedOrdinal[std::size_t(column)];
+        if (ordinal < 0)
+            continue;
+        RowList &list = row->nested[std::size_t(ordinal)];
+        list.reserve(list.size() + rows.size());
+        for (RowData &child : rows)
+            list.push_back(takeRow(child, *layout.nestedLayouts[std::size_t(ordinal)], recIds));
+    }
+    return row;
+}
+
+} // namespace
+
+void DataSet::loadRows(std::vector<RowData> &rows)
 {
     const Layout &layout = *m_layout;
-    std::function<RowPtr(const RowData &, const Layout &)> build = [&](const RowData &data, const Layout &lay) {
-        auto row = std::make_shared<Row>();
-        row->values = data.packed.isEmpty() ? detail::packWire(lay, data.values) : data.packed;
-        row->token = data.token;
-        row->recId = ++root().m_recIds;
-        row->nested.resize(lay.nestedLayouts.size());
-        for (const auto &[column, rows] : data.nested) {
-            if (column < 0 || column >= int(lay.columns.size()))
-                continue;
-            const int ordinal = lay.nestedOrdinal[std::size_t(column)];
-            if (ordinal < 0)
-                continue;
-            for (const RowData &child : rows)
-                row->nested[std::size_t(ordinal)].push_back(build(child, *lay.nestedLayouts[std::size_t(ordinal)]));
-        }
-        return row;
-    };
+    qint64 &recIds = root().m_recIds;
     m_ownRows.clear();
-    m_ownRows.reserve(result.rows.size());
-    for (const RowData &data : result.rows)
-        m_ownRows.push_back(build(data, layout));
+    m_ownRows.reserve(rows.size());
+    for (RowData &data : rows)
+        m_ownRows.push_back(takeRow(data, layout, recIds));
 }
 
 bool DataSet::matchesLink(const Row &row) const
@@ -401,9 +423,9 @@ void DataSet::open()
     OpenRequest request;
     request.provider = m_providerName;
     request.params = m_params.toWire();
-    const OpenResult result = m_provider->open(request);
-    setLayout(Layout::make(result.columns));
-    loadRows(result);
+    OpenResult result = m_provider->open(request);
+    setLayout(Layout::make(std::move(result.columns)));
+    loadRows(result.rows);
     m_list = &m_ownRows;
     m_changeCount = 0;
     m_state = DataSetState::Browse;

@@ -109,7 +109,7 @@ void mergeAccepted(ApplyEntries &entries, const ApplyResult &result, const Refus
             continue;
         }
         if (auto it = tokens.find(int(id)); it != tokens.end())
-            row->token = it->second;
+            row->token.assign(it->second.constData(), std::size_t(it->second.size()));
         row->original.clear();
         row->status = RowStatus::Unchanged;
     }

@@ -17,7 +17,9 @@ namespace {
 
 // Packed row: one byte giving the offset width (2 or 4), then one offset per column plus an
 // end offset, relative to the data that follows; the top bit of an offset marks a null.
-// Rows under 32 KiB of data, nearly all of them, use 2-byte offsets.
+// Rows under 32 KiB of data, nearly all of them, use 2-byte offsets. A row packed from a
+// provider's packet may carry its token after the data (see PackedRowBuilder::finish); the
+// values end at the end offset either way.
 constexpr quint32 NullBit = 0x80000000u;
 
 // A memo's value starts with the form of its text: UTF-16 as every other text, or the UTF-8 it
@@ -64,40 +66,41 @@ public:
     explicit Packer(int columns) : Packer(columns, s_offsets, s_data) {}
     Packer(int columns, std::vector<quint32> &offsets, std::string &data) : m_offsets(offsets), m_data(data)
     {
-        m_offsets.clear();
-        m_offsets.reserve(std::size_t(columns) + 1);
+        // Sized once for the row (the scratch space of the next row of the same list already
+        // is): an offset is then a store, not a call.
+        if (m_offsets.size() < std::size_t(columns) + 1)
+            m_offsets.resize(std::size_t(columns) + 1);
         m_data.clear();
     }
-    void addNull() { m_offsets.push_back(quint32(m_data.size()) | NullBit); }
+    void addNull() { pushOffset(quint32(m_data.size()) | NullBit); }
     void addBytes(const char *p, std::size_t n)
     {
-        m_offsets.push_back(quint32(m_data.size()));
+        pushOffset(quint32(m_data.size()));
         m_data.append(p, n);
     }
     void addText(const QString &s) { addBytes(reinterpret_cast<const char *>(s.utf16()), std::size_t(s.size()) * 2); }
     // A decimal's digits, one byte each, without a temporary array.
     void addLatin1(const QString &s)
     {
-        m_offsets.push_back(quint32(m_data.size()));
+        pushOffset(quint32(m_data.size()));
         for (const QChar c : s)
             m_data.push_back(char(c.unicode()));
     }
-    // UTF-8 as UTF-16, converted as QString::fromUtf8 converts it: a short text in place,
-    // a long one through a QString (its allocation is then the smaller cost).
+    // UTF-8 as UTF-16, converted as Qt converts it. The text of this system (ASCII and CJK,
+    // all of it in the Basic Multilingual Plane) is decoded in place; whatever else a text
+    // holds goes to Qt: a long one through QString::fromUtf8 (its allocation is then the
+    // smaller cost), a short one through a decoder.
     static constexpr std::size_t kLongText = 32;
     void addUtf8(std::string_view utf8)
     {
-        m_offsets.push_back(quint32(m_data.size()));
+        pushOffset(quint32(m_data.size()));
         const std::size_t at = m_data.size();
-        if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
-            m_data.resize(at + 2 * utf8.size());
-            char16_t unit;
-            for (std::size_t i = 0; i < utf8.size(); ++i) {
-                unit = char16_t(utf8[i]);
-                std::memcpy(m_data.data() + at + 2 * i, &unit, 2);
-            }
+        m_data.resize(at + 2 * utf8.size());
+        if (const qsizetype units = planeText(utf8, m_data.data() + at); units >= 0) {
+            m_data.resize(at + 2 * std::size_t(units));
             return;
         }
+        m_data.resize(at);
         if (utf8.size() >= kLongText) {
             // QString::fromUtf8 decodes runs of ASCII many bytes at a time; a decoder with
             // a state goes byte by byte, three times slower on a form page's text.
@@ -111,10 +114,44 @@ public:
         const QChar *end = decoder.appendToBuffer(begin, QByteArrayView(utf8.data(), qsizetype(utf8.size())));
         m_data.resize(at + 2 * std::size_t(end - begin));
     }
+    // Well-formed UTF-8 of characters of the Basic Multilingual Plane, as UTF-16 units written
+    // to `out` (room for one unit per byte): the number of units, or -1 for a text Qt's rules
+    // must decode (a malformed sequence, a character beyond the plane, a noncharacter, a byte
+    // order mark).
+    static qsizetype planeText(std::string_view utf8, char *out)
+    {
+        const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+        const auto *const end = p + utf8.size();
+        qsizetype units = 0;
+        while (p < end) {
+            char32_t c = *p;
+            if (c < 0x80) {
+                ++p;
+            } else if (c >= 0xC2 && c < 0xE0) {
+                if (end - p < 2 || (p[1] & 0xC0) != 0x80)
+                    return -1;
+                c = ((c & 0x1F) << 6) | (p[1] & 0x3F);
+                p += 2;
+            } else if (c >= 0xE0 && c < 0xF0) {
+                if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80)
+                    return -1;
+                c = ((c & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+                if (c < 0x800 || (c >= 0xD800 && c < 0xE000) || (c >= 0xFDD0 && c < 0xFDF0) || c == 0xFEFF
+                    || c >= 0xFFFE)
+                    return -1;
+                p += 3;
+            } else {
+                return -1;
+            }
+            const char16_t unit = char16_t(c);
+            std::memcpy(out + 2 * units++, &unit, 2);
+        }
+        return units;
+    }
     // The last value added, as stored: empty with `null` set for a null.
     std::string_view lastValue(bool &null) const
     {
-        const quint32 start = m_offsets.back();
+        const quint32 start = m_offsets[m_count - 1];
         null = (start & NullBit) != 0;
         return std::string_view(m_data).substr(start & ~NullBit);
     }
@@ -128,13 +165,13 @@ public:
     // A memo: its form's byte, then its text in that form.
     void addMemo(const QString &s)
     {
-        m_offsets.push_back(quint32(m_data.size()));
+        pushOffset(quint32(m_data.size()));
         m_data.push_back(kMemoUtf16);
         m_data.append(reinterpret_cast<const char *>(s.utf16()), std::size_t(s.size()) * 2);
     }
     void addMemoUtf8(std::string_view utf8)
     {
-        m_offsets.push_back(quint32(m_data.size()));
+        pushOffset(quint32(m_data.size()));
         m_data.push_back(kMemoUtf8);
         m_data.append(utf8);
     }
@@ -193,14 +230,15 @@ public:
         addNull();
     }
 
-    QByteArray finish()
+    QByteArray finish(std::string_view trailer = {})
     {
-        m_offsets.push_back(quint32(m_data.size()));
+        pushOffset(quint32(m_data.size()));
         const int width = m_data.size() < 0x8000 ? 2 : 4;
-        QByteArray out(qsizetype(1 + width * m_offsets.size() + m_data.size()), Qt::Uninitialized);
+        QByteArray out(qsizetype(1 + std::size_t(width) * m_count + m_data.size() + trailer.size()), Qt::Uninitialized);
         char *p = out.data();
         *p++ = char(width);
-        for (quint32 o : m_offsets) {
+        for (std::size_t i = 0; i < m_count; ++i) {
+            const quint32 o = m_offsets[i];
             if (width == 2) {
                 const quint16 v = quint16((o & ~NullBit) | ((o & NullBit) ? 0x8000u : 0u));
                 std::memcpy(p, &v, 2);
@@ -211,13 +249,24 @@ public:
         }
         if (!m_data.empty())
             std::memcpy(p, m_data.data(), m_data.size());
+        if (!trailer.empty())
+            std::memcpy(p + m_data.size(), trailer.data(), trailer.size());
         if (m_data.capacity() > (1u << 20))
             std::string().swap(m_data); // don't keep an attachment's worth of scratch space
         return out;
     }
 
 private:
+    void pushOffset(quint32 offset)
+    {
+        if (m_count == m_offsets.size()) [[unlikely]]
+            growOffsets();
+        m_offsets[m_count++] = offset;
+    }
+    Q_NEVER_INLINE void growOffsets() { m_offsets.resize(2 * m_offsets.size() + 8); }
+
     std::vector<quint32> &m_offsets;
+    std::size_t m_count = 0; // offsets written
     std::string &m_data;
     static thread_local std::vector<quint32> s_offsets;
     static thread_local std::string s_data;
@@ -448,9 +497,9 @@ void PackedRowBuilder::addStored(std::string_view stored, bool null)
     m_scratch->packer->addStored(stored, null);
 }
 
-QByteArray PackedRowBuilder::finish()
+QByteArray PackedRowBuilder::finish(std::string_view token)
 {
-    QByteArray packed = m_scratch->packer->finish();
+    QByteArray packed = m_scratch->packer->finish(token);
     m_scratch->packer.reset();
     return packed;
 }
@@ -459,9 +508,36 @@ QByteArray PackedRowBuilder::finish()
 
 namespace platform::data::detail {
 
+std::string_view packedToken(const Layout &layout, const QByteArray &packed)
+{
+    if (packed.isEmpty())
+        return {};
+    const char *base = packed.constData();
+    const int columns = int(layout.columns.size());
+    const char *end = dataStart(base, columns) + (offsetAt(base, columns) & ~NullBit);
+    return std::string_view(end, std::size_t(base + packed.size() - end));
+}
+
 bool isNullAt(const QByteArray &packed, int column)
 {
     return packed.isEmpty() || (offsetAt(packed.constData(), column) & NullBit) != 0;
+}
+
+bool sameStored(const Layout &layout, const QByteArray &a, const QByteArray &b, int column)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return a.isEmpty() && b.isEmpty();
+    if (a.constData() == b.constData())
+        return true;
+    const char *baseA = a.constData(), *baseB = b.constData();
+    const quint32 rawA = offsetAt(baseA, column), rawB = offsetAt(baseB, column);
+    const bool nullA = (rawA & NullBit) != 0, nullB = (rawB & NullBit) != 0;
+    if (nullA || nullB)
+        return nullA && nullB;
+    const int columns = int(layout.columns.size());
+    const quint32 lenA = (offsetAt(baseA, column + 1) & ~NullBit) - rawA;
+    const quint32 lenB = (offsetAt(baseB, column + 1) & ~NullBit) - rawB;
+    return lenA == lenB && std::memcmp(dataStart(baseA, columns) + rawA, dataStart(baseB, columns) + rawB, lenA) == 0;
 }
 
 QVariant unpackOne(const Layout &layout, const QByteArray &packed, int column)

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QVariant>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/data/provider.h"
@@ -27,7 +29,9 @@ struct Row {
     QByteArray values;
     QByteArray original;         // valid while the row is modified or deleted
     std::vector<RowList> nested; // one list per nested column of the layout
-    QByteArray token;
+    // The provider's token; a row id's few bytes stay in the row (no allocation of their own
+    // for every row of a long list to make and free).
+    std::string token;
     RowStatus status = RowStatus::Unchanged;
     quint64 changeSeq = 0;
     qint64 recId = 0;
@@ -52,6 +56,12 @@ QByteArray packWire(const Layout &layout, const std::vector<WireValue> &values);
 QVariant unpackOne(const Layout &layout, const QByteArray &packed, int column);
 Values unpack(const Layout &layout, const QByteArray &packed);
 bool isNullAt(const QByteArray &packed, int column);
+// The token a provider's row carries after its values (PackedRowBuilder::finish), or empty.
+std::string_view packedToken(const Layout &layout, const QByteArray &packed);
+// Whether a column holds the same stored value in two packed rows of one layout: both null,
+// or the same bytes. Different bytes can still mean equal values (a memo kept as UTF-8 in one
+// row and as UTF-16 in the other): callers compare those unpacked.
+bool sameStored(const Layout &layout, const QByteArray &a, const QByteArray &b, int column);
 QByteArray emptyPacked(const Layout &layout);
 
 // Wire value of a column type -> stored value, and back.

@@ -211,7 +211,7 @@ private:
     // structure
     void bindFields();
     void setLayout(std::shared_ptr<detail::Layout> layout);
-    void loadRows(const OpenResult &result);
+    void loadRows(std::vector<RowData> &rows); // takes what the rows hold
     void rebuildView(bool keepCurrent);
     void openLookupSets(); // the lookup fields' sets, when closed
     void rebind();         // nested: follow the master's current row

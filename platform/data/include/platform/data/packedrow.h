@@ -39,7 +39,10 @@ public:
     // reader that meets the same value row after row.
     std::string_view lastValue(bool &null) const;
     void addStored(std::string_view stored, bool null);
-    QByteArray finish();
+    // The packed row. A token given here travels in the same array, after the values, and
+    // the table takes it from there: the row's RowData::token is then left empty, and a long
+    // list spares an allocation per row.
+    QByteArray finish(std::string_view token = {});
 
 private:
     struct Scratch;

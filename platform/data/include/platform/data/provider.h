@@ -80,7 +80,8 @@ struct RowData {
     std::vector<WireValue> values;                            // one per column; nested columns hold null
     std::vector<std::pair<int, std::vector<RowData>>> nested; // column index -> rows
     // Or, from a provider that packs as it reads (PackedRowBuilder), the values in the table
-    // engine's stored form; `values` is then empty.
+    // engine's stored form; `values` is then empty, and the token may travel in it instead of
+    // in `token`.
     QByteArray packed;
 };
 

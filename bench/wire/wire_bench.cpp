@@ -1,6 +1,6 @@
 // Round trip of an empty call and a 10 MB download through UpdateChunk, each beside plain
-// HTTP of the same sizes against a server in the same process, so that the ratios show
-// what the protocol adds. The download asks for the file in the client's pieces of
+// HTTP of the same sizes against a server in the same process (on a database file, as it
+// runs in use), so that the ratios show what the protocol adds. The download asks for the file in the client's pieces of
 // 102 400 bytes; its baseline is plain GETs of the same pieces over one kept-alive
 // connection (libcurl, a well-kept plain client independent of ours). Targets: the download
 // at least the plain pieces' throughput; the empty call at most twice the round trip of the
@@ -11,8 +11,12 @@
 
 #include <QString>
 
+#include <filesystem>
 #include <limits>
+#include <stdexcept>
 #include <thread>
+
+#include <stdlib.h>
 
 #include "frame/services/QorLibrary_Intf.h"
 #include "frame/services/UpdateLibrary_Intf.h"
@@ -29,9 +33,27 @@ constexpr int kPiece = 102400; // what the client asks for
 // usual three keep the medians steady.
 constexpr int kRepetitions = 9;
 
+// A database file of its own, as the server runs in use (an in-memory store would hide what
+// reading from a file costs).
+std::string databaseFile()
+{
+    char dir[] = "/tmp/fire-wire-XXXXXX";
+    if (!::mkdtemp(dir))
+        throw std::runtime_error("no temporary folder");
+    return std::string(dir) + "/wire.db";
+}
+
+fireserver::Options onFile(const std::string &database)
+{
+    fireserver::Options options;
+    options.database = database;
+    return options;
+}
+
 // The reference server plus a plain HTTP server that answers with fixed bytes.
 struct Servers {
-    fireserver::Server road;
+    std::string database = databaseFile();
+    fireserver::Server road{onFile(database)};
     httplib::Server plain;
     std::thread plainThread;
     int plainPort = 0;
@@ -64,6 +86,8 @@ struct Servers {
     {
         plain.stop();
         plainThread.join();
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::path(database).parent_path(), ignored);
     }
     std::string plainUrl(const char *path) const { return "http://127.0.0.1:" + std::to_string(plainPort) + path; }
 };

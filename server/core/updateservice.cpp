@@ -85,6 +85,19 @@ Bytes readPiece(const Database::Locked &db, std::int64_t rowid, int offset, int 
     return piece;
 }
 
+// The file's contents from the cache, read whole into it first; nullptr for a file larger
+// than the cache keeps.
+std::shared_ptr<const Bytes> wholeFile(UpdateFileCache &cache, const Database::Locked &db, const StoredFile &file)
+{
+    if (file.size > UpdateFileCache::kLargest)
+        return nullptr;
+    if (auto kept = cache.find(file.rowid, file.size, file.version))
+        return kept;
+    auto whole = std::make_shared<const Bytes>(readPiece(db, file.rowid, 0, int(file.size)));
+    cache.keep(file.rowid, file.size, file.version, whole);
+    return whole;
+}
+
 Params updateCheck(Call &call)
 {
     const std::string name = fileName(call);
@@ -138,6 +151,10 @@ Params updateChunk(Call &call)
     std::int32_t next = start + length;
     if (next >= size)
         next = (call.server.controls().extraEmptyChunk() && length == wanted) ? size : 0;
+    if (const auto whole = wholeFile(call.server.updateFiles(), db, *file)) {
+        const auto from = whole->begin() + start;
+        return answer(Bytes(from, from + length), next);
+    }
     return answer(readPiece(db, file->rowid, start, length), next);
 }
 
@@ -153,6 +170,34 @@ Params updateClient(Call &call)
 
 } // namespace
 
+std::shared_ptr<const Bytes> UpdateFileCache::find(std::int64_t rowid, std::int64_t size, const std::string &version)
+{
+    std::lock_guard lock(mutex_);
+    const auto it = std::find_if(files_.begin(), files_.end(), [&](const File &f) {
+        return f.rowid == rowid && f.size == size && f.version == version;
+    });
+    if (it == files_.end())
+        return nullptr;
+    std::rotate(it, it + 1, files_.end()); // now the one used last
+    return files_.back().contents;
+}
+
+void UpdateFileCache::keep(std::int64_t rowid, std::int64_t size, const std::string &version,
+                           std::shared_ptr<const Bytes> contents)
+{
+    std::lock_guard lock(mutex_);
+    std::erase_if(files_, [&](const File &f) { return f.rowid == rowid; });
+    if (files_.size() >= kFiles)
+        files_.erase(files_.begin());
+    files_.push_back({rowid, size, version, std::move(contents)});
+}
+
+void UpdateFileCache::clear()
+{
+    std::lock_guard lock(mutex_);
+    files_.clear();
+}
+
 void Server::putFile(const std::string &name, const std::string &version, std::string_view content)
 {
     if (!parseVersion(version))
@@ -165,6 +210,7 @@ void Server::putFile(const std::string &name, const std::string &version, std::s
         .bind(2, version)
         .bindBlob(3, std::span(reinterpret_cast<const std::uint8_t *>(content.data()), content.size()))
         .run();
+    updateFiles_.clear();
 }
 
 void registerUpdateService(Server &server)

@@ -237,6 +237,18 @@ TEST_F(RoadTest, UpdateChunkDeliversPiecesUntilStartPosComesBackAsZero)
     }
 }
 
+// The server keeps a downloaded file's contents between its pieces; a file stored anew is
+// served as stored, even with the same size and version.
+TEST_F(RoadTest, AFileStoredAnewIsServedAsStoredNotAsKeptFromEarlierPieces)
+{
+    auto c = client();
+    for (const char fill : {'a', 'b'}) {
+        server.putFile("g.bin", "1.0.0.0", std::string(300000, fill));
+        int pos = 102400;
+        EXPECT_EQ(text(c->update->UpdateChunk(QStringLiteral("g.bin"), pos, 102400)), std::string(102400, fill));
+    }
+}
+
 TEST_F(RoadTest, UpdateChunkAnswersUnknownFilesEmptyAndRefusesBadPositions)
 {
     server.putFile("f.bin", "1.0.0.0", std::string(1000, 'x'));

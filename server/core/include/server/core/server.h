@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "server/core/database.h"
 #include "server/core/registry.h"
@@ -72,6 +73,35 @@ private:
     std::atomic<bool> extraEmptyChunk_{false};
 };
 
+// The update files' contents as last read whole from the store. A download asks for its
+// pieces one request each; read from the store, each piece would walk the stored file's chain
+// of pages from its start, so a file's download took time in the square of its size. A file
+// of at most kLargest bytes is read once and its pieces are copied from here; at most kFiles
+// files are kept, the one used longest ago making room. An entry is taken only for the same
+// row, size and version as stored now; putFile empties the cache.
+class UpdateFileCache
+{
+public:
+    static constexpr std::int64_t kLargest = 64 << 20;
+    static constexpr std::size_t kFiles = 2;
+
+    std::shared_ptr<const platform::wire::Bytes> find(std::int64_t rowid, std::int64_t size,
+                                                      const std::string &version);
+    void keep(std::int64_t rowid, std::int64_t size, const std::string &version,
+              std::shared_ptr<const platform::wire::Bytes> contents);
+    void clear();
+
+private:
+    struct File {
+        std::int64_t rowid;
+        std::int64_t size;
+        std::string version;
+        std::shared_ptr<const platform::wire::Bytes> contents;
+    };
+    std::mutex mutex_;
+    std::vector<File> files_; // the one used last at the back
+};
+
 // The reference server: the services over HTTP, with their store. Construct, let later
 // modules add to registry(), then start().
 class Server
@@ -96,6 +126,7 @@ public:
     SessionStore &sessions() { return sessions_; }
     Database &database() { return database_; }
     TestControls &controls() { return controls_; }
+    UpdateFileCache &updateFiles() { return updateFiles_; }
 
     // Test controls that change stored data.
     void dropSessions() { sessions_.clear(); }
@@ -125,6 +156,7 @@ private:
     SessionStore sessions_;
     Registry registry_;
     TestControls controls_;
+    UpdateFileCache updateFiles_;
 
     std::unique_ptr<HttpServer> http_;
     std::atomic<unsigned> errors_{0};

@@ -10,13 +10,12 @@
 #include <httplib.h>
 
 #include <QString>
+#include <QTemporaryDir>
 
-#include <filesystem>
 #include <limits>
 #include <stdexcept>
 #include <thread>
 
-#include <stdlib.h>
 
 #include "frame/services/QorLibrary_Intf.h"
 #include "frame/services/UpdateLibrary_Intf.h"
@@ -33,27 +32,21 @@ constexpr int kPiece = 102400; // what the client asks for
 // usual three keep the medians steady.
 constexpr int kRepetitions = 9;
 
-// A database file of its own, as the server runs in use (an in-memory store would hide what
-// reading from a file costs).
-std::string databaseFile()
+// The server on a database file of its own, as it runs in use (an in-memory store would hide
+// what reading from a file costs).
+fireserver::Options onFile(const QTemporaryDir &folder)
 {
-    char dir[] = "/tmp/fire-wire-XXXXXX";
-    if (!::mkdtemp(dir))
+    if (!folder.isValid())
         throw std::runtime_error("no temporary folder");
-    return std::string(dir) + "/wire.db";
-}
-
-fireserver::Options onFile(const std::string &database)
-{
     fireserver::Options options;
-    options.database = database;
+    options.database = folder.filePath(QStringLiteral("wire.db")).toStdString();
     return options;
 }
 
 // The reference server plus a plain HTTP server that answers with fixed bytes.
 struct Servers {
-    std::string database = databaseFile();
-    fireserver::Server road{onFile(database)};
+    QTemporaryDir folder; // removed after the server has closed its database
+    fireserver::Server road{onFile(folder)};
     httplib::Server plain;
     std::thread plainThread;
     int plainPort = 0;
@@ -86,8 +79,6 @@ struct Servers {
     {
         plain.stop();
         plainThread.join();
-        std::error_code ignored;
-        std::filesystem::remove_all(std::filesystem::path(database).parent_path(), ignored);
     }
     std::string plainUrl(const char *path) const { return "http://127.0.0.1:" + std::to_string(plainPort) + path; }
 };

@@ -85,14 +85,26 @@ ssize_t SocketStream::write(const char *ptr, size_t size)
     }
 }
 
+// A connection's addresses do not change: httplib asks for them on every request, the
+// system once.
 void SocketStream::get_remote_ip_and_port(std::string &ip, int &port) const
 {
-    address(fd_, ::getpeername, ip, port);
+    if (!remote_) {
+        remote_.emplace();
+        address(fd_, ::getpeername, remote_->ip, remote_->port);
+    }
+    ip = remote_->ip;
+    port = remote_->port;
 }
 
 void SocketStream::get_local_ip_and_port(std::string &ip, int &port) const
 {
-    address(fd_, ::getsockname, ip, port);
+    if (!local_) {
+        local_.emplace();
+        address(fd_, ::getsockname, local_->ip, local_->port);
+    }
+    ip = local_->ip;
+    port = local_->port;
 }
 
 // Reads what has arrived, waiting up to the timeout only when nothing has.

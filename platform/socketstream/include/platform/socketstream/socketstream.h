@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -45,6 +46,11 @@ private:
     std::span<char> buffer_; // only [begin_, end_) is ever read
     int readTimeout_, writeTimeout_;
     std::size_t begin_ = 0, end_ = 0;
+    struct Address {
+        std::string ip;
+        int port = 0;
+    };
+    mutable std::optional<Address> remote_, local_;
 };
 
 } // namespace platform

@@ -384,7 +384,7 @@ Body encodeBody(Response &&response)
     std::size_t largestSize = 0;
     for (std::size_t i = 0; i < response.out.size() && !response.fault; ++i) {
         const Value &v = response.out[i].value;
-        if (v.type() == Type::Binary && v.binaryBytes().size() > largestSize) {
+        if (v.type() == Type::Binary && (largest == response.out.size() || v.binaryBytes().size() > largestSize)) {
             largest = i;
             largestSize = v.binaryBytes().size();
         }

@@ -49,7 +49,7 @@ void countStored(Server::Answer &answer)
 {
     std::size_t total = answer.body.bytes.size();
     for (const auto &[at, contents] : answer.stored)
-        total += contents.length;
+        total += leftOutLength(contents);
     std::string &head = answer.body.head;
     // The head always ends with the byte-string head of the bytes it announces.
     const std::size_t announced = headSize(answer.body.bytes.size());
@@ -65,8 +65,8 @@ void countStored(Server::Answer &answer)
 constexpr std::size_t kPiece = 256 << 10;
 
 // Writes what remains of the piece of the answer in which `offset` falls: of its head, of its
-// Result's bytes up to the next stored contents, of those contents (a piece read from the
-// snapshot), or of its tail.
+// Result's bytes up to the next contents left out, of those contents (a piece read from the
+// snapshot, or all that remains of kept ones), or of its tail.
 bool writeFrom(Server::Answer &answer, std::vector<std::uint8_t> &buffer, std::size_t offset, httplib::DataSink &sink)
 {
     const auto &body = answer.body;
@@ -78,14 +78,19 @@ bool writeFrom(Server::Answer &answer, std::vector<std::uint8_t> &buffer, std::s
         if (offset < at - from)
             return sink.write(reinterpret_cast<const char *>(body.bytes.data()) + from + offset, at - from - offset);
         offset -= at - from;
-        if (offset < contents.length) {
-            const std::size_t n = std::min(kPiece, contents.length - offset);
+        const std::size_t length = leftOutLength(contents);
+        if (offset < length) {
+            if (const auto *kept = std::get_if<KeptContents>(&contents))
+                return sink.write(reinterpret_cast<const char *>(kept->bytes->data() + kept->offset + offset),
+                                  length - offset);
+            const auto &stored = std::get<StoredContents>(contents);
+            const std::size_t n = std::min(kPiece, length - offset);
             buffer.resize(n);
-            if (!answer.snapshot->read(contents, offset, buffer.data(), n))
+            if (!answer.snapshot->read(stored, offset, buffer.data(), n))
                 return false; // the row is not as it was: the answer cannot be finished
             return sink.write(reinterpret_cast<const char *>(buffer.data()), n);
         }
-        offset -= contents.length;
+        offset -= length;
         from = at;
     }
     if (offset < body.bytes.size() - from)
@@ -115,7 +120,7 @@ std::size_t Server::Answer::size() const
 {
     std::size_t n = body.size();
     for (const auto &[at, contents] : stored)
-        n += contents.length;
+        n += leftOutLength(contents);
     return n;
 }
 
@@ -203,8 +208,9 @@ void Server::bind()
         return [this, endpoint](const httplib::Request &, httplib::Response &res, const httplib::ContentReader &) {
             try {
                 auto answer = std::make_shared<Answer>(handle(endpoint, HttpServer::takeBody()));
-                if (answer->body.bytes.empty() && answer->body.tail.empty() && answer->stored.empty()) {
+                if (answer->body.bytes.empty() && answer->stored.empty()) {
                     res.body = std::move(answer->body.head);
+                    res.body += answer->body.tail;
                     res.set_header("Content-Type", kCbor);
                     return;
                 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <limits>
+#include <optional>
 
 #include "platform/text/cp950.h"
 
@@ -58,15 +59,16 @@ struct StoredFile {
     std::int64_t rowid;
     std::int64_t size;
     std::string version;
+    std::string name; // as stored
 };
 
 std::optional<StoredFile> lookup(const Database::Locked &db, const std::string &name)
 {
-    Statement s(db, "SELECT rowid, length(content), version FROM update_files WHERE name = ?");
+    Statement s(db, "SELECT rowid, length(content), version, name FROM update_files WHERE name = ?");
     s.bind(1, name);
     if (!s.step())
         return std::nullopt;
-    return StoredFile{s.integer(0), s.integer(1), s.text(2)};
+    return StoredFile{s.integer(0), s.integer(1), s.text(2), s.text(3)};
 }
 
 Bytes readPiece(const Database::Locked &db, std::int64_t rowid, int offset, int length)
@@ -83,19 +85,6 @@ Bytes readPiece(const Database::Locked &db, std::int64_t rowid, int offset, int 
     }
     sqlite3_blob_close(blob);
     return piece;
-}
-
-// The file's contents from the cache, read whole into it first; nullptr for a file larger
-// than the cache keeps.
-std::shared_ptr<const Bytes> wholeFile(UpdateFileCache &cache, const Database::Locked &db, const StoredFile &file)
-{
-    if (file.size > UpdateFileCache::kLargest)
-        return nullptr;
-    if (auto kept = cache.find(file.rowid, file.size, file.version))
-        return kept;
-    auto whole = std::make_shared<const Bytes>(readPiece(db, file.rowid, 0, int(file.size)));
-    cache.keep(file.rowid, file.size, file.version, whole);
-    return whole;
 }
 
 Params updateCheck(Call &call)
@@ -140,22 +129,42 @@ Params updateChunk(Call &call)
         params.emplace_back("StartPos", Value::integer(next));
         return params;
     };
-    auto db = call.server.database().lock();
-    const auto file = lookup(db, name);
-    if (!file || start >= file->size)
+    // A kept file is served without the store while it is trusted; another is looked up and
+    // kept (or confirmed as kept) under the store's lock, so that no putFile comes between.
+    UpdateFileCache &cache = call.server.updateFiles();
+    std::shared_ptr<const UpdateFileCache::File> kept = cache.find(name);
+    std::optional<Database::Locked> db;
+    std::optional<StoredFile> file;
+    if (!kept) {
+        db.emplace(call.server.database().lock());
+        file = lookup(*db, name);
+        if (file && file->size <= UpdateFileCache::kLargest) {
+            kept = cache.confirm(file->rowid, file->size, file->version);
+            if (!kept) {
+                kept = std::make_shared<const UpdateFileCache::File>(UpdateFileCache::File{
+                    file->rowid, file->name, file->version,
+                    std::make_shared<const Bytes>(readPiece(*db, file->rowid, 0, int(file->size)))});
+                cache.keep(kept);
+            }
+        }
+    }
+    if (!kept && !file)
+        return answer({}, 0);
+    const std::int32_t size = std::int32_t(kept ? std::int64_t(kept->contents->size()) : file->size);
+    if (start >= size)
         return answer({}, 0);
 
-    const std::int32_t size = std::int32_t(file->size);
     const std::int32_t wanted = std::min(count, call.server.options().maxChunkBytes);
     const std::int32_t length = std::min(wanted, size - start);
     std::int32_t next = start + length;
     if (next >= size)
         next = (call.server.controls().extraEmptyChunk() && length == wanted) ? size : 0;
-    if (const auto whole = wholeFile(call.server.updateFiles(), db, *file)) {
-        const auto from = whole->begin() + start;
-        return answer(Bytes(from, from + length), next);
+    if (kept) {
+        // The piece goes out from the kept file itself, after the Result's byte-string head.
+        call.stored.push_back({0, KeptContents{kept->contents, std::size_t(start), std::size_t(length)}});
+        return answer({}, next);
     }
-    return answer(readPiece(db, file->rowid, start, length), next);
+    return answer(readPiece(*db, file->rowid, start, length), next);
 }
 
 Params updateClient(Call &call)
@@ -170,26 +179,44 @@ Params updateClient(Call &call)
 
 } // namespace
 
-std::shared_ptr<const Bytes> UpdateFileCache::find(std::int64_t rowid, std::int64_t size, const std::string &version)
+std::shared_ptr<const UpdateFileCache::File> UpdateFileCache::find(std::string_view name)
+{
+    const auto sameName = [name](const Entry &e) {
+        return std::ranges::equal(e.file->name, name, [](char a, char b) {
+            const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+            return lower(a) == lower(b);
+        });
+    };
+    const Clock::time_point now = Clock::now();
+    std::lock_guard lock(mutex_);
+    const auto it = std::find_if(files_.begin(), files_.end(), sameName);
+    if (it == files_.end() || now - it->shown >= kTrusted)
+        return nullptr;
+    std::rotate(it, it + 1, files_.end()); // now the one used last
+    return files_.back().file;
+}
+
+std::shared_ptr<const UpdateFileCache::File> UpdateFileCache::confirm(std::int64_t rowid, std::int64_t size,
+                                                                      const std::string &version)
 {
     std::lock_guard lock(mutex_);
-    const auto it = std::find_if(files_.begin(), files_.end(), [&](const File &f) {
-        return f.rowid == rowid && f.size == size && f.version == version;
+    const auto it = std::find_if(files_.begin(), files_.end(), [&](const Entry &e) {
+        return e.file->rowid == rowid && std::int64_t(e.file->contents->size()) == size && e.file->version == version;
     });
     if (it == files_.end())
         return nullptr;
-    std::rotate(it, it + 1, files_.end()); // now the one used last
-    return files_.back().contents;
+    it->shown = Clock::now();
+    std::rotate(it, it + 1, files_.end());
+    return files_.back().file;
 }
 
-void UpdateFileCache::keep(std::int64_t rowid, std::int64_t size, const std::string &version,
-                           std::shared_ptr<const Bytes> contents)
+void UpdateFileCache::keep(std::shared_ptr<const File> file)
 {
     std::lock_guard lock(mutex_);
-    std::erase_if(files_, [&](const File &f) { return f.rowid == rowid; });
+    std::erase_if(files_, [&](const Entry &e) { return e.file->rowid == file->rowid; });
     if (files_.size() >= kFiles)
         files_.erase(files_.begin());
-    files_.push_back({rowid, size, version, std::move(contents)});
+    files_.push_back({std::move(file), Clock::now()});
 }
 
 void UpdateFileCache::clear()

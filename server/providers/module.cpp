@@ -81,7 +81,7 @@ void writeContents(RowsOut &out, const Statement &stmt, int i, const TableSet &s
             out.call->snapshot = Snapshot::begin(out.db, out.database);
         if (out.call->snapshot) {
             sqlite3_blob_close(blob);
-            out.call->stored.push_back({out.w.bytes().size(), StoredContents{set.table, column.name, rowid, n}});
+            out.call->stored.emplace_back(out.w.bytes().size(), StoredContents{set.table, column.name, rowid, n});
             return;
         }
     }

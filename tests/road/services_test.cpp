@@ -1,7 +1,9 @@
 #include "roadfixture.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/wire/errors.h"
@@ -247,6 +249,29 @@ TEST_F(RoadTest, AFileStoredAnewIsServedAsStoredNotAsKeptFromEarlierPieces)
         int pos = 102400;
         EXPECT_EQ(text(c->update->UpdateChunk(QStringLiteral("g.bin"), pos, 102400)), std::string(102400, fill));
     }
+}
+
+TEST_F(RoadTest, AFileStoredAnewByAnotherProgramIsServedAsStoredWithinMoments)
+{
+    server.putFile("h.bin", "1.0.0.0", std::string(300000, 'a'));
+    auto c = client();
+    int pos = 102400;
+    EXPECT_EQ(text(c->update->UpdateChunk(QStringLiteral("H.BIN"), pos, 102400)), std::string(102400, 'a'))
+        << "a name is found without regard to case, as the store finds it";
+
+    // Stored anew past this server, as another program on the same store would.
+    server.database().lock().exec("INSERT OR REPLACE INTO update_files(name, version, content)"
+                                  " VALUES('h.bin', '1.0.0.1', CAST(printf('%.*c', 300000, 'b') AS BLOB))");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string piece;
+    do {
+        pos = 102400;
+        piece = text(c->update->UpdateChunk(QStringLiteral("h.bin"), pos, 102400));
+        if (piece != std::string(102400, 'b'))
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (piece != std::string(102400, 'b') && std::chrono::steady_clock::now() < until);
+    EXPECT_EQ(piece, std::string(102400, 'b'));
+    EXPECT_EQ(pos, 204800);
 }
 
 TEST_F(RoadTest, UpdateChunkAnswersUnknownFilesEmptyAndRefusesBadPositions)

@@ -114,8 +114,9 @@ struct Response {
 Bytes encode(const Request &request);
 Bytes encode(const Response &response);
 // An answer as an HTTP body, in pieces: `head`, then `bytes`, then `tail`. The largest byte
-// string of the out values is moved into `bytes` instead of being copied, so that a data
-// packet or a file piece goes out as it was made.
+// string of the out values (the first of them when all are empty) is moved into `bytes`
+// instead of being copied, so that a data packet or a file piece goes out as it was made;
+// `head` then ends with that byte string's head.
 struct Body {
     std::string head;
     Bytes bytes;

@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "server/core/database.h"
@@ -42,6 +43,21 @@ private:
     platform::wire::Fault fault_;
 };
 
+// Bytes held in memory beside the store (an update file read whole), which an answer sends
+// from where they lie instead of copying them into itself.
+struct KeptContents {
+    std::shared_ptr<const platform::wire::Bytes> bytes;
+    std::size_t offset = 0, length = 0;
+};
+
+// Contents an answer's "Result" leaves out, put in as the answer goes out.
+using LeftOut = std::variant<StoredContents, KeptContents>;
+
+inline std::size_t leftOutLength(const LeftOut &contents)
+{
+    return std::visit([](const auto &c) { return c.length; }, contents);
+}
+
 // What an operation gets: the decoded request, the caller's session (looked up, and
 // always set, for Access::Session operations only) and the server, for its database and
 // sessions.
@@ -50,11 +66,12 @@ struct Call {
     const std::optional<Session> &session;
     Server &server;
 
-    // Contents the operation's "Result" leaves out, read from `snapshot` as the answer goes
-    // out, each at its offset in the Result's bytes (after the byte-string head written for
-    // it): so that a large file is never held whole in memory.
+    // Contents the operation's "Result" leaves out, each at its offset in the Result's bytes
+    // (after the byte-string head written for it): stored contents are read from `snapshot`
+    // as the answer goes out, so that a large file is never held whole in memory; kept
+    // contents go out from where they lie.
     std::shared_ptr<Snapshot> snapshot = {};
-    std::vector<std::pair<std::size_t, StoredContents>> stored = {};
+    std::vector<std::pair<std::size_t, LeftOut>> stored = {};
 
     // The named parameter; a ServiceFault names it when it is missing or typed otherwise.
     const platform::wire::Value &param(std::string_view name, platform::wire::Type type) const;

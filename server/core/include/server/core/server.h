@@ -76,30 +76,42 @@ private:
 // The update files' contents as last read whole from the store. A download asks for its
 // pieces one request each; read from the store, each piece would walk the stored file's chain
 // of pages from its start, so a file's download took time in the square of its size. A file
-// of at most kLargest bytes is read once and its pieces are copied from here; at most kFiles
-// files are kept, the one used longest ago making room. An entry is taken only for the same
-// row, size and version as stored now; putFile empties the cache.
+// of at most kLargest bytes is read once and its pieces are sent from here; at most kFiles
+// files are kept, the one used longest ago making room. A kept file is served by its name
+// alone for kTrusted after the store last showed it as kept; then the store is asked again
+// (another program may have stored the file anew). putFile empties the cache.
 class UpdateFileCache
 {
 public:
     static constexpr std::int64_t kLargest = 64 << 20;
     static constexpr std::size_t kFiles = 2;
+    static constexpr std::chrono::seconds kTrusted{1};
 
-    std::shared_ptr<const platform::wire::Bytes> find(std::int64_t rowid, std::int64_t size,
-                                                      const std::string &version);
-    void keep(std::int64_t rowid, std::int64_t size, const std::string &version,
-              std::shared_ptr<const platform::wire::Bytes> contents);
-    void clear();
-
-private:
     struct File {
         std::int64_t rowid;
-        std::int64_t size;
+        std::string name; // as stored
         std::string version;
         std::shared_ptr<const platform::wire::Bytes> contents;
     };
+
+    // The file kept under that name, compared as the store compares names (ASCII letters
+    // without regard to case), when the store showed it within kTrusted; nullptr otherwise.
+    std::shared_ptr<const File> find(std::string_view name);
+    // The kept file of that row, size and version, which the store has just shown as such;
+    // nullptr when none is kept.
+    std::shared_ptr<const File> confirm(std::int64_t rowid, std::int64_t size, const std::string &version);
+    // Keeps a file just read from the store.
+    void keep(std::shared_ptr<const File> file);
+    void clear();
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Entry {
+        std::shared_ptr<const File> file;
+        Clock::time_point shown; // when the store last showed it
+    };
     std::mutex mutex_;
-    std::vector<File> files_; // the one used last at the back
+    std::vector<Entry> files_; // the one used last at the back
 };
 
 // The reference server: the services over HTTP, with their store. Construct, let later
@@ -135,12 +147,13 @@ public:
     // Writes a line to the server's log (Options::log, else standard error).
     void log(const std::string &line);
 
-    // An encoded answer: its body, less the stored contents that its "Result" leaves out
-    // (each at its offset in body.bytes), which are read from the snapshot as it goes out.
+    // An encoded answer: its body, less the contents that its "Result" leaves out (each at
+    // its offset in body.bytes), which are read from the snapshot, or taken from where they
+    // are kept, as it goes out.
     struct Answer {
         platform::wire::Body body;
         std::shared_ptr<Snapshot> snapshot;
-        std::vector<std::pair<std::size_t, StoredContents>> stored;
+        std::vector<std::pair<std::size_t, LeftOut>> stored;
         std::size_t size() const; // of the whole answer, the stored contents included
     };
 

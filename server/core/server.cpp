@@ -209,8 +209,7 @@ void Server::bind()
             try {
                 auto answer = std::make_shared<Answer>(handle(endpoint, HttpServer::takeBody()));
                 if (answer->body.bytes.empty() && answer->stored.empty()) {
-                    res.body = std::move(answer->body.head);
-                    res.body += answer->body.tail;
+                    res.body = answer->body.joined();
                     res.set_header("Content-Type", kCbor);
                     return;
                 }

@@ -46,14 +46,12 @@ int TCaseTabsWindow::TabOf(const QString &key) const
     return -1;
 }
 
-bool TCaseTabsWindow::StoreCase(TCaseFrame &frame)
+bool StoreOnceMoreAfterNewLogin(const std::function<bool()> &store)
 {
     try {
-        return frame.SaveCase();
+        return store();
     } catch (const platform::CallAborted &) {
-        // The login was lost and the user logged in again: the server took nothing of the
-        // first try, so the case goes once more in the new session.
-        return frame.SaveCase();
+        return store();
     }
 }
 
@@ -62,20 +60,46 @@ bool TCaseTabsWindow::ConfirmCloseTab(int index)
     TCaseFrame *frame = CaseFrameAt(index);
     if (!frame)
         return true;
-    // A typed text the field refused keeps the tab open with the text in its editor, also where
-    // the user has left that editor.
-    if (!PostFocusedEditor() || !PostEditors(frame))
-        return false;
     const QString key = frame->CaseKey();
-    if (frame->HasPendingChanges() && AskYesNo(kUploadQuestion, true)) {
-        // What the server did not take stays in its tab for the user to correct or drop.
-        bool stored = false;
-        if (!everror::guard([&] { stored = StoreCase(*frame); }) || !stored)
-            return false;
-    }
+    if (!OfferToStore(*frame))
+        return false;
     // Declined: the changes go with the tab.
     everror::guard([&] { ReadAndLocate(key); });
     return true;
+}
+
+bool TCaseTabsWindow::OfferToStore(TCaseFrame &frame)
+{
+    // A typed text the field refused keeps the tab with the text in its editor, also where the
+    // user has left that editor.
+    if (!PostFocusedEditor() || !PostEditors(&frame))
+        return false;
+    if (!frame.HasPendingChanges() || !AskYesNo(kUploadQuestion, true))
+        return true;
+    // What the server did not take stays in its tab for the user to correct or drop.
+    bool stored = false;
+    return everror::guard([&] { stored = frame.SaveCase(); }) && stored;
+}
+
+TCaseFrame *TCaseTabsWindow::ReadCaseTab(const QString &key, const TBaseFrameClass &make)
+{
+    const int index = TabOf(key);
+    TCaseFrame *old = CaseFrameAt(index);
+    if (!old)
+        return nullptr;
+    QWidget *tab = m_casePages->widget(index);
+    TBaseFrame *fresh = nullptr;
+    if (!everror::guard([&] { fresh = make(tab); }) || !fresh) {
+        // What a failed build left on the tab goes; the old editor stays.
+        for (TBaseFrame *left : tab->findChildren<TBaseFrame *>(QString(), Qt::FindDirectChildrenOnly))
+            if (left != old)
+                delete left;
+        return nullptr;
+    }
+    delete old;
+    fresh->fillParent();
+    fresh->show();
+    return qobject_cast<TCaseFrame *>(fresh);
 }
 
 bool TCaseTabsWindow::StoreSilently()
@@ -88,7 +112,7 @@ bool TCaseTabsWindow::StoreSilently()
             continue;
         QString reason;
         try {
-            if (!StoreCase(*frame))
+            if (!frame->SaveCase())
                 reason = kRefused;
         } catch (const platform::CallAborted &) {
             reason = kLoggedOut;
@@ -124,7 +148,7 @@ bool TCaseTabsWindow::AskPerTab()
         if (!AskYesNo(kUploadQuestion, true))
             continue;
         bool stored = false;
-        if (!everror::guard([&] { stored = StoreCase(*frame); }) || !stored)
+        if (!everror::guard([&] { stored = frame->SaveCase(); }) || !stored)
             return false;
     }
     return true;

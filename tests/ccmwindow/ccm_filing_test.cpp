@@ -295,6 +295,67 @@ TEST_F(CancelTest, BothQuestionsThenTheHistoryRowAndTheCaseBackToEditing)
     EXPECT_EQ(w.cdCCMList->IBSTATUS->asString(), u("編輯中"));
 }
 
+// The case's tab is open, showing the filed case read-only: after the cancel it shows the case
+// as it is now, to be edited, without closing and opening it again. An own number typed in the
+// tab is offered for storing first ("資料未上傳, 是否上傳"): stored when the user says yes, gone
+// with the old editor when no.
+TEST_F(CancelTest, AnOpenTabShowsTheCaseToBeEditedAfterTheCancel)
+{
+    TCCMForm &w = window();
+    const struct {
+        const char *what;
+        QString ownNumber; // typed in the tab before the cancel; none when empty
+        bool store;        // the answer to "資料未上傳, 是否上傳"
+    } cases[] = {
+        {"nothing typed", {}, false},
+        {"a number typed, stored", QStringLiteral("A-7"), true},
+        {"a number typed, dropped", QStringLiteral("B-8"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString key = filedCase();
+        const std::string number = c.store ? c.ownNumber.toStdString() : caseValue(key, "USERCCMID");
+        w.pcCCM->setCurrentIndex(0);
+        probe::trigger(&w, u("重新讀取"));
+        TCCMFrame *filed = &openCase(key);
+        ASSERT_FALSE(filed->CanModify);
+        EXPECT_THROW(probe::button(filed, u("管理權人/編輯")), probe::Error);
+        if (!c.ownNumber.isEmpty())
+            probe::type(probe::fieldEditor(filed, u("USERCCMID")), c.ownNumber);
+        w.pcCCM->setCurrentIndex(0);
+        probe::settle();
+        locate(key);
+        {
+            probe::DialogScript script;
+            script.answer(true).answer(true);
+            if (!c.ownNumber.isEmpty())
+                script.answer(c.store);
+            probe::trigger(&w, u("取消掛件"));
+            QStringList asked;
+            for (const probe::Call &call : script.calls())
+                asked << call.message;
+            EXPECT_EQ(asked, c.ownNumber.isEmpty()
+                                 ? (QStringList{u("取消掛件"), u("再次確認取消掛件")})
+                                 : (QStringList{u("取消掛件"), u("再次確認取消掛件"), u("資料未上傳, 是否上傳")}));
+        }
+        EXPECT_EQ(caseValue(key, "IBSTATUS"), u("編輯中").toStdString());
+        EXPECT_EQ(caseValue(key, "USERCCMID"), number);
+        ASSERT_GT(w.TabOf(key), 0) << "the tab stays open";
+        TCCMFrame &shown = frameOf(key);
+        EXPECT_TRUE(shown.CanModify) << "the tab was read again";
+        EXPECT_EQ(shown.cdCCM->IBSTATUS->asString(), u("編輯中"));
+        EXPECT_NO_THROW(probe::button(&shown, u("管理權人/編輯")));
+        EXPECT_FALSE(shown.HasPendingChanges());
+        EXPECT_EQ(w.pcCCM->currentIndex(), 0) << "the list stays in front";
+        // The case is edited and stored from the same tab.
+        w.pcCCM->setCurrentIndex(w.TabOf(key));
+        probe::type(probe::fieldEditor(&shown, u("USERMAN")), u("林先生"));
+        probe::trigger(&shown, u("上  傳"));
+        EXPECT_EQ(caseValue(key, "USERMAN"), u("林先生").toStdString());
+        EXPECT_TRUE(refusals.isEmpty()) << refusals.join('\n').toStdString();
+    }
+}
+
 TEST_F(CancelTest, AStatusMovedMeanwhileOrARefusedCaseChangesNothing)
 {
     TCCMForm &w = window();

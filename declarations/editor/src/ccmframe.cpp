@@ -23,7 +23,6 @@
 #include "library/window/statusbar.h"
 #include "platform/clock.h"
 #include "platform/data/dataset.h"
-#include "platform/wire/errors.h"
 
 namespace {
 
@@ -303,13 +302,7 @@ bool TCCMFrame::ApplyCase()
 
 bool TCCMFrame::Store(TServerGenCDS *aSet)
 {
-    try {
-        return aSet->ApplyUpdates(0) == 0;
-    } catch (const platform::CallAborted &) {
-        // The login was lost and the user logged in again: the server took nothing of the
-        // first try, so the changes go once more in the new session.
-        return aSet->ApplyUpdates(0) == 0;
-    }
+    return StoreOnceMoreAfterNewLogin([aSet] { return aSet->ApplyUpdates(0) == 0; });
 }
 
 QString TCCMFrame::CaseCaption() const

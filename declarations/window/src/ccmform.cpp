@@ -402,6 +402,10 @@ void TCCMForm::CancelFiling()
         return;
     if (!AskYesNoTwice(kCancelFiling))
         return;
+    // The case's open tab is read again after the cancel: what it holds typed (the user's own
+    // number) is stored first when the user says so, as when the tab closes.
+    if (TCaseFrame *open = CaseFrameAt(TabOf(key)); open && !OfferToStore(*open))
+        return;
     std::unique_ptr<TCCMCDS> cdCCM(TBaseCCMRMCDS::CreateByConnection<TCCMCDS>(oCon));
     std::unique_ptr<TCCMHistoryCDS> cdHistory(TBaseCCMRMCDS::CreateByConnection<TCCMHistoryCDS>(oCon));
     cdCCM->ParamCCMID->value = key;
@@ -427,7 +431,10 @@ void TCCMForm::CancelFiling()
     cdCCM->Post();
 
     // The history tells of a cancel that happened: it is stored only after the case.
-    if (cdCCM->ApplyUpdates(0) == 0 && cdCCM->ChangeCount() == 0)
+    if (cdCCM->ApplyUpdates(0) == 0 && cdCCM->ChangeCount() == 0) {
+        // An open tab of the case shows it as it is now: being edited, no longer filed.
+        ReadCaseTab(key, FrameClass<TCCMFrame>(m_session));
         cdHistory->ApplyUpdates(0);
+    }
     AcReloadExecute();
 }

@@ -57,7 +57,7 @@ bool TFilingFrame::SaveCase()
     TBaseGenCDS *set = CaseSet();
     if (!set || !set->Active())
         return true;
-    return set->ApplyUpdates(0) == 0;
+    return StoreOnceMoreAfterNewLogin([set] { return set->ApplyUpdates(0) == 0; });
 }
 
 QWidget *TFilingFrame::FieldText(TevLayoutGroup *g, TdxLayoutAlignVert v, TdxLayoutAlignHorz h, const Field *f)

@@ -138,11 +138,16 @@ void TFilingQuery::OpenCase()
         return;
     const QString key = CurrentKey();
     const QString caption = list->FieldByName(m_module.fields.name).asString();
-    OpenTabSheet(pcPage, caption, key, [this, key](QWidget *tab) -> TBaseFrame * {
+    OpenTabSheet(pcPage, caption, key, EditorOf(key));
+}
+
+TBaseFrameClass TFilingQuery::EditorOf(const QString &key)
+{
+    return [this, key](QWidget *tab) -> TBaseFrame * {
         TFilingFrame *frame = NewFrame(tab, key);
         connect(frame, &TFilingFrame::caseSubmitted, this, &TFilingQuery::CaseSubmitted, Qt::QueuedConnection);
         return frame;
-    });
+    };
 }
 
 void TFilingQuery::NewCase()
@@ -235,21 +240,7 @@ bool TFilingQuery::RefuseWhileChangedInTab(const QString &key)
 
 void TFilingQuery::ReadCaseTab(const QString &key)
 {
-    const int index = TabOf(key);
-    TFilingFrame *old = FrameAt(index);
-    if (!old)
-        return;
-    // Built aside first: an editor that cannot be built leaves the tab as it was.
-    QWidget aside;
-    TFilingFrame *fresh = nullptr;
-    if (!everror::guard([&] { fresh = NewFrame(&aside, key); }) || !fresh)
-        return;
-    delete old;
-    QWidget *tab = pcPage->widget(index);
-    fresh->setParent(tab);
-    fresh->fillParent();
-    fresh->show();
-    connect(fresh, &TFilingFrame::caseSubmitted, this, &TFilingQuery::CaseSubmitted, Qt::QueuedConnection);
+    TCaseTabsWindow::ReadCaseTab(key, EditorOf(key));
 }
 
 void TFilingQuery::PageChange()

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "library/window/frames.h"
 #include "library/window/mdibase.h"
 
@@ -23,9 +25,17 @@ public:
     // The case holds something a store would send.
     virtual bool HasPendingChanges() const = 0;
     // Stores the case with everything it holds. True when the server took every change; a
-    // refused change has been shown and stays pending. Server errors pass to the caller.
+    // refused change has been shown and stays pending. A store that met a lost login is made
+    // once more after the new login (StoreOnceMoreAfterNewLogin). Server errors pass to the
+    // caller.
     virtual bool SaveCase() = 0;
 };
+
+// Runs `store` (true when the server took every change), and once more when it met a lost
+// login and the user logged in again: the call that met it ended with CallAborted, the server
+// having taken nothing of it, so the changes go again in the new session. A new login the user
+// cancelled leaves every change pending, its error passing to the caller.
+bool StoreOnceMoreAfterNewLogin(const std::function<bool()> &store);
 
 // What closing the window does with the open cases' changes: store every changed case without
 // asking (failures reported together; the window then stays open on the first failed tab), or
@@ -62,12 +72,19 @@ protected:
     virtual void ReadAndLocate(const QString &key) = 0;
     // The question before case tab `index` closes; false keeps the tab.
     bool ConfirmCloseTab(int index);
+    // Posts every editor of `frame` and, when its case holds changes, asks "資料未上傳, 是否上傳"
+    // and stores them when the user says yes. False when a typed text was refused or the store
+    // failed (shown): the tab keeps what it holds.
+    bool OfferToStore(TCaseFrame &frame);
+    // Builds the editor of case `key` anew with `make` (the case's tab as owner) in place of the
+    // one its tab holds: the tab shows the case as the server has it now, and what the old editor
+    // held goes with it. An editor that cannot be built leaves the tab as it was, its error shown.
+    // The new editor; none when the case has no tab or the build failed.
+    TCaseFrame *ReadCaseTab(const QString &key, const TBaseFrameClass &make);
 
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // Stores the case, once more when the first try ended in a new login.
-    static bool StoreCase(TCaseFrame &frame);
     bool StoreSilently();
     bool AskPerTab();
 

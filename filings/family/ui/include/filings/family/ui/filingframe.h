@@ -48,8 +48,9 @@ public:
     bool HasPendingChanges() const override;
     // Posts every editor of the case (false, storing nothing, when a typed text was refused),
     // then applies the case with its nested rows. True when the server stored every change; a
-    // refused row has been shown (and stays pending, unless the user chose otherwise). Server
-    // errors pass to the caller with every change still pending.
+    // refused row has been shown (and stays pending, unless the user chose otherwise). A store
+    // that met a lost login is made once more after the new login; server errors pass to the
+    // caller with every change still pending.
     bool SaveCase() override;
 
 signals:

@@ -89,6 +89,8 @@ protected:
     virtual TBaseGenCDS *ListSet() const = 0;
     // Makes and builds the editor of case `key` on `tab` (throws when it cannot be built).
     virtual TFilingFrame *NewFrame(QWidget *tab, const QString &key) = 0;
+    // How a tab of case `key` gets its editor: NewFrame, its submissions reaching this window.
+    TBaseFrameClass EditorOf(const QString &key);
     // Fills a new case row beyond its key, status, requested items and owner: by default the
     // premises' name is its caption, a placeholder until the editor stores the name.
     virtual void FillNewCase(TBaseGenCDS &list);

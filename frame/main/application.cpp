@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QSettings>
 #include <QTranslator>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 TFireApplication::TFireApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     InstallQtTranslations();
+    KeepNoQtSettings();
     InstallProgramStyle();
     setWindowIcon(ApplicationIcon());
 }
@@ -48,6 +50,14 @@ bool InstallQtTranslations()
     QCoreApplication::installTranslator(candidate);
     translator = candidate;
     return true;
+}
+
+void KeepNoQtSettings()
+{
+    // /dev/null is no folder, for root neither: no settings file can be made under it, and none
+    // is read from there.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
 
 namespace {

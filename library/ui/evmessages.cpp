@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QStyle>
 #include <QTreeView>
@@ -27,6 +29,13 @@ std::unique_ptr<EvMessages> &slot()
 {
     static std::unique_ptr<EvMessages> service;
     return service;
+}
+
+// The folder the user last saved a file into in this run; kept in memory only.
+QString &lastSaveFolder()
+{
+    static QString folder;
+    return folder;
 }
 
 // The file list of a file dialog with its sizes, types and dates written the Taiwanese way whatever the
@@ -208,10 +217,23 @@ QString SelectFileByExt(const QString &ext)
     return EvMessages::current().SelectFileByExt(ext);
 }
 
+QString SaveFolder()
+{
+    if (const QString &last = lastSaveFolder(); !last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 QString SaveFileName(const QString &defaultExt, const QString &filter, const QString &initialFolder,
                      const QString &fileName)
 {
-    return EvMessages::current().SaveFileName(defaultExt, filter, initialFolder, fileName);
+    const QString path = EvMessages::current().SaveFileName(defaultExt, filter,
+                                                            initialFolder.isEmpty() ? SaveFolder() : initialFolder,
+                                                            fileName);
+    if (!path.isEmpty())
+        lastSaveFolder() = QFileInfo(path).absolutePath();
+    return path;
 }
 
 QStringList OpenFiles(const QString &title, const QString &filter, bool multiSelect)

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 
 #include "library/ui/evmessages.h"
 #include "platform/files/replace.h"
@@ -86,7 +85,7 @@ bool ShellOpenFile(const QString &aFile)
     const QFileInfo info(aFile);
     const QString ext = info.suffix();
     const QString filter = ext.isEmpty() ? QStringLiteral("files|*") : QStringLiteral(".%1 files|*.%1").arg(ext);
-    const QString target = SaveFileName(ext, filter, SaveFolder(), info.fileName());
+    const QString target = SaveFileName(ext, filter, QString(), info.fileName());
     if (target.isEmpty())
         return true;
     if (!MoveFileReplacing(aFile, target)) {
@@ -94,12 +93,6 @@ bool ShellOpenFile(const QString &aFile)
         return true; // the caller must not delete the only copy
     }
     return false;
-}
-
-QString SaveFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 bool OpenUrl(const QString &aUrl)

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrintPreviewDialog>
 
@@ -14,6 +15,7 @@
 #include "library/ui/evaction.h"
 #include "library/ui/eveditors.h"
 #include "library/ui/evlayoutgroup.h"
+#include "library/ui/evmessages.h"
 #include "library/ui/grids/evgrid.h"
 #include "library/window/statusbar.h"
 #include "tests/pdf/pdftext.h"
@@ -82,6 +84,10 @@ protected:
 TEST_F(DocumentsTest, SavedUnderTheChosenNameWithTheServersBytesAndOpenedOnce)
 {
     TCCMForm &w = listAll();
+    // The first dialog starts in the documents folder (or where the user last saved in this run),
+    // not in the program's folder; the next where the user saved.
+    QString startsIn = SaveFolder();
+    EXPECT_NE(startsIn, folder.path());
     for (const Document &d : documents()) {
         opened.clear();
         locate(d.key);
@@ -95,7 +101,8 @@ TEST_F(DocumentsTest, SavedUnderTheChosenNameWithTheServersBytesAndOpenedOnce)
         EXPECT_EQ(save.kind, QStringLiteral("SaveFileName"));
         EXPECT_EQ(save.caption, u("PDF檔 (*.pdf)|*.pdf"));
         EXPECT_EQ(save.message, QStringLiteral("pdf"));
-        EXPECT_EQ(save.folder, folder.path());
+        EXPECT_EQ(save.folder, startsIn);
+        startsIn = QFileInfo(path).absolutePath();
         EXPECT_EQ(save.fileName, u(d.fileName));
 
         const QByteArray saved = readFile(path);

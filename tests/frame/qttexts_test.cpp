@@ -143,6 +143,34 @@ TEST(ChineseDialogs, SizesTypesAndTimesOfFiles)
     EXPECT_EQ(evmessages::fileTimeText(QDateTime()), QString());
 }
 
+// The file dialog leaves no QtProject.conf in the user's configuration folder (the client's
+// application object keeps Qt from writing one): the client keeps no settings file.
+TEST(ChineseDialogs, AFileDialogLeavesNoSettingsFile)
+{
+    QTemporaryDir config, dir;
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    EvDialogMessages dialogs;
+    for (const bool accept : {false, true}) {
+        auto guard = probe::whenModal([&](QDialog *d) {
+            auto *fd = qobject_cast<QFileDialog *>(d);
+            ASSERT_NE(fd, nullptr);
+            if (!accept) {
+                fd->reject();
+                return;
+            }
+            auto *name = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(QStringLiteral("檢修申報書.pdf"));
+            static_cast<QDialog *>(fd)->accept();
+        });
+        dialogs.SaveFileName(QStringLiteral("pdf"), QStringLiteral("PDF檔 (*.pdf)|*.pdf"), dir.path(), {});
+    }
+    before.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", before);
+    const QStringList written = QDir(config.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    EXPECT_TRUE(written.isEmpty()) << written.join(u' ').toStdString();
+}
+
 // The calendar a date edit drops down names its months and days in Chinese.
 TEST(ChineseDialogs, TheDateEditsCalendarIsChinese)
 {

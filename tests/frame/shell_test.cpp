@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include "library/ui/evmessages.h"
 #include "library/window/shell.h"
 #include "tests/support/probe.h"
 #include "tests/support/recorders.h"
@@ -122,6 +123,7 @@ TEST_F(ShellTest, UnopenableFileIsOfferedForSaving)
         if (QString::fromUtf8(c.name) == QLatin1String("other file system") && crossFs.isEmpty())
             continue; // no second file system here
         const QString source = makeFile(dir.path(), QStringLiteral("附件 1.pdf"), "content");
+        const QString startsIn = SaveFolder(); // the folder last saved into, else the documents folder
         probe::DialogScript script;
         script.answer(c.yes);
         if (c.yes)
@@ -141,7 +143,7 @@ TEST_F(ShellTest, UnopenableFileIsOfferedForSaving)
             EXPECT_EQ(save.message, QStringLiteral("pdf"));
             EXPECT_EQ(save.caption, QStringLiteral(".pdf files|*.pdf"));
             EXPECT_EQ(save.fileName, QStringLiteral("附件 1.pdf"));
-            EXPECT_EQ(save.folder, SaveFolder());
+            EXPECT_EQ(save.folder, startsIn);
             EXPECT_FALSE(save.folder.isEmpty());
         }
         if (c.yes && !c.target.isEmpty() && !c.sourceKept) {
@@ -172,6 +174,36 @@ TEST_F(ShellTest, AFailedMoveKeepsTheUsersFile)
     EXPECT_EQ(kept.readAll(), QByteArray("the user's file"));
     EXPECT_TRUE(QFileInfo::exists(source));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("mine.pdf")});
+}
+
+// A save dialog starts in the folder the user last saved into in this run, while it exists; else
+// in the documents folder, else in the home folder; never in the program's folder. A folder the
+// caller names is the one it starts in.
+TEST_F(ShellTest, ASaveDialogStartsWhereTheUserLastSavedElseInTheDocumentsFolder)
+{
+    QTemporaryDir home, elsewhere;
+    const QString documents = home.filePath(QStringLiteral("Documents"));
+    const QString chosen = elsewhere.filePath(QStringLiteral("存放"));
+    ASSERT_TRUE(QDir().mkpath(documents) && QDir().mkpath(chosen));
+    const QByteArray homeBefore = qgetenv("HOME"), configBefore = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    const auto startsIn = [](const QString &initialFolder, const QString &answer) {
+        probe::DialogScript script;
+        script.file(answer);
+        SaveFileName(QStringLiteral("pdf"), QStringLiteral("PDF檔 (*.pdf)|*.pdf"), initialFolder, QString());
+        return script.calls().size() == 1 ? script.calls().at(0).folder : QStringLiteral("<no dialog>");
+    };
+    startsIn(chosen, QDir(chosen).filePath(QStringLiteral("申報書.pdf")));
+    EXPECT_EQ(startsIn({}, {}), chosen) << "where the user last saved";
+    EXPECT_EQ(startsIn({}, {}), chosen) << "a cancelled dialog changes nothing";
+    EXPECT_EQ(startsIn(documents, {}), documents) << "the caller's folder";
+    ASSERT_TRUE(QDir(chosen).removeRecursively());
+    EXPECT_EQ(startsIn({}, {}), documents) << "the last folder gone";
+    ASSERT_TRUE(QDir(documents).removeRecursively());
+    EXPECT_EQ(startsIn({}, {}), home.path()) << "no documents folder";
+    qputenv("HOME", homeBefore);
+    configBefore.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", configBefore);
 }
 
 } // namespace

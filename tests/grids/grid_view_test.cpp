@@ -15,6 +15,7 @@
 #include "library/ui/evaction.h"
 #include "library/ui/evbutton.h"
 #include "library/ui/evlook.h"
+#include "library/ui/evmessages.h"
 #include "library/ui/grids/evgridstyle.h"
 #include "staff_list.h"
 #include "tests/support/probe.h"
@@ -211,6 +212,8 @@ TEST(GridView, SaveActionNeedsARowAndACancelledChoiceWritesNothing)
     EXPECT_EQ(script.calls()[0].kind, "SaveFileName");
     EXPECT_EQ(script.calls()[0].message, ".xls");
     EXPECT_EQ(script.calls()[0].caption, "xls files (*.xls)|*.xls");
+    EXPECT_EQ(script.calls()[0].folder, SaveFolder()) << "the documents folder, or where the user last saved";
+    EXPECT_FALSE(script.calls()[0].folder.isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 

@@ -366,7 +366,7 @@ void TCCMForm::SaveDocument(const QString &fileName, bool receipt)
     if (key.isEmpty())
         return;
     TClientSession &session = m_session;
-    const QString path = SaveFileName(QStringLiteral("pdf"), kPdfFilter, session.ProgramDir(), fileName);
+    const QString path = SaveFileName(QStringLiteral("pdf"), kPdfFilter, QString(), fileName);
     if (path.isEmpty())
         return;
     QByteArray pdf;

@@ -21,5 +21,12 @@ public:
 // speaks English).
 bool InstallQtTranslations();
 
+// The client keeps no settings file, and Qt keeps none for it: Qt's file dialog would write its
+// last folder, its view and its side bar to QtProject.conf in the user's configuration folder
+// each time it closes. Run before any dialog, this sends what Qt keeps for the user to a place
+// where no file can be made (the client's save dialogs start where the client tells them:
+// SaveFolder()).
+void KeepNoQtSettings();
+
 // The client's window icon, drawn by the program itself.
 QIcon ApplicationIcon();

@@ -59,8 +59,13 @@ bool AskYesNoTwice(const QString &message);
 bool AskDelete();
 bool ShowMessageDialog(const QString &message);
 QString SelectFileByExt(const QString &ext);
+// The save dialog of the service; without initialFolder it starts in SaveFolder(). The folder of
+// the path chosen is where the next save dialog of this run starts.
 QString SaveFileName(const QString &defaultExt, const QString &filter, const QString &initialFolder = QString(),
                      const QString &fileName = QString());
+// The folder a save dialog starts in: the one the user last saved into in this run (kept in
+// memory only) while it exists, else the user's documents folder, else the home folder.
+QString SaveFolder();
 QStringList OpenFiles(const QString &title, const QString &filter, bool multiSelect);
 
 namespace evmessages {

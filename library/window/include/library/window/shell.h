@@ -43,8 +43,8 @@ bool StartProgram(const QString &aProgram, const QStringList &aParams);
 inline const QString kCannotOpenQuestion = QStringLiteral("無法執行預設程式, 是否存檔 ?");
 
 // Opens a document with its program; when none takes it, offers to save it elsewhere (the
-// save dialog proposes the file's name in SaveFolder(), its extension as default extension and
-// the type text ".ext files").
+// save dialog proposes the file's name in SaveFolder() of evmessages.h, its extension as
+// default extension and the type text ".ext files").
 // Returns whether the file stays where it is for the user: true when opened, when the save
 // was cancelled, or when the move to the chosen place failed (that failure is shown, and the
 // file must then be kept); false when the user declined or the file was moved away.
@@ -69,5 +69,3 @@ bool ShellOpenOrTell(const QString &aFile);
 // as they were.
 bool MoveFileReplacing(const QString &from, const QString &to);
 
-// The folder a save dialog starts in: the user's documents folder, else the home folder.
-QString SaveFolder();

@@ -180,6 +180,9 @@ void TAskConfirmDialog::keyPressEvent(QKeyEvent *event)
         editor->PostEditValue();
     if (AcFinish)
         AcFinish->Update();
+    // Enter leads on as Tab does, and like Tab it shows where the focus went (the style draws
+    // the focus mark once the window's focus has moved by the keyboard).
+    setAttribute(Qt::WA_KeyboardFocusChange);
     focusNextChild();
 }
 

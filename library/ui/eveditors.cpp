@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <algorithm>
+
 #include "library/ui/core/evconvert.h"
 #include "library/ui/evlayoutgroup.h"
 #include "library/ui/evlayoutitem.h"
@@ -79,12 +81,22 @@ TevTextEdit *TevLayoutGroup::NewTextEdit(TdxLayoutAlignVert aVert, TdxLayoutAlig
     return edit;
 }
 
-void TevMemoEdit::ShowLinesAtLeast(int lines)
+int TevMemoEdit::HeightOfLines(int lines)
 {
     ensurePolished();
     const int text = lines * fontMetrics().lineSpacing() + 2 * int(document()->documentMargin());
     const QMargins margins = contentsMargins();
-    setMinimumHeight(text + margins.top() + margins.bottom());
+    return text + margins.top() + margins.bottom();
+}
+
+void TevMemoEdit::ShowLinesAtLeast(int lines)
+{
+    setMinimumHeight(HeightOfLines(lines));
+}
+
+void TevMemoEdit::ShowLinesAtMost(int lines)
+{
+    setMaximumHeight(std::max(HeightOfLines(lines), minimumHeight()));
 }
 
 TevMemoEdit *TevLayoutGroup::NewMemoEdit(TdxLayoutAlignVert aVert, TdxLayoutAlignHorz aHorz, const QString &aCaption)

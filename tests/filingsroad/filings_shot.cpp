@@ -1,6 +1,7 @@
 // Pictures of the four filing modules for a person to look at: for each module its list window,
-// the editor of a case that shows several of its groups, and the acceptance receipt of a
-// received case, its prepared page drawn at print resolution. It checks nothing.
+// the editor of a case that shows several of its groups, the acceptance receipt of a received
+// case, its prepared page drawn at print resolution, and that case in its tab, read-only. It
+// checks nothing.
 //   fire_filings_shot OUTDIR
 // The in-process reference server serves the demo data; the main window is logged in as the
 // demo user, in the diagnostic mode (the existing-legal entry is on the menu).
@@ -114,6 +115,11 @@ void shoot(TMainForm &form, PageWriter &writer, const QDir &out, const Shot &s)
         if (TevAction *receipt = action(w, QStringLiteral("受理單")))
             receipt->trigger();
         settle();
+        // The received case in its tab: the read-only view.
+        if (TevAction *edit = action(w, QStringLiteral("編輯案件")))
+            edit->trigger();
+        settle();
+        save(form.grab().toImage(), base + QStringLiteral("readonly.png"));
     }
     w->close();
     settle();

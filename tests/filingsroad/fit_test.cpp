@@ -2,7 +2,8 @@
 // list, the editor of a case showing all its groups, the new-case dialog and the upload dialog
 // shown as a user meets them; nothing scrolls sideways, no button, caption or column header is
 // cut, every editor shows its whole value, a hazardous case's attachment list shows at least
-// three rows, its memo three lines, and its "儲  存" stays in view wherever the user scrolls.
+// three rows, its memo three lines, and its "儲  存" stays in view wherever the user scrolls; a
+// case shown read-only gives its attachment list the height its memo does not need.
 #include <QDialog>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -102,6 +103,37 @@ TEST_F(FitTest, EveryFilingWindowFitsTheScreen)
             });
             probe::trigger(&frame, u("附件/新增"));
         }
+        w.close();
+        probe::settle();
+    }
+}
+
+// A received hazardous case, shown read-only: its memo takes no more than three lines and the
+// attachment list the height left, more rows than an editor's three.
+TEST_F(FitTest, AReadOnlyCaseGivesItsAttachmentsTheHeightLeft)
+{
+    for (const FilingRoad &m : modules()) {
+        const QString name = QString::fromLatin1(m.code) + QStringLiteral(" read-only");
+        const QString key = QString::fromStdString(fireserver::filings::DemoSeeder::id(m.group, 3));
+        select(m, key, true);
+        TFilingQuery &w = *m.window();
+        probe::trigger(&w, u("編輯案件"));
+        auto *hazard = dynamic_cast<THazardFrame *>(w.FrameOf(key));
+        if (!hazard) { // fire prevention's read-only memo is a line of its own
+            w.close();
+            probe::settle();
+            continue;
+        }
+        ASSERT_FALSE(hazard->CanModify) << name.toStdString();
+        expectFits(&main(), name);
+        const QList<QPlainTextEdit *> memos = hazard->findChildren<QPlainTextEdit *>();
+        ASSERT_EQ(memos.size(), 1) << name.toStdString();
+        const int lines = memos.first()->viewport()->height() / memos.first()->fontMetrics().lineSpacing();
+        EXPECT_LE(lines, 3) << name.toStdString() << " memo takes " << lines << " lines";
+        QTreeView *list = hazard->AttachmentView->TreeView();
+        const int rows = list->viewport()->height() / attachmentRowHeight(list);
+        EXPECT_GE(rows, 5) << name.toStdString() << " attachments show " << rows << " rows in "
+                           << list->viewport()->height() << " px";
         w.close();
         probe::settle();
     }

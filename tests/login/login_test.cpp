@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -456,6 +458,29 @@ TEST(LoginDialogs, TabLeadsAlongTheButtonsFromTheFirstFocus)
               (QStringList{QStringLiteral("確認"), QStringLiteral("取消"), QStringLiteral("確認")}));
     TInsertCardDlg insert;
     EXPECT_EQ(cycle(&insert, 3), (QStringList{QStringLiteral("確認"), QStringLiteral("取消"), QStringLiteral("確認")}));
+}
+
+// The first Enter in the PIN leads to "確認" and, as Tab would, shows the focus mark there: the
+// button is drawn with the keyboard's focus.
+TEST(LoginDialogs, EnterFromThePinShowsTheFocusMarkOnConfirm)
+{
+    const auto pin = EvNew<TCDCLoginDlg>();
+    pin->show();
+    pin->activateWindow();
+    probe::settle();
+    QWidget *field = pin->focusWidget();
+    ASSERT_EQ(field, pin->edPassWord);
+    QTest::keyClicks(field, QStringLiteral("123456"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    auto *confirm = qobject_cast<QPushButton *>(pin->focusWidget());
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(probe::normalized(confirm->text()), QStringLiteral("確認"));
+    QStyleOptionButton drawn;
+    drawn.initFrom(confirm);
+    EXPECT_TRUE(drawn.state & QStyle::State_HasFocus);
+    EXPECT_TRUE(drawn.state & QStyle::State_KeyboardFocusChange) << "drawn without the focus mark";
+    pin->hide();
 }
 
 // The message a wrong PIN shows starts on 確認, and Tab never rests on the layout's scroll area.

@@ -152,8 +152,8 @@ void THazardFrame::BuildMemo(TevLayOutControl *lc, TevLayoutGroup *root)
     lc->DataSource = m_parts.sets.caseSet->NewDataSource();
     if (CanModify)
         root->NewDBMemoEdit(avClient, ahClient, m_parts.memo, true)->ShowLinesAtLeast(3);
-    else
-        root->NewDBStaticMemo(avBottom, ahClient, m_parts.memo, false, true);
+    else // read only: a few lines, the attachments above taking the height left
+        root->NewDBStaticMemo(avBottom, ahClient, m_parts.memo, false, true)->ShowLinesAtMost(3);
 }
 
 // ---------------------------------------------------------------- kinds

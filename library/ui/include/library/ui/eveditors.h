@@ -54,6 +54,12 @@ public:
     TevLayoutItem *LayoutItem = nullptr;
     // However little room its layout leaves it, the memo shows `lines` lines of its font.
     void ShowLinesAtLeast(int lines);
+    // However much room its layout has, the memo takes no more than `lines` lines of its font
+    // (a longer text scrolls): the rest goes to its neighbours.
+    void ShowLinesAtMost(int lines);
+
+private:
+    int HeightOfLines(int lines);
 };
 
 class TevLabel : public QLabel

@@ -29,6 +29,15 @@ TevBaseGridView::TevBaseGridView(TevGrid *grid, platform::dataqt::DataSource *ds
       m_model(new EvGridModel(m_records, this)), m_delegate(new EvGridDelegate(m_tree)),
       m_footer(new EvGridFooter(m_tree, this))
 {
+    placeTreeAndFooter();
+    showModel(newHeader());
+    followModel();
+    followUser();
+    syncFromDataSet(DataSet().currentIndex());
+}
+
+void TevBaseGridView::placeTreeAndFooter()
+{
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -42,7 +51,10 @@ TevBaseGridView::TevBaseGridView(TevGrid *grid, platform::dataqt::DataSource *ds
         }
         return QString();
     };
+}
 
+EvGridHeader *TevBaseGridView::newHeader()
+{
     // Sorting and filtering are the user's view of the rows: the data set keeps its order and
     // its current row.
     auto *header = new EvGridHeader(m_tree);
@@ -67,6 +79,11 @@ TevBaseGridView::TevBaseGridView(TevGrid *grid, platform::dataqt::DataSource *ds
     });
     connect(header, &EvGridHeader::filterRequested, this,
             [this](int column, const QPoint &at) { showFilterMenu(column, at); });
+    return header;
+}
+
+void TevBaseGridView::showModel(EvGridHeader *header)
+{
     m_tree->setModel(m_model);
     // The tree view hands its header a sorting state of its own: ours is set afterwards.
     header->setSectionsClickable(true);
@@ -84,7 +101,10 @@ TevBaseGridView::TevBaseGridView(TevGrid *grid, platform::dataqt::DataSource *ds
     for (int c = 0; c < m_model->columnCount(); ++c)
         m_tree->setColumnHidden(c, true);
     applyStyleSheet(DefaultGridStyleSheet());
+}
 
+void TevBaseGridView::followModel()
+{
     auto rowsChanged = [this] {
         m_footerTexts.clear();
         m_footer->update();
@@ -110,6 +130,10 @@ TevBaseGridView::TevBaseGridView(TevGrid *grid, platform::dataqt::DataSource *ds
             [this](int row) { syncFromDataSet(row); });
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { syncToDataSet(current); });
+}
+
+void TevBaseGridView::followUser()
+{
     connect(m_tree, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (!Tag || !index.isValid() || EvGridModel::isPreview(index))
             return;
@@ -128,7 +152,6 @@ TevBaseGridView::TevBaseGridView(TevGrid *grid, platform::dataqt::DataSource *ds
         FocusRecord(m_model->recordOf(index));
         m_cellMenu->popup(m_tree->viewport()->mapToGlobal(pos));
     });
-    syncFromDataSet(DataSet().currentIndex());
 }
 
 TevBaseGridView::~TevBaseGridView() = default;

@@ -22,6 +22,7 @@ class TevGrid;
 class TevLayoutGroup;
 class EvGridDelegate;
 class EvGridFooter;
+class EvGridHeader;
 class EvGridModel;
 class EvGridTree;
 struct TevGridStyleSheet;
@@ -171,6 +172,16 @@ protected:
     EvGridTree *tree() const { return m_tree; }
 
 private:
+    // The construction's steps, in this order: the tree with the footer below it; the header,
+    // sorting and filtering the user's view; the model shown through the header and the cell
+    // delegate, no column shown yet; the view following the model's rows and the data set's
+    // current row; the user's double click and cell menu.
+    void placeTreeAndFooter();
+    EvGridHeader *newHeader();
+    void showModel(EvGridHeader *header);
+    void followModel();
+    void followUser();
+
     void applyColumn(TevGridColumn &column);
     void rebindColumns();
     void fitMemoColumns();

@@ -228,9 +228,8 @@ QString SaveFolder()
 QString SaveFileName(const QString &defaultExt, const QString &filter, const QString &initialFolder,
                      const QString &fileName)
 {
-    const QString path = EvMessages::current().SaveFileName(defaultExt, filter,
-                                                            initialFolder.isEmpty() ? SaveFolder() : initialFolder,
-                                                            fileName);
+    const QString path = EvMessages::current().SaveFileName(
+        defaultExt, filter, initialFolder.isEmpty() ? SaveFolder() : initialFolder, fileName);
     if (!path.isEmpty())
         lastSaveFolder() = QFileInfo(path).absolutePath();
     return path;

@@ -334,9 +334,10 @@ TEST_F(CancelTest, AnOpenTabShowsTheCaseToBeEditedAfterTheCancel)
             QStringList asked;
             for (const probe::Call &call : script.calls())
                 asked << call.message;
-            EXPECT_EQ(asked, c.ownNumber.isEmpty()
-                                 ? (QStringList{u("取消掛件"), u("再次確認取消掛件")})
-                                 : (QStringList{u("取消掛件"), u("再次確認取消掛件"), u("資料未上傳, 是否上傳")}));
+            EXPECT_EQ(asked,
+                      c.ownNumber.isEmpty()
+                          ? (QStringList{u("取消掛件"), u("再次確認取消掛件")})
+                          : (QStringList{u("取消掛件"), u("再次確認取消掛件"), u("資料未上傳, 是否上傳")}));
         }
         EXPECT_EQ(caseValue(key, "IBSTATUS"), u("編輯中").toStdString());
         EXPECT_EQ(caseValue(key, "USERCCMID"), number);

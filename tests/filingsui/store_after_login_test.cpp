@@ -25,10 +25,7 @@ protected:
     {
         return std::is_same_v<M, FirePrevention> ? QStringLiteral("暫    存") : QStringLiteral("儲  存");
     }
-    std::string storedName(const QString &key)
-    {
-        return this->caseValue(key, (std::string(M::code) + "NAME").c_str());
-    }
+    std::string storedName(const QString &key) { return this->caseValue(key, (std::string(M::code) + "NAME").c_str()); }
 };
 TYPED_TEST_SUITE(StoreAfterLogin, AllModules, ByCode);
 

@@ -465,6 +465,139 @@ std::string failureCause(httplib::Error error, bool stalled, std::chrono::millis
     }
 }
 
+// One post() under way: its request, what the answer's head said and how far the transfer
+// got. The request's hooks call back into it, so it stays where it was made.
+class Exchange
+{
+public:
+    Exchange(const wire::Bytes &body, wire::Bytes &answer, const HttpChannel::ProgressHandler &progress,
+             std::chrono::milliseconds stallTimeout)
+        : transfer(progress, qint64(body.size())), meter(stallTimeout), body_(body), answer_(answer)
+    {}
+    Exchange(const Exchange &) = delete;
+    Exchange &operator=(const Exchange &) = delete;
+
+    // The POST of the body to `path`, sent and answered through the steps below.
+    httplib::Request request(const std::string &path)
+    {
+        httplib::Request request;
+        request.method = "POST";
+        request.path = path;
+        // The answer is wanted as it is: an encoded one is refused, never decompressed.
+        request.headers = {{"Content-Type", "application/cbor"}, {"Accept-Encoding", "identity"}};
+        // The body is streamed from the caller's buffer in pieces instead of being copied into
+        // the request; httplib's own POST overloads fill these two fields the same way.
+        request.content_length_ = body_.size();
+        request.content_provider_ = [this](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
+            return sendPiece(offset, length, sink);
+        };
+        request.response_handler = [this](const httplib::Response &response) { return readHead(response); };
+        request.content_receiver = [this](const char *data, std::size_t size, std::uint64_t offset,
+                                          std::uint64_t total) { return receive(data, size, offset, total); };
+        return request;
+    }
+
+    // Why a transfer that httplib reports failed ended, in words for the error the user sees.
+    std::string failure(httplib::Error error, std::chrono::milliseconds connectTimeout, long certificateCheck) const
+    {
+        // A refusal of the channel's own first: each ends the transfer as a failed read.
+        if (meter.headersTooLarge)
+            return "the answer's headers are larger than the client takes ("
+                + std::to_string(HttpChannel::kMaxHeaderSize / 1024) + " KiB)";
+        if (tooLarge_)
+            return "the answer is larger than the client takes (" + std::to_string(HttpChannel::kMaxAnswerSize >> 20)
+                + " MiB)";
+        if (!encoding_.empty())
+            return "the answer came encoded (Content-Encoding: " + encoding_ + "), which the client did not ask for";
+        if (meter.tooSlow)
+            return "the transfer is too slow: less than 1 byte per second for " + durationText(meter.period);
+        const bool stalled = Clock::now() - transfer.lastMoved >= meter.period * 9 / 10;
+        return failureCause(error, stalled, connectTimeout, meter.period, certificateCheck);
+    }
+
+    // The answer's body, with the progress of both directions done.
+    std::span<const std::uint8_t> answer()
+    {
+        // Where the body came whole with the headers it is read where it lies, otherwise as it
+        // was gathered.
+        const std::span<const std::uint8_t> answer =
+            meter.body && !meter.body->inPlace.empty() ? meter.body->inPlace : std::span<const std::uint8_t>(answer_);
+        const auto size = qint64(answer.size());
+        transfer.endSending();
+        transfer.startReceiving(size);
+        transfer.report(ProgressType::Done, ProgressDirection::Receiving, size, size);
+        if (transfer.handlerError)
+            std::rethrow_exception(transfer.handlerError);
+        return answer;
+    }
+
+    Transfer transfer;
+    Meter meter;
+
+private:
+    // Sends the next piece of the body, reporting it; false stops the transfer.
+    bool sendPiece(std::size_t offset, std::size_t length, httplib::DataSink &sink)
+    {
+        const std::size_t n = std::min(length, kSendPiece);
+        if (!sink.write(reinterpret_cast<const char *>(body_.data()) + offset, n))
+            return true; // httplib then reports the failed write
+        transfer.lastMoved = Clock::now();
+        return transfer.report(ProgressType::InProgress, ProgressDirection::Sending, qint64(offset + n),
+                               transfer.bodySize);
+    }
+
+    // Called once the status line and headers are in: refuses what the channel does not take,
+    // and lets the stream take a body of known length itself.
+    bool readHead(const httplib::Response &response)
+    {
+        transfer.lastMoved = Clock::now();
+        meter.headersIn = true;
+        if (!transfer.endSending())
+            return false;
+        encoding_ = response.get_header_value("Content-Encoding");
+        if (!encoding_.empty()
+            && QString::fromStdString(encoding_).trimmed().compare(u"identity", Qt::CaseInsensitive) != 0)
+            return false;
+        encoding_.clear();
+        const std::uint64_t expected = contentLength(response);
+        if (expected > HttpChannel::kMaxAnswerSize) {
+            tooLarge_ = true;
+            return false;
+        }
+        if (!transfer.startReceiving(qint64(expected)))
+            return false;
+        if (expected > 0 && !response.has_header("Transfer-Encoding")) {
+            meter.body.emplace(&answer_, std::size_t(expected), [this, expected](std::size_t have) {
+                transfer.lastMoved = Clock::now();
+                return transfer.report(ProgressType::InProgress, ProgressDirection::Receiving, qint64(have),
+                                       qint64(expected));
+            });
+        }
+        return true;
+    }
+
+    // A piece of a body httplib reads (one without a length, or chunked); false stops the transfer.
+    bool receive(const char *data, std::size_t size, std::uint64_t offset, std::uint64_t total)
+    {
+        if (meter.body)
+            return true; // taken whole by the stream, before httplib read through it
+        transfer.lastMoved = Clock::now();
+        if (answer_.size() + size > HttpChannel::kMaxAnswerSize) {
+            tooLarge_ = true;
+            return false;
+        }
+        const auto *bytes = reinterpret_cast<const std::uint8_t *>(data);
+        answer_.insert(answer_.end(), bytes, bytes + size);
+        return transfer.report(ProgressType::InProgress, ProgressDirection::Receiving, qint64(offset + size),
+                               qint64(total));
+    }
+
+    const wire::Bytes &body_;
+    wire::Bytes &answer_; // the channel's, reused from call to call
+    bool tooLarge_ = false;
+    std::string encoding_; // of an answer that came encoded
+};
+
 } // namespace
 
 struct HttpChannel::Connection {
@@ -558,116 +691,30 @@ std::span<const std::uint8_t> HttpChannel::post(const wire::Bytes &body)
     client.set_write_timeout(stallTimeout_);
 
     answer_.clear();
-    Transfer transfer(progress_, qint64(body.size()));
-    Meter meter(stallTimeout_);
-    target.meter = &meter;
+    Exchange exchange(body, answer_, progress_, stallTimeout_);
+    target.meter = &exchange.meter;
     struct Unmeter {
         Meter *&meter;
         ~Unmeter() { meter = nullptr; }
     } unmeter{target.meter};
-    bool tooLarge = false;
-    std::string encoding; // of an answer that came encoded
 
-    httplib::Request request;
-    request.method = "POST";
-    request.path = target.path;
-    // The answer is wanted as it is: an encoded one is refused, never decompressed.
-    request.headers = {{"Content-Type", "application/cbor"}, {"Accept-Encoding", "identity"}};
-    // The body is streamed from the caller's buffer in pieces instead of being copied into
-    // the request; httplib's own POST overloads fill these two fields the same way.
-    request.content_length_ = body.size();
-    request.content_provider_ = [&](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
-        const std::size_t n = std::min(length, kSendPiece);
-        if (!sink.write(reinterpret_cast<const char *>(body.data()) + offset, n))
-            return true; // httplib then reports the failed write
-        transfer.lastMoved = Clock::now();
-        return transfer.report(ProgressType::InProgress, ProgressDirection::Sending, qint64(offset + n),
-                               transfer.bodySize);
-    };
-    // Called once the status line and headers are in.
-    request.response_handler = [&](const httplib::Response &response) {
-        transfer.lastMoved = Clock::now();
-        meter.headersIn = true;
-        if (!transfer.endSending())
-            return false;
-        encoding = response.get_header_value("Content-Encoding");
-        if (!encoding.empty()
-            && QString::fromStdString(encoding).trimmed().compare(u"identity", Qt::CaseInsensitive) != 0)
-            return false;
-        encoding.clear();
-        const std::uint64_t expected = contentLength(response);
-        if (expected > kMaxAnswerSize) {
-            tooLarge = true;
-            return false;
-        }
-        if (!transfer.startReceiving(qint64(expected)))
-            return false;
-        if (expected > 0 && !response.has_header("Transfer-Encoding")) {
-            meter.body.emplace(&answer_, std::size_t(expected), [&transfer, expected](std::size_t have) {
-                transfer.lastMoved = Clock::now();
-                return transfer.report(ProgressType::InProgress, ProgressDirection::Receiving, qint64(have),
-                                       qint64(expected));
-            });
-        }
-        return true;
-    };
-    request.content_receiver = [&](const char *data, std::size_t size, std::uint64_t offset, std::uint64_t total) {
-        if (meter.body)
-            return true; // taken whole by the stream, before httplib read through it
-        transfer.lastMoved = Clock::now();
-        if (answer_.size() + size > kMaxAnswerSize) {
-            tooLarge = true;
-            return false;
-        }
-        const auto *bytes = reinterpret_cast<const std::uint8_t *>(data);
-        answer_.insert(answer_.end(), bytes, bytes + size);
-        return transfer.report(ProgressType::InProgress, ProgressDirection::Receiving, qint64(offset + size),
-                               qint64(total));
-    };
-
-    if (!transfer.report(ProgressType::Start, ProgressDirection::Sending, 0, transfer.bodySize))
-        std::rethrow_exception(transfer.handlerError);
+    if (!exchange.transfer.report(ProgressType::Start, ProgressDirection::Sending, 0, exchange.transfer.bodySize))
+        std::rethrow_exception(exchange.transfer.handlerError);
+    httplib::Request request = exchange.request(target.path);
     httplib::Response response;
     httplib::Error error = httplib::Error::Success;
     const bool sent = client.send(request, response, error);
 
-    if (transfer.handlerError)
-        std::rethrow_exception(transfer.handlerError);
-    if (!sent) {
-        // A refusal of the channel's own first: each ends the transfer as a failed read.
-        if (meter.headersTooLarge)
-            throw TransportError(url,
-                                 "the answer's headers are larger than the client takes ("
-                                     + std::to_string(kMaxHeaderSize / 1024) + " KiB)");
-        if (tooLarge)
-            throw TransportError(
-                url, "the answer is larger than the client takes (" + std::to_string(kMaxAnswerSize >> 20) + " MiB)");
-        if (!encoding.empty())
-            throw TransportError(
-                url, "the answer came encoded (Content-Encoding: " + encoding + "), which the client did not ask for");
-        if (meter.tooSlow)
-            throw TransportError(
-                url, "the transfer is too slow: less than 1 byte per second for " + durationText(stallTimeout_));
-        const bool stalled = Clock::now() - transfer.lastMoved >= stallTimeout_ * 9 / 10;
-        throw TransportError(
-            url,
-            failureCause(error, stalled, connectTimeout_, stallTimeout_,
-                         target.encryptedClient ? target.encryptedClient->get_openssl_verify_result() : 0));
-    }
+    if (exchange.transfer.handlerError)
+        std::rethrow_exception(exchange.transfer.handlerError);
+    if (!sent)
+        throw TransportError(url, exchange.failure(error, connectTimeout_,
+                                                   target.encryptedClient
+                                                       ? target.encryptedClient->get_openssl_verify_result()
+                                                       : 0));
     if (response.status != 200)
         throw TransportError(url, "HTTP status " + std::to_string(response.status));
-
-    // Where the body came whole with the headers it is read where it lies, otherwise as it was
-    // gathered.
-    const std::span<const std::uint8_t> answer =
-        meter.body && !meter.body->inPlace.empty() ? meter.body->inPlace : std::span<const std::uint8_t>(answer_);
-    const auto size = qint64(answer.size());
-    transfer.endSending();
-    transfer.startReceiving(size);
-    transfer.report(ProgressType::Done, ProgressDirection::Receiving, size, size);
-    if (transfer.handlerError)
-        std::rethrow_exception(transfer.handlerError);
-    return answer;
+    return exchange.answer();
 }
 
 } // namespace platform

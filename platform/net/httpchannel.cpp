@@ -424,12 +424,73 @@ std::string durationText(std::chrono::milliseconds duration)
     return std::to_string(duration.count()) + " ms";
 }
 
-std::uint64_t contentLength(const httplib::Response &response)
+std::string_view trimmed(std::string_view text)
 {
-    const std::string text = response.get_header_value("Content-Length");
-    std::uint64_t length = 0;
-    std::from_chars(text.data(), text.data() + text.size(), length);
-    return length;
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The length an answer's head gives its body, as RFC 9112 frames a message: every
+// Content-Length field, and every item of a list in one, must be the same decimal number, and
+// a message with a Transfer-Encoding has no Content-Length. Anything else leaves the end of
+// the body unknown (whichever length were taken, the rest would be read as this answer or as
+// the next), so the answer cannot be read.
+struct Framing {
+    std::uint64_t length = 0; // 0 when the head gives none
+    std::string fault;        // empty when the length is clear
+};
+
+Framing framingOf(const httplib::Headers &headers)
+{
+    Framing framing;
+    std::optional<std::uint64_t> length;
+    const auto [first, last] = headers.equal_range("Content-Length");
+    for (auto field = first; field != last; ++field) {
+        std::string_view rest = field->second;
+        do {
+            const std::size_t comma = std::min(rest.find(','), rest.size());
+            const std::string_view item = trimmed(rest.substr(0, comma));
+            rest.remove_prefix(std::min(comma + 1, rest.size()));
+            std::uint64_t value = 0;
+            const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), value);
+            if (item.empty() || error != std::errc() || end != item.data() + item.size()) {
+                framing.fault = "its Content-Length \"" + field->second + "\" is not a length";
+                return framing;
+            }
+            if (length && *length != value) {
+                framing.fault = "it gives two different lengths (Content-Length " + std::to_string(*length) + " and "
+                    + std::to_string(value) + ")";
+                return framing;
+            }
+            length = value;
+        } while (!rest.empty());
+    }
+    if (length && headers.find("Transfer-Encoding") != headers.end()) {
+        framing.fault = "it gives its length both by Content-Length and by Transfer-Encoding";
+        return framing;
+    }
+    framing.length = length.value_or(0);
+    return framing;
+}
+
+// A coding of the answer the channel did not ask for, as "Name: value"; empty when there is
+// none. It asks for none (Accept-Encoding: identity, no TE), so only chunks may come, once.
+std::string unaskedCoding(const httplib::Headers &headers)
+{
+    const auto [encodings, encodingsEnd] = headers.equal_range("Content-Encoding");
+    for (auto field = encodings; field != encodingsEnd; ++field) {
+        if (QString::fromStdString(field->second).trimmed().compare(u"identity", Qt::CaseInsensitive) != 0)
+            return "Content-Encoding: " + field->second;
+    }
+    const auto [first, last] = headers.equal_range("Transfer-Encoding");
+    for (auto field = first; field != last; ++field) {
+        // httplib takes chunks only by this exact word, in the first field.
+        if (field != first || QString::fromStdString(field->second).compare(u"chunked", Qt::CaseInsensitive) != 0)
+            return "Transfer-Encoding: " + field->second;
+    }
+    return {};
 }
 
 // What went wrong, in words for the error the user sees.
@@ -508,7 +569,9 @@ public:
             return "the answer is larger than the client takes (" + std::to_string(HttpChannel::kMaxAnswerSize >> 20)
                 + " MiB)";
         if (!encoding_.empty())
-            return "the answer came encoded (Content-Encoding: " + encoding_ + "), which the client did not ask for";
+            return "the answer came encoded (" + encoding_ + "), which the client did not ask for";
+        if (!framingFault_.empty())
+            return "the answer's length is ambiguous: " + framingFault_;
         if (meter.tooSlow)
             return "the transfer is too slow: less than 1 byte per second for " + durationText(meter.period);
         const bool stalled = Clock::now() - transfer.lastMoved >= meter.period * 9 / 10;
@@ -554,19 +617,22 @@ private:
         meter.headersIn = true;
         if (!transfer.endSending())
             return false;
-        encoding_ = response.get_header_value("Content-Encoding");
-        if (!encoding_.empty()
-            && QString::fromStdString(encoding_).trimmed().compare(u"identity", Qt::CaseInsensitive) != 0)
+        encoding_ = unaskedCoding(response.headers);
+        if (!encoding_.empty())
             return false;
-        encoding_.clear();
-        const std::uint64_t expected = contentLength(response);
+        const Framing framing = framingOf(response.headers);
+        if (!framing.fault.empty()) {
+            framingFault_ = framing.fault;
+            return false;
+        }
+        const std::uint64_t expected = framing.length;
         if (expected > HttpChannel::kMaxAnswerSize) {
             tooLarge_ = true;
             return false;
         }
         if (!transfer.startReceiving(qint64(expected)))
             return false;
-        if (expected > 0 && !response.has_header("Transfer-Encoding")) {
+        if (expected > 0) {
             meter.body.emplace(&answer_, std::size_t(expected), [this, expected](std::size_t have) {
                 transfer.lastMoved = Clock::now();
                 return transfer.report(ProgressType::InProgress, ProgressDirection::Receiving, qint64(have),
@@ -595,7 +661,8 @@ private:
     const wire::Bytes &body_;
     wire::Bytes &answer_; // the channel's, reused from call to call
     bool tooLarge_ = false;
-    std::string encoding_; // of an answer that came encoded
+    std::string encoding_;     // of an answer that came encoded
+    std::string framingFault_; // of an answer whose length is ambiguous
 };
 
 } // namespace

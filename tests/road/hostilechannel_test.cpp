@@ -168,6 +168,44 @@ TEST(HostileServer, AnswersBeyondTheChannelsBoundsAreRefusedWithTheirCause)
     }
 }
 
+// An answer whose head gives its length two ways cannot be framed: whichever way the channel
+// chose, the rest would be taken as this answer's bytes or the next one's. Lengths that agree,
+// repeated or in a list, and a chunked answer without a length are read.
+TEST(HostileServer, AnAnswerWhoseLengthIsAmbiguousIsRefused)
+{
+    struct Case {
+        const char *name;
+        std::string head;
+        std::string body;
+        bool taken;
+    } cases[] = {
+        {"4, then 100 000 000", "Content-Length: 4\r\nContent-Length: 100000000\r\n", "abcd", false},
+        {"100 000 000, then 4", "Content-Length: 100000000\r\nContent-Length: 4\r\n", "abcd", false},
+        {"a list of 4 and 5", "Content-Length: 4, 5\r\n", "abcde", false},
+        {"a length that is not a number", "Content-Length: 4x\r\n", "abcd", false},
+        {"a length beside chunks", "Content-Length: 4\r\nTransfer-Encoding: chunked\r\n", "4\r\nabcd\r\n0\r\n\r\n",
+         false},
+        {"a transfer coding not asked for", "Transfer-Encoding: gzip, chunked\r\n", "4\r\nabcd\r\n0\r\n\r\n", false},
+        {"4 twice", "Content-Length: 4\r\nContent-Length: 4\r\n", "abcd", true},
+        {"a list of 4 and 4", "Content-Length: 4, 4\r\n", "abcd", true},
+        {"chunks alone", "Transfer-Encoding: chunked\r\n", "4\r\nabcd\r\n0\r\n\r\n", true},
+    };
+    for (const Case &c : cases) {
+        RawServer server([&](RawServer &s) { s.send(kHead + c.head + "\r\n" + c.body); });
+        platform::HttpChannel channel(QString::fromStdString(server.url()));
+        try {
+            const auto answer = channel.post({'h', 'i'});
+            EXPECT_TRUE(c.taken) << c.name << ": taken, " << answer.size() << " bytes";
+            EXPECT_EQ(std::string(answer.begin(), answer.end()), "abcd") << c.name;
+        } catch (const platform::TransportError &e) {
+            EXPECT_FALSE(c.taken) << c.name << ": " << e.cause();
+            const bool named = e.cause().find("Content-Length") != std::string::npos
+                || e.cause().find("Transfer-Encoding") != std::string::npos;
+            EXPECT_TRUE(named) << c.name << ": " << e.cause();
+        }
+    }
+}
+
 // A byte every 1.5 s keeps every read within its timeout, but moves less than a byte a second:
 // with the rate rule's period made 3 s (60 s in the product) the transfer is given up within a
 // few seconds, not when the server stops.

@@ -4,6 +4,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <QLoggingCategory>
 #include <QUrl>
 
 #include <algorithm>
@@ -25,6 +26,8 @@
 
 namespace platform {
 namespace {
+
+Q_LOGGING_CATEGORY(transportLog, "fire.net")
 
 using Clock = std::chrono::steady_clock;
 
@@ -417,11 +420,21 @@ private:
     Meter *const &meter_;
 };
 
-std::string durationText(std::chrono::milliseconds duration)
+// Why a call failed: in English for the log, in Chinese for the user.
+struct Failure {
+    std::string cause;
+    std::string detail;
+};
+
+// A duration in whole seconds where it is one, "15 s" and "15 秒", otherwise in milliseconds.
+Failure durationText(std::chrono::milliseconds duration)
 {
-    if (duration.count() % 1000 == 0)
-        return std::to_string(duration.count() / 1000) + " s";
-    return std::to_string(duration.count()) + " ms";
+    if (duration.count() % 1000 == 0) {
+        const std::string seconds = std::to_string(duration.count() / 1000);
+        return {seconds + " s", seconds + " 秒"};
+    }
+    const std::string milliseconds = std::to_string(duration.count());
+    return {milliseconds + " ms", milliseconds + " 毫秒"};
 }
 
 std::string_view trimmed(std::string_view text)
@@ -493,36 +506,65 @@ std::string unaskedCoding(const httplib::Headers &headers)
     return {};
 }
 
-// What went wrong, in words for the error the user sees.
-std::string failureCause(httplib::Error error, bool stalled, std::chrono::milliseconds connectTimeout,
-                         std::chrono::milliseconds stallTimeout, long certificateCheck)
+// What went wrong, as httplib reports it.
+Failure failureCause(httplib::Error error, bool stalled, std::chrono::milliseconds connectTimeout,
+                     std::chrono::milliseconds stallTimeout, long certificateCheck)
 {
     switch (error) {
     case httplib::Error::Connection:
-        return "could not connect to the server (unknown host, connection refused or no route to it)";
-    case httplib::Error::ConnectionTimeout:
-        return "could not connect to the server: no answer to the connection within " + durationText(connectTimeout);
+        return {"could not connect to the server (unknown host, connection refused or no route to it)",
+                "無法連線到伺服器（主機名稱不明、連線被拒絕或網路無法到達）"};
+    case httplib::Error::ConnectionTimeout: {
+        const Failure within = durationText(connectTimeout);
+        return {"could not connect to the server: no answer to the connection within " + within.cause,
+                "無法連線到伺服器：" + within.detail + "內沒有回應"};
+    }
     case httplib::Error::Read:
-        if (stalled)
-            return "the transfer stalled: the server stopped answering, nothing arrived for "
-                + durationText(stallTimeout);
-        return "the connection closed before the answer was complete";
+        if (stalled) {
+            const Failure within = durationText(stallTimeout);
+            return {"the transfer stalled: the server stopped answering, nothing arrived for " + within.cause,
+                    "傳輸停頓：伺服器停止回應，" + within.detail + "內沒有收到任何資料"};
+        }
+        return {"the connection closed before the answer was complete", "回應尚未完整，連線就已中斷"};
     case httplib::Error::Write:
-        if (stalled)
-            return "the transfer stalled: the server stopped taking the request, nothing went out for "
-                + durationText(stallTimeout);
-        return "the connection was lost while the request was sent";
+        if (stalled) {
+            const Failure within = durationText(stallTimeout);
+            return {"the transfer stalled: the server stopped taking the request, nothing went out for " + within.cause,
+                    "傳輸停頓：伺服器停止接收要求，" + within.detail + "內沒有送出任何資料"};
+        }
+        return {"the connection was lost while the request was sent", "送出要求時連線中斷"};
     case httplib::Error::SSLConnection:
-        return "the encrypted connection could not be set up";
+        return {"the encrypted connection could not be set up", "無法建立加密連線"};
     case httplib::Error::SSLLoadingCerts:
-        return "the system's trusted certificates could not be loaded";
+        return {"the system's trusted certificates could not be loaded", "無法載入系統信任的憑證"};
     case httplib::Error::SSLServerVerification:
-        return std::string("the server's certificate is not trusted: ")
-            + X509_verify_cert_error_string(certificateCheck);
+        return {std::string("the server's certificate is not trusted: ") + X509_verify_cert_error_string(certificateCheck),
+                "伺服器的憑證不受信任"};
     case httplib::Error::Compression:
-        return "the answer could not be decompressed";
+        return {"the answer could not be decompressed", "回應無法解壓縮"};
     default:
-        return "the transfer failed (" + httplib::to_string(error) + ")";
+        return {"the transfer failed (" + httplib::to_string(error) + ")", "傳輸失敗"};
+    }
+}
+
+// An answer whose status is not 200: the protocol's statuses in the words of their causes.
+Failure statusFailure(int status)
+{
+    const std::string cause = "HTTP status " + std::to_string(status);
+    const std::string code = "（HTTP " + std::to_string(status) + "）";
+    switch (status) {
+    case 400:
+        return {cause, "伺服器無法解讀這個要求" + code};
+    case 404:
+        return {cause, "伺服器沒有這個位址" + code};
+    case 408:
+        return {cause, "要求未能及時送達伺服器" + code};
+    case 413:
+        return {cause, "要求超過伺服器可接受的大小" + code};
+    case 503:
+        return {cause, "伺服器忙碌中，請稍後再試" + code};
+    default:
+        return {cause, "伺服器回應錯誤" + code};
     }
 }
 
@@ -558,22 +600,30 @@ public:
         return request;
     }
 
-    // Why a transfer that httplib reports failed ended, in words for the error the user sees.
-    std::string failure(httplib::Error error, std::chrono::milliseconds connectTimeout, long certificateCheck) const
+    // Why a transfer that httplib reports failed ended.
+    Failure failure(httplib::Error error, std::chrono::milliseconds connectTimeout, long certificateCheck) const
     {
         // A refusal of the channel's own first: each ends the transfer as a failed read.
-        if (meter.headersTooLarge)
-            return "the answer's headers are larger than the client takes ("
-                + std::to_string(HttpChannel::kMaxHeaderSize / 1024) + " KiB)";
-        if (tooLarge_)
-            return "the answer is larger than the client takes (" + std::to_string(HttpChannel::kMaxAnswerSize >> 20)
-                + " MiB)";
+        if (meter.headersTooLarge) {
+            const std::string size = std::to_string(HttpChannel::kMaxHeaderSize / 1024) + " KiB";
+            return {"the answer's headers are larger than the client takes (" + size + ")",
+                    "回應的標頭超過用戶端可接受的大小（" + size + "）"};
+        }
+        if (tooLarge_) {
+            const std::string size = std::to_string(HttpChannel::kMaxAnswerSize >> 20) + " MiB";
+            return {"the answer is larger than the client takes (" + size + ")",
+                    "回應超過用戶端可接受的大小（" + size + "）"};
+        }
         if (!encoding_.empty())
-            return "the answer came encoded (" + encoding_ + "), which the client did not ask for";
+            return {"the answer came encoded (" + encoding_ + "), which the client did not ask for",
+                    "回應經過用戶端未要求的編碼（" + encoding_ + "）"};
         if (!framingFault_.empty())
-            return "the answer's length is ambiguous: " + framingFault_;
-        if (meter.tooSlow)
-            return "the transfer is too slow: less than 1 byte per second for " + durationText(meter.period);
+            return {"the answer's length is ambiguous: " + framingFault_, "回應的長度標示不明確，無法讀取"};
+        if (meter.tooSlow) {
+            const Failure period = durationText(meter.period);
+            return {"the transfer is too slow: less than 1 byte per second for " + period.cause,
+                    "傳輸過慢：" + period.detail + "內每秒不到 1 位元組"};
+        }
         const bool stalled = Clock::now() - transfer.lastMoved >= meter.period * 9 / 10;
         return failureCause(error, stalled, connectTimeout, meter.period, certificateCheck);
     }
@@ -713,7 +763,7 @@ HttpChannel::Connection &HttpChannel::connection(const std::string &url)
     const QString scheme = parsed.scheme().toLower();
     const bool encrypted = scheme == QLatin1String("https");
     if (!parsed.isValid() || (!encrypted && scheme != QLatin1String("http")) || parsed.host().isEmpty())
-        throw TransportError(url, "not an http or https address");
+        failTransport(url, "not an http or https address", "伺服器位址不是 http 或 https 位址");
 
     const std::string host = parsed.host(QUrl::FullyEncoded).toStdString();
     const int port = parsed.port(encrypted ? 443 : 80);
@@ -741,7 +791,7 @@ std::span<const std::uint8_t> HttpChannel::post(const wire::Bytes &body)
     const std::string url = url_.toStdString();
     // A progress handler that calls through this channel would corrupt the running transfer.
     if (busy_)
-        throw TransportError(url, "the channel is already in a call");
+        failTransport(url, "the channel is already in a call", "前一個呼叫尚未結束");
     busy_ = true;
     struct Release {
         bool &flag;
@@ -774,14 +824,22 @@ std::span<const std::uint8_t> HttpChannel::post(const wire::Bytes &body)
 
     if (exchange.transfer.handlerError)
         std::rethrow_exception(exchange.transfer.handlerError);
-    if (!sent)
-        throw TransportError(url, exchange.failure(error, connectTimeout_,
-                                                   target.encryptedClient
-                                                       ? target.encryptedClient->get_openssl_verify_result()
-                                                       : 0));
-    if (response.status != 200)
-        throw TransportError(url, "HTTP status " + std::to_string(response.status));
+    if (!sent) {
+        const Failure failure = exchange.failure(
+            error, connectTimeout_, target.encryptedClient ? target.encryptedClient->get_openssl_verify_result() : 0);
+        failTransport(url, failure.cause, failure.detail);
+    }
+    if (response.status != 200) {
+        const Failure failure = statusFailure(response.status);
+        failTransport(url, failure.cause, failure.detail);
+    }
     return exchange.answer();
+}
+
+void failTransport(const std::string &url, std::string cause, std::string detail)
+{
+    qCWarning(transportLog, "transport failure (%s): %s", url.c_str(), cause.c_str());
+    throw TransportError(url, std::move(cause), std::move(detail));
 }
 
 } // namespace platform

@@ -76,4 +76,9 @@ private:
     bool busy_ = false;
 };
 
+// Ends a call that got no answer it can use: writes the address and the cause, in English, to
+// the log (Qt's warnings, category "fire.net"), then throws TransportError, which shows the
+// user the detail, in Chinese.
+[[noreturn]] void failTransport(const std::string &url, std::string cause, std::string detail);
+
 } // namespace platform

@@ -538,7 +538,8 @@ Failure failureCause(httplib::Error error, bool stalled, std::chrono::millisecon
     case httplib::Error::SSLLoadingCerts:
         return {"the system's trusted certificates could not be loaded", "無法載入系統信任的憑證"};
     case httplib::Error::SSLServerVerification:
-        return {std::string("the server's certificate is not trusted: ") + X509_verify_cert_error_string(certificateCheck),
+        return {std::string("the server's certificate is not trusted: ")
+                    + X509_verify_cert_error_string(certificateCheck),
                 "伺服器的憑證不受信任"};
     case httplib::Error::Compression:
         return {"the answer could not be decompressed", "回應無法解壓縮"};

@@ -231,7 +231,10 @@ public:
     }
 
 private:
-    static void take(QtMsgType, const QMessageLogContext &, const QString &text) { lines().push_back(text.toStdString()); }
+    static void take(QtMsgType, const QMessageLogContext &, const QString &text)
+    {
+        lines().push_back(text.toStdString());
+    }
     QtMessageHandler previous_;
 };
 

@@ -437,6 +437,7 @@ Failure durationText(std::chrono::milliseconds duration)
     return {milliseconds + " ms", milliseconds + " 毫秒"};
 }
 
+// Without the blanks around it (spaces and tabs, the optional whitespace of a header value).
 std::string_view trimmed(std::string_view text)
 {
     const std::size_t first = text.find_first_not_of(" \t");

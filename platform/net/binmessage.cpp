@@ -38,8 +38,8 @@ wire::Params BinMessage::invoke(HttpChannel &channel, std::string library, std::
     try {
         response = binaries ? wire::decodeResponse(answer, *binaries) : wire::decodeResponse(answer);
     } catch (const wire::DecodeError &e) {
-        throw TransportError(channel.targetUrl().toStdString(),
-                             std::string("the answer cannot be decoded: ") + e.what());
+        failTransport(channel.targetUrl().toStdString(), std::string("the answer cannot be decoded: ") + e.what(),
+                      "伺服器的回應無法解讀");
     }
     if (!response.fault)
         return std::move(response.out);

@@ -4,6 +4,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <QLoggingCategory>
 #include <QUrl>
 
 #include <algorithm>
@@ -25,6 +26,8 @@
 
 namespace platform {
 namespace {
+
+Q_LOGGING_CATEGORY(transportLog, "fire.net")
 
 using Clock = std::chrono::steady_clock;
 
@@ -417,53 +420,302 @@ private:
     Meter *const &meter_;
 };
 
-std::string durationText(std::chrono::milliseconds duration)
+// Why a call failed: in English for the log, in Chinese for the user.
+struct Failure {
+    std::string cause;
+    std::string detail;
+};
+
+// A duration in whole seconds where it is one, "15 s" and "15 秒", otherwise in milliseconds.
+Failure durationText(std::chrono::milliseconds duration)
 {
-    if (duration.count() % 1000 == 0)
-        return std::to_string(duration.count() / 1000) + " s";
-    return std::to_string(duration.count()) + " ms";
+    if (duration.count() % 1000 == 0) {
+        const std::string seconds = std::to_string(duration.count() / 1000);
+        return {seconds + " s", seconds + " 秒"};
+    }
+    const std::string milliseconds = std::to_string(duration.count());
+    return {milliseconds + " ms", milliseconds + " 毫秒"};
 }
 
-std::uint64_t contentLength(const httplib::Response &response)
+// Without the blanks around it (spaces and tabs, the optional whitespace of a header value).
+std::string_view trimmed(std::string_view text)
 {
-    const std::string text = response.get_header_value("Content-Length");
-    std::uint64_t length = 0;
-    std::from_chars(text.data(), text.data() + text.size(), length);
-    return length;
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// What went wrong, in words for the error the user sees.
-std::string failureCause(httplib::Error error, bool stalled, std::chrono::milliseconds connectTimeout,
-                         std::chrono::milliseconds stallTimeout, long certificateCheck)
+// The length an answer's head gives its body, as RFC 9112 frames a message: every
+// Content-Length field, and every item of a list in one, must be the same decimal number, and
+// a message with a Transfer-Encoding has no Content-Length. Anything else leaves the end of
+// the body unknown (whichever length were taken, the rest would be read as this answer or as
+// the next), so the answer cannot be read.
+struct Framing {
+    std::uint64_t length = 0; // 0 when the head gives none
+    std::string fault;        // empty when the length is clear
+};
+
+Framing framingOf(const httplib::Headers &headers)
+{
+    Framing framing;
+    std::optional<std::uint64_t> length;
+    const auto [first, last] = headers.equal_range("Content-Length");
+    for (auto field = first; field != last; ++field) {
+        std::string_view rest = field->second;
+        do {
+            const std::size_t comma = std::min(rest.find(','), rest.size());
+            const std::string_view item = trimmed(rest.substr(0, comma));
+            rest.remove_prefix(std::min(comma + 1, rest.size()));
+            std::uint64_t value = 0;
+            const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), value);
+            if (item.empty() || error != std::errc() || end != item.data() + item.size()) {
+                framing.fault = "its Content-Length \"" + field->second + "\" is not a length";
+                return framing;
+            }
+            if (length && *length != value) {
+                framing.fault = "it gives two different lengths (Content-Length " + std::to_string(*length) + " and "
+                    + std::to_string(value) + ")";
+                return framing;
+            }
+            length = value;
+        } while (!rest.empty());
+    }
+    if (length && headers.find("Transfer-Encoding") != headers.end()) {
+        framing.fault = "it gives its length both by Content-Length and by Transfer-Encoding";
+        return framing;
+    }
+    framing.length = length.value_or(0);
+    return framing;
+}
+
+// A coding of the answer the channel did not ask for, as "Name: value"; empty when there is
+// none. It asks for none (Accept-Encoding: identity, no TE), so only chunks may come, once.
+std::string unaskedCoding(const httplib::Headers &headers)
+{
+    const auto [encodings, encodingsEnd] = headers.equal_range("Content-Encoding");
+    for (auto field = encodings; field != encodingsEnd; ++field) {
+        if (QString::fromStdString(field->second).trimmed().compare(u"identity", Qt::CaseInsensitive) != 0)
+            return "Content-Encoding: " + field->second;
+    }
+    const auto [first, last] = headers.equal_range("Transfer-Encoding");
+    for (auto field = first; field != last; ++field) {
+        // httplib takes chunks only by this exact word, in the first field.
+        if (field != first || QString::fromStdString(field->second).compare(u"chunked", Qt::CaseInsensitive) != 0)
+            return "Transfer-Encoding: " + field->second;
+    }
+    return {};
+}
+
+// What went wrong, as httplib reports it.
+Failure failureCause(httplib::Error error, bool stalled, std::chrono::milliseconds connectTimeout,
+                     std::chrono::milliseconds stallTimeout, long certificateCheck)
 {
     switch (error) {
     case httplib::Error::Connection:
-        return "could not connect to the server (unknown host, connection refused or no route to it)";
-    case httplib::Error::ConnectionTimeout:
-        return "could not connect to the server: no answer to the connection within " + durationText(connectTimeout);
+        return {"could not connect to the server (unknown host, connection refused or no route to it)",
+                "無法連線到伺服器（主機名稱不明、連線被拒絕或網路無法到達）"};
+    case httplib::Error::ConnectionTimeout: {
+        const Failure within = durationText(connectTimeout);
+        return {"could not connect to the server: no answer to the connection within " + within.cause,
+                "無法連線到伺服器：" + within.detail + "內沒有回應"};
+    }
     case httplib::Error::Read:
-        if (stalled)
-            return "the transfer stalled: the server stopped answering, nothing arrived for "
-                + durationText(stallTimeout);
-        return "the connection closed before the answer was complete";
+        if (stalled) {
+            const Failure within = durationText(stallTimeout);
+            return {"the transfer stalled: the server stopped answering, nothing arrived for " + within.cause,
+                    "傳輸停頓：伺服器停止回應，" + within.detail + "內沒有收到任何資料"};
+        }
+        return {"the connection closed before the answer was complete", "回應尚未完整，連線就已中斷"};
     case httplib::Error::Write:
-        if (stalled)
-            return "the transfer stalled: the server stopped taking the request, nothing went out for "
-                + durationText(stallTimeout);
-        return "the connection was lost while the request was sent";
+        if (stalled) {
+            const Failure within = durationText(stallTimeout);
+            return {"the transfer stalled: the server stopped taking the request, nothing went out for " + within.cause,
+                    "傳輸停頓：伺服器停止接收要求，" + within.detail + "內沒有送出任何資料"};
+        }
+        return {"the connection was lost while the request was sent", "送出要求時連線中斷"};
     case httplib::Error::SSLConnection:
-        return "the encrypted connection could not be set up";
+        return {"the encrypted connection could not be set up", "無法建立加密連線"};
     case httplib::Error::SSLLoadingCerts:
-        return "the system's trusted certificates could not be loaded";
+        return {"the system's trusted certificates could not be loaded", "無法載入系統信任的憑證"};
     case httplib::Error::SSLServerVerification:
-        return std::string("the server's certificate is not trusted: ")
-            + X509_verify_cert_error_string(certificateCheck);
+        return {std::string("the server's certificate is not trusted: ")
+                    + X509_verify_cert_error_string(certificateCheck),
+                "伺服器的憑證不受信任"};
     case httplib::Error::Compression:
-        return "the answer could not be decompressed";
+        return {"the answer could not be decompressed", "回應無法解壓縮"};
     default:
-        return "the transfer failed (" + httplib::to_string(error) + ")";
+        return {"the transfer failed (" + httplib::to_string(error) + ")", "傳輸失敗"};
     }
 }
+
+// An answer whose status is not 200: the protocol's statuses in the words of their causes.
+Failure statusFailure(int status)
+{
+    const std::string cause = "HTTP status " + std::to_string(status);
+    const std::string code = "（HTTP " + std::to_string(status) + "）";
+    switch (status) {
+    case 400:
+        return {cause, "伺服器無法解讀這個要求" + code};
+    case 404:
+        return {cause, "伺服器沒有這個位址" + code};
+    case 408:
+        return {cause, "要求未能及時送達伺服器" + code};
+    case 413:
+        return {cause, "要求超過伺服器可接受的大小" + code};
+    case 503:
+        return {cause, "伺服器忙碌中，請稍後再試" + code};
+    default:
+        return {cause, "伺服器回應錯誤" + code};
+    }
+}
+
+// One post() under way: its request, what the answer's head said and how far the transfer
+// got. The request's hooks call back into it, so it stays where it was made.
+class Exchange
+{
+public:
+    Exchange(const wire::Bytes &body, wire::Bytes &answer, const HttpChannel::ProgressHandler &progress,
+             std::chrono::milliseconds stallTimeout)
+        : transfer(progress, qint64(body.size())), meter(stallTimeout), body_(body), answer_(answer)
+    {}
+    Exchange(const Exchange &) = delete;
+    Exchange &operator=(const Exchange &) = delete;
+
+    // The POST of the body to `path`, sent and answered through the steps below.
+    httplib::Request request(const std::string &path)
+    {
+        httplib::Request request;
+        request.method = "POST";
+        request.path = path;
+        // The answer is wanted as it is: an encoded one is refused, never decompressed.
+        request.headers = {{"Content-Type", "application/cbor"}, {"Accept-Encoding", "identity"}};
+        // The body is streamed from the caller's buffer in pieces instead of being copied into
+        // the request; httplib's own POST overloads fill these two fields the same way.
+        request.content_length_ = body_.size();
+        request.content_provider_ = [this](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
+            return sendPiece(offset, length, sink);
+        };
+        request.response_handler = [this](const httplib::Response &response) { return readHead(response); };
+        request.content_receiver = [this](const char *data, std::size_t size, std::uint64_t offset,
+                                          std::uint64_t total) { return receive(data, size, offset, total); };
+        return request;
+    }
+
+    // Why a transfer that httplib reports failed ended.
+    Failure failure(httplib::Error error, std::chrono::milliseconds connectTimeout, long certificateCheck) const
+    {
+        // A refusal of the channel's own first: each ends the transfer as a failed read.
+        if (meter.headersTooLarge) {
+            const std::string size = std::to_string(HttpChannel::kMaxHeaderSize / 1024) + " KiB";
+            return {"the answer's headers are larger than the client takes (" + size + ")",
+                    "回應的標頭超過用戶端可接受的大小（" + size + "）"};
+        }
+        if (tooLarge_) {
+            const std::string size = std::to_string(HttpChannel::kMaxAnswerSize >> 20) + " MiB";
+            return {"the answer is larger than the client takes (" + size + ")",
+                    "回應超過用戶端可接受的大小（" + size + "）"};
+        }
+        if (!encoding_.empty())
+            return {"the answer came encoded (" + encoding_ + "), which the client did not ask for",
+                    "回應經過用戶端未要求的編碼（" + encoding_ + "）"};
+        if (!framingFault_.empty())
+            return {"the answer's length is ambiguous: " + framingFault_, "回應的長度標示不明確，無法讀取"};
+        if (meter.tooSlow) {
+            const Failure period = durationText(meter.period);
+            return {"the transfer is too slow: less than 1 byte per second for " + period.cause,
+                    "傳輸過慢：" + period.detail + "內每秒不到 1 位元組"};
+        }
+        const bool stalled = Clock::now() - transfer.lastMoved >= meter.period * 9 / 10;
+        return failureCause(error, stalled, connectTimeout, meter.period, certificateCheck);
+    }
+
+    // The answer's body, with the progress of both directions done.
+    std::span<const std::uint8_t> answer()
+    {
+        // Where the body came whole with the headers it is read where it lies, otherwise as it
+        // was gathered.
+        const std::span<const std::uint8_t> answer =
+            meter.body && !meter.body->inPlace.empty() ? meter.body->inPlace : std::span<const std::uint8_t>(answer_);
+        const auto size = qint64(answer.size());
+        transfer.endSending();
+        transfer.startReceiving(size);
+        transfer.report(ProgressType::Done, ProgressDirection::Receiving, size, size);
+        if (transfer.handlerError)
+            std::rethrow_exception(transfer.handlerError);
+        return answer;
+    }
+
+    Transfer transfer;
+    Meter meter;
+
+private:
+    // Sends the next piece of the body, reporting it; false stops the transfer.
+    bool sendPiece(std::size_t offset, std::size_t length, httplib::DataSink &sink)
+    {
+        const std::size_t n = std::min(length, kSendPiece);
+        if (!sink.write(reinterpret_cast<const char *>(body_.data()) + offset, n))
+            return true; // httplib then reports the failed write
+        transfer.lastMoved = Clock::now();
+        return transfer.report(ProgressType::InProgress, ProgressDirection::Sending, qint64(offset + n),
+                               transfer.bodySize);
+    }
+
+    // Called once the status line and headers are in: refuses what the channel does not take,
+    // and lets the stream take a body of known length itself.
+    bool readHead(const httplib::Response &response)
+    {
+        transfer.lastMoved = Clock::now();
+        meter.headersIn = true;
+        if (!transfer.endSending())
+            return false;
+        encoding_ = unaskedCoding(response.headers);
+        if (!encoding_.empty())
+            return false;
+        const Framing framing = framingOf(response.headers);
+        if (!framing.fault.empty()) {
+            framingFault_ = framing.fault;
+            return false;
+        }
+        const std::uint64_t expected = framing.length;
+        if (expected > HttpChannel::kMaxAnswerSize) {
+            tooLarge_ = true;
+            return false;
+        }
+        if (!transfer.startReceiving(qint64(expected)))
+            return false;
+        if (expected > 0) {
+            meter.body.emplace(&answer_, std::size_t(expected), [this, expected](std::size_t have) {
+                transfer.lastMoved = Clock::now();
+                return transfer.report(ProgressType::InProgress, ProgressDirection::Receiving, qint64(have),
+                                       qint64(expected));
+            });
+        }
+        return true;
+    }
+
+    // A piece of a body httplib reads (one without a length, or chunked); false stops the transfer.
+    bool receive(const char *data, std::size_t size, std::uint64_t offset, std::uint64_t total)
+    {
+        if (meter.body)
+            return true; // taken whole by the stream, before httplib read through it
+        transfer.lastMoved = Clock::now();
+        if (answer_.size() + size > HttpChannel::kMaxAnswerSize) {
+            tooLarge_ = true;
+            return false;
+        }
+        const auto *bytes = reinterpret_cast<const std::uint8_t *>(data);
+        answer_.insert(answer_.end(), bytes, bytes + size);
+        return transfer.report(ProgressType::InProgress, ProgressDirection::Receiving, qint64(offset + size),
+                               qint64(total));
+    }
+
+    const wire::Bytes &body_;
+    wire::Bytes &answer_; // the channel's, reused from call to call
+    bool tooLarge_ = false;
+    std::string encoding_;     // of an answer that came encoded
+    std::string framingFault_; // of an answer whose length is ambiguous
+};
 
 } // namespace
 
@@ -513,7 +765,7 @@ HttpChannel::Connection &HttpChannel::connection(const std::string &url)
     const QString scheme = parsed.scheme().toLower();
     const bool encrypted = scheme == QLatin1String("https");
     if (!parsed.isValid() || (!encrypted && scheme != QLatin1String("http")) || parsed.host().isEmpty())
-        throw TransportError(url, "not an http or https address");
+        failTransport(url, "not an http or https address", "伺服器位址不是 http 或 https 位址");
 
     const std::string host = parsed.host(QUrl::FullyEncoded).toStdString();
     const int port = parsed.port(encrypted ? 443 : 80);
@@ -541,7 +793,7 @@ std::span<const std::uint8_t> HttpChannel::post(const wire::Bytes &body)
     const std::string url = url_.toStdString();
     // A progress handler that calls through this channel would corrupt the running transfer.
     if (busy_)
-        throw TransportError(url, "the channel is already in a call");
+        failTransport(url, "the channel is already in a call", "前一個呼叫尚未結束");
     busy_ = true;
     struct Release {
         bool &flag;
@@ -558,116 +810,38 @@ std::span<const std::uint8_t> HttpChannel::post(const wire::Bytes &body)
     client.set_write_timeout(stallTimeout_);
 
     answer_.clear();
-    Transfer transfer(progress_, qint64(body.size()));
-    Meter meter(stallTimeout_);
-    target.meter = &meter;
+    Exchange exchange(body, answer_, progress_, stallTimeout_);
+    target.meter = &exchange.meter;
     struct Unmeter {
         Meter *&meter;
         ~Unmeter() { meter = nullptr; }
     } unmeter{target.meter};
-    bool tooLarge = false;
-    std::string encoding; // of an answer that came encoded
 
-    httplib::Request request;
-    request.method = "POST";
-    request.path = target.path;
-    // The answer is wanted as it is: an encoded one is refused, never decompressed.
-    request.headers = {{"Content-Type", "application/cbor"}, {"Accept-Encoding", "identity"}};
-    // The body is streamed from the caller's buffer in pieces instead of being copied into
-    // the request; httplib's own POST overloads fill these two fields the same way.
-    request.content_length_ = body.size();
-    request.content_provider_ = [&](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
-        const std::size_t n = std::min(length, kSendPiece);
-        if (!sink.write(reinterpret_cast<const char *>(body.data()) + offset, n))
-            return true; // httplib then reports the failed write
-        transfer.lastMoved = Clock::now();
-        return transfer.report(ProgressType::InProgress, ProgressDirection::Sending, qint64(offset + n),
-                               transfer.bodySize);
-    };
-    // Called once the status line and headers are in.
-    request.response_handler = [&](const httplib::Response &response) {
-        transfer.lastMoved = Clock::now();
-        meter.headersIn = true;
-        if (!transfer.endSending())
-            return false;
-        encoding = response.get_header_value("Content-Encoding");
-        if (!encoding.empty()
-            && QString::fromStdString(encoding).trimmed().compare(u"identity", Qt::CaseInsensitive) != 0)
-            return false;
-        encoding.clear();
-        const std::uint64_t expected = contentLength(response);
-        if (expected > kMaxAnswerSize) {
-            tooLarge = true;
-            return false;
-        }
-        if (!transfer.startReceiving(qint64(expected)))
-            return false;
-        if (expected > 0 && !response.has_header("Transfer-Encoding")) {
-            meter.body.emplace(&answer_, std::size_t(expected), [&transfer, expected](std::size_t have) {
-                transfer.lastMoved = Clock::now();
-                return transfer.report(ProgressType::InProgress, ProgressDirection::Receiving, qint64(have),
-                                       qint64(expected));
-            });
-        }
-        return true;
-    };
-    request.content_receiver = [&](const char *data, std::size_t size, std::uint64_t offset, std::uint64_t total) {
-        if (meter.body)
-            return true; // taken whole by the stream, before httplib read through it
-        transfer.lastMoved = Clock::now();
-        if (answer_.size() + size > kMaxAnswerSize) {
-            tooLarge = true;
-            return false;
-        }
-        const auto *bytes = reinterpret_cast<const std::uint8_t *>(data);
-        answer_.insert(answer_.end(), bytes, bytes + size);
-        return transfer.report(ProgressType::InProgress, ProgressDirection::Receiving, qint64(offset + size),
-                               qint64(total));
-    };
-
-    if (!transfer.report(ProgressType::Start, ProgressDirection::Sending, 0, transfer.bodySize))
-        std::rethrow_exception(transfer.handlerError);
+    if (!exchange.transfer.report(ProgressType::Start, ProgressDirection::Sending, 0, exchange.transfer.bodySize))
+        std::rethrow_exception(exchange.transfer.handlerError);
+    httplib::Request request = exchange.request(target.path);
     httplib::Response response;
     httplib::Error error = httplib::Error::Success;
     const bool sent = client.send(request, response, error);
 
-    if (transfer.handlerError)
-        std::rethrow_exception(transfer.handlerError);
+    if (exchange.transfer.handlerError)
+        std::rethrow_exception(exchange.transfer.handlerError);
     if (!sent) {
-        // A refusal of the channel's own first: each ends the transfer as a failed read.
-        if (meter.headersTooLarge)
-            throw TransportError(url,
-                                 "the answer's headers are larger than the client takes ("
-                                     + std::to_string(kMaxHeaderSize / 1024) + " KiB)");
-        if (tooLarge)
-            throw TransportError(
-                url, "the answer is larger than the client takes (" + std::to_string(kMaxAnswerSize >> 20) + " MiB)");
-        if (!encoding.empty())
-            throw TransportError(
-                url, "the answer came encoded (Content-Encoding: " + encoding + "), which the client did not ask for");
-        if (meter.tooSlow)
-            throw TransportError(
-                url, "the transfer is too slow: less than 1 byte per second for " + durationText(stallTimeout_));
-        const bool stalled = Clock::now() - transfer.lastMoved >= stallTimeout_ * 9 / 10;
-        throw TransportError(
-            url,
-            failureCause(error, stalled, connectTimeout_, stallTimeout_,
-                         target.encryptedClient ? target.encryptedClient->get_openssl_verify_result() : 0));
+        const Failure failure = exchange.failure(
+            error, connectTimeout_, target.encryptedClient ? target.encryptedClient->get_openssl_verify_result() : 0);
+        failTransport(url, failure.cause, failure.detail);
     }
-    if (response.status != 200)
-        throw TransportError(url, "HTTP status " + std::to_string(response.status));
+    if (response.status != 200) {
+        const Failure failure = statusFailure(response.status);
+        failTransport(url, failure.cause, failure.detail);
+    }
+    return exchange.answer();
+}
 
-    // Where the body came whole with the headers it is read where it lies, otherwise as it was
-    // gathered.
-    const std::span<const std::uint8_t> answer =
-        meter.body && !meter.body->inPlace.empty() ? meter.body->inPlace : std::span<const std::uint8_t>(answer_);
-    const auto size = qint64(answer.size());
-    transfer.endSending();
-    transfer.startReceiving(size);
-    transfer.report(ProgressType::Done, ProgressDirection::Receiving, size, size);
-    if (transfer.handlerError)
-        std::rethrow_exception(transfer.handlerError);
-    return answer;
+void failTransport(const std::string &url, std::string cause, std::string detail)
+{
+    qCWarning(transportLog, "transport failure (%s): %s", url.c_str(), cause.c_str());
+    throw TransportError(url, std::move(cause), std::move(detail));
 }
 
 } // namespace platform

@@ -36,9 +36,10 @@ std::vector<wire::Value> RemoteProxy::take(const std::string &operation, wire::P
     for (const Out &o : expected) {
         auto it = std::find_if(out.begin(), out.end(), [&](const wire::Param &p) { return p.name == o.name; });
         if (it == out.end() || it->value.type() != o.type)
-            throw TransportError(channel_.targetUrl().toStdString(),
-                                 "the answer to " + operation + " lacks \"" + o.name + "\" of type "
-                                     + std::string(wire::typeName(o.type)));
+            failTransport(channel_.targetUrl().toStdString(),
+                          "the answer to " + operation + " lacks \"" + o.name + "\" of type "
+                              + std::string(wire::typeName(o.type)),
+                          "伺服器的回應缺少必要的資料");
         if (binaries)
             binaries->push_back(answered ? (*answered)[std::size_t(it - out.begin())] : std::span<const std::uint8_t>());
         values.push_back(std::move(it->value));

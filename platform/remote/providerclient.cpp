@@ -569,7 +569,8 @@ OpenResult ProviderClient::open(const OpenRequest &request)
     try {
         return decodeOpenResult(resultBytes(out, binaries), RowForm::Packed);
     } catch (const wire::DecodeError &e) {
-        throw TransportError(m_channel.targetUrl().toStdString(), std::string("the rows cannot be read: ") + e.what());
+        failTransport(m_channel.targetUrl().toStdString(), std::string("the rows cannot be read: ") + e.what(),
+                      "伺服器傳回的資料無法讀取");
     }
 }
 
@@ -585,8 +586,8 @@ ApplyResult ProviderClient::apply(const ApplyRequest &request)
     try {
         return decodeApplyResult(resultBytes(out, binaries));
     } catch (const wire::DecodeError &e) {
-        throw TransportError(m_channel.targetUrl().toStdString(),
-                             std::string("the apply answer cannot be read: ") + e.what());
+        failTransport(m_channel.targetUrl().toStdString(), std::string("the apply answer cannot be read: ") + e.what(),
+                      "伺服器的存檔結果無法讀取");
     }
 }
 

@@ -24,8 +24,9 @@ ServerException::ServerException(wire::Fault fault)
     : RemoteError(std::string(kPrefix) + fault.message), fault_(std::move(fault))
 {}
 
-TransportError::TransportError(std::string url, std::string cause)
-    : RemoteError("伺服器通訊失敗 (" + url + "): " + cause), url_(std::move(url)), cause_(std::move(cause))
+TransportError::TransportError(std::string url, std::string cause, std::string detail)
+    : RemoteError("伺服器通訊失敗 (" + url + "): " + detail), url_(std::move(url)), cause_(std::move(cause)),
+      detail_(std::move(detail))
 {}
 
 void registerServerException(std::string library, std::string className, ServerExceptionFactory factory)

@@ -7,7 +7,9 @@
 #include <openssl/x509v3.h>
 
 #include <QTemporaryDir>
+#include <QtGlobal>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -15,7 +17,9 @@
 #include <functional>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -214,6 +218,28 @@ int closedPort()
 
 } // namespace
 
+// The log's lines while it lives, as Qt's message handler receives them.
+class LogLines
+{
+public:
+    LogLines() : previous_(qInstallMessageHandler(&LogLines::take)) { lines().clear(); }
+    ~LogLines() { qInstallMessageHandler(previous_); }
+    static std::vector<std::string> &lines()
+    {
+        static std::vector<std::string> taken;
+        return taken;
+    }
+
+private:
+    static void take(QtMsgType, const QMessageLogContext &, const QString &text)
+    {
+        lines().push_back(text.toStdString());
+    }
+    QtMessageHandler previous_;
+};
+
+// The user reads what failed in Chinese, under the caption that names the address; the log keeps
+// the cause in English.
 TEST_F(RoadTest, TransportFailuresNameTheAddressAndTheCause)
 {
     OddServer odd;
@@ -221,21 +247,34 @@ TEST_F(RoadTest, TransportFailuresNameTheAddressAndTheCause)
         const char *name;
         std::string url;
         const char *cause;
+        const char *shown;
     } cases[] = {
-        {"closed port", "http://127.0.0.1:" + std::to_string(closedPort()) + "/VeltraQorSvrISAPI.dll/bin", "onnect"},
-        {"unknown path", base() + "/VeltraQorSvrISAPI.dll/Bin", "HTTP status 404"},
-        {"answer not a message", odd.url("/garbage"), "cannot be decoded"},
+        {"closed port", "http://127.0.0.1:" + std::to_string(closedPort()) + "/VeltraQorSvrISAPI.dll/bin", "onnect",
+         "無法連線到伺服器"},
+        {"unknown path", base() + "/VeltraQorSvrISAPI.dll/Bin", "HTTP status 404", "伺服器沒有這個位址（HTTP 404）"},
+        {"answer not a message", odd.url("/garbage"), "cannot be decoded", "伺服器的回應無法解讀"},
+        {"not an http address", "ftp://127.0.0.1/VeltraQorSvrISAPI.dll/bin", "not an http or https address",
+         "不是 http 或 https 位址"},
     };
     for (const Case &k : cases) {
         platform::BinMessage message;
         platform::HttpChannel channel(QString::fromStdString(k.url));
+        const LogLines log;
         try {
             CoQorService::Create(message, channel)->LogOut();
             ADD_FAILURE() << k.name << ": no exception";
         } catch (const platform::TransportError &e) {
             EXPECT_EQ(e.url(), k.url) << k.name;
             EXPECT_NE(e.cause().find(k.cause), std::string::npos) << k.name << ": " << e.cause();
-            EXPECT_NE(std::string(e.what()).find(k.url), std::string::npos) << k.name << ": " << e.what();
+            EXPECT_TRUE(shownInChinese(e, k.shown)) << k.name;
+            const std::vector<std::string> logged = LogLines::lines();
+            EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                                    [&](const std::string &line) {
+                                        return line.find(k.url) != std::string::npos
+                                            && line.find(e.cause()) != std::string::npos;
+                                    }),
+                      1)
+                << k.name << ": the cause is logged once";
         }
     }
 }
@@ -253,6 +292,7 @@ TEST_F(RoadTest, AnEncryptedServerIsReachedOnlyWhenItsCertificateIsTrusted)
             ADD_FAILURE() << "a certificate the system does not trust was accepted";
         } catch (const platform::TransportError &e) {
             EXPECT_NE(e.cause().find("certificate"), std::string::npos) << e.cause();
+            EXPECT_TRUE(shownInChinese(e, "伺服器的憑證不受信任"));
         }
     }
 
@@ -322,6 +362,7 @@ TEST_F(RoadTest, AStalledServerIsGivenUp)
         FAIL() << "no exception";
     } catch (const platform::TransportError &e) {
         EXPECT_NE(e.cause().find("stalled"), std::string::npos) << e.cause();
+        EXPECT_TRUE(shownInChinese(e, "傳輸停頓：伺服器停止回應，1 秒內沒有收到任何資料"));
     }
 }
 

@@ -21,6 +21,7 @@
 
 #include "platform/net/httpchannel.h"
 #include "platform/wire/errors.h"
+#include "roadfixture.h"
 
 namespace {
 
@@ -129,32 +130,33 @@ TEST(HostileServer, AnswersBeyondTheChannelsBoundsAreRefusedWithTheirCause)
         const char *name;
         RawServer::Script script;
         const char *cause;
+        const char *shown;
     } cases[] = {
         {"an answer of 512 MiB by its length",
          [&](RawServer &s) {
              if (s.send(kHead + "Content-Length: 536870912\r\n\r\n"))
                  s.repeat(megabyte, 512ull << 20);
          },
-         "larger than the client takes"},
+         "larger than the client takes", "回應超過用戶端可接受的大小（65 MiB）"},
         {"an answer of 80 MiB without a length",
          [&](RawServer &s) {
              if (s.send(kHead + "Connection: close\r\n\r\n"))
                  s.repeat(megabyte, 80ull << 20);
          },
-         "larger than the client takes"},
+         "larger than the client takes", "回應超過用戶端可接受的大小（65 MiB）"},
         {"64 MiB of headers",
          [&](RawServer &s) {
              if (s.send(kHead))
                  s.repeat("X-Padding: " + std::string(4000, 'p') + "\r\n", 64ull << 20);
              s.send("Content-Length: 2\r\n\r\nok");
          },
-         "headers are larger"},
+         "headers are larger", "回應的標頭超過用戶端可接受的大小（64 KiB）"},
         {"an answer compressed unasked",
          [&](RawServer &s) {
              s.send(kHead + "Content-Encoding: gzip\r\nContent-Length: " + std::to_string(sizeof kGzipped) + "\r\n\r\n"
                     + std::string(reinterpret_cast<const char *>(kGzipped), sizeof kGzipped));
          },
-         "Content-Encoding: gzip"},
+         "Content-Encoding: gzip", "回應經過用戶端未要求的編碼（Content-Encoding: gzip）"},
     };
     for (const Case &c : cases) {
         RawServer server(c.script);
@@ -164,6 +166,48 @@ TEST(HostileServer, AnswersBeyondTheChannelsBoundsAreRefusedWithTheirCause)
             ADD_FAILURE() << c.name << ": taken, " << answer.size() << " bytes";
         } catch (const platform::TransportError &e) {
             EXPECT_NE(e.cause().find(c.cause), std::string::npos) << c.name << ": " << e.cause();
+            EXPECT_TRUE(shownInChinese(e, c.shown)) << c.name;
+        }
+    }
+}
+
+// An answer whose head gives its length two ways cannot be framed: whichever way the channel
+// chose, the rest would be taken as this answer's bytes or the next one's. Lengths that agree,
+// repeated or in a list, and a chunked answer without a length are read.
+TEST(HostileServer, AnAnswerWhoseLengthIsAmbiguousIsRefused)
+{
+    const char *const ambiguous = "回應的長度標示不明確";
+    const std::string chunks = "4\r\nabcd\r\n0\r\n\r\n";
+    struct Case {
+        const char *name;
+        std::string head;
+        std::string body;
+        const char *shown; // what the user reads of its refusal; none when it is read
+    } cases[] = {
+        {"4, then 100 000 000", "Content-Length: 4\r\nContent-Length: 100000000\r\n", "abcd", ambiguous},
+        {"100 000 000, then 4", "Content-Length: 100000000\r\nContent-Length: 4\r\n", "abcd", ambiguous},
+        {"a list of 4 and 5", "Content-Length: 4, 5\r\n", "abcde", ambiguous},
+        {"a length that is not a number", "Content-Length: 4x\r\n", "abcd", ambiguous},
+        {"a length beside chunks", "Content-Length: 4\r\nTransfer-Encoding: chunked\r\n", chunks, ambiguous},
+        {"a transfer coding not asked for", "Transfer-Encoding: gzip, chunked\r\n", chunks,
+         "回應經過用戶端未要求的編碼（Transfer-Encoding: gzip, chunked）"},
+        {"4 twice", "Content-Length: 4\r\nContent-Length: 4\r\n", "abcd", nullptr},
+        {"a list of 4 and 4", "Content-Length: 4, 4\r\n", "abcd", nullptr},
+        {"chunks alone", "Transfer-Encoding: chunked\r\n", chunks, nullptr},
+    };
+    for (const Case &c : cases) {
+        RawServer server([&](RawServer &s) { s.send(kHead + c.head + "\r\n" + c.body); });
+        platform::HttpChannel channel(QString::fromStdString(server.url()));
+        try {
+            const auto answer = channel.post({'h', 'i'});
+            EXPECT_FALSE(c.shown) << c.name << ": taken, " << answer.size() << " bytes";
+            EXPECT_EQ(std::string(answer.begin(), answer.end()), "abcd") << c.name;
+        } catch (const platform::TransportError &e) {
+            ASSERT_TRUE(c.shown) << c.name << ": " << e.cause();
+            const bool named = e.cause().find("Content-Length") != std::string::npos
+                || e.cause().find("Transfer-Encoding") != std::string::npos;
+            EXPECT_TRUE(named) << c.name << ": " << e.cause();
+            EXPECT_TRUE(shownInChinese(e, c.shown)) << c.name;
         }
     }
 }
@@ -191,6 +235,7 @@ TEST(HostileServer, ATransferSlowerThanAByteASecondIsGivenUp)
         ADD_FAILURE() << "a transfer of a byte every 1.5 s was taken";
     } catch (const platform::TransportError &e) {
         EXPECT_NE(e.cause().find("too slow"), std::string::npos) << e.cause();
+        EXPECT_TRUE(shownInChinese(e, "傳輸過慢：3 秒內每秒不到 1 位元組"));
     }
     done = true;
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));

@@ -56,8 +56,10 @@ public:
     // (or the channel's end).
     // Throws TransportError when the address is not an http or https address, the server
     // cannot be reached, the transfer stalls or goes too slowly, the status is not 200, or
-    // the answer is larger than kMaxAnswerSize, has headers larger than kMaxHeaderSize or
-    // comes encoded (Content-Encoding), which the channel never asks for.
+    // the answer is larger than kMaxAnswerSize, has headers larger than kMaxHeaderSize, comes
+    // encoded (Content-Encoding, or a Transfer-Encoding other than chunked), which the channel
+    // never asks for, or gives its length ambiguously (differing Content-Length values, or one
+    // beside a Transfer-Encoding).
     std::span<const std::uint8_t> post(const wire::Bytes &body);
 
 private:
@@ -73,5 +75,10 @@ private:
     wire::Bytes answer_;                     // reused: answers of file pieces are large
     bool busy_ = false;
 };
+
+// Ends a call that got no answer it can use: writes the address and the cause, in English, to
+// the log (Qt's warnings, category "fire.net"), then throws TransportError, which shows the
+// user the detail, in Chinese.
+[[noreturn]] void failTransport(const std::string &url, std::string cause, std::string detail);
 
 } // namespace platform

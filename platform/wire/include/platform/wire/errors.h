@@ -40,17 +40,20 @@ private:
 };
 
 // The call did not get a decodable answer: no connection, a timeout, an HTTP error or a
-// body that is not a message. what() names the address and the cause.
+// body that is not a message. what() is the text the user sees: "伺服器通訊失敗 (" + the
+// address + "): " + the detail in Chinese. The cause says the same in English, for the log.
 class TransportError : public RemoteError
 {
 public:
-    TransportError(std::string url, std::string cause);
+    TransportError(std::string url, std::string cause, std::string detail);
     const std::string &url() const { return url_; }
     const std::string &cause() const { return cause_; }
+    const std::string &detail() const { return detail_; }
 
 private:
     std::string url_;
     std::string cause_;
+    std::string detail_;
 };
 
 // The server's error was handled by the message's server-exception handler, which chose

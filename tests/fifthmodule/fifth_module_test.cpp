@@ -1,22 +1,16 @@
 // The proof that the family holds: a fifth filing module, written as a new module is (its own
 // folder, its server module, and the one entry below that registers it), joins the program's
-// menu, opens its window, stores a new case typed in its editor and files it from its list,
-// against the in-process reference server.
+// menu, opens its window, stores a new case typed in its editor and files it from its list once
+// the family's and its own rules hold, against the in-process reference server. The family's
+// typed suites run on it too (tests/filings/modulelist.h).
 #include "app/openers/moduleopeners.h"
-#include "cxmserver.h"
-#include "cxmwindows.h"
+#include "cxmtraits.h"
 #include "library/window/frames.h"
 #include "tests/filingsui/modulewindowfixture.h"
 
 namespace {
 
-// The module's entry in the tests' module table.
-struct FifthModule
-    : filingui::ModuleTraits<TCXMQuery, TCXMFrame, fireserver::filings::CxmModule, filings::cxm::text::MenuEntry, 4> {
-    static constexpr const char *code = "CXM", *newCase = "新案件", *what = "the fifth module's window";
-    static QPointer<Query> &window() { return CXMQuery; }
-    static TBaseGenCDS *list(const Query &w) { return w.CaseList(); }
-};
+using filingui::FifthModule;
 
 class FifthModuleTest : public filingui::ModuleWindowTest<FifthModule>
 {
@@ -49,17 +43,28 @@ TEST_F(FifthModuleTest, RegistersOpensStoresAndFilesACase)
     EXPECT_TRUE(filingui::hasGroup(frame, u("測試模組申請")));
     EXPECT_TRUE(filingui::hasGroup(frame, u("附件")));
 
-    // Filed from the list before the premises' address is entered: the module's own rule
-    // refuses it.
+    EXPECT_TRUE(filingui::hasGroup(frame, u("負責人員")));
+
+    // Filed from the list before the squad, the premises' address, a responsible person and the
+    // required attachment are there: the family's rules and the module's own refuse it.
     w.pcPage->setCurrentIndex(0);
     select(key);
-    EXPECT_EQ(filingui::submitCurrentCase(&w, false), QStringList{u("未輸入場所地址\n請修正資料後再申請")});
+    EXPECT_EQ(filingui::submitCurrentCase(&w, false),
+              QStringList{u("未輸入申請分隊\n未輸入場所地址\n未輸入負責人員\n未有任何上傳附件\n"
+                            "必要附件:測試證明未上傳\n請修正資料後再申請")});
     EXPECT_EQ(caseValue(key, "CXMSTATUS"), "編輯中");
 
     w.pcPage->setCurrentIndex(1);
     probe::type(probe::fieldEditor(frame, QStringLiteral("CXMADDR")), u("霽嶺市測試路1號"));
     probe::trigger(frame, u("儲  存"));
     EXPECT_EQ(caseValue(key, "CXMADDR"), "霽嶺市測試路1號");
+    const std::string k = key.toStdString();
+    sql("UPDATE CXM SET S203 = '101' WHERE CXMID = '" + k + "'");
+    sql("INSERT INTO CXMMAN (CXMID, UNAME) VALUES ('" + k + "', '陳志明')");
+    sql("INSERT INTO CXMATTS (CXMATTSGUID, CXMID, CXMATTSKIND, CXMATTSNAME) VALUES ('" + id(190) + "', '" + k
+        + "', '1', '測試證明.pdf')");
+    sql("INSERT INTO CXMFILES (CXMATTSGUID, CXMFILE, CDCUSERID) VALUES ('" + id(190) + "', x'255044462d312e34', '"
+        + filingui::kDemoUser + "')");
 
     w.pcPage->setCurrentIndex(0);
     select(key);

@@ -5,7 +5,9 @@
 // typed suites run on it too (tests/filings/modulelist.h).
 #include "app/openers/moduleopeners.h"
 #include "cxmtraits.h"
+#include "library/ui/evpagecontrol.h"
 #include "library/window/frames.h"
+#include "tests/filingsui/demoprogramfixture.h"
 #include "tests/filingsui/modulewindowfixture.h"
 
 namespace {
@@ -73,6 +75,47 @@ TEST_F(FifthModuleTest, RegistersOpensStoresAndFilesACase)
     EXPECT_EQ(caseValue(key, "CXMSTATUS"), "申請中");
     EXPECT_NE(caseValue(key, "CXADATE"), "<null>");
     EXPECT_TRUE(refusals.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The fifth module's window against fire-server's program that serves it (fire-server-cxm),
+// started with its demo data as scripts/run starts fire-server.
+class FifthModuleProgram : public filingui::DemoProgramTest
+{
+protected:
+    FifthModuleProgram() : DemoProgramTest(QStringLiteral(FIRE_SERVER_CXM_PROGRAM), QStringLiteral("ICXMRM")) {}
+};
+
+// The demo user's cases are listed from the program; demo case 1, complete, is filed, received
+// by the department through the program's command line and its receipt printed.
+TEST_F(FifthModuleProgram, ServesTheDemoCasesAndFilesOne)
+{
+    ASSERT_FALSE(serverUrl.isEmpty()) << "fire-server-cxm did not start";
+    TMainForm &m = main();
+    std::vector<TModuleEntry> entries = ModuleEntries();
+    entries.push_back(CXMMenuEntry());
+    m.SetModuleEntries(std::move(entries));
+    m.MenuButton(filings::cxm::text::MenuEntry)->trigger();
+    probe::settle();
+    ASSERT_FALSE(CXMQuery.isNull());
+    TCXMQuery &w = *CXMQuery;
+    // The demo cases: all but the received one, none of the other user's.
+    EXPECT_EQ(w.CaseList()->RecordCount(), 5);
+
+    const QString key = QString::fromStdString(filingui::demoKey(4, 1));
+    ASSERT_TRUE(w.CaseList()->Locate(QStringLiteral("CXMID"), key));
+    probe::settle();
+    QString filed;
+    ASSERT_NO_FATAL_FAILURE(fileFromList(w, key, "CXM", filed));
+    expectHolds(filed, {"CXMSTATUS=申請中", "CXMNAME=測試倉庫", "S203=103", "CDCUSERID=1234王小明"});
+
+    QStringList texts;
+    ASSERT_NO_FATAL_FAILURE(receiveAndPrint(w, w.CaseList(), key, texts));
+    EXPECT_EQ(texts.value(0), u("測試模組申請受理單"));
+    EXPECT_TRUE(texts.contains(u("測試倉庫"))) << texts.join(u'|').toStdString();
 }
 
 } // namespace

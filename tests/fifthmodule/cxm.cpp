@@ -45,7 +45,8 @@ QStringList submissionProblems(const CaseSnapshot &c)
 CaseSnapshot caseSnapshot(const CaseSetsOf<CaseShape> &sets, const TCXMAttsKindCDS &kinds)
 {
     CaseSnapshot c;
-    static_cast<hazard::ReportDateCase &>(c) = hazard::reportDateCase(module(), *sets.caseSet, *sets.attachments, kinds);
+    static_cast<hazard::ReportDateCase &>(c) =
+        hazard::reportDateCase(module(), *sets.caseSet, *sets.attachments, kinds);
     c.persons = sets.get<TCXMManCDS>()->RecordCount();
     return c;
 }

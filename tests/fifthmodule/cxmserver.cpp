@@ -1,5 +1,11 @@
 #include "cxmserver.h"
 
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "server/filings/family/demoseeder.h"
 #include "server/filings/family/squads.h"
 
@@ -32,44 +38,66 @@ void seedDemoCases(Server &server)
 {
     seedOnce(server, "CXMDEMO", [](const Database::Locked &db, std::chrono::system_clock::time_point now) {
         const DemoSeeder s(db, CxmModule::tables(), now, 4);
-        const auto reported = [&s](int days) { return DemoRow{{"PDATE", s.daysAgo(days)}}; };
+        // A case of the one requested item: the demo user's up to 6, the other user's after, with
+        // the premises of its number; reported three days before it was applied for.
+        const auto demo = [&s](int no, const char *status, std::optional<int> applied, std::optional<int> received,
+                               const char *squad, const char *result = nullptr, bool archived = false) {
+            static const std::map<int, std::pair<const char *, const char *>> premises{
+                {1, {"測試倉庫", "霽嶺市加禾區測試街1號"}},     {2, {"測試工廠", "霽嶺市包山區測試路2號"}},
+                {3, {"測試油槽", "霽嶺市北湖區測試路3號"}},     {4, {"測試化工廠", "霽嶺市東興區測試路4號"}},
+                {5, {"測試化工行", "霽嶺市雲岫區測試路5號"}},   {6, {"測試儲槽", "霽嶺市翠峰區測試路6號"}},
+                {11, {"測試化學行", "霽嶺市加禾區測試路11號"}}, {12, {"測試倉儲", "霽嶺市包山區測試路12號"}}};
+            const bool mine = no <= 6;
+            const auto &[name, address] = premises.at(no);
+            return DemoCase{no,
+                            mine ? kDemoUser : kOtherDemoUser,
+                            status,
+                            1,
+                            applied,
+                            received,
+                            name,
+                            address,
+                            mine ? "王小明" : "李大華",
+                            squad,
+                            result,
+                            archived,
+                            {{"PDATE", s.daysAgo(applied.value_or(0) + 3)}}};
+        };
         const DemoCase cases[] = {
-            {1, kDemoUser, "編輯中", 1, {}, {}, "測試倉庫", "霽嶺市加禾區測試街1號", "王小明", "103", nullptr, false,
-             reported(3)},
-            {2, kDemoUser, "申請中", 1, 6, {}, "測試工廠", "霽嶺市包山區測試路2號", "王小明", "104", nullptr, false,
-             reported(8)},
-            {3, kDemoUser, "已收件", 1, 16, 13, "測試油槽", "霽嶺市北湖區測試路3號", "王小明", "102", nullptr, false,
-             reported(20)},
-            {4, kDemoUser, "已受理", 1, 60, 52, "測試化工廠", "霽嶺市東興區測試路4號", "王小明", "105", nullptr,
-             false, reported(65)},
-            {5, kDemoUser, "已退件", 1, 22, 19, "測試化工行", "霽嶺市雲岫區測試路5號", "王小明", "101",
-             "測試證明須為PDF檔，請重新上傳。", false, reported(25)},
-            {6, kDemoUser, "已受理", 1, 450, 430, "測試儲槽", "霽嶺市翠峰區測試路6號", "王小明", "101", nullptr, true,
-             reported(460)},
-            {11, kOtherDemoUser, "編輯中", 1, {}, {}, "測試化學行", "霽嶺市加禾區測試路11號", "李大華"},
-            {12, kOtherDemoUser, "已受理", 1, 35, 30, "測試倉儲", "霽嶺市包山區測試路12號", "李大華", "104"},
+            demo(1, "編輯中", {}, {}, "103"),
+            demo(2, "申請中", 6, {}, "104"),
+            demo(3, "已收件", 16, 13, "102"),
+            demo(4, "已受理", 60, 52, "105"),
+            demo(5, "已退件", 22, 19, "101", "測試證明須為PDF檔，請重新上傳。"),
+            demo(6, "已受理", 450, 430, "101", nullptr, true),
+            demo(11, "編輯中", {}, {}, nullptr),
+            demo(12, "已受理", 35, 30, "104"),
         };
         for (const DemoCase &c : cases) {
             s.addCase(c);
             if (c.owner == std::string(kDemoUser))
-                s.insert("CXMMAN", {{"CXMID", s.id(c.no)},
-                                    {"PASSID", std::string("霽消測字第1130001號")},
-                                    {"UDATE", s.daysAgo(90)},
-                                    {"CXMMANID", std::string("A123456789")},
-                                    {"UNAME", std::string("陳志明")},
-                                    {"UJOBS", std::string("主任")},
-                                    {"TEL", std::string("0227150101")}});
+                s.insert("CXMMAN",
+                         {{"CXMID", s.id(c.no)},
+                          {"PASSID", std::string("霽消測字第1130001號")},
+                          {"UDATE", s.daysAgo(90)},
+                          {"CXMMANID", std::string("A123456789")},
+                          {"UNAME", std::string("陳志明")},
+                          {"UJOBS", std::string("主任")},
+                          {"TEL", std::string("0227150101")}});
         }
-        s.addAttachment(1, 101, "測試證明.pdf", demoPdf("Test proof"), false, "1");
-        s.addAttachment(2, 103, "測試證明.pdf", demoPdf("Test proof"), false, "1");
-        s.addAttachment(3, 104, "測試證明.pdf", demoPdf("Test proof"), false, "1");
-        s.addRecord(3, 4102, 16, 13, "102");
-        s.addAttachment(4, 105, "測試證明.pdf", demoPdf("Test proof"), false, "1");
-        s.addRecord(4, 4077, 60, 50, "105");
+        // The proof on every case of the demo user but the returned one, which holds a text
+        // file in its place; 107 on the archived case is archived with it.
+        for (const auto &[caseNo, no] :
+             std::initializer_list<std::pair<int, int>>{{1, 101}, {2, 103}, {3, 104}, {4, 105}, {6, 107}})
+            s.addAttachment(caseNo, no, "測試證明.pdf", demoPdf("Test proof"), caseNo == 6, "1");
         s.addAttachment(5, 106, "測試證明.txt", "測試證明（文字檔，待改為PDF檔）\n", false, "1");
-        s.addAttachment(6, 107, "測試證明.pdf", demoPdf("Test proof, accepted"), true, "1");
-        s.addRecord(6, 3901, 450, 425, "101");
-        s.addRecord(12, 4080, 35, 29, "104");
+        struct Record {
+            int caseNo, number, applied, recorded;
+            const char *squad;
+        };
+        for (const Record &r : {Record{3, 4102, 16, 13, "102"}, Record{4, 4077, 60, 50, "105"},
+                                Record{6, 3901, 450, 425, "101"}, Record{12, 4080, 35, 29, "104"}})
+            s.addRecord(r.caseNo, r.number, r.applied, r.recorded, r.squad);
     });
 }
 

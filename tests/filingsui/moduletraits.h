@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/openers/moduleopeners.h"
 #include "filings/cgm/cgmdatasets.h"
 #include "filings/cgm/ui/cgmframe.h"
 #include "filings/cgm/ui/cgmquery.h"
@@ -25,7 +26,6 @@
 #include "filings/cjm/cjmdatasets.h"
 #include "filings/cjm/ui/cjmframe.h"
 #include "filings/cjm/ui/cjmquery.h"
-#include "app/openers/moduleopeners.h"
 #include "frame/main/mainform.h"
 #include "library/remotedata/basegencds.h"
 #include "server/filings/family/demoseeder.h"

@@ -251,8 +251,8 @@ protected:
         if (a.kind) {
             const std::string code = M::code;
             this->sql("INSERT INTO " + code + "ATTS (" + code + "ATTSGUID, " + code + "ID, " + code + "ATTSKIND, "
-                      + code + "ATTSNAME) VALUES ('" + this->id(190) + "', '" + this->id(1) + "', '" + a.kind
-                      + "', '" + a.name + "')");
+                      + code + "ATTSNAME) VALUES ('" + this->id(190) + "', '" + this->id(1) + "', '" + a.kind + "', '"
+                      + a.name + "')");
             this->sql("INSERT INTO " + code + "FILES (" + code + "ATTSGUID, " + code + "FILE, CDCUSERID) VALUES ('"
                       + this->id(190) + "', x'" + a.bytes + "', '" + filingui::kDemoUser + "')");
         }

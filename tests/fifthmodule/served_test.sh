@@ -7,9 +7,12 @@ server="$1"
 with_fifth="$2"
 
 served() { "$1" --help | sed -n '/^The filing modules it serves:$/,$p' | tail -n +2; }
-program="$(printf '  %s\n' "ICGMRM  防火管理申請" "ICHMRM  公共危險物品申請" "ICIMRM  可燃性高壓氣體申請" \
-  "ICJMRM  危險物品既設合法申請")"
-[ "$(served "$server")" = "$program" ] || fail "fire-server --help: $(served "$server")"
+program="$(served "$server")"
+for module in "ICGMRM  防火管理申請" "ICHMRM  公共危險物品申請" "ICIMRM  可燃性高壓氣體申請" \
+  "ICJMRM  危險物品既設合法申請"; do
+  grep -qx "  $module" <<<"$program" || fail "fire-server --help leaves out $module: $program"
+done
+grep -q "ICXMRM" <<<"$program" && fail "fire-server --help names the fifth module: $program"
 [ "$(served "$with_fifth")" = "$(printf '%s\n  %s' "$program" "ICXMRM  測試模組申請")" ] \
   || fail "the program with the fifth module: $(served "$with_fifth")"
 

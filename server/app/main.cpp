@@ -11,11 +11,12 @@
 #include "server/core/server.h"
 #include "server/declarations/declarations.h"
 #include "server/declarations/department.h"
-#include "server/filings/cgm.h"
-#include "server/filings/chm.h"
-#include "server/filings/cim.h"
-#include "server/filings/cjm.h"
+#include "server/filings/servedmodules.h"
 #include "server/providers/module.h"
+
+// The filing modules this program serves: fire-server's list (programmodules.cpp); a test
+// program built on this file names its own.
+const std::vector<fireserver::filings::ServedModule> &programModules();
 
 namespace {
 
@@ -46,8 +47,8 @@ On start it prints "listening on http://ADDRESS:PORT".
   fire-server --db FILE [--demo] --test-controls department MODULE STEP [CASEID [ARG]]
                        act as the department on a case of the database FILE (a running
                        server on the same file sees the change), print the case's new
-                       status and end. MODULE is a filing module (ICGMRM, ICHMRM, ICIMRM,
-                       ICJMRM), STEP one of
+                       status and end. MODULE is a filing module (listed below), STEP one
+                       of
                          receive CASEID [SQUAD]   "申請中" -> "已收件" (squad default: the
                                                   case's, else 101)
                          accept CASEID            "已收件" -> "已受理"
@@ -66,6 +67,8 @@ On start it prints "listening on http://ADDRESS:PORT".
                                                   acceptance dates
                        each step leaving a notice for the case's owner.
                        A step the case's status does not allow says why and ends with 1.
+
+The filing modules it serves:
 )";
 
 [[noreturn]] void usageError(const std::string &message)
@@ -259,16 +262,15 @@ int main(int argc, char *argv[])
 {
     const ProgramOptions options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (options.help) {
-        std::cout << kUsage;
+        std::cout << kUsage << fireserver::filings::describe(programModules(), "  ");
         return 0;
     }
     try {
         fireserver::Server server(options.server);
-        fireserver::filings::CgmModule cgm(server);
-        fireserver::filings::ChmModule chm(server);
-        fireserver::filings::CimModule cim(server);
-        fireserver::filings::CjmModule cjm(server);
-        const Modules modules{&cgm, &chm, &cim, &cjm};
+        const auto served = fireserver::filings::serve(server, programModules());
+        Modules modules;
+        for (const auto &m : served)
+            modules.push_back(m.get());
         fireserver::declarations::Declarations declarations(server);
         if (options.demo) {
             for (fireserver::filings::FilingModule *m : modules)

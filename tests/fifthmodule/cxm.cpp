@@ -1,5 +1,6 @@
 #include "cxm.h"
 
+#include "filings/family/casesnapshot.h"
 #include "filings/family/hazardtexts.h"
 
 using namespace filings;
@@ -30,14 +31,24 @@ QString kindNames(qint64 kind)
     return kinds().names(kind);
 }
 
-QStringList submissionProblems(const hazard::ReportDateCase &c)
+QStringList submissionProblems(const CaseSnapshot &c)
 {
     QStringList out;
-    if (isBlank(c.name.value))
-        out << hazard::text::NoName;
-    if (isBlank(c.address.value))
-        out << hazard::text::NoAddress;
+    hazard::checkPremises(out, c.squadName.value, c.name.value, c.address.value);
+    if (c.persons == 0)
+        out << text::NoPerson;
+    hazard::checkAttachments(out, c.attachments, [](QStringList &, const AttachmentRow &) {});
+    hazard::checkRequiredKinds(out, c.kinds, c.kind, c.attachments, KindCodeMatch::Value);
     return out;
+}
+
+CaseSnapshot caseSnapshot(const CaseSetsOf<CaseShape> &sets, const TCXMAttsKindCDS &kinds)
+{
+    CaseSnapshot c;
+    static_cast<hazard::ReportDateCase &>(c) =
+        hazard::reportDateCase(module(), *sets.caseSet, *sets.attachments, kinds);
+    c.persons = sets.get<TCXMManCDS>()->RecordCount();
+    return c;
 }
 
 ReceiptCells receiptCells(const hazard::ReportDateReceipt &r)
@@ -78,8 +89,14 @@ void TCXMCDS::DefineDataSet()
     AddFields(hazardousCaseHeadFields(kCode, 3), CXMID, CXMSTATUS, CXMKIND, CXADATE, CXMNAME, CXMADDR, CXMMAN, S203,
               S203NAME, CXRDATE, CXMMEMO, CDCUSERID);
     AddFields(reportDateAndArchiveFields(), PDATE, ISHISTORY);
-    qCXMAtts = AddRow(nestedField(QStringLiteral("qCXMAtts")));
+    AddFields({nestedField(QStringLiteral("qCXMMan")), nestedField(QStringLiteral("qCXMAtts"))}, qCXMMan, qCXMAtts);
     CXMKINDNAME = addKindNames(*this, CXMKIND, QStringLiteral("CXMKINDNAME"), 16, &cxm::kindNames);
+}
+
+void TCXMManCDS::DefineDataSet()
+{
+    AddFields(staffFields(kCode, {"CXMID", "PASSID", "UDATE", "CXMMANID", "UNAME", "UJOBS", "TEL"}), CXMID, PASSID,
+              UDATE, CXMMANID, UNAME, UJOBS, TEL);
 }
 
 void TCXMAttsCDS::DefineDataSet()

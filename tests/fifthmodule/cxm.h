@@ -1,9 +1,10 @@
 #pragma once
 
-// A fifth filing module that exists only for the tests: "ICXMRM", one requested item and one
-// attachment kind for every case. It is what a new module writes, and nothing more: its
-// description, captions, field lists and case shape, and its own rules (the premises' name and
-// address must be entered). Everything else is the family's.
+// A fifth filing module that exists only for the tests: "ICXMRM", one requested item, a nested
+// list of the case's responsible persons, an attachment kind the item requires and one for
+// every case. It is what a new module writes, and nothing more: its description, captions,
+// field lists and case shape, and its own rules (the family's premises lines, then at least one
+// responsible person). Everything else is the family's.
 
 #include <QString>
 
@@ -27,10 +28,18 @@ namespace text {
 inline const QString WindowCaption = QStringLiteral("測試模組申請");
 inline const QString MenuEntry = QStringLiteral("dxBarButtonTest");
 inline const QString ReceiptTitle = QStringLiteral("測試模組申請受理單");
+inline const QString PersonGroup = QStringLiteral("負責人員");
+inline const QString NoPerson = QStringLiteral("未輸入負責人員");
 } // namespace text
 
-// The premises' name and address; nothing else is asked of a case.
-QStringList submissionProblems(const hazard::ReportDateCase &c);
+// What the check reads of a case: the report-date snapshot and the rows of its nested list.
+struct CaseSnapshot : hazard::ReportDateCase {
+    int persons = 0; // rows of qCXMMan
+};
+
+// The family's premises lines (the squad, the name, the address), "未輸入負責人員" when the
+// case lists no responsible person, then the attachments and the required kinds.
+QStringList submissionProblems(const CaseSnapshot &c);
 ReceiptCells receiptCells(const hazard::ReportDateReceipt &r);
 
 } // namespace filings::cxm
@@ -84,8 +93,20 @@ public:
     using TCXMFilingCDS::TCXMFilingCDS;
     Field *CXMID = nullptr, *CXMSTATUS = nullptr, *CXMKIND = nullptr, *CXADATE = nullptr, *CXMNAME = nullptr,
           *CXMADDR = nullptr, *CXMMAN = nullptr, *S203 = nullptr, *S203NAME = nullptr, *CXRDATE = nullptr,
-          *CXMMEMO = nullptr, *CDCUSERID = nullptr, *PDATE = nullptr, *ISHISTORY = nullptr, *qCXMAtts = nullptr,
-          *CXMKINDNAME = nullptr;
+          *CXMMEMO = nullptr, *CDCUSERID = nullptr, *PDATE = nullptr, *ISHISTORY = nullptr, *qCXMMan = nullptr,
+          *qCXMAtts = nullptr, *CXMKINDNAME = nullptr;
+
+protected:
+    void DefineDataSet() override;
+};
+
+// The case's responsible persons (nested qCXMMan).
+class TCXMManCDS : public TCXMFilingCDS
+{
+public:
+    using TCXMFilingCDS::TCXMFilingCDS;
+    Field *CXMID = nullptr, *PASSID = nullptr, *UDATE = nullptr, *CXMMANID = nullptr, *UNAME = nullptr,
+          *UJOBS = nullptr, *TEL = nullptr;
 
 protected:
     void DefineDataSet() override;
@@ -139,7 +160,12 @@ struct CaseShape {
     using Record = TCXRCDS;
     using Squads = TS203CDSOf<TBaseCXMRMCDS>;
     static constexpr auto attachments = &TCXMCDS::qCXMAtts;
-    using Nested = NestedSets<>;
+    // Inside the module's namespace `Nested` alone names the shape's own member: write
+    // `filings::Nested`.
+    using Nested = NestedSets<filings::Nested<&TCXMCDS::qCXMMan, TCXMManCDS>>;
 };
+
+// The check's snapshot of the case's sets, read without moving any set's current row.
+CaseSnapshot caseSnapshot(const CaseSetsOf<CaseShape> &sets, const TCXMAttsKindCDS &kinds);
 
 } // namespace filings::cxm

@@ -3,6 +3,7 @@
 #include "filings/family/ui/hazardmodulequery.h"
 #include "library/ui/evlayoutcontrol.h"
 #include "library/ui/evlayoutgroup.h"
+#include "library/ui/grids/evgrid.h"
 
 QPointer<TCXMQuery> CXMQuery;
 
@@ -15,10 +16,14 @@ TCXMFrame::TCXMFrame(QWidget *owner, const QString &caseKey, TClientSession &ses
 void TCXMFrame::Build()
 {
     auto *connection = Session().NewConnection<TCXMRMDataSnapConnection>(this);
-    cdCXM = OpenCaseOf<filings::cxm::CaseShape>(connection).caseSet;
+    const auto sets = OpenCaseOf<filings::cxm::CaseShape>(connection);
+    cdCXM = sets.caseSet;
+    cdCXMMan = sets.get<TCXMManCDS>();
     TevLayOutControl *lc = NewLayOutControl();
     TevLayoutGroup *root = lc->Group();
     BuildHeader(lc, root, filings::cxm::text::WindowCaption);
+    TevLayoutGroup *persons = root->NewSubGroup(avTop, ahClient, filings::cxm::text::PersonGroup);
+    TevGrid::NewGrid(persons, avClient, ahClient)->NewRecordView(cdCXMMan->NewDataSource());
     BuildAttachments(lc, root);
     BuildMemo(lc, root);
 }

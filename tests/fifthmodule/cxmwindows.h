@@ -1,7 +1,8 @@
 #pragma once
 
-// The fifth module's windows: its editor (the family's header, attachments and memo), its
-// new-case dialog with its one box, its list window made from its traits, and its menu entry.
+// The fifth module's windows: its editor (the family's header, its list of responsible persons,
+// attachments and memo), its new-case dialog with its one box, its list window made from its
+// traits, and its menu entry.
 
 #include <QPointer>
 
@@ -22,6 +23,7 @@ public:
     void Build();
 
     TCXMCDS *cdCXM = nullptr;
+    TCXMManCDS *cdCXMMan = nullptr;
 };
 
 class TCXMNewDialog : public TFilingNewCaseDialog
@@ -34,10 +36,18 @@ public:
 
 extern QPointer<TCXMQuery> CXMQuery;
 
-struct TCXMQueryTraits
-    : THazardQueryTypes<filings::cxm::CaseShape, TCXMFrame, TCXMNewDialog, TCXMQuery>,
-      filings::hazard::ReportDateRules<filings::cxm::CaseShape, &filings::cxm::module,
-                                       &filings::cxm::submissionProblems, &filings::cxm::receiptCells> {
+// Its check reads the nested list besides the report-date snapshot, so the traits hand the
+// family its own problems(); its receipt reads only the report-date snapshot.
+struct TCXMQueryTraits : THazardQueryTypes<filings::cxm::CaseShape, TCXMFrame, TCXMNewDialog, TCXMQuery> {
+    static QStringList problems(const filings::CaseSetsOf<filings::cxm::CaseShape> &sets, const TCXMAttsKindCDS &kinds)
+    {
+        return filings::cxm::submissionProblems(filings::cxm::caseSnapshot(sets, kinds));
+    }
+    static filings::ReceiptCells receipt(const TCXRCDS &record,
+                                         const filings::ReceiptSetsOf<filings::cxm::CaseShape> &sets)
+    {
+        return filings::cxm::receiptCells(filings::hazard::reportDateReceipt(module(), record, *sets.caseSet));
+    }
     static QPointer<TCXMQuery> &current() { return CXMQuery; }
     static const filings::ModuleDescription &module() { return filings::cxm::module(); }
     static inline const QString &windowCaption = filings::cxm::text::WindowCaption;
@@ -56,5 +66,6 @@ public:
     TBaseGenCDS *CaseList() const { return THazardModuleQuery::CaseList(); }
 };
 
-// The module's menu entry, which the program's list of entries would name.
+// The module's menu entry, which the program's list of entries would name
+// (app/openers/moduleopeners.cpp).
 TModuleEntry CXMMenuEntry();

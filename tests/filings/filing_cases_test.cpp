@@ -4,7 +4,7 @@
 // the department names), accepting, returning with a reason, the reading tests assert on.
 #include <QSet>
 
-#include "filingmodules.h"
+#include "modulelist.h"
 #include "platform/text/qt/cp950qt.h"
 
 using namespace filingmodules;

@@ -2,7 +2,7 @@
 // fields are the provider's columns (names, kinds, sizes, order, nesting), and what only the
 // server computes (squad and kind names, the contents' sizes) is read from what it stores,
 // never sent nor written.
-#include "filingmodules.h"
+#include "modulelist.h"
 
 using namespace filingmodules;
 

@@ -1,7 +1,7 @@
 // Every filing module's providers over HTTP as the windows use them: the list's condition
 // columns, each user's scope, the status guard, the owner in full, cascades and refused
 // orphans; and the hazardous-materials modules' list conditions.
-#include "filingmodules.h"
+#include "modulelist.h"
 #include "library/data/sqlgen.h"
 #include "platform/wire/errors.h"
 

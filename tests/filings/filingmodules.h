@@ -1,8 +1,9 @@
 #pragma once
 
-// The four filing modules as one table: each module's data set classes, demo cases, nested
-// sets and lookups, so that one typed test runs against each module's server. What differs
-// between the modules is a value here, never a branch in a test.
+// Each filing module's entry in the table the server-side typed suites read: its data set
+// classes, demo cases, nested sets and lookups, so that one typed test runs against each module's
+// server. What differs between the modules is a value here, never a branch in a test. Which
+// modules the suites run over is the one list, modulelist.h.
 
 #include <map>
 #include <vector>
@@ -59,6 +60,7 @@ struct ShapedModule : Shape {
 // requested items whose names take a wider column, and attachment kinds the grid hides.
 struct Cgm : ShapedModule<filings::cgm::CaseShape> {
     using Module = fireserver::filings::CgmModule;
+    static constexpr bool hazardous = false;
 
     static constexpr const char *code = "CGM";
     static constexpr int group = 0;
@@ -107,6 +109,7 @@ struct Cgm : ShapedModule<filings::cgm::CaseShape> {
 // The hazardous-materials modules share their lookup, the squads (each module's own class).
 template <class Module>
 struct HazardLookups {
+    static constexpr bool hazardous = true;
     template <class Session>
     static std::vector<TServerGenCDS *> lookups(Session &s)
     {
@@ -245,9 +248,6 @@ protected:
         delete files;
     }
 };
-
-using FilingModules = ::testing::Types<Cgm, Chm, Cim, Cjm>;
-using HazardModules = ::testing::Types<Chm, Cim, Cjm>;
 
 // Names the typed tests by module.
 struct ModuleName {

@@ -18,10 +18,7 @@
 
 using filingui::AllModules;
 using filingui::ByCode;
-using filingui::ExistingLegal;
-using filingui::FirePrevention;
-using filingui::HighPressureGas;
-using filingui::PublicHazard;
+using filingui::HazardModules;
 
 namespace {
 
@@ -58,7 +55,7 @@ class DiagnosticNames : public filingui::ModuleWindowTest<M>
 {};
 // The modules whose name filter starts with "TEST" in the diagnostic mode (the others' does not:
 // their own suites show it).
-using TestNamedModules = ::testing::Types<FirePrevention, PublicHazard>;
+using TestNamedModules = filingmodules::Only<filingmodules::TestNamed>;
 TYPED_TEST_SUITE(DiagnosticNames, TestNamedModules, ByCode);
 
 template <class M>
@@ -70,14 +67,13 @@ class HazardReceipts : public filingui::ModuleWindowTest<M>
 template <class M>
 class HazardLists : public filingui::ModuleWindowTest<M>
 {};
-using AllHazardModules = ::testing::Types<PublicHazard, HighPressureGas, ExistingLegal>;
-TYPED_TEST_SUITE(HazardLists, AllHazardModules, ByCode);
-TYPED_TEST_SUITE(HazardReceipts, AllHazardModules, ByCode);
+TYPED_TEST_SUITE(HazardLists, HazardModules, ByCode);
+TYPED_TEST_SUITE(HazardReceipts, HazardModules, ByCode);
 
 template <class M>
 class GoneHazardCases : public GoneCases<M>
 {};
-TYPED_TEST_SUITE(GoneHazardCases, AllHazardModules, ByCode);
+TYPED_TEST_SUITE(GoneHazardCases, HazardModules, ByCode);
 
 } // namespace
 

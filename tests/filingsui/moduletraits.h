@@ -1,9 +1,11 @@
 #pragma once
 
-// The four filing modules as their window tests name them: one value per module with its window
-// (its type and the global pointer the menu's show-or-create fills), its editor, its menu entry,
-// its case list set, its table code (the table and the prefix of its columns: "CHM", "CHMID"),
-// its list's button for a new case, its server module and its number in the demo keys.
+// Each filing module's entry in the table the window suites read: one value per module with its
+// window (its type and the global pointer the menu's show-or-create fills), its editor, its menu
+// entry, its case list set, its table code (the table and the prefix of its columns: "CHM",
+// "CHMID"), its list's button for a new case, and its entry in the server-side table
+// (tests/filings/filingmodules.h: its server module, its number in the demo keys). Which modules
+// the suites run over is the one list, tests/filings/modulelist.h.
 
 #include <QPointer>
 #include <QString>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/openers/moduleopeners.h"
 #include "filings/cgm/cgmdatasets.h"
 #include "filings/cgm/ui/cgmframe.h"
 #include "filings/cgm/ui/cgmquery.h"
@@ -23,14 +26,10 @@
 #include "filings/cjm/cjmdatasets.h"
 #include "filings/cjm/ui/cjmframe.h"
 #include "filings/cjm/ui/cjmquery.h"
-#include "app/openers/moduleopeners.h"
 #include "frame/main/mainform.h"
 #include "library/remotedata/basegencds.h"
-#include "server/filings/cgm.h"
-#include "server/filings/chm.h"
-#include "server/filings/cim.h"
-#include "server/filings/cjm.h"
 #include "server/filings/family/demoseeder.h"
+#include "tests/filings/filingmodules.h"
 
 namespace filingui {
 
@@ -64,27 +63,40 @@ struct ModuleEntry {
     }
 };
 
-// What each module's traits hold: its window, editor and server module types, its menu entry
-// and its number in the demo keys; the module adds its table code, the list's button for a new
-// case, what its window is called in a failure, the global pointer of its open window and that
-// window's case list. A module whose menu entry is shown only in the diagnostic mode says so.
+// What each module's traits hold: its window and editor types, its menu entry and its entry in
+// the server-side table (`Data`: its server module, its number in the demo keys); the module
+// adds its table code, the list's button for a new case, what its window is called in a
+// failure, the global pointer of its open window and that window's case list. A module whose
+// menu entry is shown only in the diagnostic mode says so; a module the program's menu does not
+// list names its entries (`menuEntries`).
 // What the typed tests take from its new-case dialog and its demo data: a box that alone makes
 // a case (`item`), the item of the case the server refuses (`refusedItem`), a case the user may
 // delete with its status and the tables of its rows; for the modules whose name filter starts
 // with "TEST" in the diagnostic mode, a case name that filter finds (`testName`), a part of demo
-// case 1's name alone (`namePart`) and the list's name filter.
-template <class Q, class F, class S, const QString &E, int G>
+// case 1's name alone (`namePart`) and the list's name filter. From its editor and list: the
+// buttons that store a case (`storeButtons`), the caption of the list's period (`period`), and
+// the attachment demo case 1 lacks before it may be filed (`completing`: none when its code is
+// null).
+template <class Q, class F, class D, const QString &E>
 struct ModuleTraits {
     using Query = Q;
     using Frame = F;
-    using ServerModule = S;
+    using Data = D;
+    using ServerModule = typename D::Module;
     static inline const QString &entry = E;
-    static constexpr int group = G;
+    static constexpr int group = D::group;
     static constexpr bool diagnostic = false;
+    static constexpr const char *testName = nullptr;
+    static std::vector<TModuleEntry> menuEntries() { return {}; }
+    static std::vector<QString> storeButtons() { return {QStringLiteral("儲  存")}; }
+    static inline const QString period = QStringLiteral("收件期間");
+    struct Attachment {
+        const char *kind, *name, *bytes; // bytes in hex, as SQL writes a blob
+    };
+    static constexpr Attachment completing{nullptr, nullptr, nullptr};
 };
 
-struct FirePrevention
-    : ModuleTraits<TCGMQuery, TCGMFrame, fireserver::filings::CgmModule, menuentry::FirePrevention, 0> {
+struct FirePrevention : ModuleTraits<TCGMQuery, TCGMFrame, filingmodules::Cgm, menuentry::FirePrevention> {
     static constexpr const char *code = "CGM", *newCase = "新增案件", *what = "the fire-prevention window";
     static QPointer<Query> &window() { return CGMQuery; }
     static TBaseGenCDS *list(const Query &w) { return w.cdCGMList; }
@@ -94,9 +106,11 @@ struct FirePrevention
     static std::vector<std::string> rowTables() { return {"CGMATTS"}; }
     static constexpr const char *testName = "TEST大樓", *namePart = "商業";
     static TevTextEdit *nameFilter(const Query &w) { return w.edCGMName; }
+    static std::vector<QString> storeButtons() { return {QStringLiteral("暫    存"), QStringLiteral("送出申請")}; }
+    static inline const QString period = QStringLiteral("受理期間");
 };
 
-struct PublicHazard : ModuleTraits<TCHMQuery, TCHMFrame, fireserver::filings::ChmModule, menuentry::PublicHazard, 1> {
+struct PublicHazard : ModuleTraits<TCHMQuery, TCHMFrame, filingmodules::Chm, menuentry::PublicHazard> {
     static constexpr const char *code = "CHM", *newCase = "新案件", *what = "the public hazardous-materials window";
     static QPointer<Query> &window() { return CHMQuery; }
     static TBaseGenCDS *list(const Query &w) { return w.cdCHMList; }
@@ -106,10 +120,10 @@ struct PublicHazard : ModuleTraits<TCHMQuery, TCHMFrame, fireserver::filings::Ch
     static std::vector<std::string> rowTables() { return {"CHMMAN", "CHMATTS"}; }
     static constexpr const char *testName = "TEST倉儲", *namePart = "石化";
     static TevTextEdit *nameFilter(const Query &w) { return w.edCAMName; }
+    static constexpr Attachment completing{"7", "防災計畫書.pdf", "255044462d312e34"};
 };
 
-struct HighPressureGas
-    : ModuleTraits<TCIMQuery, TCIMFrame, fireserver::filings::CimModule, menuentry::HighPressureGas, 2> {
+struct HighPressureGas : ModuleTraits<TCIMQuery, TCIMFrame, filingmodules::Cim, menuentry::HighPressureGas> {
     static constexpr const char *code = "CIM", *newCase = "新案件", *what = "the flammable high-pressure gas window";
     static QPointer<Query> &window() { return CIMQuery; }
     static TBaseGenCDS *list(const Query &w) { return w.cdCIMList; }
@@ -117,9 +131,10 @@ struct HighPressureGas
     static constexpr int deletable = 5;
     static constexpr const char *deletableStatus = "已退件";
     static std::vector<std::string> rowTables() { return {"CIMMAN", "CIMATTS"}; }
+    static constexpr Attachment completing{"4", "證照.jpg", "ffd8ffe0"};
 };
 
-struct ExistingLegal : ModuleTraits<TCJMQuery, TCJMFrame, fireserver::filings::CjmModule, menuentry::ExistingLegal, 3> {
+struct ExistingLegal : ModuleTraits<TCJMQuery, TCJMFrame, filingmodules::Cjm, menuentry::ExistingLegal> {
     static constexpr bool diagnostic = true;
     static constexpr const char *code = "CJM", *newCase = "新案件", *what = "the existing-legal window";
     static QPointer<Query> &window() { return CJMQuery; }

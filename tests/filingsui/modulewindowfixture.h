@@ -19,6 +19,7 @@
 #include "library/ui/evpagecontrol.h"
 #include "library/window/frames.h"
 #include "moduletraits.h"
+#include "tests/filings/modulelist.h"
 
 namespace filingui {
 
@@ -30,9 +31,6 @@ struct ByCode {
         return M::code;
     }
 };
-
-// Every filing module's window, for the typed tests.
-using AllModules = ::testing::Types<FirePrevention, PublicHazard, HighPressureGas, ExistingLegal>;
 
 template <class M>
 class ModuleWindowTest : public FilingWindowTest
@@ -62,10 +60,24 @@ protected:
         return out;
     }
 
+    // The main window, its menu holding the module's entry: the program's entries, and those of
+    // a module the program does not list after them.
+    TMainForm &menu()
+    {
+        TMainForm &m = main();
+        if (!m.MenuButton(M::entry)) {
+            std::vector<TModuleEntry> entries = ModuleEntries();
+            for (TModuleEntry &e : M::menuEntries())
+                entries.push_back(std::move(e));
+            m.SetModuleEntries(std::move(entries));
+        }
+        return m;
+    }
+
     // The module's window, opened from its menu entry.
     Query &window()
     {
-        main().MenuButton(M::entry)->trigger();
+        menu().MenuButton(M::entry)->trigger();
         probe::settle();
         if (!M::window())
             throw probe::Error(QStringLiteral("%1 did not open").arg(QString::fromUtf8(M::what)));

@@ -7,7 +7,6 @@
 #include <QTest>
 
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "library/ui/editors/evdbeditors.h"
@@ -17,23 +16,10 @@
 
 using filingui::AllModules;
 using filingui::ByCode;
-using filingui::ExistingLegal;
 using filingui::FirePrevention;
-using filingui::HighPressureGas;
-using filingui::PublicHazard;
+using filingui::HazardModules;
 
 namespace {
-
-// The buttons of each module's editor that store the case (and, for fire prevention, file it).
-template <class M>
-struct Stores {
-    static std::vector<QString> buttons() { return {QStringLiteral("儲  存")}; }
-};
-
-template <>
-struct Stores<FirePrevention> {
-    static std::vector<QString> buttons() { return {QStringLiteral("暫    存"), QStringLiteral("送出申請")}; }
-};
 
 template <class M>
 class TypedValues : public filingui::ModuleWindowTest<M>
@@ -72,7 +58,7 @@ TYPED_TEST(TypedValues, ARefusedTextLeftInItsEditorStopsEveryStore)
     probe::type(this->lineOf(&frame, "ADDR"), u("霽嶺市中正路一號"));
     name->clearFocus();
     probe::settle();
-    for (const QString &button : Stores<TypeParam>::buttons()) {
+    for (const QString &button : TypeParam::storeButtons()) {
         SCOPED_TRACE(button.toStdString());
         probe::DialogScript script;
         script.acknowledge();
@@ -86,7 +72,7 @@ TYPED_TEST(TypedValues, ARefusedTextLeftInItsEditorStopsEveryStore)
     }
     // Corrected, the case is stored with both changes.
     probe::type(name, u("湖畔倉庫"));
-    probe::trigger(&frame, Stores<TypeParam>::buttons().front());
+    probe::trigger(&frame, TypeParam::storeButtons().front());
     EXPECT_EQ(this->caseValue(key, this->column("NAME").c_str()), "湖畔倉庫");
     EXPECT_EQ(this->caseValue(key, this->column("ADDR").c_str()), "霽嶺市中正路一號");
 }
@@ -257,25 +243,22 @@ template <class M>
 class HazardFiling : public filingui::ModuleWindowTest<M>
 {
 protected:
-    // Demo case 1 ("編輯中") with what its check asks for.
+    // Demo case 1 ("編輯中") with what its check asks for: the attachment the module's traits
+    // name, if any.
     QString completeCase()
     {
-        if constexpr (std::is_same_v<M, PublicHazard>) {
-            this->sql("INSERT INTO CHMATTS (CHMATTSGUID, CHMID, CHMATTSKIND, CHMATTSNAME) VALUES ('" + this->id(190)
-                      + "', '" + this->id(1) + "', '7', '防災計畫書.pdf')");
-            this->sql("INSERT INTO CHMFILES (CHMATTSGUID, CHMFILE, CDCUSERID) VALUES ('" + this->id(190)
-                      + "', x'255044462d312e34', '" + filingui::kDemoUser + "')");
-        }
-        if constexpr (std::is_same_v<M, HighPressureGas>) {
-            this->sql("INSERT INTO CIMATTS (CIMATTSGUID, CIMID, CIMATTSKIND, CIMATTSNAME) VALUES ('" + this->id(190)
-                      + "', '" + this->id(1) + "', '4', '證照.jpg')");
-            this->sql("INSERT INTO CIMFILES (CIMATTSGUID, CIMFILE, CDCUSERID) VALUES ('" + this->id(190)
-                      + "', x'ffd8ffe0', '" + filingui::kDemoUser + "')");
+        const auto &a = M::completing;
+        if (a.kind) {
+            const std::string code = M::code;
+            this->sql("INSERT INTO " + code + "ATTS (" + code + "ATTSGUID, " + code + "ID, " + code + "ATTSKIND, "
+                      + code + "ATTSNAME) VALUES ('" + this->id(190) + "', '" + this->id(1) + "', '" + a.kind + "', '"
+                      + a.name + "')");
+            this->sql("INSERT INTO " + code + "FILES (" + code + "ATTSGUID, " + code + "FILE, CDCUSERID) VALUES ('"
+                      + this->id(190) + "', x'" + a.bytes + "', '" + filingui::kDemoUser + "')");
         }
         return this->demoId(1);
     }
 };
-using HazardModules = ::testing::Types<PublicHazard, HighPressureGas, ExistingLegal>;
 TYPED_TEST_SUITE(HazardFiling, HazardModules, ByCode);
 
 } // namespace
@@ -326,8 +309,7 @@ TYPED_TEST(HazardFiling, ACaseWhoseTabHoldsChangesIsNotFiledBehindIt)
 TYPED_TEST(TypedValues, AFilterDateThatDoesNotReadIsRefusedAloudAndKept)
 {
     auto &w = this->window();
-    const QString caption = std::is_same_v<TypeParam, FirePrevention> ? u("受理期間") : u("收件期間");
-    const QString refusal = u("欄位格式不符：「%1」").arg(caption);
+    const QString refusal = u("欄位格式不符：「%1」").arg(TypeParam::period);
     const QDate before = w.edBDate->Date();
     {
         probe::DialogScript script;

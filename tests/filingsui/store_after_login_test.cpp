@@ -5,14 +5,12 @@
 #include <QTest>
 
 #include <string>
-#include <type_traits>
 
 #include "modulewindowfixture.h"
 #include "tests/support/utf8.h"
 
 using filingui::AllModules;
 using filingui::ByCode;
-using filingui::FirePrevention;
 
 namespace {
 
@@ -21,10 +19,7 @@ class StoreAfterLogin : public filingui::ModuleWindowTest<M>
 {
 protected:
     // The editor's button that stores the case.
-    static QString storeButton()
-    {
-        return std::is_same_v<M, FirePrevention> ? QStringLiteral("暫    存") : QStringLiteral("儲  存");
-    }
+    static QString storeButton() { return M::storeButtons().front(); }
     std::string storedName(const QString &key) { return this->caseValue(key, (std::string(M::code) + "NAME").c_str()); }
 };
 TYPED_TEST_SUITE(StoreAfterLogin, AllModules, ByCode);

@@ -252,6 +252,10 @@ inline int runWithRatios(int argc, char **argv, const std::vector<Ratio> &ratios
         std::printf("FAILED (a benchmark threw): %s\n", e.what());
         std::fflush(stdout);
         return 1;
+    } catch (...) {
+        std::printf("FAILED (a benchmark threw)\n");
+        std::fflush(stdout);
+        return 1;
     }
     bool met = printRatios(reporter, ratios);
     // A benchmark without a ratio of its own that failed fails the program as well.

@@ -20,6 +20,8 @@ public:
         curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &answer_);
         curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl_, CURLOPT_TCP_NODELAY, 1L);
+        // An answer of status 400 or above is a failed call, not a body.
+        curl_easy_setopt(curl_, CURLOPT_FAILONERROR, 1L);
         if (readSize > 0)
             curl_easy_setopt(curl_, CURLOPT_BUFFERSIZE, readSize);
     }
@@ -33,8 +35,8 @@ public:
         answer_.clear();
         curl_easy_setopt(curl_, CURLOPT_HTTPGET, 1L);
         curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
-        if (curl_easy_perform(curl_) != CURLE_OK)
-            throw std::runtime_error("plain GET failed");
+        if (const CURLcode code = curl_easy_perform(curl_); code != CURLE_OK)
+            throw std::runtime_error(std::string("plain GET failed: ") + curl_easy_strerror(code));
         return answer_;
     }
     const std::string &post(const std::string &url, const std::string &body)
@@ -43,8 +45,8 @@ public:
         curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, body.data());
         curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-        if (curl_easy_perform(curl_) != CURLE_OK)
-            throw std::runtime_error("plain POST failed");
+        if (const CURLcode code = curl_easy_perform(curl_); code != CURLE_OK)
+            throw std::runtime_error(std::string("plain POST failed: ") + curl_easy_strerror(code));
         return answer_;
     }
 

@@ -20,8 +20,11 @@
 // all benchmarks run interleaved in random order (unless
 // --benchmark_enable_random_interleaving says otherwise), so that a benchmark and its
 // baseline meet the same load of the machine. A benchmark that fails is shown, and named
-// again after the ratios (`FAILED <benchmark>: <error>`). The program's exit status is 1 when
-// a target is missed or cannot be measured, or a benchmark failed. Use:
+// again after the ratios (`FAILED <benchmark>: <error>`). A benchmark fails when it did not do
+// its work (a result it checks came out wrong, a file could not be written, a tool failed):
+// it calls state.SkipWithError and leaves its loop. One that throws instead ends the run
+// there, named `FAILED (a benchmark threw): <what>`. The program's exit status is 1 when a
+// target is missed or cannot be measured, or a benchmark failed. Use:
 //
 //   int main(int argc, char **argv)
 //   {
@@ -38,6 +41,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -242,7 +246,17 @@ inline int runWithRatios(int argc, char **argv, const std::vector<Ratio> &ratios
     std::printf("Each benchmark runs its stated iterations, %s times over, interleaved.\n",
                  repetitionsGiven ? "the given number of" : std::to_string(repetitions).c_str());
     std::fflush(stdout);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    try {
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    } catch (const std::exception &e) {
+        std::printf("FAILED (a benchmark threw): %s\n", e.what());
+        std::fflush(stdout);
+        return 1;
+    } catch (...) {
+        std::printf("FAILED (a benchmark threw)\n");
+        std::fflush(stdout);
+        return 1;
+    }
     bool met = printRatios(reporter, ratios);
     // A benchmark without a ratio of its own that failed fails the program as well.
     for (const auto &[name, error] : reporter.errors()) {

@@ -169,7 +169,10 @@ void EngineLoad(benchmark::State &state)
         provider.prepared = answer();
         state.ResumeTiming();
         set.open();
-        benchmark::DoNotOptimize(set.recordCount());
+        if (set.recordCount() != Rows) {
+            state.SkipWithError("the table lost rows");
+            break;
+        }
         state.PauseTiming();
         // The answer itself is gone once open returns; what stays is the table. (The heap's
         // count walks the allocator's bins: outside the time.)

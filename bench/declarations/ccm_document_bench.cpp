@@ -92,8 +92,10 @@ void BM_DocumentEndToEnd(benchmark::State &state)
 {
     for (auto _ : state) {
         const QByteArray pdf = rig().qor->PreViewCCM(QString::fromLatin1(kCase));
-        if (!pdf.startsWith("%PDF-"))
+        if (!pdf.startsWith("%PDF-")) {
             state.SkipWithError("no document");
+            break;
+        }
         state.counters["bytes"] = double(pdf.size());
     }
 }
@@ -104,13 +106,19 @@ void BM_ViewerPaintsThePages(benchmark::State &state)
 {
     const std::vector<QString> &pages = rig().pages;
     for (auto _ : state) {
+        bool painted = true;
         for (const QString &data : pages) {
             TEBookVieControler controler(data);
             controler.LoadEBook(GetCCMBookClass(kForm).Create(nullptr, nullptr, nullptr));
             QWidget *surface = controler.EBookFrame()->Sheet(0)->Surface();
             QImage picture(surface->size(), QImage::Format_RGB32);
             surface->render(&picture);
+            painted = painted && !picture.isNull();
             benchmark::DoNotOptimize(picture.constBits());
+        }
+        if (!painted) {
+            state.SkipWithError("a page has nothing to paint");
+            break;
         }
     }
 }
@@ -119,6 +127,10 @@ void BM_ViewerPaintsThePages(benchmark::State &state)
 void BM_PdftoppmRendersTheDocument(benchmark::State &state)
 {
     QTemporaryDir dir;
+    if (!dir.isValid()) {
+        state.SkipWithError(("no temporary folder for the document: " + dir.errorString().toStdString()).c_str());
+        return;
+    }
     const QString pdfPath = dir.filePath(QStringLiteral("document.pdf"));
     {
         QFile file(pdfPath);
@@ -145,7 +157,10 @@ void BM_PdftoppmRendersTheDocument(benchmark::State &state)
             return;
         }
     }
-    state.counters["pages"] = double(QDir(dir.path()).entryList({QStringLiteral("page*.ppm")}).size());
+    const qsizetype pages = QDir(dir.path()).entryList({QStringLiteral("page*.ppm")}).size();
+    if (pages <= kPages)
+        state.SkipWithError("pdftoppm drew fewer pages than the document holds");
+    state.counters["pages"] = double(pages);
 }
 
 BENCHMARK(BM_DocumentEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

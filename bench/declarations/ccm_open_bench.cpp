@@ -132,17 +132,30 @@ void BM_OpenCaseEndToEnd(benchmark::State &state)
     for (auto _ : state) {
         ccm->Close();
         ccm->Open();
-        if (pages->RecordCount() != kPages || pages->CCMDATA->asString().size() < kValues * 4)
+        if (pages->RecordCount() != kPages || pages->CCMDATA->asString().size() < kValues * 4) {
             state.SkipWithError("wrong pages");
+            break;
+        }
     }
     delete ccm;
+}
+
+// The server's own open gives the case with its pages: at least four bytes of each page's
+// values.
+bool opensTheCase(const std::vector<std::uint8_t> &packet)
+{
+    return packet.size() >= std::size_t(kPages) * kValues * 4;
 }
 
 void BM_OpenCaseServerOnly(benchmark::State &state)
 {
     const auto params = openParams();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(rig().declarations.ccm().open(kUser, "pCCM", params));
+    for (auto _ : state) {
+        if (!opensTheCase(rig().declarations.ccm().open(kUser, "pCCM", params))) {
+            state.SkipWithError("the server's open gave another answer");
+            break;
+        }
+    }
 }
 
 // The floor: the server's own open, then the same bytes both ways over plain HTTP.
@@ -151,9 +164,14 @@ void BM_OpenCaseTransportFloor(benchmark::State &state)
     const auto params = openParams();
     bench::PlainClient client(256L * 1024);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(rig().declarations.ccm().open(kUser, "pCCM", params));
-        if (client.post(rig().plainUrl, rig().request).size() != rig().answer.size())
+        if (!opensTheCase(rig().declarations.ccm().open(kUser, "pCCM", params))) {
+            state.SkipWithError("the server's open gave another answer");
+            break;
+        }
+        if (client.post(rig().plainUrl, rig().request).size() != rig().answer.size()) {
             state.SkipWithError("the plain answer came back short");
+            break;
+        }
     }
     state.counters["answer_bytes"] = double(rig().answer.size());
 }
@@ -175,8 +193,12 @@ void BM_OpenCaseProviderClientOnly(benchmark::State &state)
     platform::data::OpenRequest request{
         QStringLiteral("pCCM"),
         {{QStringLiteral("CCMID"), platform::data::ParamType::String, QString::fromLatin1(kCase)}}};
-    for (auto _ : state)
-        benchmark::DoNotOptimize(rig().connection->AppServer()->open(request));
+    for (auto _ : state) {
+        if (rig().connection->AppServer()->open(request).rows.size() != 1) {
+            state.SkipWithError("the case did not open");
+            break;
+        }
+    }
 }
 
 void BM_OpenCaseCallOnly(benchmark::State &state)
@@ -191,8 +213,12 @@ void BM_OpenCaseDecodeOnly(benchmark::State &state)
 {
     const auto packet = rig().declarations.ccm().open(kUser, "pCCM", openParams());
     state.counters["bytes"] = double(packet.size());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(platform::remote::decodeOpenResult(packet, platform::remote::RowForm::Packed));
+    for (auto _ : state) {
+        if (platform::remote::decodeOpenResult(packet, platform::remote::RowForm::Packed).rows.size() != 1) {
+            state.SkipWithError("the case did not open");
+            break;
+        }
+    }
 }
 
 void BM_OpenStationsEndToEnd(benchmark::State &state)
@@ -201,6 +227,10 @@ void BM_OpenStationsEndToEnd(benchmark::State &state)
     for (auto _ : state) {
         stations->Close();
         stations->Open();
+        if (stations->RecordCount() == 0) {
+            state.SkipWithError("no station was listed");
+            break;
+        }
     }
     delete stations;
 }

@@ -135,8 +135,10 @@ void OpenEndToEnd(benchmark::State &state)
     for (auto _ : state) {
         list->Close();
         list->Open();
-        if (list->RecordCount() != kCases)
+        if (list->RecordCount() != kCases) {
             state.SkipWithError("not every case was listed");
+            break;
+        }
     }
     delete list;
 }
@@ -149,8 +151,13 @@ void OpenServerOnly(benchmark::State &state)
         params.push_back({QString(), platform::data::ParamType::String, f});
     const auto packet = platform::remote::encodeOpenParams(params);
     const std::string provider = Kind::module().providers.list.toStdString();
+    std::vector<std::uint8_t> answer;
     for (auto _ : state)
-        benchmark::DoNotOptimize(rig<Kind>().filing.data().open(kUser, provider, packet));
+        answer = rig<Kind>().filing.data().open(kUser, provider, packet);
+    // The last answer, read outside the time: it lists every case.
+    if (platform::remote::decodeOpenResult(answer, platform::remote::RowForm::Packed).rows.size()
+        != std::size_t(kCases))
+        state.SkipWithError("not every case was listed");
 }
 
 #define FIRE_LIST_BENCHMARKS(Kind)                                                                                   \

@@ -83,7 +83,10 @@ void BM_Controller(benchmark::State &state)
     for (auto _ : state) {
         Controler controller(form.data);
         controller.LoadEBook(GetCCMBookClass(form.code).Create(nullptr, nullptr, nullptr));
-        benchmark::DoNotOptimize(controller.LastSeq());
+        if (controller.LastSeq() != form.inputs) {
+            state.SkipWithError("the page did not place every input");
+            break;
+        }
     }
     state.SetLabel(form.label);
 }

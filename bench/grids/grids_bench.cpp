@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <stdexcept>
 
 #include "library/ui/grids/evgrid.h"
 #include "platform/dataqt/datasource.h"
@@ -75,13 +76,19 @@ CaseList &cases()
 std::filesystem::path tempFile(const char *name)
 {
     static QTemporaryDir dir;
+    if (!dir.isValid())
+        throw std::runtime_error("no temporary folder: " + dir.errorString().toStdString());
     return std::filesystem::path(dir.filePath(QString::fromLatin1(name)).toStdString());
 }
 
 void BM_GridSheetFromView(benchmark::State &state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(cases().view->ExportSheet());
+    for (auto _ : state) {
+        if (cases().view->ExportSheet().rows.size() != std::size_t(kRows)) {
+            state.SkipWithError("the sheet lost rows");
+            break;
+        }
+    }
 }
 BENCHMARK(BM_GridSheetFromView)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -91,8 +98,10 @@ void BM_GridSaveXlsAndReadBack(benchmark::State &state)
     for (auto _ : state) {
         ss::writeXls(cases().view->ExportSheet(), path);
         const ss::Sheet back = ss::readXls(path);
-        if (back.rows.size() != std::size_t(kRows))
+        if (back.rows.size() != std::size_t(kRows)) {
             state.SkipWithError("read back a different row count");
+            break;
+        }
     }
     state.counters["bytes"] = double(std::filesystem::file_size(path));
 }
@@ -133,7 +142,10 @@ void BM_ShowListWithPreview(benchmark::State &state)
         TevRecordGridView *view = grid.NewRecordView(cases().source.get(), true);
         view->MoveToPreview(&cases().set.fieldByName("MEMO"));
         grid.resize(1000, 700);
-        benchmark::DoNotOptimize(grid.grab());
+        if (grid.grab().isNull()) {
+            state.SkipWithError("the list was not painted");
+            break;
+        }
     }
 }
 BENCHMARK(BM_ShowListWithPreview)->Unit(benchmark::kMillisecond)->Iterations(3);

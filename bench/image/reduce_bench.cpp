@@ -30,6 +30,10 @@ struct Photo {
 
     Photo()
     {
+        if (!dir.isValid()) {
+            error = "no temporary folder for the photo: " + dir.errorString().toStdString();
+            return;
+        }
         path = dir.filePath(QStringLiteral("photo.jpg"));
         QProcess convert;
         convert.start(QStringLiteral("convert"),
@@ -123,7 +127,10 @@ void OurReductionInProcess(benchmark::State &state)
     }
     for (auto _ : state) {
         const auto picture = platform::image::reencodeForFiling(bytes, QStringLiteral("jpg"), true);
-        benchmark::DoNotOptimize(picture.bytes.data());
+        if (!picture.error.isEmpty() || picture.bytes.isEmpty()) {
+            state.SkipWithError(("the reduction failed: " + picture.error.toStdString()).c_str());
+            break;
+        }
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }

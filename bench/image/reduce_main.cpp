@@ -24,6 +24,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(picture.error));
         return 1;
     }
-    out.write(picture.bytes);
+    if (out.write(picture.bytes) != picture.bytes.size() || !out.flush()) {
+        std::fprintf(stderr, "cannot write %s: %s\n", argv[2], qPrintable(out.errorString()));
+        return 1;
+    }
     return 0;
 }

@@ -76,8 +76,10 @@ void BM_OpenEndToEnd(benchmark::State &state)
     for (auto _ : state) {
         list->Close();
         list->Open();
-        if (list->RecordCount() != kListRows)
+        if (list->RecordCount() != kListRows) {
             state.SkipWithError("wrong row count");
+            break;
+        }
     }
     delete list;
 }
@@ -85,16 +87,26 @@ void BM_OpenEndToEnd(benchmark::State &state)
 void BM_OpenServerOnly(benchmark::State &state)
 {
     const auto params = conditionParams(kListCondition);
+    std::vector<std::uint8_t> packet;
     for (auto _ : state)
-        benchmark::DoNotOptimize(rig().module.open("A1", "pCaseList", params));
+        packet = rig().module.open("A1", "pCaseList", params);
+    // The last answer, read outside the time: it holds every row.
+    if (platform::remote::decodeOpenResult(packet, platform::remote::RowForm::Packed).rows.size()
+        != std::size_t(kListRows))
+        state.SkipWithError("wrong row count");
 }
 
 // The client's share of the open, apart: reading the rows packet.
 void BM_OpenDecodeOnly(benchmark::State &state)
 {
     const auto packet = rig().module.open("A1", "pCaseList", conditionParams(kListCondition));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(platform::remote::decodeOpenResult(packet, platform::remote::RowForm::Packed));
+    for (auto _ : state) {
+        if (platform::remote::decodeOpenResult(packet, platform::remote::RowForm::Packed).rows.size()
+            != std::size_t(kListRows)) {
+            state.SkipWithError("wrong row count");
+            break;
+        }
+    }
 }
 
 // Hands over the answer it is given, as the provider client hands over the one it decoded.
@@ -121,6 +133,10 @@ void BM_OpenLoadOnly(benchmark::State &state)
         provider.answer = rows;
         state.ResumeTiming();
         set.open();
+        if (set.recordCount() != kListRows) {
+            state.SkipWithError("wrong row count");
+            break;
+        }
     }
 }
 
@@ -142,8 +158,10 @@ void BM_ApplyEndToEnd(benchmark::State &state)
             list->Next();
         }
         state.ResumeTiming();
-        if (list->ApplyUpdates(0) != 0 || list->ChangeCount() != 0)
+        if (list->ApplyUpdates(0) != 0 || list->ChangeCount() != 0) {
             state.SkipWithError("apply failed");
+            break;
+        }
     }
     delete list;
 }
@@ -170,7 +188,14 @@ void BM_ApplyServerOnly(benchmark::State &state)
         }
         const auto packet = platform::remote::encodeDelta(delta);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(rig().module.apply("A1", "pCaseList", 0, packet));
+        const auto answer = rig().module.apply("A1", "pCaseList", 0, packet);
+        state.PauseTiming();
+        const platform::data::ApplyResult result = platform::remote::decodeApplyResult(answer);
+        state.ResumeTiming();
+        if (!result.committed || result.errorCount != 0) {
+            state.SkipWithError("apply failed");
+            break;
+        }
     }
 }
 

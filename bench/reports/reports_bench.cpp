@@ -58,7 +58,10 @@ void BM_PrepareHistory(benchmark::State &state)
     for (auto _ : state) {
         const reports::PreparedReport r = reports::prepareReport(rep);
         pages = r.pages.size();
-        benchmark::DoNotOptimize(pages);
+        if (pages == 0) {
+            state.SkipWithError("no page was laid out");
+            break;
+        }
     }
     state.counters["pages"] = double(pages);
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -73,9 +76,17 @@ void BM_WriteHistoryPdf(benchmark::State &state)
     build(rep, set);
     const reports::PreparedReport r = reports::prepareReport(rep);
     QTemporaryDir dir;
+    if (!dir.isValid()) {
+        state.SkipWithError(("no temporary folder for the PDF: " + dir.errorString().toStdString()).c_str());
+        return;
+    }
     const QString file = dir.filePath(QStringLiteral("history.pdf"));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(reports::writePdf(r, file));
+    for (auto _ : state) {
+        if (!reports::writePdf(r, file)) {
+            state.SkipWithError(("the PDF cannot be written: " + file.toStdString()).c_str());
+            break;
+        }
+    }
     state.counters["pages"] = double(r.pages.size());
 }
 BENCHMARK(BM_WriteHistoryPdf)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);

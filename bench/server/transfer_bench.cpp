@@ -214,9 +214,9 @@ void BM_UploadThenRead(benchmark::State &state)
             state.SkipWithError(failure.c_str());
             break;
         }
-        for (std::size_t s : sizes) {
-            if (s < kFileBytes)
-                state.SkipWithError("a file came back short");
+        if (std::any_of(sizes.begin(), sizes.end(), [](std::size_t s) { return s < kFileBytes; })) {
+            state.SkipWithError("a file came back short");
+            break;
         }
         readPerByte = (double(server.memory("VmHWM")) - std::min(afterUpload, resting))
             / double(kFileBytes * std::size_t(clients));

@@ -6,7 +6,7 @@
 // Formats: ours writes BIFF8 .xls (what users' tools open), the baseline OOXML .xlsx, zipped with
 // zlib's default level; libxlsxwriter is the fastest well-kept C writer of a spreadsheet in Debian
 // (none writes .xls). Target: our .xls export is no slower than the .xlsx one.
-// Run: build/bench/spreadsheet/bench_spreadsheet (counters: bytes of the file, cells per second).
+// Run: build-release/bench/spreadsheet/bench_spreadsheet (counters: bytes of the file, cells per second).
 #include <filesystem>
 #include <random>
 #include <string>

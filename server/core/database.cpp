@@ -72,6 +72,17 @@ void Database::Locked::rollback() const noexcept
         sqlite3_exec(handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+void Database::Locked::transactionCommittedIf(const std::function<bool()> &work) const
+{
+    exec("BEGIN IMMEDIATE");
+    try {
+        exec(work() ? "COMMIT" : "ROLLBACK");
+    } catch (...) {
+        rollback();
+        throw;
+    }
+}
+
 std::int64_t Database::pageSize()
 {
     const auto db = lock();

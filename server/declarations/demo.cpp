@@ -190,8 +190,7 @@ void insertAttachment(const Database::Locked &db, const DemoCase &c, const char 
 void seedDemoCases(Declarations::State &state)
 {
     const auto db = state.server.database().lock();
-    db.exec("BEGIN IMMEDIATE");
-    try {
+    db.transaction([&](const Database::Locked &) {
         for (const DemoCase &c : kCases) {
             if (exists(db, c.ccmid))
                 continue;
@@ -221,11 +220,7 @@ void seedDemoCases(Declarations::State &state)
                     .bind(3, kAccepted)
                     .run();
         }
-        db.exec("COMMIT");
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+    });
 }
 
 } // namespace fireserver::declarations

@@ -45,20 +45,6 @@ void addNotice(const Database::Locked &db, const std::string &ccmid, const std::
         .run();
 }
 
-template <class F>
-void inTransaction(Server &server, F &&work)
-{
-    const auto db = server.database().lock();
-    db.exec("BEGIN IMMEDIATE");
-    try {
-        work(db);
-        db.exec("COMMIT");
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
-}
-
 } // namespace
 
 std::string Department::State::now() const
@@ -103,7 +89,7 @@ std::string Department::status(const std::string &ccmid) const
 void Department::receive(const std::string &ccmid)
 {
     const std::string now = state_->now();
-    inTransaction(state_->server, [&](const Database::Locked &db) {
+    state_->server.database().lock().transaction([&](const Database::Locked &db) {
         expectStatus(db, ccmid, {kFiled}, "收件");
         Statement(db, "UPDATE ccm_case SET IBSTATUS = ? WHERE CCMID = ?").bind(1, kSigning).bind(2, ccmid).run();
         addNotice(db, ccmid, kSigning, now);
@@ -113,7 +99,7 @@ void Department::receive(const std::string &ccmid)
 void Department::accept(const std::string &ccmid, const std::string &result, const std::string &officer)
 {
     const std::string now = state_->now();
-    inTransaction(state_->server, [&](const Database::Locked &db) {
+    state_->server.database().lock().transaction([&](const Database::Locked &db) {
         expectStatus(db, ccmid, {kFiled, kSigning}, "受理");
         Statement(db, "UPDATE ccm_case SET IBSTATUS = ?, ADATE = ?, IBRESULT = ?, USERID = ? WHERE CCMID = ?")
             .bind(1, kAccepted)
@@ -131,7 +117,7 @@ void Department::returnCase(const std::string &ccmid, const std::string &reason,
     if (reason.find_first_not_of(" \t") == std::string::npos)
         throw DepartmentError("退件須有理由");
     const std::string now = state_->now();
-    inTransaction(state_->server, [&](const Database::Locked &db) {
+    state_->server.database().lock().transaction([&](const Database::Locked &db) {
         expectStatus(db, ccmid, {kFiled, kSigning}, "退件");
         std::string officerName = officer;
         {
@@ -163,7 +149,7 @@ void Department::returnCase(const std::string &ccmid, const std::string &reason,
 
 void Department::archive(const std::string &ccmid)
 {
-    inTransaction(state_->server, [&](const Database::Locked &db) {
+    state_->server.database().lock().transaction([&](const Database::Locked &db) {
         expectStatus(db, ccmid, {kAccepted}, "歸檔");
         const char *files = "SELECT CCMATTSID FROM ccm_atts WHERE CCMID = ?";
         Statement(db,

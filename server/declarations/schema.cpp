@@ -117,8 +117,7 @@ void createSchema(Database &database)
 void seedLookups(Database &database)
 {
     const auto db = database.lock();
-    db.exec("BEGIN");
-    try {
+    db.transaction([&](const Database::Locked &) {
         for (const CatalogueForm &f : catalogue()) {
             Statement(db, "INSERT OR IGNORE INTO ccm_code VALUES (?, ?, ?, ?, ?, ?, ?)")
                 .bind(1, std::int64_t(f.id))
@@ -169,11 +168,7 @@ void seedLookups(Database &database)
                         .run();
             }
         }
-        db.exec("COMMIT");
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+    });
 }
 
 } // namespace fireserver::declarations

@@ -749,27 +749,20 @@ std::vector<std::uint8_t> DataModule::State::apply(const std::string &user, cons
     std::vector<Refusal> refusals;
     std::vector<std::pair<int, std::int64_t>> tokens;
     bool committed = false;
-    {
-        const auto db = server.database().lock();
-        db.exec("BEGIN IMMEDIATE");
-        try {
-            Applier applier(db, user, userName, maxErrors, p);
-            if (!delta.empty() && takeRefusal(p.name)) {
-                applier.refuseAll(delta, kRefusedByControl);
-            } else {
-                for (const Delta &d : delta)
-                    applier.row(p.root, d, nullptr, nullptr);
-            }
-            committed = !applier.overLimit();
-            refusals = std::move(applier.refusals);
-            if (committed)
-                tokens = std::move(applier.tokens);
-            db.exec(committed ? "COMMIT" : "ROLLBACK");
-        } catch (...) {
-            db.rollback();
-            throw;
+    server.database().lock().transaction([&](const Database::Locked &db) {
+        Applier applier(db, user, userName, maxErrors, p);
+        if (!delta.empty() && takeRefusal(p.name)) {
+            applier.refuseAll(delta, kRefusedByControl);
+        } else {
+            for (const Delta &d : delta)
+                applier.row(p.root, d, nullptr, nullptr);
         }
-    }
+        committed = !applier.overLimit();
+        refusals = std::move(applier.refusals);
+        if (committed)
+            tokens = std::move(applier.tokens);
+        return committed;
+    });
     return applyAnswer(committed, refusals, tokens);
 }
 

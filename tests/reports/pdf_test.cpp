@@ -12,6 +12,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include "library/reports/core/coderep.h"
 #include "library/reports/core/prepared.h"
 #include "library/reports/core/reportunits.h"
@@ -222,6 +225,33 @@ TEST(ReportPdf, AnUnwritableFileIsReportedNotIgnored)
     TCodeRep rep;
     rep.NewA4PortraitPage()->NewTitleBand(10);
     EXPECT_FALSE(ExportReportToPdf(rep, QStringLiteral("/nonexistent-folder/report.pdf")));
+}
+
+// A disk that fills up while the document is written: the writes past a limit on the size of
+// this process's files fail as they would on a full disk. The failure is reported, and no
+// cut document takes the file's name.
+TEST(ReportPdf, ADiskThatFillsUpWhileWritingIsReported)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("full.pdf"));
+    ThreePageMemo report;
+    struct sigaction ignore = {};
+    struct sigaction previous = {};
+    ignore.sa_handler = SIG_IGN; // the signal of a write past the limit; the write fails instead
+    ::sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    rlimit small = limit;
+    small.rlim_cur = 8 << 10;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = ExportReportToPdf(report.rep, file);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(QFile::exists(file));
+    // With room again the same report is written whole.
+    ASSERT_TRUE(ExportReportToPdf(report.rep, file));
+    EXPECT_EQ(pdfPages(file), 3);
 }
 
 TEST(ReportPreview, ShowsEveryPageAndPrintsTheSamePages)

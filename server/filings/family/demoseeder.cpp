@@ -143,16 +143,11 @@ void seedOnce(Server &server, const std::string &marker,
         if (seeded.step())
             return;
     }
-    db.exec("BEGIN IMMEDIATE");
-    try {
+    db.transaction([&](const Database::Locked &) {
         const auto now = std::chrono::system_clock::now();
         Statement(db, "INSERT INTO " + marker + " VALUES (?)").bind(1, stamp(now)).run();
         seed(db, now);
-        db.exec("COMMIT");
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+    });
 }
 
 } // namespace fireserver::filings

@@ -4,24 +4,6 @@
 #include "server/filings/family/stamps.h"
 
 namespace fireserver::filings {
-namespace {
-
-// One step in one transaction: rolled back when it throws.
-template <class F>
-void inTransaction(Server &server, F &&step)
-{
-    const auto db = server.database().lock();
-    db.exec("BEGIN IMMEDIATE");
-    try {
-        step(db);
-        db.exec("COMMIT");
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
-}
-
-} // namespace
 
 Department::Department(Server &server, CaseTables tables) : server_(server), tables_(std::move(tables)) {}
 
@@ -60,7 +42,7 @@ std::string quoted(const std::string &status)
 void Department::receive(const std::string &caseId, const Receipt &receipt)
 {
     const CaseTables &t = tables_;
-    inTransaction(server_, [&](const Database::Locked &db) {
+    server_.database().lock().transaction([&](const Database::Locked &db) {
         const CaseRow c = stored(db, t, caseId);
         if (c.status != kApplying)
             throw DepartmentRefusal("案件單況為" + quoted(c.status) + "，只有" + quoted(kApplying) + "的案件可以收件");
@@ -106,7 +88,7 @@ void Department::receive(const std::string &caseId, const Receipt &receipt)
 void Department::accept(const std::string &caseId, const std::string &at)
 {
     const CaseTables &t = tables_;
-    inTransaction(server_, [&](const Database::Locked &db) {
+    server_.database().lock().transaction([&](const Database::Locked &db) {
         const CaseRow c = stored(db, t, caseId);
         if (c.status != kReceived)
             throw DepartmentRefusal("案件單況為" + quoted(c.status) + "，只有" + quoted(kReceived) + "的案件可以受理");
@@ -123,7 +105,7 @@ void Department::returnCase(const std::string &caseId, const std::string &reason
     const CaseTables &t = tables_;
     if (reason.find_first_not_of(" \t") == std::string::npos)
         throw DepartmentRefusal("退件須有理由");
-    inTransaction(server_, [&](const Database::Locked &db) {
+    server_.database().lock().transaction([&](const Database::Locked &db) {
         const CaseRow c = stored(db, t, caseId);
         if (c.status != kApplying && c.status != kReceived)
             throw DepartmentRefusal("案件單況為" + quoted(c.status) + "，只有" + quoted(kApplying) + "或"
@@ -139,7 +121,7 @@ void Department::returnCase(const std::string &caseId, const std::string &reason
 void Department::archive(const std::string &caseId)
 {
     const CaseTables &t = tables_;
-    inTransaction(server_, [&](const Database::Locked &db) {
+    server_.database().lock().transaction([&](const Database::Locked &db) {
         const CaseRow c = stored(db, t, caseId);
         if (c.archived == "1")
             throw DepartmentRefusal("案件已歸檔");

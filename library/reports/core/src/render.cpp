@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -123,35 +124,39 @@ void renderPage(const PreparedPage &page, QPainter &painter, double deviceDpi)
 
 bool writePdf(const PreparedReport &report, const QString &fileName, const QString &title)
 {
+    // The document is made in memory first: the PDF writer says nothing of a write that fails
+    // (a full disk) and stops writing, so a file it wrote itself could be cut short unseen.
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&document);
+        writer.setResolution(int(kLayoutDpi));
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("fire-client"));
+        if (!report.pages.empty())
+            writer.setPageLayout(pageLayoutOf(report.pages.front()));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return false;
+        for (std::size_t i = 0; i < report.pages.size(); ++i) {
+            if (i > 0) {
+                writer.setPageLayout(pageLayoutOf(report.pages[i]));
+                writer.newPage();
+            }
+            renderPage(report.pages[i], painter, writer.resolution());
+        }
+        if (!painter.end())
+            return false;
+    }
     // Written beside and renamed over: a failed write leaves any earlier file whole.
-    bool written = false;
     try {
-        platform::files::replaceFile(QFile::encodeName(fileName).toStdString(),
-                                     [&](const std::filesystem::path &fresh) {
-                                         QPdfWriter writer(QFile::decodeName(fresh.c_str()));
-                                         writer.setResolution(int(kLayoutDpi));
-                                         writer.setTitle(title);
-                                         writer.setCreator(QStringLiteral("fire-client"));
-                                         if (!report.pages.empty())
-                                             writer.setPageLayout(pageLayoutOf(report.pages.front()));
-                                         QPainter painter;
-                                         if (!painter.begin(&writer))
-                                             throw std::runtime_error("the PDF cannot be started");
-                                         for (std::size_t i = 0; i < report.pages.size(); ++i) {
-                                             if (i > 0) {
-                                                 writer.setPageLayout(pageLayoutOf(report.pages[i]));
-                                                 writer.newPage();
-                                             }
-                                             renderPage(report.pages[i], painter, writer.resolution());
-                                         }
-                                         if (!painter.end())
-                                             throw std::runtime_error("the PDF cannot be finished");
-                                         written = true;
-                                     });
+        const QByteArray &bytes = document.data();
+        platform::files::writeFileReplacing(QFile::encodeName(fileName).toStdString(),
+                                            std::string_view(bytes.constData(), std::size_t(bytes.size())));
     } catch (const std::exception &) {
         return false;
     }
-    return written;
+    return true;
 }
 
 } // namespace reports

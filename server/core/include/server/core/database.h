@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -60,8 +62,24 @@ public:
         // Ends a failed transaction if it is still open (SQLite ends some itself: one that met
         // a full disk, for one); never throws, so that the failure's own error is what goes on.
         void rollback() const noexcept;
+        // Runs `work(*this)` in one write transaction (BEGIN IMMEDIATE) and commits it; a work
+        // that returns a bool has it rolled back instead when it returns false. When the work
+        // or the commit throws, the transaction is rolled back and the exception goes on.
+        template <class Work>
+        void transaction(Work &&work) const
+        {
+            if constexpr (std::is_void_v<std::invoke_result_t<Work &, const Locked &>>)
+                transactionCommittedIf([&] {
+                    work(*this);
+                    return true;
+                });
+            else
+                transactionCommittedIf([&] { return bool(work(*this)); });
+        }
 
     private:
+        void transactionCommittedIf(const std::function<bool()> &work) const;
+
         friend class Database;
         friend class Statement;
         explicit Locked(Database &db) : lock_(db.mutex_), db_(&db) {}

@@ -1,5 +1,6 @@
 #include "internal.h"
 
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -39,28 +40,26 @@ public:
     TemporaryFile(const TemporaryFile &) = delete;
     TemporaryFile &operator=(const TemporaryFile &) = delete;
 
-    // Where the bytes were written.
+    // Where the bytes were written. Pieces written one after another go out through the file's
+    // buffer, without a seek each.
     long append(const void *data, std::size_t size)
     {
-        if (std::fseek(file_, 0, SEEK_END) != 0)
+        if (!atEnd_ && std::fseek(file_, 0, SEEK_END) != 0)
             fail("write");
-        const long at = std::ftell(file_);
+        atEnd_ = true;
         if (size > 0 && std::fwrite(data, 1, size, file_) != size)
             fail("write");
+        const long at = long(size_);
+        size_ += size;
         return at;
     }
     void read(long at, void *data, std::size_t size)
     {
-        if (std::fflush(file_) != 0 || std::fseek(file_, at, SEEK_SET) != 0
-            || (size > 0 && std::fread(data, 1, size, file_) != size))
+        atEnd_ = false;
+        if (std::fseek(file_, at, SEEK_SET) != 0 || (size > 0 && std::fread(data, 1, size, file_) != size))
             fail("read");
     }
-    std::size_t size()
-    {
-        if (std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_END) != 0)
-            fail("read");
-        return std::size_t(std::ftell(file_));
-    }
+    std::size_t size() const { return size_; }
 
 private:
     [[noreturn]] static void fail(const char *what)
@@ -68,6 +67,8 @@ private:
         throw std::runtime_error(std::string("cannot ") + what + " a document's temporary file: " + std::strerror(errno));
     }
     std::FILE *file_;
+    std::size_t size_ = 0;
+    bool atEnd_ = true;
 };
 
 // One form page of a case as stored; its data kept aside until it is drawn.

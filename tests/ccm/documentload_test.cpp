@@ -268,3 +268,60 @@ TEST(DocumentLoadTest, FourPreviewsAtOnceTakeNoMoreMemoryForALongerDeclaration)
     // four times the memory. Written out as it is made, it grows by no more than its last pages.
     EXPECT_LT(large.peakAboveRest, small.peakAboveRest * 1.5 + 16 * mib);
 }
+
+// Documents beyond those made at once wait their turn on a worker each, but no more of the
+// server's workers than a quarter: with four workers, two documents are made, one waits, and a
+// fourth asked for at the same time is refused as the server being busy, while a login still
+// gets the worker it needs.
+TEST(DocumentLoadTest, BeyondTheDocumentsThatMayWaitOneIsRefusedAsBusyAndOtherCallsGoOn)
+{
+    fireserver::Options options;
+    options.threads = 4;
+    fireserver::Server server(options);
+    fireserver::declarations::Declarations declarations(server);
+    insertCase(server, kCase, 16);
+    server.start();
+
+    constexpr int kClients = 4;
+    std::vector<std::unique_ptr<wiretest::WireClient>> clients;
+    for (int i = 0; i <= kClients; ++i) {
+        clients.push_back(std::make_unique<wiretest::WireClient>(server.port(), sessionId(i)));
+        ASSERT_EQ(clients.back()->login(kUser, "王小明"), "ok");
+    }
+    std::vector<std::vector<std::uint8_t>> documents(kClients);
+    std::vector<std::string> faults(kClients);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kClients; ++i)
+        threads.emplace_back([&, i] {
+            try {
+                documents[std::size_t(i)] = preview(*clients[std::size_t(i)], kCase, faults[std::size_t(i)]);
+            } catch (const std::exception &e) {
+                faults[std::size_t(i)] = e.what();
+            }
+        });
+    // Once one is refused, the others are being made or waiting: a login meanwhile.
+    double login = -1;
+    for (int tries = 0; tries < 200 && login < 0; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const bool refused = std::any_of(faults.begin(), faults.end(), [](const std::string &f) { return !f.empty(); });
+        if (!refused)
+            continue;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(clients[kClients]->login(kUser, "王小明"), "ok");
+        login = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    for (auto &t : threads)
+        t.join();
+    int made = 0;
+    for (int i = 0; i < kClients; ++i) {
+        if (faults[std::size_t(i)].empty()) {
+            ++made;
+            EXPECT_GT(pdftext::File(documents[std::size_t(i)]).pages(), 16) << "document " << i;
+        } else {
+            EXPECT_EQ(faults[std::size_t(i)], "EServerBusy: 伺服器正在製作其他文件，請稍後再試") << "document " << i;
+        }
+    }
+    EXPECT_EQ(made, 3) << "two made at once and one waiting";
+    EXPECT_GE(login, 0) << "no document was refused";
+    EXPECT_LT(login, 1.0);
+}

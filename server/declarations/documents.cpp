@@ -64,7 +64,8 @@ public:
 private:
     [[noreturn]] static void fail(const char *what)
     {
-        throw std::runtime_error(std::string("cannot ") + what + " a document's temporary file: " + std::strerror(errno));
+        throw std::runtime_error(std::string("cannot ") + what
+                                 + " a document's temporary file: " + std::strerror(errno));
     }
     std::FILE *file_;
     std::size_t size_ = 0;
@@ -138,8 +139,8 @@ CaseText readCase(const Database::Locked &db, const std::string &ccmid, const st
         c.data = std::make_unique<TemporaryFile>();
         while (s.step()) {
             const std::string data = s.text(3);
-            c.pages.push_back({s.text(0), s.text(1), int(s.integer(2)), c.data->append(data.data(), data.size()),
-                               data.size()});
+            c.pages.push_back(
+                {s.text(0), s.text(1), int(s.integer(2)), c.data->append(data.data(), data.size()), data.size()});
         }
     }
     {

@@ -850,8 +850,7 @@ struct Document::Impl {
         public:
             Writing(const Impl &document, Kept &kept, cairo_t *cr, std::size_t count)
                 : document_(document), kept_(kept), cr_(cr), count_(count)
-            {
-            }
+            {}
             void pageDone(const Page &page) override
             {
                 document_.drawPage(cr_, page, ++pages, count_);

@@ -179,7 +179,7 @@ std::vector<std::uint8_t> preview(wiretest::WireClient &client, const std::strin
 }
 
 struct Load {
-    double peakAboveRest = 0; // bytes
+    double peakAboveRest = 0;    // bytes
     double slowestOtherCall = 0; // seconds
     std::vector<int> pages;      // of each document, by pdfinfo
 };

@@ -1,23 +1,16 @@
-// The server's memory while it makes long declaration documents, against the program fire-server
-// in a process of its own so that only its memory is counted: a declaration of form 61 pages,
+// Long declaration documents made at once. The server's memory against the program fire-server
+// in a process of its own, so that only its memory is counted: a declaration of form 61 pages,
 // each holding a memo at its most, previewed by four clients at once. A document is written out
 // page by page and documents made at once share a bound, so the server's peak over its resting
-// memory does not grow with the declaration's length; meanwhile other calls are answered at once.
+// memory does not grow with the declaration's length; meanwhile other calls are answered at
+// once. And the bound's waiting line against the server in process with few workers.
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,6 +20,7 @@
 #include "platform/text/cp950.h"
 #include "server/core/server.h"
 #include "server/declarations/declarations.h"
+#include "serverprocess.h"
 #include "tests/pdf/pdftext.h"
 #include "wireclient.h"
 
@@ -83,86 +77,25 @@ void insertCase(fireserver::Server &server, const std::string &ccmid, int pages)
     db.exec("COMMIT");
 }
 
-// fire-server on a database of a long declaration of `pages` pages and a one-page one, stopped
-// by its pid.
-class ServerProcess
-{
-public:
-    explicit ServerProcess(int pages)
-    {
-        char dir[] = "/tmp/fire-documents-XXXXXX";
-        if (!::mkdtemp(dir))
-            throw std::runtime_error("no temporary folder");
-        dir_ = dir;
-        const std::string db = dir_ + "/documents.db";
-        {
-            fireserver::Options options;
-            options.database = db;
-            fireserver::Server server(options);
-            fireserver::declarations::Declarations declarations(server);
-            insertCase(server, kCase, pages);
-            insertCase(server, kSmallCase, 1);
-        }
-        int out[2];
-        if (::pipe(out) != 0)
-            throw std::runtime_error("no pipe");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], 1);
-            ::close(out[0]);
-            const char *program = std::getenv("FIRE_SERVER_PROGRAM") ? std::getenv("FIRE_SERVER_PROGRAM") : FIRE_SERVER;
-            ::execl(program, program, "--port", "0", "--db", db.c_str(), static_cast<char *>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        std::string line;
-        char c;
-        while (::read(out[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        ::close(out[0]);
-        const auto colon = line.rfind(':');
-        if (line.rfind("listening on ", 0) != 0 || colon == std::string::npos)
-            throw std::runtime_error("fire-server did not start: " + line);
-        port_ = std::stoi(line.substr(colon + 1));
-    }
-    ~ServerProcess()
-    {
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        std::filesystem::remove_all(dir_);
-    }
-    ServerProcess(const ServerProcess &) = delete;
-    ServerProcess &operator=(const ServerProcess &) = delete;
-
-    int port() const { return port_; }
-
-    // A line of /proc/<pid>/status in bytes ("VmRSS", "VmHWM").
-    std::size_t memory(const char *field) const
-    {
-        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-        std::string line;
-        const std::string prefix = std::string(field) + ":";
-        while (std::getline(status, line)) {
-            if (line.rfind(prefix, 0) == 0)
-                return std::stoul(line.substr(prefix.size())) * 1024;
-        }
-        return 0;
-    }
-    // Starts counting the peak afresh.
-    void resetPeak() const { std::ofstream("/proc/" + std::to_string(pid_) + "/clear_refs") << "5"; }
-
-private:
-    std::string dir_;
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
-
 std::string sessionId(int n)
 {
     char cid[64];
     std::snprintf(cid, sizeof cid, "{7A4F0000-0000-4000-8000-%012d}", n);
     return cid;
+}
+
+using Clients = std::vector<std::unique_ptr<wiretest::WireClient>>;
+
+// `n` clients on sessions of their own, logged in.
+Clients loggedIn(int port, int n)
+{
+    Clients clients;
+    for (int i = 0; i < n; ++i) {
+        clients.push_back(std::make_unique<wiretest::WireClient>(port, sessionId(i)));
+        if (clients.back()->login(kUser, "王小明") != "ok")
+            throw std::runtime_error("the login failed");
+    }
+    return clients;
 }
 
 // The preview of `ccmid` as the client asks for it; its bytes, or the fault's message.
@@ -178,27 +111,99 @@ std::vector<std::uint8_t> preview(wiretest::WireClient &client, const std::strin
     return wire::requireParam(answer.out, "Result", wire::Type::Binary).binaryBytes();
 }
 
+// Previews of a case asked for at once, one by each of the first `n` clients, each on a thread
+// of its own.
+class PreviewsAtOnce
+{
+public:
+    PreviewsAtOnce(const Clients &clients, int n, const std::string &ccmid) : documents_(n), faults_(n)
+    {
+        for (std::size_t i = 0; i < std::size_t(n); ++i)
+            threads_.emplace_back([this, &clients, i, ccmid] {
+                std::string fault;
+                std::vector<std::uint8_t> document;
+                try {
+                    document = preview(*clients[i], ccmid, fault);
+                } catch (const std::exception &e) {
+                    fault = e.what();
+                }
+                std::lock_guard lock(mutex_);
+                documents_[i] = std::move(document);
+                faults_[i] = std::move(fault);
+                ++answered_;
+            });
+    }
+    ~PreviewsAtOnce() { join(); }
+
+    bool allAnswered() const
+    {
+        std::lock_guard lock(mutex_);
+        return answered_ == documents_.size();
+    }
+    bool anyRefused() const
+    {
+        std::lock_guard lock(mutex_);
+        return std::any_of(faults_.begin(), faults_.end(), [](const std::string &f) { return !f.empty(); });
+    }
+    // Once all are answered: each preview's document, or the fault it got instead.
+    const std::vector<std::vector<std::uint8_t>> &documents()
+    {
+        join();
+        return documents_;
+    }
+    const std::vector<std::string> &faults()
+    {
+        join();
+        return faults_;
+    }
+
+private:
+    void join()
+    {
+        for (std::thread &t : threads_)
+            if (t.joinable())
+                t.join();
+    }
+
+    mutable std::mutex mutex_;
+    std::vector<std::vector<std::uint8_t>> documents_;
+    std::vector<std::string> faults_;
+    std::size_t answered_ = 0;
+    std::vector<std::thread> threads_;
+};
+
+// How long `call` takes, in seconds.
+template <class F>
+double timed(F &&call)
+{
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 struct Load {
     double peakAboveRest = 0;    // bytes
     double slowestOtherCall = 0; // seconds
     std::vector<int> pages;      // of each document, by pdfinfo
 };
 
-// Four clients preview the long declaration at once while a fifth calls in turn (a login);
-// the server's peak memory above its memory at rest, each document's pages, and the slowest
-// answer to the fifth.
+// Four clients preview a long declaration of `pages` pages at once while a fifth calls in turn
+// (a login), against fire-server in a process of its own: the server's peak memory above its
+// memory at rest, each document's pages, and the slowest answer to the fifth.
 Load previewFourAtOnce(int pages)
 {
-    ServerProcess server(pages);
-    constexpr int kClients = 4;
-    std::vector<std::unique_ptr<wiretest::WireClient>> clients;
-    for (int i = 0; i <= kClients; ++i) {
-        clients.push_back(std::make_unique<wiretest::WireClient>(server.port(), sessionId(i)));
-        if (clients.back()->login(kUser, "王小明") != "ok")
-            throw std::runtime_error("the login failed");
-    }
-    // At rest after a small document, so that the fonts and pools every document uses are
-    // counted there.
+    wiretest::ServerProcess server({}, [pages](const std::string &database) {
+        fireserver::Options options;
+        options.database = database;
+        fireserver::Server stored(options);
+        fireserver::declarations::Declarations declarations(stored);
+        insertCase(stored, kCase, pages);
+        insertCase(stored, kSmallCase, 1);
+    });
+    constexpr int kPreviews = 4;
+    const Clients clients = loggedIn(server.port(), kPreviews + 1);
+    // At rest after a small document each, so that the fonts and pools every document uses
+    // are counted there.
     std::string fault;
     for (auto &c : clients)
         if (preview(*c, kSmallCase, fault).empty())
@@ -207,36 +212,17 @@ Load previewFourAtOnce(int pages)
     server.resetPeak();
 
     Load load;
-    std::vector<std::vector<std::uint8_t>> documents(kClients);
-    std::vector<std::string> faults(kClients);
-    std::atomic<int> left{kClients};
-    std::vector<std::thread> threads;
-    for (int i = 0; i < kClients; ++i)
-        threads.emplace_back([&, i] {
-            try {
-                documents[std::size_t(i)] = preview(*clients[std::size_t(i)], kCase, faults[std::size_t(i)]);
-            } catch (const std::exception &e) {
-                faults[std::size_t(i)] = e.what();
-            }
-            --left;
-        });
-    while (left > 0) {
-        const auto start = std::chrono::steady_clock::now();
-        clients[kClients]->login(kUser, "王小明");
-        load.slowestOtherCall = std::max(
-            load.slowestOtherCall, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    PreviewsAtOnce previews(clients, kPreviews, kCase);
+    while (!previews.allAnswered()) {
+        load.slowestOtherCall =
+            std::max(load.slowestOtherCall, timed([&] { clients[kPreviews]->login(kUser, "王小明"); }));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    for (auto &t : threads)
-        t.join();
     load.peakAboveRest = double(server.memory("VmHWM")) - resting;
-    for (int i = 0; i < kClients; ++i) {
-        EXPECT_EQ(faults[std::size_t(i)], "") << "preview " << i;
-        if (documents[std::size_t(i)].empty()) {
-            load.pages.push_back(0);
-            continue;
-        }
-        load.pages.push_back(pdftext::File(documents[std::size_t(i)]).pages());
+    for (int i = 0; i < kPreviews; ++i) {
+        EXPECT_EQ(previews.faults()[std::size_t(i)], "") << "preview " << i;
+        const std::vector<std::uint8_t> &document = previews.documents()[std::size_t(i)];
+        load.pages.push_back(document.empty() ? 0 : pdftext::File(document).pages());
     }
     return load;
 }
@@ -282,43 +268,24 @@ TEST(DocumentLoadTest, BeyondTheDocumentsThatMayWaitOneIsRefusedAsBusyAndOtherCa
     insertCase(server, kCase, 16);
     server.start();
 
-    constexpr int kClients = 4;
-    std::vector<std::unique_ptr<wiretest::WireClient>> clients;
-    for (int i = 0; i <= kClients; ++i) {
-        clients.push_back(std::make_unique<wiretest::WireClient>(server.port(), sessionId(i)));
-        ASSERT_EQ(clients.back()->login(kUser, "王小明"), "ok");
-    }
-    std::vector<std::vector<std::uint8_t>> documents(kClients);
-    std::vector<std::string> faults(kClients);
-    std::vector<std::thread> threads;
-    for (int i = 0; i < kClients; ++i)
-        threads.emplace_back([&, i] {
-            try {
-                documents[std::size_t(i)] = preview(*clients[std::size_t(i)], kCase, faults[std::size_t(i)]);
-            } catch (const std::exception &e) {
-                faults[std::size_t(i)] = e.what();
-            }
-        });
-    // Once one is refused, the others are being made or waiting: a login meanwhile.
+    constexpr int kPreviews = 4;
+    const Clients clients = loggedIn(server.port(), kPreviews + 1);
+    PreviewsAtOnce previews(clients, kPreviews, kCase);
+    // Once one is refused, the others are being made or wait: a login meanwhile.
     double login = -1;
     for (int tries = 0; tries < 200 && login < 0; ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        const bool refused = std::any_of(faults.begin(), faults.end(), [](const std::string &f) { return !f.empty(); });
-        if (!refused)
-            continue;
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(clients[kClients]->login(kUser, "王小明"), "ok");
-        login = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (previews.anyRefused())
+            login = timed([&] { EXPECT_EQ(clients[kPreviews]->login(kUser, "王小明"), "ok"); });
     }
-    for (auto &t : threads)
-        t.join();
     int made = 0;
-    for (int i = 0; i < kClients; ++i) {
-        if (faults[std::size_t(i)].empty()) {
+    for (std::size_t i = 0; i < kPreviews; ++i) {
+        const std::string &fault = previews.faults()[i];
+        if (fault.empty()) {
             ++made;
-            EXPECT_GT(pdftext::File(documents[std::size_t(i)]).pages(), 16) << "document " << i;
+            EXPECT_GT(pdftext::File(previews.documents()[i]).pages(), 16) << "document " << i;
         } else {
-            EXPECT_EQ(faults[std::size_t(i)], "EServerBusy: 伺服器正在製作其他文件，請稍後再試") << "document " << i;
+            EXPECT_EQ(fault, "EServerBusy: 伺服器正在製作其他文件，請稍後再試") << "document " << i;
         }
     }
     EXPECT_EQ(made, 3) << "two made at once and one waiting";

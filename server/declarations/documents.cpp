@@ -23,9 +23,9 @@ constexpr const char *kNotFound = "查無此申報案件";
 // Half an inch: a form page (675 px, 506 points) is drawn at its size on A4.
 constexpr double kMargin = 36;
 
-// Documents made at once, each with a working set of its own (see pdf::Document::drawings);
-// others wait their turn.
-constexpr std::size_t kMadeAtOnce = 2;
+// Documents made at once, each with a working set of its own (see pdf::Document::drawings)
+// and a core's work; others wait their turn.
+constexpr std::size_t kMadeAtOnce = 4;
 
 // A temporary file, removed when closed.
 class TemporaryFile

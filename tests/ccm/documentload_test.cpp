@@ -256,19 +256,19 @@ TEST(DocumentLoadTest, FourPreviewsAtOnceTakeNoMoreMemoryForALongerDeclaration)
 }
 
 // Documents beyond those made at once wait their turn on a worker each, but no more of the
-// server's workers than a quarter: with four workers, two documents are made, one waits, and a
-// fourth asked for at the same time is refused as the server being busy, while a login still
-// gets the worker it needs.
+// server's workers than a quarter: with eight workers, four documents are made, two wait, and a
+// seventh asked for at the same time is refused as the server being busy, while a login still
+// gets a worker.
 TEST(DocumentLoadTest, BeyondTheDocumentsThatMayWaitOneIsRefusedAsBusyAndOtherCallsGoOn)
 {
     fireserver::Options options;
-    options.threads = 4;
+    options.threads = 8;
     fireserver::Server server(options);
     fireserver::declarations::Declarations declarations(server);
-    insertCase(server, kCase, 16);
+    insertCase(server, kCase, 8);
     server.start();
 
-    constexpr int kPreviews = 4;
+    constexpr int kPreviews = 7;
     const Clients clients = loggedIn(server.port(), kPreviews + 1);
     PreviewsAtOnce previews(clients, kPreviews, kCase);
     // Once one is refused, the others are being made or wait: a login meanwhile.
@@ -283,12 +283,12 @@ TEST(DocumentLoadTest, BeyondTheDocumentsThatMayWaitOneIsRefusedAsBusyAndOtherCa
         const std::string &fault = previews.faults()[i];
         if (fault.empty()) {
             ++made;
-            EXPECT_GT(pdftext::File(previews.documents()[i]).pages(), 16) << "document " << i;
+            EXPECT_GT(pdftext::File(previews.documents()[i]).pages(), 8) << "document " << i;
         } else {
             EXPECT_EQ(fault, "EServerBusy: 伺服器正在製作其他文件，請稍後再試") << "document " << i;
         }
     }
-    EXPECT_EQ(made, 3) << "two made at once and one waiting";
+    EXPECT_EQ(made, 6) << "four made at once and two waiting";
     EXPECT_GE(login, 0) << "no document was refused";
     EXPECT_LT(login, 1.0);
 }

@@ -105,7 +105,8 @@ constexpr const char *kCaseColumns[] = {
     "STATUS", "FMETHOD",   "S103",     "USERMAN",  "USERTEL", "CDATE",   "ADATE",   "IBRESULT",
 };
 
-CaseText readCase(const Database::Locked &db, const std::string &ccmid, const std::string &owner)
+// The case as the document of `kind` shows it: a receipt lists no pages.
+CaseText readCase(const Database::Locked &db, const std::string &ccmid, const std::string &owner, DocumentKind kind)
 {
     CaseText c;
     std::string sql = "SELECT ";
@@ -128,7 +129,7 @@ CaseText readCase(const Database::Locked &db, const std::string &ccmid, const st
             c.stationTel = s.text(1);
         }
     }
-    {
+    if (kind != DocumentKind::Receipt) {
         Statement s(db,
                     "SELECT COALESCE(E.CCMNAME, '表單編號 ' || COALESCE(P.CCMCODEID, '(空白)')), P.CCMPAGENOTE, "
                     "COALESCE(P.CCMCODEID, 0), P.CCMDATA FROM ccm_page P "
@@ -384,7 +385,7 @@ private:
 std::vector<std::uint8_t> makeDocument(const Database::Locked &db, const std::string &ccmid, const std::string &owner,
                                        DocumentKind kind)
 {
-    return render(readCase(db, ccmid, owner), kind);
+    return render(readCase(db, ccmid, owner, kind), kind);
 }
 
 void registerDocuments(Server &server, std::shared_ptr<Department::State> department)
@@ -410,7 +411,7 @@ void registerDocuments(Server &server, std::shared_ptr<Department::State> depart
                     CaseText text;
                     {
                         const auto db = call.server.database().lock();
-                        text = readCase(db, ccmid, call.session->userId);
+                        text = readCase(db, ccmid, call.session->userId, kind);
                     }
                     pdf = render(text, kind);
                 } catch (const DocumentError &e) {

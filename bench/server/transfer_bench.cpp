@@ -13,16 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -34,6 +27,7 @@
 #include <vector>
 
 #include "ratio.h"
+#include "serverprocess.h"
 #include "wireclient.h"
 
 namespace {
@@ -41,74 +35,11 @@ namespace {
 constexpr std::size_t kFileBytes = 60u << 20;
 constexpr const char *kUser = "1234王小明";
 
-// fire-server on a database file of its own, stopped by its pid.
-class ServerProcess
+// fire-server on a database file of its own, taking bodies up to 100 MB.
+class ServerProcess : public wiretest::ServerProcess
 {
 public:
-    ServerProcess()
-    {
-        char dir[] = "/tmp/fire-transfer-XXXXXX";
-        if (!::mkdtemp(dir))
-            throw std::runtime_error("no temporary folder");
-        dir_ = dir;
-        int out[2];
-        if (::pipe(out) != 0)
-            throw std::runtime_error("no pipe");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], 1);
-            ::close(out[0]);
-            const std::string db = dir_ + "/transfer.db";
-            // Another build of the program may be measured the same way (the one before a
-            // change, to compare).
-            const char *program = std::getenv("FIRE_SERVER_PROGRAM") ? std::getenv("FIRE_SERVER_PROGRAM") : FIRE_SERVER;
-            ::execl(program, program, "--port", "0", "--db", db.c_str(), "--max-body", "100000000",
-                    static_cast<char *>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        std::string line;
-        char c;
-        while (::read(out[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        ::close(out[0]);
-        const auto colon = line.rfind(':');
-        if (line.rfind("listening on ", 0) != 0 || colon == std::string::npos)
-            throw std::runtime_error("fire-server did not start: " + line);
-        port_ = std::stoi(line.substr(colon + 1));
-    }
-    ~ServerProcess()
-    {
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        std::remove((dir_ + "/transfer.db").c_str());
-        std::remove((dir_ + "/transfer.db-wal").c_str());
-        std::remove((dir_ + "/transfer.db-shm").c_str());
-        ::rmdir(dir_.c_str());
-    }
-
-    int port() const { return port_; }
-
-    // A line of /proc/<pid>/status in bytes ("VmRSS", "VmHWM").
-    std::size_t memory(const char *field) const
-    {
-        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-        std::string line;
-        const std::string prefix = std::string(field) + ":";
-        while (std::getline(status, line)) {
-            if (line.rfind(prefix, 0) == 0)
-                return std::stoul(line.substr(prefix.size())) * 1024;
-        }
-        return 0;
-    }
-    // Starts counting the peak afresh.
-    void resetPeak() const { std::ofstream("/proc/" + std::to_string(pid_) + "/clear_refs") << "5"; }
-
-private:
-    std::string dir_;
-    pid_t pid_ = -1;
-    int port_ = 0;
+    ServerProcess() : wiretest::ServerProcess({"--max-body", "100000000"}) {}
 };
 
 // One client, logged in on a session of its own.

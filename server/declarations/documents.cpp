@@ -1,5 +1,11 @@
 #include "internal.h"
 
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
 #include "server/formpages/formpages.h"
 #include "server/pdf/pdfdocument.h"
 
@@ -17,19 +23,72 @@ constexpr const char *kNotFound = "查無此申報案件";
 // Half an inch: a form page (675 px, 506 points) is drawn at its size on A4.
 constexpr double kMargin = 36;
 
-// One form page of a case as stored.
+// Documents made at once, each with a working set of its own (see pdf::Document::drawings)
+// and a core's work; others wait their turn.
+constexpr std::size_t kMadeAtOnce = 4;
+
+// A temporary file, removed when closed.
+class TemporaryFile
+{
+public:
+    TemporaryFile() : file_(std::tmpfile())
+    {
+        if (!file_)
+            throw std::runtime_error(std::string("no temporary file for a document: ") + std::strerror(errno));
+    }
+    ~TemporaryFile() { std::fclose(file_); }
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+
+    // Where the bytes were written. Pieces written one after another go out through the file's
+    // buffer, without a seek each.
+    long append(const void *data, std::size_t size)
+    {
+        if (!atEnd_ && std::fseek(file_, 0, SEEK_END) != 0)
+            fail("write");
+        atEnd_ = true;
+        if (size > 0 && std::fwrite(data, 1, size, file_) != size)
+            fail("write");
+        const long at = long(size_);
+        size_ += size;
+        return at;
+    }
+    void read(long at, void *data, std::size_t size)
+    {
+        atEnd_ = false;
+        if (std::fseek(file_, at, SEEK_SET) != 0 || (size > 0 && std::fread(data, 1, size, file_) != size))
+            fail("read");
+    }
+    std::size_t size() const { return size_; }
+
+private:
+    [[noreturn]] static void fail(const char *what)
+    {
+        throw std::runtime_error(std::string("cannot ") + what
+                                 + " a document's temporary file: " + std::strerror(errno));
+    }
+    std::FILE *file_;
+    std::size_t size_ = 0;
+    bool atEnd_ = true;
+};
+
+// One form page of a case as stored; its data kept aside until it is drawn.
 struct PageText {
     std::string name; // the form's name in the catalogue
     std::string note; // the user's note (area, type)
     int code = 0;     // CCMCODEID
-    std::string data; // CCMDATA
+    long at = 0;      // where CaseText::data keeps its CCMDATA
+    std::size_t size = 0;
 };
 
-// What the documents show of a case, read under the database lock and drawn after it.
+// What the documents show of a case, read under the database lock and drawn after it. The
+// form pages' data is kept in a temporary file and read back one page at a time as the
+// document draws it: a case's pages may hold tens of megabytes.
 struct CaseText {
     std::map<std::string, std::string> field; // column -> stored text ("" for null)
     std::string stationName, stationTel;
     std::vector<PageText> pages;                                  // in the order the case lists them
+    std::unique_ptr<TemporaryFile> data;                          // of the pages
     std::vector<std::pair<std::string, std::string>> attachments; // kind name, file name
     const std::string &operator[](const std::string &column) const
     {
@@ -46,7 +105,8 @@ constexpr const char *kCaseColumns[] = {
     "STATUS", "FMETHOD",   "S103",     "USERMAN",  "USERTEL", "CDATE",   "ADATE",   "IBRESULT",
 };
 
-CaseText readCase(const Database::Locked &db, const std::string &ccmid, const std::string &owner)
+// The case as the document of `kind` shows it: a receipt lists no pages.
+CaseText readCase(const Database::Locked &db, const std::string &ccmid, const std::string &owner, DocumentKind kind)
 {
     CaseText c;
     std::string sql = "SELECT ";
@@ -69,7 +129,7 @@ CaseText readCase(const Database::Locked &db, const std::string &ccmid, const st
             c.stationTel = s.text(1);
         }
     }
-    {
+    if (kind != DocumentKind::Receipt) {
         Statement s(db,
                     "SELECT COALESCE(E.CCMNAME, '表單編號 ' || COALESCE(P.CCMCODEID, '(空白)')), P.CCMPAGENOTE, "
                     "COALESCE(P.CCMCODEID, 0), P.CCMDATA FROM ccm_page P "
@@ -77,8 +137,12 @@ CaseText readCase(const Database::Locked &db, const std::string &ccmid, const st
                     "LEFT JOIN ccm_code C ON C.CCMCODEID = P.CCMCODEID "
                     "WHERE P.CCMID = ? ORDER BY C.CCMDISP, C.CCMSUBDISP, P.rowid");
         s.bind(1, ccmid);
-        while (s.step())
-            c.pages.push_back({s.text(0), s.text(1), int(s.integer(2)), s.text(3)});
+        c.data = std::make_unique<TemporaryFile>();
+        while (s.step()) {
+            const std::string data = s.text(3);
+            c.pages.push_back(
+                {s.text(0), s.text(1), int(s.integer(2)), c.data->append(data.data(), data.size()), data.size()});
+        }
     }
     {
         // The filed declaration itself (number 0) is not one of its own attachments.
@@ -134,24 +198,38 @@ std::string caseNumber(const CaseText &c)
 
 // Every form page from a new sheet, drawn as the client's viewer shows it, under a heading
 // that names it ("檢查表 2／5：name（note）"); a page that runs over several sheets says so.
+// Each is drawn when the document comes to it, from its data read back then.
 void formPages(pdf::Document &d, const CaseText &c)
 {
-    const std::string count = std::to_string(c.pages.size());
-    for (std::size_t i = 0; i < c.pages.size(); ++i) {
+    d.drawings(c.pages.size(), [&c](std::size_t i) {
         const PageText &page = c.pages[i];
-        std::string heading = "檢查表 " + std::to_string(i + 1) + "／" + count + "：" + page.name;
+        std::string heading =
+            "檢查表 " + std::to_string(i + 1) + "／" + std::to_string(c.pages.size()) + "：" + page.name;
         if (page.note.find_first_not_of(' ') != std::string::npos)
             heading += "（" + page.note + "）";
-        pdf::FormPage drawn = pdf::drawFormPage(page.code, page.data);
+        std::string data(page.size, '\0');
+        c.data->read(page.at, data.data(), data.size());
+        pdf::FormPage drawn = pdf::drawFormPage(page.code, data);
         for (std::size_t s = 0; s < drawn.sheets.size(); ++s) {
             pdf::Drawing &sheet = drawn.sheets[s];
             sheet.heading = heading;
             if (drawn.sheets.size() > 1)
                 sheet.heading += "　第" + std::to_string(s + 1) + "張";
             sheet.continued = sheet.heading + "（續）";
-            d.drawing(std::move(sheet));
         }
-    }
+        return std::move(drawn.sheets);
+    });
+}
+
+// The document as written: kept in a temporary file while it is made, then read once into
+// the answer.
+std::vector<std::uint8_t> written(pdf::Document &d)
+{
+    TemporaryFile file;
+    d.finish([&file](const unsigned char *data, std::size_t size) { file.append(data, size); });
+    std::vector<std::uint8_t> out(file.size());
+    file.read(0, out.data(), out.size());
+    return out;
 }
 
 std::vector<std::uint8_t> declaration(const CaseText &c, bool preview)
@@ -215,7 +293,7 @@ std::vector<std::uint8_t> declaration(const CaseText &c, bool preview)
         d.row({{kind, 0.2}, {file, 0}});
 
     formPages(d, c);
-    return d.finish();
+    return written(d);
 }
 
 std::vector<std::uint8_t> receipt(const CaseText &c)
@@ -237,7 +315,7 @@ std::vector<std::uint8_t> receipt(const CaseText &c)
     d.field("受理結果", c["IBRESULT"]);
     d.field("申報分隊", station(c));
     d.field("聯絡電話", c.stationTel);
-    return d.finish();
+    return written(d);
 }
 
 std::vector<std::uint8_t> render(const CaseText &c, DocumentKind kind)
@@ -253,20 +331,71 @@ std::vector<std::uint8_t> render(const CaseText &c, DocumentKind kind)
     return {};
 }
 
+// Turns to make documents, first come first served: kMadeAtOnce at once, and at most `waiting`
+// more wait for theirs. A wait holds a worker of the server's pool, so that beyond them a
+// document is refused at once as the server being busy, and the other workers stay free for
+// every other call.
+class DocumentTurns
+{
+public:
+    explicit DocumentTurns(std::size_t waiting) : waiting_(waiting) {}
+
+    class Turn
+    {
+    public:
+        explicit Turn(DocumentTurns &turns) : turns_(turns) {}
+        ~Turn() { turns_.release(); }
+        Turn(const Turn &) = delete;
+        Turn &operator=(const Turn &) = delete;
+
+    private:
+        DocumentTurns &turns_;
+    };
+
+    // Waits for a turn; false, at once, when as many wait already as may.
+    bool take()
+    {
+        std::unique_lock lock(mutex_);
+        if (issued_ >= admitted_ + waiting_)
+            return false;
+        const std::uint64_t ticket = issued_++;
+        turn_.wait(lock, [&] { return ticket < admitted_; });
+        return true;
+    }
+
+private:
+    void release()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            ++admitted_;
+        }
+        turn_.notify_all();
+    }
+
+    const std::size_t waiting_;
+    std::mutex mutex_;
+    std::condition_variable turn_;
+    std::uint64_t issued_ = 0;
+    std::uint64_t admitted_ = kMadeAtOnce; // tickets below this have had their turn
+};
+
 } // namespace
 
 std::vector<std::uint8_t> makeDocument(const Database::Locked &db, const std::string &ccmid, const std::string &owner,
                                        DocumentKind kind)
 {
-    return render(readCase(db, ccmid, owner), kind);
+    return render(readCase(db, ccmid, owner, kind), kind);
 }
 
 void registerDocuments(Server &server, std::shared_ptr<Department::State> department)
 {
+    // A quarter of the workers may wait for a turn.
+    const auto turns = std::make_shared<DocumentTurns>(std::max<std::size_t>(1, server.options().threads / 4));
     const auto add = [&](const char *operation, DocumentKind kind) {
         server.registry().add(
             Endpoint::Business, kLibrary, kService, operation, Access::Session,
-            [department, kind](Call &call) -> Params {
+            [department, kind, turns](Call &call) -> Params {
                 const std::string &ccmid = call.param("CCMID", Type::Unicode).unicodeText();
                 std::vector<std::uint8_t> pdf;
                 std::atomic<bool> &empty = kind == DocumentKind::Declaration ? department->emptyNextPrint
@@ -274,12 +403,15 @@ void registerDocuments(Server &server, std::shared_ptr<Department::State> depart
                                                                              : department->emptyNextReceipt;
                 if (empty.exchange(false))
                     return {Param{"Result", Value::binary({})}};
+                if (!turns->take())
+                    throw ServiceFault("EServerBusy", kLibrary, "伺服器正在製作其他文件，請稍後再試");
+                const DocumentTurns::Turn turn(*turns);
                 try {
                     // Read under the lock, drawn after it: other calls go on meanwhile.
                     CaseText text;
                     {
                         const auto db = call.server.database().lock();
-                        text = readCase(db, ccmid, call.session->userId);
+                        text = readCase(db, ccmid, call.session->userId, kind);
                     }
                     pdf = render(text, kind);
                 } catch (const DocumentError &e) {

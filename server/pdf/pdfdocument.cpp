@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <exception>
 #include <map>
 #include <stdexcept>
 
@@ -30,6 +32,11 @@ constexpr double kMostRepeated = 1.0 / 3; // share of a page the repeated headin
 constexpr int kChunkParagraphs = 32;
 constexpr std::size_t kChunkBytes = 4096;
 constexpr std::size_t kWindowBytes = 1024; // of a longer paragraph: a few lines
+// What drawings made when laid out (Document::drawings) a document keeps from counting its
+// pages to writing them, in bytes: about that much memory. A byte of text laid out takes about
+// forty in Pango's layouts of it (measured on memos of Chinese text).
+constexpr std::size_t kKeptBytes = 16u << 20;
+constexpr std::size_t kLaidOutPerByte = 40;
 
 template <class T, void (*Free)(T *)>
 struct Deleter {
@@ -83,6 +90,7 @@ struct Line {
 
 struct Piece {
     std::vector<LayoutPtr> layouts; // a few paragraphs each, top to bottom
+    std::size_t bytes = 0;          // of text laid out
     double x = 0;                   // from the left margin
     std::vector<Line> lines;
     double height() const { return lines.empty() ? 0 : lines.back().bottom; }
@@ -94,7 +102,8 @@ struct Block {
     double space = 0; // a gap: height only
     bool keepWithNext = false;
     bool ruled = false;
-    int drawing = -1; // a drawing: cells hold its heading, its continued heading, then its notes
+    const Drawing *picture = nullptr; // a drawing: cells hold its heading, its continued heading, then its notes
+    int group = -1;                   // drawings made when laid out (Document::drawings): no cells
 
     double contentHeight() const
     {
@@ -127,7 +136,7 @@ struct Rule {
 // The part of a drawing on one page: pixels top to bottom of the drawing, drawn with the
 // drawing's origin at x0, y0 points and `unit` points to the pixel.
 struct Slice {
-    int drawing;
+    const Drawing *picture;
     double top, bottom;
     double x0, y0, unit;
     std::size_t linesBefore; // the page's text lines placed before it, drawn before it
@@ -137,6 +146,33 @@ struct Page {
     std::vector<Placed> lines;
     std::vector<Rule> rules;
     std::vector<Slice> slices;
+};
+
+// Drawings made when they are laid out (Document::drawings).
+struct Group {
+    std::size_t count = 0;
+    Document::MakeDrawings make;
+};
+
+// The drawings one member of a group gave, fitted, with their blocks.
+struct Made {
+    std::deque<Drawing> drawings; // where the blocks' pictures lie
+    std::vector<Block> blocks;
+    std::size_t bytes = 0; // about the memory it holds
+};
+using MadePtr = std::shared_ptr<const Made>;
+
+// What a pass over the document's pages does with each page once it is laid out, and where
+// it gets the drawings of a group's members. The lines of a page point into the layouts of
+// the blocks placed on it, which must live until the page is done.
+class Pass
+{
+public:
+    virtual ~Pass() = default;
+    virtual void pageDone(const Page &page) = 0;
+    virtual MadePtr made(std::size_t group, std::size_t member) = 0;
+    // Every block of `made` is placed; its last lines may lie on the page not yet done.
+    virtual void placed(MadePtr made) = 0;
 };
 
 FontPtr fontDescription(const Font &font)
@@ -273,8 +309,18 @@ public:
             offsets.push_back(std::size_t(std::min(p, end) - plain.data()));
         }
         // No more than the lines that lie wholly inside the box, then the longest start that
-        // fits with the mark after it.
+        // fits with the mark after it. Each paragraph is a line at least, so no more paragraphs
+        // are laid out than the box could show lines: Pango counts the characters up to each
+        // paragraph it lays out, and a memo of short lines would take time with the square of
+        // its length.
         std::size_t high = offsets.size() - 1;
+        const std::size_t lines = std::size_t(std::floor(room.height / (kSmallestText * 0.9)) + 2);
+        for (std::size_t at = 0, n = 0; (at = plain.find('\n', at)) < offsets[high]; ++at) {
+            if (++n == lines) {
+                high = std::size_t(std::lower_bound(offsets.begin(), offsets.end(), at) - offsets.begin());
+                break;
+            }
+        }
         lay(box, std::string_view(plain).substr(0, offsets[high]), kSmallestText, room.width);
         PangoLayoutIter *it = pango_layout_get_iter(layout_.get());
         do {
@@ -386,7 +432,8 @@ struct Document::Impl {
     PageSetup setup;
     ContextPtr context;
     std::vector<Block> blocks;
-    std::vector<Drawing> drawings;
+    std::deque<Drawing> drawings; // of drawing(), where their blocks point
+    std::vector<Group> groups;
 
     // Measured as drawn: 72 units per inch, like the PDF surface, and no hinting, so the
     // widths Pango wraps by are the widths the document shows.
@@ -441,6 +488,7 @@ struct Document::Impl {
                     --stop;
             }
             p.layouts.push_back(layout(std::string_view(plain).substr(at, stop - at), width, size, bold, align));
+            p.bytes += stop - at;
             PangoLayout *l = p.layouts.back().get();
             const int lines = pango_layout_get_line_count(l);
             const int kept = window && lines > 1 ? lines - 1 : lines;
@@ -492,18 +540,74 @@ struct Document::Impl {
         blocks.push_back(std::move(b));
     }
 
-    std::vector<Page> paginate() const
+    // The drawing's texts fitted to their boxes, and its block: its heading, its continued
+    // heading and the notes of the texts that do not fit.
+    Block drawingBlock(Drawing &picture) const
     {
-        std::vector<Page> pages(1);
+        // Every text fitted to its box now, so that the notes of those that do not fit are known.
+        std::vector<std::string> notes;
+        {
+            BoxText text(context.get());
+            for (Box &box : picture.boxes) {
+                if (box.text.empty() || box.width <= 0 || box.height <= 0)
+                    continue;
+                const std::string number = "※" + std::to_string(notes.size() + 1);
+                const std::string whole = box.text;
+                if (!text.fit(box, "…" + number))
+                    notes.push_back(number + " " + (box.note.empty() ? "" : box.note + "：") + plainText(whole));
+            }
+        }
+        Block b;
+        b.picture = &picture;
+        const double width = textWidth();
+        b.cells.push_back(piece(picture.heading, width, kHeadingSize, true, Align::Left, 0));
+        const std::string &continued = picture.continued.empty() ? picture.heading : picture.continued;
+        b.cells.push_back(piece(continued, width, kHeadingSize, true, Align::Left, 0));
+        for (const std::string &note : notes)
+            b.cells.push_back(piece(note, width, setup.fontSize, false, Align::Left, 0));
+        return b;
+    }
+
+    MadePtr make(std::size_t group, std::size_t member) const
+    {
+        auto made = std::make_shared<Made>();
+        for (Drawing &picture : groups[group].make(member)) {
+            made->drawings.push_back(std::move(picture));
+            Drawing &d = made->drawings.back();
+            made->blocks.push_back(drawingBlock(d));
+            made->bytes += sizeof(Drawing) + d.heading.size() + d.continued.size();
+            for (const Box &box : d.boxes)
+                made->bytes += sizeof(Box) + box.text.size() + box.note.size() + box.font.face.size();
+            for (const Piece &p : made->blocks.back().cells)
+                made->bytes += sizeof(Piece) + p.bytes * kLaidOutPerByte;
+        }
+        return made;
+    }
+
+    // Lays the blocks out on pages and hands each page to the pass as soon as it is laid out.
+    void paginate(Pass &pass) const
+    {
+        Page page;
         double y = top();
         const auto newPage = [&] {
-            pages.emplace_back();
+            pass.pageDone(page);
+            page = Page();
             y = top();
         };
         for (std::size_t i = 0; i < blocks.size(); ++i) {
             const Block &b = blocks[i];
-            if (b.drawing >= 0) {
-                placeDrawing(b, pages, y, newPage);
+            if (b.group >= 0) {
+                const Group &g = groups[std::size_t(b.group)];
+                for (std::size_t m = 0; m < g.count; ++m) {
+                    MadePtr made = pass.made(std::size_t(b.group), m);
+                    for (const Block &drawn : made->blocks)
+                        placeDrawing(drawn, page, y, newPage);
+                    pass.placed(std::move(made));
+                }
+                continue;
+            }
+            if (b.picture) {
+                placeDrawing(b, page, y, newPage);
                 continue;
             }
             if (b.space > 0) {
@@ -523,11 +627,11 @@ struct Document::Impl {
             if (y + b.height() <= bottom()) {
                 for (const Piece &p : b.cells) {
                     for (const Line &l : p.lines)
-                        pages.back().lines.push_back({l.line, setup.margin + p.x + l.x, y + b.padTop + l.baseline});
+                        page.lines.push_back({l.line, setup.margin + p.x + l.x, y + b.padTop + l.baseline});
                 }
                 y += b.height();
                 if (b.ruled)
-                    pages.back().rules.push_back({setup.margin, setup.margin + textWidth(), y});
+                    page.rules.push_back({setup.margin, setup.margin + textWidth(), y});
                 continue;
             }
             // Taller than a page: the cells run on over the next pages line by line, each
@@ -545,7 +649,7 @@ struct Document::Impl {
                         const bool fresh = base == top() && l.top == shift[c];
                         if (base + l.bottom - shift[c] > bottom() && !fresh)
                             break;
-                        pages.back().lines.push_back({l.line, setup.margin + p.x + l.x, base + l.baseline - shift[c]});
+                        page.lines.push_back({l.line, setup.margin + p.x + l.x, base + l.baseline - shift[c]});
                         end = std::max(end, base + l.bottom - shift[c]);
                         ++next[c];
                     }
@@ -562,20 +666,20 @@ struct Document::Impl {
             }
             y = end + b.padBottom;
             if (b.ruled)
-                pages.back().rules.push_back({setup.margin, setup.margin + textWidth(), y});
+                page.rules.push_back({setup.margin, setup.margin + textWidth(), y});
         }
-        return pages;
+        pass.pageDone(page);
     }
 
     // A drawing from the top of a page: its heading, then as much of it as the page holds,
     // broken where no box is cut; the rest on the next pages under the continued heading and
     // the drawing's repeated heading rows.
     template <class NewPage>
-    void placeDrawing(const Block &b, std::vector<Page> &pages, double &y, const NewPage &newPage) const
+    void placeDrawing(const Block &b, Page &page, double &y, const NewPage &newPage) const
     {
         if (y > top())
             newPage();
-        const Drawing &d = drawings[std::size_t(b.drawing)];
+        const Drawing &d = *b.picture;
         double width = 0, height = 0;
         std::vector<double> tops;
         tops.reserve(d.boxes.size());
@@ -592,9 +696,9 @@ struct Document::Impl {
         };
         double unit = width * kPointsPerPixel > textWidth() ? textWidth() / width : kPointsPerPixel;
         // A drawing a little taller than its page (a last row, a memo) is drawn smaller on it.
-        const double page = bottom() - below(y, b.cells[0]);
-        if (height * unit > page && height * unit <= page * kOneSheetSlack)
-            unit = page / height;
+        const double onPage = bottom() - below(y, b.cells[0]);
+        if (height * unit > onPage && height * unit <= onPage * kOneSheetSlack)
+            unit = onPage / height;
         const double repeat = d.repeat > 0 && d.repeat * unit <= (bottom() - top()) * kMostRepeated ? d.repeat : 0;
         double from = 0;
         for (bool first = true;; first = false) {
@@ -602,17 +706,17 @@ struct Document::Impl {
                 newPage();
             const Piece &heading = b.cells[first ? 0 : 1];
             for (const Line &l : heading.lines)
-                pages.back().lines.push_back({l.line, setup.margin + heading.x + l.x, y + l.baseline});
+                page.lines.push_back({l.line, setup.margin + heading.x + l.x, y + l.baseline});
             y = below(y, heading);
             if (from >= height - kCutTolerance)
                 break;
             if (!first && repeat > 0 && from > repeat) {
-                pages.back().slices.push_back({b.drawing, 0, repeat, setup.margin, y, unit, pages.back().lines.size()});
+                page.slices.push_back({b.picture, 0, repeat, setup.margin, y, unit, page.lines.size()});
                 y += repeat * unit;
             }
             const double room = std::max(1.0, (bottom() - y) / unit);
             const double to = height - from <= room ? height : breakBetween(d.boxes, tops, from, from + room);
-            pages.back().slices.push_back({b.drawing, from, to, setup.margin, y, unit, pages.back().lines.size()});
+            page.slices.push_back({b.picture, from, to, setup.margin, y, unit, page.lines.size()});
             y += (to - from) * unit;
             from = to;
             if (from >= height - kCutTolerance)
@@ -630,10 +734,10 @@ struct Document::Impl {
                     newPage();
                     const Piece &heading = b.cells[1];
                     for (const Line &h : heading.lines)
-                        pages.back().lines.push_back({h.line, setup.margin + heading.x + h.x, y + h.baseline});
+                        page.lines.push_back({h.line, setup.margin + heading.x + h.x, y + h.baseline});
                     y = below(y, heading);
                 }
-                pages.back().lines.push_back({l.line, setup.margin + note.x + l.x, y + l.baseline - l.top});
+                page.lines.push_back({l.line, setup.margin + note.x + l.x, y + l.baseline - l.top});
                 y += l.bottom - l.top;
             }
             y += kRowPad;
@@ -642,7 +746,7 @@ struct Document::Impl {
 
     void drawSlice(cairo_t *cr, const Slice &slice) const
     {
-        const Drawing &d = drawings[std::size_t(slice.drawing)];
+        const Drawing &d = *slice.picture;
         cairo_save(cr);
         cairo_translate(cr, slice.x0, slice.y0 - slice.top * slice.unit);
         cairo_scale(cr, slice.unit, slice.unit);
@@ -680,52 +784,131 @@ struct Document::Impl {
         pango_cairo_show_layout(cr, l.get());
     }
 
-    std::vector<std::uint8_t> write() const
+    void drawPage(cairo_t *cr, const Page &page, std::size_t number, std::size_t count) const
     {
-        const std::vector<Page> pages = paginate();
-        std::vector<std::uint8_t> out;
-        const auto sink = [](void *closure, const unsigned char *data, unsigned int length) -> cairo_status_t {
-            auto *bytes = static_cast<std::vector<std::uint8_t> *>(closure);
-            bytes->insert(bytes->end(), data, data + length);
-            return CAIRO_STATUS_SUCCESS;
+        // In the order placed, so that text extraction reads the page as it was laid out.
+        std::size_t line = 0;
+        const auto drawLines = [&](std::size_t end) {
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            for (; line < end; ++line) {
+                const Placed &p = page.lines[line];
+                cairo_move_to(cr, p.x, p.baseline);
+                pango_cairo_show_layout_line(cr, p.line);
+            }
         };
-        SurfacePtr surface(cairo_pdf_surface_create_for_stream(sink, &out, setup.width, setup.height));
+        for (const Slice &slice : page.slices) {
+            drawLines(slice.linesBefore);
+            drawSlice(cr, slice);
+        }
+        drawLines(page.lines.size());
+        cairo_set_line_width(cr, 0.5);
+        for (const Rule &r : page.rules) {
+            cairo_move_to(cr, r.x1, r.y);
+            cairo_line_to(cr, r.x2, r.y);
+            cairo_stroke(cr);
+        }
+        drawFooter(cr, number, count);
+        if (!setup.mark.empty())
+            drawMark(cr);
+        cairo_show_page(cr);
+    }
+
+    // Two passes over the pages: the first counts them, the second draws each as soon as it
+    // is laid out, and cairo writes it out. Drawings made when laid out are made in each pass,
+    // unless the first kept them (as far as kKeptBytes), so that a document holds no more than
+    // its blocks, what was kept and the drawings of the page it is drawing.
+    void write(const Document::Write &write) const
+    {
+        using Kept = std::map<std::pair<std::size_t, std::size_t>, MadePtr>;
+        class Counting : public Pass
+        {
+        public:
+            Counting(const Impl &document, Kept &kept) : document_(document), kept_(kept) {}
+            void pageDone(const Page &) override { ++pages; }
+            MadePtr made(std::size_t group, std::size_t member) override
+            {
+                MadePtr made = document_.make(group, member);
+                if (keeping_ && bytes_ + made->bytes <= kKeptBytes) {
+                    bytes_ += made->bytes;
+                    kept_[{group, member}] = made;
+                } else {
+                    keeping_ = false;
+                }
+                return made;
+            }
+            void placed(MadePtr) override {}
+            std::size_t pages = 0;
+
+        private:
+            const Impl &document_;
+            Kept &kept_;
+            std::size_t bytes_ = 0;
+            bool keeping_ = true;
+        };
+        class Writing : public Pass
+        {
+        public:
+            Writing(const Impl &document, Kept &kept, cairo_t *cr, std::size_t count)
+                : document_(document), kept_(kept), cr_(cr), count_(count)
+            {}
+            void pageDone(const Page &page) override
+            {
+                document_.drawPage(cr_, page, ++pages, count_);
+                done_.clear();
+            }
+            MadePtr made(std::size_t group, std::size_t member) override
+            {
+                const auto it = kept_.find({group, member});
+                if (it == kept_.end())
+                    return document_.make(group, member);
+                MadePtr made = std::move(it->second);
+                kept_.erase(it);
+                return made;
+            }
+            void placed(MadePtr made) override { done_.push_back(std::move(made)); }
+            std::size_t pages = 0;
+
+        private:
+            const Impl &document_;
+            Kept &kept_;
+            cairo_t *cr_;
+            std::size_t count_;
+            std::vector<MadePtr> done_; // placed, drawn with the next page done
+        };
+
+        Kept kept;
+        Counting counting(*this, kept);
+        paginate(counting);
+
+        struct Sink {
+            const Document::Write &write;
+            std::exception_ptr failed;
+        } sink{write, nullptr};
+        const auto toSink = [](void *closure, const unsigned char *data, unsigned int length) -> cairo_status_t {
+            auto *s = static_cast<Sink *>(closure);
+            try {
+                s->write(data, length);
+                return CAIRO_STATUS_SUCCESS;
+            } catch (...) {
+                s->failed = std::current_exception();
+                return CAIRO_STATUS_WRITE_ERROR;
+            }
+        };
+        SurfacePtr surface(cairo_pdf_surface_create_for_stream(toSink, &sink, setup.width, setup.height));
         if (!setup.title.empty())
             cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, setup.title.c_str());
         CairoPtr cr(cairo_create(surface.get()));
-        for (std::size_t n = 0; n < pages.size(); ++n) {
-            // In the order placed, so that text extraction reads the page as it was laid out.
-            std::size_t line = 0;
-            const auto drawLines = [&](std::size_t end) {
-                cairo_set_source_rgb(cr.get(), 0, 0, 0);
-                for (; line < end; ++line) {
-                    const Placed &p = pages[n].lines[line];
-                    cairo_move_to(cr.get(), p.x, p.baseline);
-                    pango_cairo_show_layout_line(cr.get(), p.line);
-                }
-            };
-            for (const Slice &slice : pages[n].slices) {
-                drawLines(slice.linesBefore);
-                drawSlice(cr.get(), slice);
-            }
-            drawLines(pages[n].lines.size());
-            cairo_set_line_width(cr.get(), 0.5);
-            for (const Rule &r : pages[n].rules) {
-                cairo_move_to(cr.get(), r.x1, r.y);
-                cairo_line_to(cr.get(), r.x2, r.y);
-                cairo_stroke(cr.get());
-            }
-            drawFooter(cr.get(), n + 1, pages.size());
-            if (!setup.mark.empty())
-                drawMark(cr.get());
-            cairo_show_page(cr.get());
-        }
+        Writing writing(*this, kept, cr.get(), counting.pages);
+        paginate(writing);
         cr.reset();
         cairo_surface_finish(surface.get());
+        if (sink.failed)
+            std::rethrow_exception(sink.failed);
         if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
             throw std::runtime_error(std::string("PDF: ")
                                      + cairo_status_to_string(cairo_surface_status(surface.get())));
-        return out;
+        if (writing.pages != counting.pages)
+            throw std::runtime_error("PDF: the drawings came out otherwise the second time");
     }
 };
 
@@ -770,28 +953,17 @@ void Document::gap(double points)
 
 void Document::drawing(Drawing picture)
 {
-    // Every text fitted to its box now, so that the notes of those that do not fit are known.
-    std::vector<std::string> notes;
-    {
-        BoxText text(d->context.get());
-        for (Box &box : picture.boxes) {
-            if (box.text.empty() || box.width <= 0 || box.height <= 0)
-                continue;
-            const std::string number = "※" + std::to_string(notes.size() + 1);
-            const std::string whole = box.text;
-            if (!text.fit(box, "…" + number))
-                notes.push_back(number + " " + (box.note.empty() ? "" : box.note + "：") + plainText(whole));
-        }
-    }
-    Block b;
-    b.drawing = int(d->drawings.size());
-    const double width = d->textWidth();
-    b.cells.push_back(d->piece(picture.heading, width, kHeadingSize, true, Align::Left, 0));
-    const std::string &continued = picture.continued.empty() ? picture.heading : picture.continued;
-    b.cells.push_back(d->piece(continued, width, kHeadingSize, true, Align::Left, 0));
     d->drawings.push_back(std::move(picture));
-    for (const std::string &note : notes)
-        b.cells.push_back(d->piece(note, width, d->setup.fontSize, false, Align::Left, 0));
+    d->blocks.push_back(d->drawingBlock(d->drawings.back()));
+}
+
+void Document::drawings(std::size_t count, MakeDrawings make)
+{
+    if (count == 0)
+        return;
+    Block b;
+    b.group = int(d->groups.size());
+    d->groups.push_back({count, std::move(make)});
     d->blocks.push_back(std::move(b));
 }
 
@@ -810,9 +982,16 @@ Extent measure(std::string_view text, const Font &font)
     return {points(logical.width), points(logical.height)};
 }
 
+void Document::finish(const Write &write)
+{
+    d->write(write);
+}
+
 std::vector<std::uint8_t> Document::finish()
 {
-    return d->write();
+    std::vector<std::uint8_t> out;
+    d->write([&out](const unsigned char *data, std::size_t size) { out.insert(out.end(), data, data + size); });
+    return out;
 }
 
 } // namespace fireserver::pdf

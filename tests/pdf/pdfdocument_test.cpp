@@ -353,6 +353,56 @@ TEST(PdfDocument, NotesRunningOntoAFurtherPageStandUnderTheContinuedHeading)
         EXPECT_EQ(count(notes, std::string(n) + remark), 1) << n;
 }
 
+// Drawings made when the document lays them out come out as if each had been added in turn,
+// each page numbered by the count of all, the blocks after them on their last page, though a
+// long run of them is made once to count the pages and again to draw them.
+TEST(PdfDocument, DrawingsMadeWhenLaidOutComeOutAsIfAddedInTurn)
+{
+    constexpr std::size_t kCount = 10;
+    const auto make = [](std::size_t i) {
+        std::string remark;
+        for (int n = 1; remark.size() < 60000; ++n)
+            remark += "第" + std::to_string(i + 1) + "頁備註" + std::to_string(n) + "：燈具亮度正常\n";
+        std::vector<Drawing> sheets(i % 3 == 0 ? 2 : 1);
+        for (std::size_t s = 0; s < sheets.size(); ++s) {
+            sheets[s].heading = "表" + std::to_string(i + 1) + "之" + std::to_string(s + 1);
+            sheets[s].continued = sheets[s].heading + "（續）";
+            sheets[s].boxes.push_back(cell(0, 0, 600, 26, "表" + std::to_string(i + 1)));
+            sheets[s].boxes.push_back(cell(0, 25, 600, 60, s == 0 ? remark : "無"));
+        }
+        return sheets;
+    };
+    const auto document = [&](bool made) {
+        Document doc;
+        doc.title("檢修申報申請書");
+        std::size_t calls = 0;
+        if (made) {
+            doc.drawings(kCount, [&](std::size_t i) {
+                ++calls;
+                return make(i);
+            });
+        } else {
+            for (std::size_t i = 0; i < kCount; ++i)
+                for (Drawing &d : make(i))
+                    doc.drawing(std::move(d));
+        }
+        doc.field("備註", "以上共十頁");
+        auto bytes = doc.finish();
+        if (made) {
+            EXPECT_GT(calls, kCount) << "the later ones made again";
+            EXPECT_LT(calls, 2 * kCount) << "the first ones kept";
+        }
+        return bytes;
+    };
+    pdftext::File added(document(false));
+    pdftext::File made(document(true));
+    ASSERT_GT(added.pages(), int(kCount) * 10);
+    EXPECT_EQ(made.pages(), added.pages());
+    EXPECT_EQ(made.text(), added.text());
+    EXPECT_NE(squeezed(made.text(made.pages())).find("以上共十頁" + footer(made.pages(), made.pages())),
+              std::string::npos);
+}
+
 // Long texts as users write them (a memo of many short lines) and as they should not (one word
 // of a mebibyte): the time a document takes grows with the text's length, not with its square
 // (quadratic layouts took 48 s for the lines of a mebibyte, and 56 s for a word of 256 KiB).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,8 +112,20 @@ public:
     void gap(double points);
     // A drawing, from the top of a new page (see Drawing).
     void drawing(Drawing picture);
+    // Drawings made only when the document lays them out, one after another as if each were
+    // added with drawing(): `make(i)` gives those of the i-th of `count` (the sheets of one
+    // form page, say). A long document is written out page by page, so that what it holds does
+    // not grow with its length: the document asks for each again when it writes its pages
+    // (it numbers every page by the count of all), unless it kept what `make` gave the first
+    // time, which it does while that is small. `make` gives the same drawings each time.
+    using MakeDrawings = std::function<std::vector<Drawing>(std::size_t)>;
+    void drawings(std::size_t count, MakeDrawings make);
 
-    // Lays the blocks out on pages, numbers the pages and writes the PDF.
+    // Lays the blocks out on pages, numbers the pages and writes the PDF: to `write` a piece
+    // at a time as each page is made (an exception it throws ends the document and leaves
+    // finish()), or all of it as the result.
+    using Write = std::function<void(const unsigned char *data, std::size_t size)>;
+    void finish(const Write &write);
     std::vector<std::uint8_t> finish();
 
     struct Impl;

@@ -205,54 +205,71 @@ TEST_F(Requests, ASenderOfTinyChunksDelaysNoOneElse)
                                               << std::chrono::duration_cast<std::chrono::seconds>(took).count() << " s";
 }
 
-// The bytes of requests not yet whole are held within a budget: a request beyond it is
-// answered 503 at once (its declared length counts from its head on, chunks as they come),
-// and the budget serves the next requests once the earlier ones have arrived.
+// The bytes of requests are held within a budget, counted twice (held, and decoded), as
+// they arrive rather than as their heads announce them: a large request whose body would not
+// fit beside what is held now is answered 503 at its head, one whose next bytes do not fit on
+// its way (a chunked body alike), small calls keep their room, and a served request gives
+// its bytes back.
 class SmallBudget : public Requests
 {
 protected:
     static fireserver::Options options()
     {
         fireserver::Options o;
-        o.maxHeldBytes = 1u << 20;
+        o.maxHeldBytes = 8u << 20; // 1 MiB of it kept for small requests
         return o;
     }
     SmallBudget() : Requests(options()) {}
 };
 
-TEST_F(SmallBudget, RequestsBeyondTheBudgetOfUnfinishedRequestsAreRefused)
+TEST_F(SmallBudget, RequestsWhoseBytesDoNotFitTheBudgetAreRefused)
 {
-    const std::string body = sizeBody(600u << 10);
-    const std::string request = RawConnection::post(kUpdate, body);
-    const std::size_t half = request.size() / 2;
+    const std::string request = RawConnection::post(kUpdate, sizeBody(2u << 20));
+    const std::size_t bodyAt = request.find("\r\n\r\n") + 4;
+    const std::size_t half = bodyAt + (1u << 20);
 
+    // The first holds half of its body: 2 MiB counted.
     RawConnection first(server.port());
     ASSERT_TRUE(first.send(request.substr(0, half)));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    // Its declared length is held: a second as large has no room, even before its body.
-    RawConnection second(server.port());
-    ASSERT_TRUE(second.send(request.substr(0, request.find("\r\n\r\n") + 4)));
-    const auto [status, text] = second.answer();
+    // Two more announce as much: what is held leaves room for either body, so both are let in.
+    RawConnection second(server.port()), third(server.port());
+    ASSERT_TRUE(second.send(request.substr(0, bodyAt)));
+    ASSERT_TRUE(third.send(request.substr(0, bodyAt)));
+    EXPECT_EQ(second.answer(300).first, 0) << "refused for what it announced";
+    EXPECT_EQ(third.answer(300).first, 0) << "refused for what it announced";
+    // The second brings three quarters of its body (3 MiB counted): the third's body then
+    // has no room on its way.
+    ASSERT_TRUE(second.send(request.substr(bodyAt, 3u << 19)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    third.send(request.substr(bodyAt));
+    const auto [status, text] = third.answer();
     EXPECT_EQ(status, 503);
     EXPECT_NE(text.find("try again"), std::string::npos) << text;
-    EXPECT_TRUE(second.closedByServer(3000));
+    EXPECT_TRUE(third.closedByServer(3000));
+    // Nor is there room now for a fourth as large: refused at its head.
+    RawConnection fourth(server.port());
+    ASSERT_TRUE(fourth.send(request.substr(0, bodyAt)));
+    EXPECT_EQ(fourth.answer().first, 503);
     // A chunked body is held as it comes, and refused when it outgrows the room.
-    RawConnection third(server.port());
-    int thirdStatus = 0;
-    third.send(kChunkedHead);
-    for (int i = 0; i < 64 && thirdStatus == 0; ++i) {
-        third.send(chunk(std::string(16u << 10, 'x')));
-        thirdStatus = third.answer(20).first;
+    RawConnection chunks(server.port());
+    int chunksStatus = 0;
+    chunks.send(kChunkedHead);
+    for (int i = 0; i < 64 && chunksStatus == 0; ++i) {
+        chunks.send(chunk(std::string(64u << 10, 'x')));
+        chunksStatus = chunks.answer(20).first;
     }
-    EXPECT_EQ(thirdStatus == 0 ? third.answer().first : thirdStatus, 503);
-    // Small calls still fit beside the first.
+    EXPECT_EQ(chunksStatus == 0 ? chunks.answer().first : chunksStatus, 503);
+    // Small calls still fit beside them.
     EXPECT_TRUE(alive());
 
+    ASSERT_TRUE(second.send(request.substr(bodyAt + (3u << 19))));
+    EXPECT_EQ(second.answer().first, 200);
     ASSERT_TRUE(first.send(request.substr(half)));
     EXPECT_EQ(first.answer().first, 200);
-    RawConnection fourth(server.port());
-    ASSERT_TRUE(fourth.send(request));
-    EXPECT_EQ(fourth.answer().first, 200) << "the budget was not given back";
+    RawConnection fifth(server.port());
+    ASSERT_TRUE(fifth.send(request));
+    EXPECT_EQ(fifth.answer().first, 200) << "the budget was not given back";
 }
 
 // The body must keep coming, not arrive within a fixed time: an upload on a slow but steady

@@ -50,18 +50,22 @@ std::string loginRequest(const char *cid)
     return RawConnection::post(kBusiness, text(encode(r)));
 }
 
-// A login on a connection of its own: its status, and how long it took to be answered.
-std::pair<int, long long> timedLogin(int port)
+// Logins one after another, `apart` between them, each on a connection of its own: each is
+// answered, within a second.
+void expectLoginsAnsweredAtOnce(int port, int count, milliseconds apart)
 {
     static std::atomic<int> n{0};
-    char cid[64];
-    std::snprintf(cid, sizeof cid, "{B1000000-0000-4000-8000-%012d}", ++n);
-    const auto start = Clock::now();
-    RawConnection c(port);
-    if (!c.ok() || !c.send(loginRequest(cid)))
-        return {0, millisecondsSince(start)};
-    const int status = c.answer(10000).first;
-    return {status, millisecondsSince(start)};
+    for (int i = 0; i < count; ++i) {
+        char cid[64];
+        std::snprintf(cid, sizeof cid, "{B1000000-0000-4000-8000-%012d}", ++n);
+        const auto start = Clock::now();
+        RawConnection c(port);
+        const int status = c.ok() && c.send(loginRequest(cid)) ? c.answer(10000).first : 0;
+        const long long took = millisecondsSince(start);
+        EXPECT_EQ(status, 200) << "login " << i;
+        EXPECT_LT(took, 1000) << "login " << i << " took " << took << " ms";
+        std::this_thread::sleep_for(apart);
+    }
 }
 
 // The process's resident memory now, in bytes (the server runs in the test's process).
@@ -137,12 +141,7 @@ TEST(Bounds, SlowUploadsThatAnnounceTheWholeBudgetKeepNoLoginWaiting)
         }
     });
     std::this_thread::sleep_for(milliseconds(300));
-    for (int i = 0; i < 6; ++i) {
-        const auto [status, took] = timedLogin(server.port());
-        EXPECT_EQ(status, 200) << "login " << i;
-        EXPECT_LT(took, 1000) << "login " << i << " took " << took << " ms";
-        std::this_thread::sleep_for(milliseconds(400));
-    }
+    expectLoginsAnsweredAtOnce(server.port(), 6, milliseconds(400));
     done = true;
     trickle.join();
 }
@@ -325,12 +324,7 @@ TEST_F(FewWorkers, ReadersThatWaitHoldNoWorker)
     for (int i = 0; i < 6; ++i)
         readers.push_back(reader());
     std::this_thread::sleep_for(milliseconds(500));
-    for (int i = 0; i < 4; ++i) {
-        const auto [status, took] = timedLogin(server.port());
-        EXPECT_EQ(status, 200) << "login " << i;
-        EXPECT_LT(took, 1000) << "login " << i << " took " << took << " ms";
-        std::this_thread::sleep_for(milliseconds(200));
-    }
+    expectLoginsAnsweredAtOnce(server.port(), 4, milliseconds(200));
     for (std::size_t i = 0; i < readers.size(); ++i)
         EXPECT_TRUE(whole(readers[i]->answer(30000))) << "reader " << i;
 }

@@ -184,6 +184,9 @@ struct HttpServer::Arrival {
     platform::wire::Bytes bytes; // from the request's first byte; may run into the next request
     Clock::time_point first;     // when the first byte came
     bool continued = false;      // "100 Continue" has been sent
+    // The head announced a body that does not fit beside what is held now: nothing more of
+    // it is read until it does (see room()), for one progress period at most.
+    bool waitsForRoom = false;
 
     // Once the headers are in, the body must keep coming: the bytes received in all, and
     // where the current period of the rule began.
@@ -217,7 +220,7 @@ struct HttpServer::Arrival {
     {
         char buffer[64 << 10];
         std::size_t taken = 0;
-        while (taken < atMost && !scanner_.finished()) {
+        while (taken < atMost && !scanner_.finished() && !waitsForRoom) {
             const ssize_t n = ::recv(fd, buffer, std::min(sizeof buffer, atMost - taken), MSG_DONTWAIT);
             if (n > 0) {
                 if (!makeRoom(std::size_t(n))) {
@@ -251,22 +254,23 @@ struct HttpServer::Arrival {
         if (!headWasIn && scanner_.headIn()) {
             periodStart = Clock::now();
             periodReceived = received;
-            // A body that could not be held beside the others as they are now is refused
-            // before it comes, rather than on its way.
-            const std::size_t declared = scanner_.declaredLength();
-            if (s.state == State::Body && large(declared) && !charge_.fits(counted(declared, declared))) {
-                scanner_.refuse();
-                return scanner_.result();
-            }
+            // A body that could not be held beside the others as they are now waits for
+            // room before it comes, rather than being refused on its way.
+            waitsForRoom = s.state == State::Body && large(scanner_.declaredLength()) && !room(0);
         }
         return s;
     }
+
+    // What the declared request will count once it has arrived.
+    std::size_t wants() const { return counted(scanner_.declaredLength(), scanner_.declaredLength()); }
+    // Whether it fits now beside what is held and `promised` more.
+    bool room(std::size_t promised) const { return charge_.fits(wants() + promised); }
 
     // Answers a client that waits for leave to send its body, once: the header is then
     // renamed in place so that cpp-httplib does not answer it a second time.
     void sendContinue(int fd, const Scan &s)
     {
-        if (continued || !s.expectsContinue || s.state != State::Body)
+        if (continued || waitsForRoom || !s.expectsContinue || s.state != State::Body)
             return;
         continued = true;
         static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -551,12 +555,7 @@ public:
     // closes (so that it reads the answer rather than a reset), for a while at most.
     bool drain(int fd, Arrival::State why)
     {
-        if (why == State::TooLarge)
-            sendShortAnswer(fd, 413, "Payload Too Large", "The request is too large\n");
-        else
-            sendShortAnswer(fd, 503, "Service Unavailable",
-                            "The server holds as many unfinished requests as it can take; try again later\n");
-        ::shutdown(fd, SHUT_WR);
+        refuse(fd, why);
         return watch(fd, Parked{Arrival{}, Clock::now() + kDrainTime, true});
     }
 
@@ -585,18 +584,60 @@ private:
         bool draining = false;
     };
 
+    // Answers a request refused before it has arrived, and sends nothing more.
+    static void refuse(int fd, Arrival::State why)
+    {
+        if (why == State::TooLarge)
+            sendShortAnswer(fd, 413, "Payload Too Large", "The request is too large\n");
+        else
+            sendShortAnswer(fd, 503, "Service Unavailable",
+                            "The server holds as many requests as it can take; try again later\n");
+        ::shutdown(fd, SHUT_WR);
+    }
+
+    // Reads the connection as it becomes readable (not while its request waits for room).
+    bool listen(int fd) const
+    {
+        epoll_event e{};
+        e.events = EPOLLIN | EPOLLRDHUP;
+        e.data.fd = fd;
+        return ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e) == 0;
+    }
+
     bool watch(int fd, Parked p)
     {
         std::lock_guard lock(mutex_);
         if (stopped_ || parked_.size() >= limits_.maxWaiting)
             return false;
-        epoll_event e{};
-        e.events = EPOLLIN | EPOLLRDHUP;
-        e.data.fd = fd;
-        if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e) != 0)
+        if (!p.arrival.waitsForRoom && !listen(fd))
             return false;
         parked_.emplace(fd, std::move(p));
         return true;
+    }
+
+    // A request waiting for room, in the order of the sweep: it goes on once its body fits
+    // beside what is held and what those before it in the same sweep were let in for; at the
+    // end of its period it is refused.
+    void roomFor(int fd, Parked &p, Clock::time_point now, std::size_t &promised)
+    {
+        Arrival &a = p.arrival;
+        if (a.room(promised)) {
+            promised += a.wants();
+            a.waitsForRoom = false;
+            a.periodStart = now; // the wait was the server's
+            a.periodReceived = a.received;
+            p.deadline = deadline(p);
+            if (!listen(fd))
+                p.deadline = now; // closed at the next sweep
+            a.sendContinue(fd, a.scan());
+            return;
+        }
+        if (p.deadline > now)
+            return;
+        refuse(fd, State::Refused);
+        p = Parked{Arrival{}, now + kDrainTime, true};
+        if (!listen(fd))
+            p.deadline = now;
     }
 
     // Idle: the idle timeout from now. Arriving: its head within its time of its first byte,
@@ -648,7 +689,13 @@ private:
                 }
                 const auto now = Clock::now();
                 if (now >= nextSweep) {
+                    std::size_t promised = 0;
                     for (auto it = parked_.begin(); it != parked_.end();) {
+                        if (it->second.arrival.waitsForRoom) {
+                            roomFor(it->first, it->second, now, promised);
+                            ++it;
+                            continue;
+                        }
                         if (it->second.deadline > now || keepsComing(it->second, now)) {
                             ++it;
                             continue;
@@ -686,6 +733,8 @@ private:
             || s.state == State::Refused)
             return std::move(p.arrival);
         p.deadline = deadline(p);
+        if (p.arrival.waitsForRoom)
+            ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
         return std::nullopt;
     }
 
@@ -947,6 +996,11 @@ void HttpServer::serve(int sock, Arrival arrival)
         const auto until = Clock::now() + kLinger;
         bool open = true;
         while (open && (s.state == State::Nothing || s.state == State::Head || s.state == State::Body)) {
+            if (arrival.waitsForRoom) {
+                if (workers->waiting.park(sock, std::move(arrival)))
+                    return;
+                break;
+            }
             arrival.sendContinue(sock, s);
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
             pollfd wait[2] = {{sock, POLLIN, 0}, {workers->signal(), POLLIN, 0}};

@@ -24,8 +24,9 @@ namespace fireserver {
 // answer must go out at the same least rate, else it is cut off; one that waits for its
 // reader holds no worker (the pool starts another meanwhile). The memory requests hold, from
 // their first byte until their handlers are done, is bounded in all, counted as it arrives
-// (twice: held, and decoded), with room kept for small requests; a request beyond it is
-// answered 503. An idle connection is closed after the idle timeout.
+// (twice: held, and decoded), with room kept for small requests; a large request waits at
+// its head for room for its body, a progress period at most, and a request whose bytes come
+// without room is answered 503. An idle connection is closed after the idle timeout.
 class HttpServer : public httplib::Server
 {
 public:

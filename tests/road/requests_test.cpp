@@ -207,9 +207,9 @@ TEST_F(Requests, ASenderOfTinyChunksDelaysNoOneElse)
 
 // The bytes of requests are held within a budget, counted twice (held, and decoded), as
 // they arrive rather than as their heads announce them: a large request whose body would not
-// fit beside what is held now is answered 503 at its head, one whose next bytes do not fit on
-// its way (a chunked body alike), small calls keep their room, and a served request gives
-// its bytes back.
+// fit beside what is held now waits at its head until it does, one whose next bytes do not
+// fit on its way is answered 503 (a chunked body alike), small calls keep their room, and a
+// served request gives its bytes back.
 class SmallBudget : public Requests
 {
 protected:
@@ -247,10 +247,10 @@ TEST_F(SmallBudget, RequestsWhoseBytesDoNotFitTheBudgetAreRefused)
     EXPECT_EQ(status, 503);
     EXPECT_NE(text.find("try again"), std::string::npos) << text;
     EXPECT_TRUE(third.closedByServer(3000));
-    // Nor is there room now for a fourth as large: refused at its head.
+    // Nor is there room now for a fourth as large: it waits at its head.
     RawConnection fourth(server.port());
     ASSERT_TRUE(fourth.send(request.substr(0, bodyAt)));
-    EXPECT_EQ(fourth.answer().first, 503);
+    EXPECT_EQ(fourth.answer(300).first, 0);
     // A chunked body is held as it comes, and refused when it outgrows the room.
     RawConnection chunks(server.port());
     int chunksStatus = 0;
@@ -267,9 +267,72 @@ TEST_F(SmallBudget, RequestsWhoseBytesDoNotFitTheBudgetAreRefused)
     EXPECT_EQ(second.answer().first, 200);
     ASSERT_TRUE(first.send(request.substr(half)));
     EXPECT_EQ(first.answer().first, 200);
+    // Now there is room for the fourth's body.
+    ASSERT_TRUE(fourth.send(request.substr(bodyAt)));
+    EXPECT_EQ(fourth.answer().first, 200);
     RawConnection fifth(server.port());
     ASSERT_TRUE(fifth.send(request));
     EXPECT_EQ(fifth.answer().first, 200) << "the budget was not given back";
+}
+
+// A request that waits at its head for room waits one progress period at most, then it is
+// answered 503; the wait does not count against the one let in when room comes.
+class SmallBudgetShortPeriod : public Requests
+{
+protected:
+    static fireserver::Options options()
+    {
+        fireserver::Options o;
+        o.maxHeldBytes = 8u << 20;
+        o.progressPeriod = std::chrono::milliseconds(1000);
+        return o;
+    }
+    SmallBudgetShortPeriod() : Requests(options()) {}
+};
+
+TEST_F(SmallBudgetShortPeriod, ARequestWaitsForRoomOnePeriodAtMost)
+{
+    const std::string large = RawConnection::post(kUpdate, sizeBody(3u << 20));
+    const std::string request = RawConnection::post(kUpdate, sizeBody(2u << 20));
+    const std::size_t bodyAt = large.find("\r\n\r\n") + 4;
+    constexpr std::size_t kPiece = 20u << 10;
+
+    // The first holds all but a little of its body (6 MiB counted), and keeps it coming at
+    // 100 KiB a second.
+    RawConnection first(server.port());
+    std::size_t at = large.size() - (600u << 10);
+    ASSERT_TRUE(first.send(large.substr(0, at)));
+    const auto trickle = [&] {
+        first.send(large.substr(at, kPiece));
+        at += kPiece;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    };
+    trickle();
+    // The second waits for room, a period, then it is refused.
+    RawConnection second(server.port());
+    const auto start = Clock::now();
+    ASSERT_TRUE(second.send(request.substr(0, request.find("\r\n\r\n") + 4)));
+    int status = 0;
+    while (status == 0 && Clock::now() - start < std::chrono::seconds(4)) {
+        trickle();
+        status = second.answer(20).first;
+    }
+    EXPECT_EQ(status, 503);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(900));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_TRUE(second.closedByServer(3000));
+
+    // A third waits too; then room comes, and its body, later than a period after its head,
+    // is taken in whole: the wait was the server's.
+    RawConnection third(server.port());
+    ASSERT_TRUE(third.send(request.substr(0, bodyAt)));
+    for (int i = 0; i < 3; ++i)
+        trickle();
+    ASSERT_TRUE(first.send(large.substr(at)));
+    EXPECT_EQ(first.answer().first, 200);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(third.send(request.substr(bodyAt)));
+    EXPECT_EQ(third.answer().first, 200);
 }
 
 // The body must keep coming, not arrive within a fixed time: an upload on a slow but steady

@@ -46,7 +46,8 @@ struct Options {
     // fewer leave. Until it has arrived whole a request holds no worker, nor does an answer
     // that waits for its reader. What requests hold until served, counted twice as it
     // arrives (held, and decoded), stays within maxHeldBytes, of which an eighth is kept for
-    // requests of at most 1 MiB (a request beyond it is answered 503).
+    // requests of at most 1 MiB (a larger request waits at its head, one progress period at
+    // most, for room for its body; one whose bytes come without room is answered 503).
     std::chrono::milliseconds headTimeout{10000};
     std::size_t progressBytes = 16u << 10;
     std::chrono::milliseconds progressPeriod{20000};

@@ -77,6 +77,15 @@ class Requests : public ::testing::Test
 protected:
     explicit Requests(fireserver::Options options = {}) : server(std::move(options)) { server.start(); }
 
+    // The server's options with another budget of requests and period of the least rate.
+    static fireserver::Options limits(std::size_t maxHeld, std::chrono::milliseconds progressPeriod)
+    {
+        fireserver::Options o;
+        o.maxHeldBytes = maxHeld;
+        o.progressPeriod = progressPeriod;
+        return o;
+    }
+
     // Whether the server still answers an ordinary call on a new connection.
     bool alive()
     {
@@ -213,13 +222,8 @@ TEST_F(Requests, ASenderOfTinyChunksDelaysNoOneElse)
 class SmallBudget : public Requests
 {
 protected:
-    static fireserver::Options options()
-    {
-        fireserver::Options o;
-        o.maxHeldBytes = 8u << 20; // 1 MiB of it kept for small requests
-        return o;
-    }
-    SmallBudget() : Requests(options()) {}
+    // 1 MiB of it kept for small requests.
+    SmallBudget() : Requests(limits(8u << 20, std::chrono::milliseconds(20000))) {}
 };
 
 TEST_F(SmallBudget, RequestsWhoseBytesDoNotFitTheBudgetAreRefused)
@@ -280,14 +284,7 @@ TEST_F(SmallBudget, RequestsWhoseBytesDoNotFitTheBudgetAreRefused)
 class SmallBudgetShortPeriod : public Requests
 {
 protected:
-    static fireserver::Options options()
-    {
-        fireserver::Options o;
-        o.maxHeldBytes = 8u << 20;
-        o.progressPeriod = std::chrono::milliseconds(1000);
-        return o;
-    }
-    SmallBudgetShortPeriod() : Requests(options()) {}
+    SmallBudgetShortPeriod() : Requests(limits(8u << 20, std::chrono::milliseconds(1000))) {}
 };
 
 TEST_F(SmallBudgetShortPeriod, ARequestWaitsForRoomOnePeriodAtMost)
@@ -340,14 +337,7 @@ TEST_F(SmallBudgetShortPeriod, ARequestWaitsForRoomOnePeriodAtMost)
 class ShortProgressPeriod : public Requests
 {
 protected:
-    static fireserver::Options options()
-    {
-        fireserver::Options o;
-        o.progressBytes = 16u << 10;
-        o.progressPeriod = std::chrono::milliseconds(500);
-        return o;
-    }
-    ShortProgressPeriod() : Requests(options()) {}
+    ShortProgressPeriod() : Requests(limits(fireserver::Options().maxHeldBytes, std::chrono::milliseconds(500))) {}
 };
 
 TEST_F(ShortProgressPeriod, ASlowButSteadyUploadIsServedAndAStalledOneIsNot)

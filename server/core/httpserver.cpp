@@ -868,8 +868,8 @@ private:
     void start()
     {
         for (const std::thread::id id : ended_) {
-            const auto it = std::find_if(threads_.begin(), threads_.end(),
-                                         [id](const std::thread &t) { return t.get_id() == id; });
+            const auto it =
+                std::find_if(threads_.begin(), threads_.end(), [id](const std::thread &t) { return t.get_id() == id; });
             if (it != threads_.end()) {
                 it->join();
                 threads_.erase(it);

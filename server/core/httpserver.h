@@ -38,9 +38,9 @@ public:
         // progressPeriod is answered 408; an answer of which fewer leave is cut off.
         std::size_t progressBytes = 16u << 10;
         std::chrono::milliseconds progressPeriod{20000};
-        std::size_t maxBody = 64u << 20;   // larger bodies are answered 413
-        std::size_t maxHeld = 256u << 20;  // what requests hold until served, all connections together
-        std::size_t maxWaiting = 10000;    // connections beyond it are closed rather than kept
+        std::size_t maxBody = 64u << 20;  // larger bodies are answered 413
+        std::size_t maxHeld = 256u << 20; // what requests hold until served, all connections together
+        std::size_t maxWaiting = 10000;   // connections beyond it are closed rather than kept
     };
 
     explicit HttpServer(Limits limits);

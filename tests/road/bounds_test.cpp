@@ -45,7 +45,10 @@ long long millisecondsSince(Clock::time_point start)
 
 std::string loginRequest(const char *cid)
 {
-    const Request r{"QorLibrary", "QorService", "Login", cid,
+    const Request r{"QorLibrary",
+                    "QorService",
+                    "Login",
+                    cid,
                     {{"UserID", Value::ansi("A1")}, {"UserName", Value::unicode("王小明")}}};
     return RawConnection::post(kBusiness, text(encode(r)));
 }
@@ -119,7 +122,8 @@ TEST(Bounds, SlowUploadsThatAnnounceTheWholeBudgetKeepNoLoginWaiting)
     const std::string login = loginRequest(kOwner);
     const std::size_t each = (budget - login.size()) / 4 + 1; // four of them leave less than a login
     const auto headOf = [](std::size_t length) {
-        return "POST " + kBusiness + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/cbor\r\nContent-Length: "
+        return "POST " + kBusiness
+            + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/cbor\r\nContent-Length: "
             + std::to_string(length) + "\r\n\r\n";
     };
     const std::size_t body = each - headOf(each).size();

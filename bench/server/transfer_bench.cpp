@@ -53,8 +53,10 @@ public:
     }
 
     // Stores `bytes` as the contents of the attachment `key` (ahead of its row). The server
-    // holds at most 256 MiB of unfinished requests together and answers one beyond that 503
-    // ("try again later"), which a client then does.
+    // holds what requests bring within 256 MiB together (counted twice, held and decoded):
+    // a 60 MiB upload waits at its head for room, and one still without room after a while,
+    // or whose bytes come without it, is answered 503 ("try again later"), which a client
+    // then does.
     void upload(const std::string &key, const std::vector<std::uint8_t> &bytes)
     {
         for (;;) {

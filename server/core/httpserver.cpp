@@ -19,10 +19,12 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -53,16 +55,22 @@ void closeSocket(int fd)
 // the kernel once it passes its trim threshold (128 KiB, or twice the largest block it has
 // mapped and unmapped), so every large answer faulted its pages in afresh, one by one: on a
 // declaration's open that cost more than its query and encoding. Each arena keeps up to
-// 4 MiB free instead, and only blocks above that size are mapped on their own.
+// kMapped free instead, and only blocks of that size and more are mapped on their own (whose
+// pages then take memory only once they are written).
+constexpr std::size_t kMapped = 4 << 20;
+
 void keepAnswerMemory()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        constexpr int kKept = 4 << 20;
-        ::mallopt(M_MMAP_THRESHOLD, kKept);
-        ::mallopt(M_TRIM_THRESHOLD, kKept);
+        ::mallopt(M_MMAP_THRESHOLD, int(kMapped));
+        ::mallopt(M_TRIM_THRESHOLD, int(kMapped));
     });
 }
+
+// A request of at most this many bytes is a small one (a login, a list, a page): the budget
+// keeps room for small requests that larger ones cannot take.
+constexpr std::size_t kSmall = 1 << 20;
 
 int milliseconds(time_t sec, time_t usec)
 {
@@ -80,34 +88,44 @@ void sendShortAnswer(int fd, int status, const char *reason, const char *text)
 
 } // namespace
 
-// ------------------------------------------------------------------ the budget of arriving requests
+// ------------------------------------------------------------------ the budget of requests
 
-// The memory that requests not yet whole hold, over all connections, against its limit.
+// The memory that requests hold, from their first byte until they have been served, over all
+// connections, against its limit. The last eighth of it is kept for small requests.
 class HttpServer::Budget
 {
 public:
-    explicit Budget(std::size_t limit) : limit_(limit) {}
+    explicit Budget(std::size_t limit) : limit_(limit), reserve_(limit / 8) {}
 
-    // Takes n more bytes, or nothing when they would pass the limit.
-    bool take(std::size_t n)
+    // Takes n more bytes for a request, or nothing when they would pass the limit: for a
+    // large request, the limit less the room kept for small ones.
+    bool take(std::size_t n, bool large)
     {
+        const std::size_t limit = large ? limit_ - reserve_ : limit_;
         std::size_t held = held_.load(std::memory_order_relaxed);
         do {
-            if (n > limit_ - held)
+            if (held > limit || n > limit - held)
                 return false;
         } while (!held_.compare_exchange_weak(held, held + n, std::memory_order_relaxed));
         return true;
     }
     void give(std::size_t n) { held_.fetch_sub(n, std::memory_order_relaxed); }
+    // Whether n more bytes of a large request would fit now.
+    bool fits(std::size_t n) const
+    {
+        const std::size_t held = held_.load(std::memory_order_relaxed);
+        return held <= limit_ - reserve_ && n <= limit_ - reserve_ - held;
+    }
 
 private:
     const std::size_t limit_;
+    const std::size_t reserve_;
     std::atomic<std::size_t> held_{0};
 };
 
 namespace {
 
-// What one arrival holds of the budget; given back when it is served or dropped.
+// What one request holds of the budget; given back once it has been served, or dropped.
 class Charge
 {
 public:
@@ -126,12 +144,15 @@ public:
     Charge &operator=(const Charge &) = delete;
     ~Charge() { release(); }
 
+    // Whether the budget has room now for n bytes of a large request beside what it holds.
+    bool fits(std::size_t n) const { return !budget_ || n <= held_ || budget_->fits(n - held_); }
+
     // Holds at least n bytes in all; false, holding what it held, when the budget has no room.
-    bool hold(std::size_t n)
+    bool hold(std::size_t n, bool large)
     {
         if (!budget_ || n <= held_)
             return true;
-        if (!budget_->take(n - held_))
+        if (!budget_->take(n - held_, large))
             return false;
         held_ = n;
         return true;
@@ -153,15 +174,19 @@ private:
 // ------------------------------------------------------------------ arriving requests
 
 // The bytes of a connection's next request as far as they have arrived, read ahead of the
-// worker that will serve it, and scanned as they come (RequestScan). Their memory is held
-// against the budget of arriving requests: a declared length at once, as soon as the headers
-// are in, other bytes as they come; a request the budget has no room for is refused.
+// worker that will serve it, and scanned as they come (RequestScan). What they hold is
+// charged against the budget as they come, not what the head announces, and stays charged
+// until the request has been served: the memory they take, and as much again for what its
+// handler decodes from them. A request whose next bytes the budget has no room for is refused.
 struct HttpServer::Arrival {
     explicit Arrival(Budget *budget = nullptr, std::size_t maxBody = 0) : scanner_(maxBody), charge_(budget) {}
 
     platform::wire::Bytes bytes; // from the request's first byte; may run into the next request
     Clock::time_point first;     // when the first byte came
     bool continued = false;      // "100 Continue" has been sent
+    // The head announced a body that does not fit beside what is held now: nothing more of
+    // it is read until it does (see room()), for one progress period at most.
+    bool waitsForRoom = false;
 
     // Once the headers are in, the body must keep coming: the bytes received in all, and
     // where the current period of the rule began.
@@ -182,11 +207,11 @@ struct HttpServer::Arrival {
         bytes = std::move(next);
         first = Clock::now();
         received = bytes.size();
-        if (!charge_.hold(bytes.capacity()))
+        if (!charge_.hold(counted(bytes.size(), bytes.capacity()), large(bytes.size())))
             scanner_.refuse();
     }
 
-    // The request is being served: its memory leaves the budget.
+    // The request's handler is done with it: its memory leaves the budget.
     void release() { charge_.release(); }
 
     // Reads what has arrived without waiting: false when the peer closed or failed. Stops
@@ -195,7 +220,7 @@ struct HttpServer::Arrival {
     {
         char buffer[64 << 10];
         std::size_t taken = 0;
-        while (taken < atMost && !scanner_.finished()) {
+        while (taken < atMost && !scanner_.finished() && !waitsForRoom) {
             const ssize_t n = ::recv(fd, buffer, std::min(sizeof buffer, atMost - taken), MSG_DONTWAIT);
             if (n > 0) {
                 if (!makeRoom(std::size_t(n))) {
@@ -207,6 +232,9 @@ struct HttpServer::Arrival {
                 bytes.insert(bytes.end(), buffer, buffer + n);
                 taken += std::size_t(n);
                 received += std::size_t(n);
+                // The head, once in, tells how large the request is before more comes.
+                if (!scanner_.headIn())
+                    scan();
                 continue;
             }
             if (n == 0)
@@ -223,26 +251,26 @@ struct HttpServer::Arrival {
     {
         const bool headWasIn = scanner_.headIn();
         const Scan s = scanner_.scan(bytes);
-        if (headWasIn || !scanner_.headIn())
-            return s;
-        periodStart = Clock::now();
-        periodReceived = received;
-        if (s.state == State::Body) {
-            // The declared length is held from the headers on.
-            const std::size_t declared = scanner_.declaredLength();
-            if (!charge_.hold(std::max(declared, bytes.capacity()))) {
-                scanner_.refuse();
-                return scanner_.result();
-            }
+        if (!headWasIn && scanner_.headIn()) {
+            periodStart = Clock::now();
+            periodReceived = received;
+            // A body that could not be held beside the others as they are now waits for
+            // room before it comes, rather than being refused on its way.
+            waitsForRoom = s.state == State::Body && large(scanner_.declaredLength()) && !room(0);
         }
         return s;
     }
+
+    // What the declared request will count once it has arrived.
+    std::size_t wants() const { return counted(scanner_.declaredLength(), scanner_.declaredLength()); }
+    // Whether it fits now beside what is held and `promised` more.
+    bool room(std::size_t promised) const { return charge_.fits(wants() + promised); }
 
     // Answers a client that waits for leave to send its body, once: the header is then
     // renamed in place so that cpp-httplib does not answer it a second time.
     void sendContinue(int fd, const Scan &s)
     {
-        if (continued || !s.expectsContinue || s.state != State::Body)
+        if (continued || waitsForRoom || !s.expectsContinue || s.state != State::Body)
             return;
         continued = true;
         static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -251,24 +279,41 @@ struct HttpServer::Arrival {
     }
 
 private:
-    // Room for n more bytes: the memory is held against the budget before it is taken.
-    // Growth doubles, but never past a declared length that holds the bytes, and a large
-    // declared body gets its room at once once it has shown it is coming.
+    // What `size` bytes in a buffer of `capacity` count against the budget: the memory they
+    // take (a buffer mapped on its own takes it only as far as it is written), and as much
+    // again for what the request's handler decodes from them.
+    static std::size_t counted(std::size_t size, std::size_t capacity)
+    {
+        return (capacity < kMapped ? capacity : size) + size;
+    }
+
+    // A request of more than kSmall bytes, by its head's word or by what has come.
+    bool large(std::size_t size) const { return size > kSmall || scanner_.declaredLength() > kSmall; }
+
+    // Room for n more bytes, held against the budget before they are taken. Growth doubles,
+    // but never past a declared length that holds the bytes. A large request's buffer is one
+    // mapped on its own, which takes memory only as the bytes fill it and gives all of it
+    // back when it is freed (the memory of a smaller one stays with its thread's arena); a
+    // large declared body gets all of its buffer once it has shown it is coming.
     bool makeRoom(std::size_t n)
     {
         const std::size_t needed = bytes.size() + n;
-        if (needed <= bytes.capacity())
-            return true;
-        const std::size_t declared = scanner_.declaredLength();
-        std::size_t want = std::max(needed, 2 * bytes.capacity());
-        if (declared >= needed)
-            want = bytes.size() >= (1u << 20) ? declared : std::min(want, declared);
-        if (!charge_.hold(want)) {
-            if (want == needed || !charge_.hold(needed))
+        std::size_t want = bytes.capacity();
+        if (needed > want) {
+            const std::size_t declared = scanner_.declaredLength();
+            want = std::max(needed, 2 * bytes.capacity());
+            if (declared >= needed)
+                want = std::min(want, declared);
+            if (large(needed))
+                want = std::max(want, declared >= needed && needed > kMapped ? declared : kMapped);
+        }
+        if (!charge_.hold(counted(needed, want), large(needed))) {
+            if (want == needed || want == bytes.capacity() || !charge_.hold(counted(needed, needed), large(needed)))
                 return false;
             want = needed;
         }
-        bytes.reserve(want);
+        if (want > bytes.capacity())
+            bytes.reserve(want);
         return true;
     }
 
@@ -281,20 +326,55 @@ namespace {
 using Arrival = HttpServer::Arrival;
 using State = Arrival::State;
 
+// What an answer that waits for its reader asks of the pool of workers.
+class Pool
+{
+public:
+    // The calling worker waits for a slow reader: the pool serves other calls meanwhile.
+    virtual void stepAside() = 0;
+    // It is back.
+    virtual void stepBack() = 0;
+    // Readable once the pool shuts down.
+    virtual int stopSignal() const = 0;
+
+protected:
+    ~Pool() = default;
+};
+
+// How an answer must keep moving: at least `bytes` in every `period`.
+struct Progress {
+    std::size_t bytes;
+    std::chrono::milliseconds period;
+};
+
 // The request a worker serves, read from its arrival; what follows it stays for the next.
 // The answer's small writes (status line and headers, a CBOR head) wait here and leave with
 // the next large one in one call, or at the end: an answer then goes out in as few segments
 // as its size allows, and its client wakes once for it instead of once for each write.
+// Its first write gives the request's charge back to the budget (its handler is done).
+// An answer waits for room in the socket as long as it keeps moving (Progress, counted in
+// periods from its first write); once it has waited a moment, its worker steps aside.
 class RequestStream : public httplib::Stream
 {
 public:
-    RequestStream(platform::SocketStream &socket, std::string_view request) : socket_(socket), request_(request) {}
+    RequestStream(platform::SocketStream &socket, std::string_view request, Arrival &arrival, Pool &pool,
+                  Progress progress)
+        : socket_(socket), request_(request), arrival_(arrival), pool_(pool), progress_(progress)
+    {}
+    ~RequestStream() override
+    {
+        if (aside_)
+            pool_.stepBack();
+    }
+    RequestStream(const RequestStream &) = delete;
+    RequestStream &operator=(const RequestStream &) = delete;
 
     // Nothing more is read (the handler has taken the body).
     void end() { request_ = request_.substr(0, at_); }
 
     bool is_readable() const override { return at_ < request_.size(); }
-    bool is_writable() const override { return socket_.is_writable(); }
+    // The waiting for room is send's.
+    bool is_writable() const override { return !failed_; }
     ssize_t read(char *ptr, size_t size) override
     {
         const std::size_t n = std::min(size, request_.size() - at_);
@@ -304,6 +384,10 @@ public:
     }
     ssize_t write(const char *ptr, size_t size) override
     {
+        if (!answering_) {
+            answering_ = true;
+            arrival_.release();
+        }
         if (pending_.size() + size <= kGathered) {
             pending_.append(ptr, size);
             return ssize_t(size);
@@ -324,6 +408,8 @@ private:
     // What waits, then `size` bytes at `ptr`, in as few calls as the socket takes them.
     bool send(const char *ptr, std::size_t size)
     {
+        if (periodEnd_ == Clock::time_point{})
+            periodEnd_ = Clock::now() + progress_.period;
         iovec parts[2] = {{pending_.data(), pending_.size()}, {const_cast<char *>(ptr), size}};
         std::span<iovec> left(parts);
         while (!left.empty()) {
@@ -334,10 +420,13 @@ private:
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
-                if ((errno != EAGAIN && errno != EWOULDBLOCK) || !socket_.is_writable())
+                if ((errno != EAGAIN && errno != EWOULDBLOCK) || !waitForRoom()) {
+                    failed_ = true;
                     return false;
+                }
                 continue;
             }
+            sentInPeriod_ += std::size_t(n);
             std::size_t sent = std::size_t(n);
             while (!left.empty() && sent >= left.front().iov_len) {
                 sent -= left.front().iov_len;
@@ -352,10 +441,47 @@ private:
         return true;
     }
 
+    // Waits for room in the socket: false once a period has ended in which the answer moved
+    // less than it must, or the pool shuts down. A worker that has waited a moment steps
+    // aside, so that the pool serves other calls while it waits on.
+    bool waitForRoom()
+    {
+        for (;;) {
+            const auto now = Clock::now();
+            if (now >= periodEnd_) {
+                if (sentInPeriod_ < progress_.bytes)
+                    return false;
+                periodEnd_ = now + progress_.period;
+                sentInPeriod_ = 0;
+            }
+            auto wait = std::chrono::ceil<std::chrono::milliseconds>(periodEnd_ - now);
+            if (!aside_)
+                wait = std::min<std::chrono::milliseconds>(wait, kLinger);
+            pollfd p[2] = {{socket_.socket(), POLLOUT, 0}, {pool_.stopSignal(), POLLIN, 0}};
+            const int n = ::poll(p, 2, int(wait.count()));
+            if (n < 0 && errno != EINTR)
+                return false;
+            if (n > 0)
+                return p[1].revents == 0;
+            if (n == 0 && !aside_) {
+                aside_ = true;
+                pool_.stepAside();
+            }
+        }
+    }
+
     platform::SocketStream &socket_;
     std::string_view request_;
     std::size_t at_ = 0;
     std::string pending_;
+    Arrival &arrival_;
+    Pool &pool_;
+    const Progress progress_;
+    bool answering_ = false;
+    bool failed_ = false;
+    bool aside_ = false;
+    Clock::time_point periodEnd_{};
+    std::size_t sentInPeriod_ = 0;
 };
 
 // The request the calling worker serves: its arrival, where its body lies in it, and the
@@ -429,12 +555,7 @@ public:
     // closes (so that it reads the answer rather than a reset), for a while at most.
     bool drain(int fd, Arrival::State why)
     {
-        if (why == State::TooLarge)
-            sendShortAnswer(fd, 413, "Payload Too Large", "The request is too large\n");
-        else
-            sendShortAnswer(fd, 503, "Service Unavailable",
-                            "The server holds as many unfinished requests as it can take; try again later\n");
-        ::shutdown(fd, SHUT_WR);
+        refuse(fd, why);
         return watch(fd, Parked{Arrival{}, Clock::now() + kDrainTime, true});
     }
 
@@ -463,18 +584,60 @@ private:
         bool draining = false;
     };
 
+    // Answers a request refused before it has arrived, and sends nothing more.
+    static void refuse(int fd, Arrival::State why)
+    {
+        if (why == State::TooLarge)
+            sendShortAnswer(fd, 413, "Payload Too Large", "The request is too large\n");
+        else
+            sendShortAnswer(fd, 503, "Service Unavailable",
+                            "The server holds as many requests as it can take; try again later\n");
+        ::shutdown(fd, SHUT_WR);
+    }
+
+    // Reads the connection as it becomes readable (not while its request waits for room).
+    bool listen(int fd) const
+    {
+        epoll_event e{};
+        e.events = EPOLLIN | EPOLLRDHUP;
+        e.data.fd = fd;
+        return ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e) == 0;
+    }
+
     bool watch(int fd, Parked p)
     {
         std::lock_guard lock(mutex_);
         if (stopped_ || parked_.size() >= limits_.maxWaiting)
             return false;
-        epoll_event e{};
-        e.events = EPOLLIN | EPOLLRDHUP;
-        e.data.fd = fd;
-        if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e) != 0)
+        if (!p.arrival.waitsForRoom && !listen(fd))
             return false;
         parked_.emplace(fd, std::move(p));
         return true;
+    }
+
+    // A request waiting for room, in the order of the sweep: it goes on once its body fits
+    // beside what is held and what those before it in the same sweep were let in for; at the
+    // end of its period it is refused.
+    void roomFor(int fd, Parked &p, Clock::time_point now, std::size_t &promised)
+    {
+        Arrival &a = p.arrival;
+        if (a.room(promised)) {
+            promised += a.wants();
+            a.waitsForRoom = false;
+            a.periodStart = now; // the wait was the server's
+            a.periodReceived = a.received;
+            p.deadline = deadline(p);
+            if (!listen(fd))
+                p.deadline = now; // closed at the next sweep
+            a.sendContinue(fd, a.scan());
+            return;
+        }
+        if (p.deadline > now)
+            return;
+        refuse(fd, State::Refused);
+        p = Parked{Arrival{}, now + kDrainTime, true};
+        if (!listen(fd))
+            p.deadline = now;
     }
 
     // Idle: the idle timeout from now. Arriving: its head within its time of its first byte,
@@ -526,7 +689,13 @@ private:
                 }
                 const auto now = Clock::now();
                 if (now >= nextSweep) {
+                    std::size_t promised = 0;
                     for (auto it = parked_.begin(); it != parked_.end();) {
+                        if (it->second.arrival.waitsForRoom) {
+                            roomFor(it->first, it->second, now, promised);
+                            ++it;
+                            continue;
+                        }
                         if (it->second.deadline > now || keepsComing(it->second, now)) {
                             ++it;
                             continue;
@@ -564,6 +733,8 @@ private:
             || s.state == State::Refused)
             return std::move(p.arrival);
         p.deadline = deadline(p);
+        if (p.arrival.waitsForRoom)
+            ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
         return std::nullopt;
     }
 
@@ -604,28 +775,35 @@ private:
 // The pool of workers with the waiting set beside it; the server makes one per listen and
 // shuts it down when the listen ends. Beside its queue it keeps a signal that is readable
 // while a job waits with no worker free to take it, or the pool is shutting down: a worker
-// lingering on a quiet connection watches it and gives way.
-class HttpServer::Workers : public httplib::TaskQueue
+// lingering on a quiet connection watches it and gives way. A worker whose answer waits for a
+// slow reader steps aside: the pool starts another, so that as many as it has serve calls
+// (up to kMostAside aside at once), and the one too many ends once it is back.
+class HttpServer::Workers : public httplib::TaskQueue, public Pool
 {
 public:
+    static constexpr std::size_t kMostAside = 256;
+
     explicit Workers(HttpServer &server)
         : waiting(server.limits_,
                   [this, &server](int fd, Arrival arrival) {
                       auto shared = std::make_shared<Arrival>(std::move(arrival));
                       enqueue([&server, fd, shared] { server.serve(fd, std::move(*shared)); });
                   }),
-          signal_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+          signal_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), stop_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+          workers_(server.limits_.workers)
     {
-        if (signal_ < 0)
+        if (signal_ < 0 || stop_ < 0)
             throw std::runtime_error(std::string("cannot start the workers: ") + std::strerror(errno));
-        for (std::size_t i = 0; i < server.limits_.workers; ++i)
-            threads_.emplace_back([this] { run(); });
+        std::lock_guard lock(mutex_);
+        for (std::size_t i = 0; i < workers_; ++i)
+            start();
     }
 
     ~Workers() override
     {
         shutdown();
         ::close(signal_);
+        ::close(stop_);
     }
 
     void enqueue(std::function<void()> job) override
@@ -642,18 +820,37 @@ public:
     void shutdown() override
     {
         waiting.stop();
+        std::list<std::thread> threads;
         {
             std::lock_guard lock(mutex_);
-            stopping_ = true;
-            raise();
+            if (!stopping_) {
+                stopping_ = true;
+                raise();
+                const std::uint64_t one = 1;
+                [[maybe_unused]] const auto n = ::write(stop_, &one, sizeof one);
+            }
+            threads = std::move(threads_);
         }
         ready_.notify_all();
-        for (std::thread &t : threads_)
+        for (std::thread &t : threads)
             t.join();
-        threads_.clear();
     }
 
     int signal() const { return signal_; }
+
+    void stepAside() override
+    {
+        std::lock_guard lock(mutex_);
+        ++aside_;
+        if (!stopping_ && live_ - aside_ < workers_ && aside_ <= kMostAside)
+            start();
+    }
+    void stepBack() override
+    {
+        std::lock_guard lock(mutex_);
+        --aside_;
+    }
+    int stopSignal() const override { return stop_; }
 
     Waiting waiting;
 
@@ -667,12 +864,38 @@ private:
         raised_ = true;
     }
 
+    // Starts a worker (the mutex held), once those that have ended are joined.
+    void start()
+    {
+        for (const std::thread::id id : ended_) {
+            const auto it =
+                std::find_if(threads_.begin(), threads_.end(), [id](const std::thread &t) { return t.get_id() == id; });
+            if (it != threads_.end()) {
+                it->join();
+                threads_.erase(it);
+            }
+        }
+        ended_.clear();
+        try {
+            threads_.emplace_back([this] { run(); });
+            ++live_;
+        } catch (const std::system_error &) {
+            // No thread to be had: the workers there are serve on.
+        }
+    }
+
     void run()
     {
         for (;;) {
             std::function<void()> job;
             {
                 std::unique_lock lock(mutex_);
+                if (!stopping_ && live_ - aside_ > workers_) {
+                    // One too many, now that a worker that stepped aside is back.
+                    --live_;
+                    ended_.push_back(std::this_thread::get_id());
+                    return;
+                }
                 ++free_;
                 ready_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
                 --free_;
@@ -691,13 +914,18 @@ private:
     }
 
     int signal_;
+    int stop_; // readable once the pool shuts down
+    const std::size_t workers_;
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<std::function<void()>> jobs_;
     std::size_t free_ = 0;
+    std::size_t live_ = 0;  // threads running
+    std::size_t aside_ = 0; // of them, waiting for slow readers
     bool raised_ = false;
     bool stopping_ = false;
-    std::vector<std::thread> threads_;
+    std::list<std::thread> threads_;
+    std::vector<std::thread::id> ended_; // threads that have ended, to be joined
 };
 
 HttpServer::HttpServer(Limits limits) : limits_(limits), budget_(std::make_unique<Budget>(limits.maxHeld))
@@ -768,6 +996,11 @@ void HttpServer::serve(int sock, Arrival arrival)
         const auto until = Clock::now() + kLinger;
         bool open = true;
         while (open && (s.state == State::Nothing || s.state == State::Head || s.state == State::Body)) {
+            if (arrival.waitsForRoom) {
+                if (workers->waiting.park(sock, std::move(arrival)))
+                    return;
+                break;
+            }
             arrival.sendContinue(sock, s);
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
             pollfd wait[2] = {{sock, POLLIN, 0}, {workers->signal(), POLLIN, 0}};
@@ -801,12 +1034,13 @@ void HttpServer::serve(int sock, Arrival arrival)
             break; // closed before its request was whole, or the pool ends
 
         bool closed = false;
-        arrival.release();
-        RequestStream request(socket, arrival.text().substr(0, s.length));
+        RequestStream request(socket, arrival.text().substr(0, s.length), arrival, *workers,
+                              {limits_.progressBytes, limits_.progressPeriod});
         Serving serving{&arrival, s.bodyAt, s.bodyLength, s.length, &request, false, {}};
         tServing = &serving;
         const bool served = process_request(request, false, closed, nullptr) && request.flush();
         tServing = nullptr;
+        arrival.release();
         if (!served || closed)
             break;
         // What followed the request is the start of the next.

@@ -20,9 +20,13 @@ namespace fireserver {
 // byte once, and hands a connection to the pool once its request is complete. So neither idle
 // connections nor clients that send slowly, however many, keep a call waiting for a worker.
 // A request's head must arrive within a bounded time of its first byte, and its body must
-// keep coming at a least rate (see Limits); one that does not is answered 408 and closed.
-// The memory of requests not yet whole is bounded in all; a request beyond it is answered
-// 503. An idle connection is closed after the idle timeout.
+// keep coming at a least rate (see Limits); one that does not is answered 408 and closed. An
+// answer must go out at the same least rate, else it is cut off; one that waits for its
+// reader holds no worker (the pool starts another meanwhile). The memory requests hold, from
+// their first byte until their handlers are done, is bounded in all, counted as it arrives
+// (twice: held, and decoded), with room kept for small requests; a large request waits at
+// its head for room for its body, a progress period at most, and a request whose bytes come
+// without room is answered 503. An idle connection is closed after the idle timeout.
 class HttpServer : public httplib::Server
 {
 public:
@@ -31,12 +35,12 @@ public:
         std::chrono::milliseconds idleTimeout{30000};
         std::chrono::milliseconds headTimeout{10000}; // the request line and headers, from the first byte
         // Once the headers are in, a request that brings fewer than progressBytes in a
-        // progressPeriod is answered 408.
+        // progressPeriod is answered 408; an answer of which fewer leave is cut off.
         std::size_t progressBytes = 16u << 10;
         std::chrono::milliseconds progressPeriod{20000};
-        std::size_t maxBody = 64u << 20;   // larger bodies are answered 413
-        std::size_t maxHeld = 256u << 20;  // bytes of requests not yet whole, all connections together
-        std::size_t maxWaiting = 10000;    // connections beyond it are closed rather than kept
+        std::size_t maxBody = 64u << 20;  // larger bodies are answered 413
+        std::size_t maxHeld = 256u << 20; // what requests hold until served, all connections together
+        std::size_t maxWaiting = 10000;   // connections beyond it are closed rather than kept
     };
 
     explicit HttpServer(Limits limits);

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace fireserver::testing {
@@ -18,9 +19,12 @@ namespace fireserver::testing {
 class RawConnection
 {
 public:
-    explicit RawConnection(int port)
+    // `receiveBuffer`: the size of the socket's receive buffer, when not the system's.
+    explicit RawConnection(int port, int receiveBuffer = 0)
     {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd_ >= 0 && receiveBuffer > 0)
+            ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(std::uint16_t(port));
@@ -47,7 +51,7 @@ public:
             + std::to_string(body.size()) + "\r\n\r\n" + body;
     }
 
-    bool send(const std::string &bytes)
+    bool send(std::string_view bytes)
     {
         return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
     }
@@ -73,12 +77,27 @@ public:
             pollfd p{fd_, POLLIN, 0};
             if (left <= 0 || ::poll(&p, 1, int(left)) <= 0)
                 return {0, {}};
-            char buffer[4096];
+            char buffer[64 << 10];
             const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
             if (n <= 0)
                 return {0, {}};
             pending_.append(buffer, std::size_t(n));
         }
+    }
+
+    // Reads at most `atMost` bytes of what the server sends, waiting up to the time for
+    // the first of them; how many came (0: none, or the server closed).
+    std::size_t pull(std::size_t atMost, int timeoutMs = 5000)
+    {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, timeoutMs) <= 0)
+            return 0;
+        std::string buffer(atMost, '\0');
+        const ssize_t n = ::recv(fd_, buffer.data(), atMost, 0);
+        if (n <= 0)
+            return 0;
+        pending_.append(buffer.data(), std::size_t(n));
+        return std::size_t(n);
     }
 
     // Whether the server has closed the connection (waits up to the time for it).

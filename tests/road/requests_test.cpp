@@ -77,6 +77,15 @@ class Requests : public ::testing::Test
 protected:
     explicit Requests(fireserver::Options options = {}) : server(std::move(options)) { server.start(); }
 
+    // The server's options with another budget of requests and period of the least rate.
+    static fireserver::Options limits(std::size_t maxHeld, std::chrono::milliseconds progressPeriod)
+    {
+        fireserver::Options o;
+        o.maxHeldBytes = maxHeld;
+        o.progressPeriod = progressPeriod;
+        return o;
+    }
+
     // Whether the server still answers an ordinary call on a new connection.
     bool alive()
     {
@@ -205,54 +214,122 @@ TEST_F(Requests, ASenderOfTinyChunksDelaysNoOneElse)
                                               << std::chrono::duration_cast<std::chrono::seconds>(took).count() << " s";
 }
 
-// The bytes of requests not yet whole are held within a budget: a request beyond it is
-// answered 503 at once (its declared length counts from its head on, chunks as they come),
-// and the budget serves the next requests once the earlier ones have arrived.
+// The bytes of requests are held within a budget, counted twice (held, and decoded), as
+// they arrive rather than as their heads announce them: a large request whose body would not
+// fit beside what is held now waits at its head until it does, one whose next bytes do not
+// fit on its way is answered 503 (a chunked body alike), small calls keep their room, and a
+// served request gives its bytes back.
 class SmallBudget : public Requests
 {
 protected:
-    static fireserver::Options options()
-    {
-        fireserver::Options o;
-        o.maxHeldBytes = 1u << 20;
-        return o;
-    }
-    SmallBudget() : Requests(options()) {}
+    // 1 MiB of it kept for small requests.
+    SmallBudget() : Requests(limits(8u << 20, std::chrono::milliseconds(20000))) {}
 };
 
-TEST_F(SmallBudget, RequestsBeyondTheBudgetOfUnfinishedRequestsAreRefused)
+TEST_F(SmallBudget, RequestsWhoseBytesDoNotFitTheBudgetAreRefused)
 {
-    const std::string body = sizeBody(600u << 10);
-    const std::string request = RawConnection::post(kUpdate, body);
-    const std::size_t half = request.size() / 2;
+    const std::string request = RawConnection::post(kUpdate, sizeBody(2u << 20));
+    const std::size_t bodyAt = request.find("\r\n\r\n") + 4;
+    const std::size_t half = bodyAt + (1u << 20);
 
+    // The first holds half of its body: 2 MiB counted.
     RawConnection first(server.port());
     ASSERT_TRUE(first.send(request.substr(0, half)));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    // Its declared length is held: a second as large has no room, even before its body.
-    RawConnection second(server.port());
-    ASSERT_TRUE(second.send(request.substr(0, request.find("\r\n\r\n") + 4)));
-    const auto [status, text] = second.answer();
+    // Two more announce as much: what is held leaves room for either body, so both are let in.
+    RawConnection second(server.port()), third(server.port());
+    ASSERT_TRUE(second.send(request.substr(0, bodyAt)));
+    ASSERT_TRUE(third.send(request.substr(0, bodyAt)));
+    EXPECT_EQ(second.answer(300).first, 0) << "refused for what it announced";
+    EXPECT_EQ(third.answer(300).first, 0) << "refused for what it announced";
+    // The second brings three quarters of its body (3 MiB counted): the third's body then
+    // has no room on its way.
+    ASSERT_TRUE(second.send(request.substr(bodyAt, 3u << 19)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    third.send(request.substr(bodyAt));
+    const auto [status, text] = third.answer();
     EXPECT_EQ(status, 503);
     EXPECT_NE(text.find("try again"), std::string::npos) << text;
-    EXPECT_TRUE(second.closedByServer(3000));
+    EXPECT_TRUE(third.closedByServer(3000));
+    // Nor is there room now for a fourth as large: it waits at its head.
+    RawConnection fourth(server.port());
+    ASSERT_TRUE(fourth.send(request.substr(0, bodyAt)));
+    EXPECT_EQ(fourth.answer(300).first, 0);
     // A chunked body is held as it comes, and refused when it outgrows the room.
-    RawConnection third(server.port());
-    int thirdStatus = 0;
-    third.send(kChunkedHead);
-    for (int i = 0; i < 64 && thirdStatus == 0; ++i) {
-        third.send(chunk(std::string(16u << 10, 'x')));
-        thirdStatus = third.answer(20).first;
+    RawConnection chunks(server.port());
+    int chunksStatus = 0;
+    chunks.send(kChunkedHead);
+    for (int i = 0; i < 64 && chunksStatus == 0; ++i) {
+        chunks.send(chunk(std::string(64u << 10, 'x')));
+        chunksStatus = chunks.answer(20).first;
     }
-    EXPECT_EQ(thirdStatus == 0 ? third.answer().first : thirdStatus, 503);
-    // Small calls still fit beside the first.
+    EXPECT_EQ(chunksStatus == 0 ? chunks.answer().first : chunksStatus, 503);
+    // Small calls still fit beside them.
     EXPECT_TRUE(alive());
 
+    ASSERT_TRUE(second.send(request.substr(bodyAt + (3u << 19))));
+    EXPECT_EQ(second.answer().first, 200);
     ASSERT_TRUE(first.send(request.substr(half)));
     EXPECT_EQ(first.answer().first, 200);
-    RawConnection fourth(server.port());
-    ASSERT_TRUE(fourth.send(request));
-    EXPECT_EQ(fourth.answer().first, 200) << "the budget was not given back";
+    // Now there is room for the fourth's body.
+    ASSERT_TRUE(fourth.send(request.substr(bodyAt)));
+    EXPECT_EQ(fourth.answer().first, 200);
+    RawConnection fifth(server.port());
+    ASSERT_TRUE(fifth.send(request));
+    EXPECT_EQ(fifth.answer().first, 200) << "the budget was not given back";
+}
+
+// A request that waits at its head for room waits one progress period at most, then it is
+// answered 503; the wait does not count against the one let in when room comes.
+class SmallBudgetShortPeriod : public Requests
+{
+protected:
+    SmallBudgetShortPeriod() : Requests(limits(8u << 20, std::chrono::milliseconds(1000))) {}
+};
+
+TEST_F(SmallBudgetShortPeriod, ARequestWaitsForRoomOnePeriodAtMost)
+{
+    const std::string large = RawConnection::post(kUpdate, sizeBody(3u << 20));
+    const std::string request = RawConnection::post(kUpdate, sizeBody(2u << 20));
+    const std::size_t bodyAt = large.find("\r\n\r\n") + 4;
+    constexpr std::size_t kPiece = 20u << 10;
+
+    // The first holds all but a little of its body (6 MiB counted), and keeps it coming at
+    // 100 KiB a second.
+    RawConnection first(server.port());
+    std::size_t at = large.size() - (600u << 10);
+    ASSERT_TRUE(first.send(large.substr(0, at)));
+    const auto trickle = [&] {
+        first.send(large.substr(at, kPiece));
+        at += kPiece;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    };
+    trickle();
+    // The second waits for room, a period, then it is refused.
+    RawConnection second(server.port());
+    const auto start = Clock::now();
+    ASSERT_TRUE(second.send(request.substr(0, request.find("\r\n\r\n") + 4)));
+    int status = 0;
+    while (status == 0 && Clock::now() - start < std::chrono::seconds(4)) {
+        trickle();
+        status = second.answer(20).first;
+    }
+    EXPECT_EQ(status, 503);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(900));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_TRUE(second.closedByServer(3000));
+
+    // A third waits too; then room comes, and its body, later than a period after its head,
+    // is taken in whole: the wait was the server's.
+    RawConnection third(server.port());
+    ASSERT_TRUE(third.send(request.substr(0, bodyAt)));
+    for (int i = 0; i < 3; ++i)
+        trickle();
+    ASSERT_TRUE(first.send(large.substr(at)));
+    EXPECT_EQ(first.answer().first, 200);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(third.send(request.substr(bodyAt)));
+    EXPECT_EQ(third.answer().first, 200);
 }
 
 // The body must keep coming, not arrive within a fixed time: an upload on a slow but steady
@@ -260,14 +337,7 @@ TEST_F(SmallBudget, RequestsBeyondTheBudgetOfUnfinishedRequestsAreRefused)
 class ShortProgressPeriod : public Requests
 {
 protected:
-    static fireserver::Options options()
-    {
-        fireserver::Options o;
-        o.progressBytes = 16u << 10;
-        o.progressPeriod = std::chrono::milliseconds(500);
-        return o;
-    }
-    ShortProgressPeriod() : Requests(options()) {}
+    ShortProgressPeriod() : Requests(limits(fireserver::Options().maxHeldBytes, std::chrono::milliseconds(500))) {}
 };
 
 TEST_F(ShortProgressPeriod, ASlowButSteadyUploadIsServedAndAStalledOneIsNot)

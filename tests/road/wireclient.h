@@ -56,11 +56,17 @@ public:
     // An apply of a change-log packet; its answer (the apply-answer packet in "Result").
     wire::Response apply(const std::string &module, const std::string &provider, wire::Bytes delta, int maxErrors = 0)
     {
-        wire::Request r{"DataModules", module, "Apply", cid_, {}};
+        return call(applyRequest(cid_, module, provider, std::move(delta), maxErrors));
+    }
+    // Its request, the change log last.
+    static wire::Request applyRequest(const std::string &cid, const std::string &module, const std::string &provider,
+                                      wire::Bytes delta, int maxErrors = 0)
+    {
+        wire::Request r{"DataModules", module, "Apply", cid, {}};
         r.params.push_back({"ProviderName", wire::Value::unicode(provider)});
         r.params.push_back({"MaxErrors", wire::Value::integer(maxErrors)});
         r.params.push_back({"Delta", wire::Value::binary(std::move(delta))});
-        return call(r);
+        return r;
     }
 
     // An open with a parameter packet; its answer (the rows packet in "Result").
@@ -71,12 +77,42 @@ public:
         r.params.push_back({"Params", wire::Value::binary(std::move(params))});
         return call(r);
     }
+    // Its request for the rows of one key.
+    static wire::Request openByKey(const std::string &cid, const std::string &module, const std::string &provider,
+                                   const std::string &keyColumn, const std::string &key)
+    {
+        wire::Request r{"DataModules", module, "Open", cid, {}};
+        r.params.push_back({"ProviderName", wire::Value::unicode(provider)});
+        r.params.push_back({"Params", wire::Value::binary(keyParams(keyColumn, key))});
+        return r;
+    }
 
     // Stores `bytes` as the contents `fileColumn` of the key `key` (ahead of the row that
     // names them): "ok" when the apply was committed, "refused" when it was not, else the
     // fault as "class: message".
     std::string upload(const std::string &module, const std::string &provider, const std::string &keyColumn,
                        const std::string &key, const std::string &fileColumn, std::span<const std::uint8_t> bytes)
+    {
+        wire::Bytes delta = insertHead(keyColumn, key, fileColumn, bytes.size());
+        delta.insert(delta.end(), bytes.begin(), bytes.end());
+        const wire::Response answer = apply(module, provider, std::move(delta));
+        if (answer.fault)
+            return answer.fault->className + ": " + answer.fault->message;
+        return committed(answer.out.at(0).value.binaryBytes()) ? "ok" : "refused";
+    }
+
+    // The contents of the provider's first row, in its column `index` (after the row's
+    // token), opened by the key parameter `keyColumn`; empty when there is no row.
+    std::vector<std::uint8_t> read(const std::string &module, const std::string &provider, const std::string &keyColumn,
+                                   const std::string &key, std::size_t index = 1)
+    {
+        return contents(open(module, provider, keyParams(keyColumn, key)), index);
+    }
+
+    // The change log that inserts one row of the key and contents of `size` bytes, up to
+    // those contents: they follow it, and end it.
+    static wire::Bytes insertHead(const std::string &keyColumn, const std::string &key, const std::string &fileColumn,
+                                  std::size_t size)
     {
         wire::cbor::Writer delta;
         delta.array(1);
@@ -92,17 +128,12 @@ public:
         delta.text(key);
         delta.array(2);
         delta.text(fileColumn);
-        delta.bytes(bytes);
-        const wire::Response answer = apply(module, provider, delta.take());
-        if (answer.fault)
-            return answer.fault->className + ": " + answer.fault->message;
-        return committed(answer.out.at(0).value.binaryBytes()) ? "ok" : "refused";
+        delta.bytesHead(size);
+        return delta.take();
     }
 
-    // The contents of the provider's first row, in its column `index` (after the row's
-    // token), opened by the key parameter `keyColumn`; empty when there is no row.
-    std::vector<std::uint8_t> read(const std::string &module, const std::string &provider, const std::string &keyColumn,
-                                   const std::string &key, std::size_t index = 1)
+    // The parameter packet of an open by one key.
+    static wire::Bytes keyParams(const std::string &keyColumn, const std::string &key)
     {
         wire::cbor::Writer params;
         params.array(1);
@@ -110,7 +141,13 @@ public:
         params.text(keyColumn);
         params.text("string");
         params.text(key);
-        const wire::Response answer = open(module, provider, params.take());
+        return params.take();
+    }
+
+    // The contents in column `index` of the first row of an open's answer; empty when there
+    // is no row.
+    static std::vector<std::uint8_t> contents(const wire::Response &answer, std::size_t index = 1)
+    {
         if (answer.fault)
             throw std::runtime_error(answer.fault->className + ": " + answer.fault->message);
         // {"columns": [...], "rows": [[token, value, ...], ...]}

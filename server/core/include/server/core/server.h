@@ -42,9 +42,12 @@ struct Options {
     std::chrono::milliseconds idleTimeout{30000};
     // A request's line and headers arrive within headTimeout of its first byte; then its
     // body must keep coming: a request that brings fewer than progressBytes in a
-    // progressPeriod is answered 408 and its connection closed. Until it has arrived whole it
-    // holds no worker, and the bytes of all such requests together stay within maxHeldBytes
-    // (a request beyond it is answered 503).
+    // progressPeriod is answered 408 and its connection closed, and so is an answer of which
+    // fewer leave. Until it has arrived whole a request holds no worker, nor does an answer
+    // that waits for its reader. What requests hold until served, counted twice as it
+    // arrives (held, and decoded), stays within maxHeldBytes, of which an eighth is kept for
+    // requests of at most 1 MiB (a larger request waits at its head, one progress period at
+    // most, for room for its body; one whose bytes come without room is answered 503).
     std::chrono::milliseconds headTimeout{10000};
     std::size_t progressBytes = 16u << 10;
     std::chrono::milliseconds progressPeriod{20000};

@@ -1,0 +1,353 @@
+// The reference server's bounds under load, over raw sockets on loopback: uploads that
+// announce much and send little, many large uploads at once with the server's memory
+// sampled, and answers taken by slow readers.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/wire/message.h"
+#include "server/core/server.h"
+#include "server/declarations/declarations.h"
+#include "tests/road/rawconnection.h"
+#include "tests/road/wireclient.h"
+
+// Named rather than anonymous: the target compiles its files in one batch.
+namespace bounds_test {
+
+using namespace platform::wire;
+using fireserver::testing::RawConnection;
+using wiretest::WireClient;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+const std::string kBusiness(fireserver::kBusinessPath);
+constexpr const char *kOwner = "{B0000000-0000-4000-8000-000000000001}";
+
+std::string text(const Bytes &bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+long long millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<milliseconds>(Clock::now() - start).count();
+}
+
+std::string loginRequest(const char *cid)
+{
+    const Request r{"QorLibrary",
+                    "QorService",
+                    "Login",
+                    cid,
+                    {{"UserID", Value::ansi("A1")}, {"UserName", Value::unicode("王小明")}}};
+    return RawConnection::post(kBusiness, text(encode(r)));
+}
+
+// Logins one after another, `apart` between them, each on a connection of its own: each is
+// answered, within a second.
+void expectLoginsAnsweredAtOnce(int port, int count, milliseconds apart)
+{
+    static std::atomic<int> n{0};
+    for (int i = 0; i < count; ++i) {
+        char cid[64];
+        std::snprintf(cid, sizeof cid, "{B1000000-0000-4000-8000-%012d}", ++n);
+        const auto start = Clock::now();
+        RawConnection c(port);
+        const int status = c.ok() && c.send(loginRequest(cid)) ? c.answer(10000).first : 0;
+        const long long took = millisecondsSince(start);
+        EXPECT_EQ(status, 200) << "login " << i;
+        EXPECT_LT(took, 1000) << "login " << i << " took " << took << " ms";
+        std::this_thread::sleep_for(apart);
+    }
+}
+
+// The process's resident memory now, in bytes (the server runs in the test's process).
+std::size_t residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * std::size_t(::sysconf(_SC_PAGESIZE));
+}
+
+// Samples the resident memory on a thread of its own until it is destroyed: the highest seen.
+class PeakMemory
+{
+public:
+    PeakMemory()
+        : thread_([this] {
+              while (!done_) {
+                  const std::size_t now = residentBytes();
+                  if (now > peak_)
+                      peak_ = now;
+                  std::this_thread::sleep_for(milliseconds(2));
+              }
+          })
+    {}
+    ~PeakMemory() { stop(); }
+    std::size_t stop()
+    {
+        done_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        return peak_;
+    }
+
+private:
+    std::atomic<bool> done_{false};
+    std::atomic<std::size_t> peak_{0};
+    std::thread thread_;
+};
+
+// ------------------------------------------------------------------ uploads
+
+// Four connections announce bodies that together leave less of the budget of unfinished
+// requests than a login needs, then send a kilobyte a second each (well above the least
+// rate): what counts is what they hold, so a login meanwhile is answered at once.
+TEST(Bounds, SlowUploadsThatAnnounceTheWholeBudgetKeepNoLoginWaiting)
+{
+    fireserver::Server server;
+    server.start();
+    const std::size_t budget = server.options().maxHeldBytes;
+    const std::string login = loginRequest(kOwner);
+    const std::size_t each = (budget - login.size()) / 4 + 1; // four of them leave less than a login
+    const auto headOf = [](std::size_t length) {
+        return "POST " + kBusiness
+            + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/cbor\r\nContent-Length: "
+            + std::to_string(length) + "\r\n\r\n";
+    };
+    const std::size_t body = each - headOf(each).size();
+    ASSERT_LE(body, server.options().maxBodyBytes);
+    ASSERT_EQ(headOf(body).size() + body, each);
+
+    std::vector<RawConnection> uploads;
+    for (int i = 0; i < 4; ++i) {
+        uploads.emplace_back(server.port());
+        ASSERT_TRUE(uploads.back().send(headOf(body)));
+    }
+    std::atomic<bool> done{false};
+    std::thread trickle([&] {
+        while (!done) {
+            for (RawConnection &u : uploads)
+                u.send(std::string(1024, 'x'));
+            for (int i = 0; i < 10 && !done; ++i)
+                std::this_thread::sleep_for(milliseconds(100));
+        }
+    });
+    std::this_thread::sleep_for(milliseconds(300));
+    expectLoginsAnsweredAtOnce(server.port(), 6, milliseconds(400));
+    done = true;
+    trickle.join();
+}
+
+// Many clients upload large files at once, more than the budget holds: the requests'
+// memory, from their first byte until their handlers are done with them, stays within the
+// budget (with a little for the server's threads), and every file is stored in the end
+// (a client answered 503 sends it again, as the protocol asks).
+TEST(Bounds, ManyLargeUploadsAtOnceKeepTheServerWithinItsBudget)
+{
+    char dir[] = "/tmp/fire-bounds-XXXXXX";
+    const std::filesystem::path folder = ::mkdtemp(dir);
+    constexpr std::size_t kBudget = 32u << 20;
+    constexpr std::size_t kFile = 6u << 20;
+    constexpr int kClients = 24;
+    constexpr int kEach = 2;
+    {
+        fireserver::Options o;
+        o.database = (folder / "fire.db").string();
+        o.maxHeldBytes = kBudget;
+        fireserver::Server server(o);
+        fireserver::declarations::Declarations declarations(server);
+        server.start();
+        WireClient owner(server.port(), kOwner);
+        ASSERT_EQ(owner.login("1234王小明", "王小明"), "ok");
+
+        // One file, sent by every client from the same memory: each request is the bytes
+        // before it, then the file, which ends the change log, which ends the request.
+        const std::string file(kFile, 'f');
+        const auto requestBefore = [&](const std::string &key) {
+            const Bytes delta = WireClient::insertHead("CCMGUID", key, "CCMFILE", kFile);
+            const Bytes encoded = encode(WireClient::applyRequest(kOwner, "ICCMRM", "pCCMFiles", delta));
+            cbor::Writer shortHead, longHead;
+            shortHead.bytesHead(delta.size());
+            longHead.bytesHead(delta.size() + kFile);
+            const std::string body = text(encoded).substr(0, encoded.size() - delta.size() - shortHead.take().size())
+                + text(longHead.take()) + text(delta);
+            return "POST " + kBusiness
+                + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/cbor\r\nContent-Length: "
+                + std::to_string(body.size() + kFile) + "\r\n\r\n" + body;
+        };
+        {
+            const std::string whole = requestBefore("{F3000000-0000-4000-8000-000000000000}") + file;
+            const std::size_t bodyAt = whole.find("\r\n\r\n") + 4;
+            const Request decoded = decodeRequest(
+                std::span(reinterpret_cast<const std::uint8_t *>(whole.data()) + bodyAt, whole.size() - bodyAt));
+            const auto delta = decoded.params.at(2).value.binaryBytes();
+            ASSERT_EQ(std::string(delta.end() - std::ptrdiff_t(kFile), delta.end()), file);
+        }
+
+        std::atomic<int> stored{0}, refused{0}, failed{0};
+        const std::size_t before = residentBytes();
+        PeakMemory peak;
+        std::vector<std::thread> clients;
+        for (int c = 0; c < kClients; ++c) {
+            clients.emplace_back([&, c] {
+                for (int u = 0; u < kEach; ++u) {
+                    char key[64];
+                    std::snprintf(key, sizeof key, "{F3000000-0000-4000-8000-%06d%06d}", c, u);
+                    const std::string head = requestBefore(key);
+                    for (int attempt = 0;; ++attempt) {
+                        if (attempt == 200) {
+                            ++failed;
+                            return;
+                        }
+                        RawConnection conn(server.port());
+                        bool sent = conn.send(head);
+                        for (std::size_t at = 0; sent && at < file.size(); at += 1u << 20)
+                            sent = conn.send(std::string_view(file).substr(at, 1u << 20));
+                        const auto [status, body] = conn.answer(30000);
+                        if (status == 200) {
+                            const Response r = decodeResponse(
+                                std::span(reinterpret_cast<const std::uint8_t *>(body.data()), body.size()));
+                            if (!r.fault && WireClient::committed(r.out.at(0).value.binaryBytes()))
+                                ++stored;
+                            else
+                                ++failed;
+                            break;
+                        }
+                        ++refused;
+                        std::this_thread::sleep_for(milliseconds(20));
+                    }
+                }
+            });
+        }
+        for (std::thread &t : clients)
+            t.join();
+        const std::size_t highest = peak.stop();
+        const double grewMiB = double(highest > before ? highest - before : 0) / double(1 << 20);
+        std::printf("%d files of %zu MiB stored, %d sendings answered 503; resident memory grew by %.0f MiB at most\n",
+                    stored.load(), kFile >> 20, refused.load(), grewMiB);
+        EXPECT_EQ(stored, kClients * kEach);
+        EXPECT_EQ(failed, 0);
+        // The budget, and as much again for what the server's threads keep of their own;
+        // all the bodies at once would be 24 x 6 MiB.
+        EXPECT_LT(grewMiB, 2.0 * double(kBudget >> 20));
+        server.stop();
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// ------------------------------------------------------------------ answers
+
+// The owner's contents of 6 MiB, stored ahead of the tests that read them.
+class SlowReaders : public ::testing::Test
+{
+protected:
+    static fireserver::Options options(std::size_t threads, milliseconds period = milliseconds(20000))
+    {
+        fireserver::Options o;
+        o.threads = threads;
+        o.progressPeriod = period;
+        return o;
+    }
+    explicit SlowReaders(fireserver::Options o = options(32)) : server(std::move(o))
+    {
+        server.start();
+        file.resize(6u << 20);
+        for (std::size_t i = 0; i < file.size(); ++i)
+            file[i] = std::uint8_t(i * 7 + i / 4093);
+        WireClient owner(server.port(), kOwner);
+        EXPECT_EQ(owner.login("1234王小明", "王小明"), "ok");
+        EXPECT_EQ(owner.upload("ICCMRM", "pCCMFiles", "CCMGUID", kKey, "CCMFILE", file), "ok");
+    }
+
+    // A connection with a small receive buffer that has asked for the contents.
+    std::unique_ptr<RawConnection> reader()
+    {
+        auto c = std::make_unique<RawConnection>(server.port(), 64 << 10);
+        const Request open = WireClient::openByKey(kOwner, "ICCMRM", "pCCMFiles", "CCMGUID", kKey);
+        EXPECT_TRUE(c->send(RawConnection::post(kBusiness, text(encode(open)))));
+        return c;
+    }
+
+    // Whether an answer is the whole of the contents.
+    bool whole(const std::pair<int, std::string> &answer) const
+    {
+        if (answer.first != 200)
+            return false;
+        const std::string &body = answer.second;
+        return WireClient::contents(
+                   decodeResponse(std::span(reinterpret_cast<const std::uint8_t *>(body.data()), body.size())))
+            == file;
+    }
+
+    static constexpr const char *kKey = "{F4000000-0000-4000-8000-000000000001}";
+    fireserver::Server server;
+    fireserver::declarations::Declarations declarations{server};
+    std::vector<std::uint8_t> file;
+};
+
+// A reader that takes its answer slowly, and stops for 6 s on the way (the rule allows 20 s
+// without 16 KiB), gets all of it.
+TEST_F(SlowReaders, AReaderThatPausesGetsAllOfALargeAnswer)
+{
+    auto c = reader();
+    std::size_t got = 0;
+    while (got < (512u << 10)) {
+        const std::size_t n = c->pull(16 << 10);
+        ASSERT_GT(n, 0u) << "after " << got << " bytes";
+        got += n;
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    std::this_thread::sleep_for(milliseconds(6000));
+    EXPECT_TRUE(whole(c->answer(30000))) << "the answer was cut";
+}
+
+class FewWorkers : public SlowReaders
+{
+protected:
+    FewWorkers() : SlowReaders(options(4)) {}
+};
+
+// More readers than workers, none reading for a while: their answers wait for them without
+// holding the workers, so logins meanwhile are answered at once; then each reader gets all
+// of its answer.
+TEST_F(FewWorkers, ReadersThatWaitHoldNoWorker)
+{
+    std::vector<std::unique_ptr<RawConnection>> readers;
+    for (int i = 0; i < 6; ++i)
+        readers.push_back(reader());
+    std::this_thread::sleep_for(milliseconds(500));
+    expectLoginsAnsweredAtOnce(server.port(), 4, milliseconds(200));
+    for (std::size_t i = 0; i < readers.size(); ++i)
+        EXPECT_TRUE(whole(readers[i]->answer(30000))) << "reader " << i;
+}
+
+class ShortSendingPeriod : public SlowReaders
+{
+protected:
+    ShortSendingPeriod() : SlowReaders(options(32, milliseconds(500))) {}
+};
+
+// A reader that takes nothing more is ended once a period has passed in which its answer
+// moved less than the least (16 KiB in 0.5 s here): it then finds its answer cut.
+TEST_F(ShortSendingPeriod, AReaderThatStopsIsEnded)
+{
+    auto c = reader();
+    std::this_thread::sleep_for(milliseconds(2500));
+    const auto start = Clock::now();
+    EXPECT_EQ(c->answer(10000).first, 0) << "the answer was still waiting for its reader";
+    EXPECT_LT(millisecondsSince(start), 5000);
+}
+
+} // namespace bounds_test

@@ -130,7 +130,7 @@ void writeNestedRows(RowsOut &out, const NestedSet &n, const TableSet &masterSet
             sql += " ORDER BY " + n.set.orderBy;
         else
             sql += " ORDER BY N.rowid";
-        stmt = std::make_unique<Statement>(out.db, sql, Statement::Once);
+        stmt = std::make_unique<Statement>(out.db, sql, Statement::Recent);
     }
     stmt->reset();
     for (std::size_t i = 0; i < n.link.size(); ++i) {
@@ -247,7 +247,7 @@ std::vector<std::uint8_t> DataModule::State::open(const std::string &user, const
     std::size_t count = 0;
     {
         const auto db = server.database().lock();
-        Statement stmt(db, sql, Statement::Once);
+        Statement stmt(db, sql, Statement::Recent);
         stmt.bindAll(binds);
         RowsOut out{db, server.database(), w, call};
         writeRows(out, count, stmt, set);

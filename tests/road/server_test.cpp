@@ -123,6 +123,46 @@ TEST(ServerDatabase, StatementsOfTheSameTextMayBeOpenAtOnce)
     }
 }
 
+// Texts built per request are kept prepared, but only so many: a client that sends ever new
+// conditions cannot grow the cache, a kept text answers with each use's own bindings, and a
+// statement still running is never taken away to make room for others.
+TEST(ServerDatabase, RecentStatementsStayWithinTheirBound)
+{
+    using fireserver::Statement;
+    fireserver::Database db(":memory:");
+    const auto locked = db.lock();
+    locked.exec("CREATE TABLE t(a INTEGER); INSERT INTO t VALUES (1), (2), (3);");
+    const auto text = [](std::size_t n) { return "SELECT a + " + std::to_string(n) + " + ? FROM t ORDER BY a"; };
+
+    Statement running(locked, text(0), Statement::Recent);
+    running.bind(1, std::int64_t(0));
+    ASSERT_TRUE(running.step());
+    EXPECT_EQ(running.integer(0), 1);
+
+    const std::size_t texts = 3 * fireserver::Database::kRecent;
+    for (std::size_t n = 1; n <= texts; ++n) {
+        for (const std::int64_t bound : {std::int64_t(10), std::int64_t(20)}) { // the second use reuses it
+            Statement s(locked, text(n), Statement::Recent);
+            s.bind(1, bound);
+            ASSERT_TRUE(s.step()) << n;
+            EXPECT_EQ(s.integer(0), 1 + std::int64_t(n) + bound) << n;
+        }
+        EXPECT_LE(db.recentCount(), fireserver::Database::kRecent) << n;
+    }
+    // The same text again while it runs gets a statement of its own.
+    {
+        Statement again(locked, text(0), Statement::Recent);
+        again.bind(1, std::int64_t(100));
+        ASSERT_TRUE(again.step());
+        EXPECT_EQ(again.integer(0), 101);
+    }
+    ASSERT_TRUE(running.step());
+    EXPECT_EQ(running.integer(0), 2);
+    ASSERT_TRUE(running.step());
+    EXPECT_EQ(running.integer(0), 3);
+    EXPECT_FALSE(running.step());
+}
+
 // A stop right after start must not wait for a listen loop that had not begun; the test
 // hangs (and ctest's timeout fails it) if it does.
 TEST(ServerLifetime, StopsWhenStoppedRightAfterStarting)

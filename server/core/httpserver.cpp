@@ -196,7 +196,8 @@ struct HttpServer::Arrival {
         char buffer[64 << 10];
         std::size_t taken = 0;
         while (taken < atMost && !scanner_.finished()) {
-            const ssize_t n = ::recv(fd, buffer, std::min(sizeof buffer, atMost - taken), MSG_DONTWAIT);
+            const std::size_t asked = std::min(sizeof buffer, atMost - taken);
+            const ssize_t n = ::recv(fd, buffer, asked, MSG_DONTWAIT);
             if (n > 0) {
                 if (!makeRoom(std::size_t(n))) {
                     scanner_.refuse();
@@ -207,6 +208,10 @@ struct HttpServer::Arrival {
                 bytes.insert(bytes.end(), buffer, buffer + n);
                 taken += std::size_t(n);
                 received += std::size_t(n);
+                // Fewer bytes than asked for: that was all there is for now, and asking again
+                // would only be told so (the caller waits for more when it needs them).
+                if (std::size_t(n) < asked)
+                    return true;
                 continue;
             }
             if (n == 0)

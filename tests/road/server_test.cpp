@@ -134,6 +134,7 @@ TEST(ServerDatabase, RecentStatementsStayWithinTheirBound)
     locked.exec("CREATE TABLE t(a INTEGER); INSERT INTO t VALUES (1), (2), (3);");
     const auto text = [](std::size_t n) { return "SELECT a + " + std::to_string(n) + " + ? FROM t ORDER BY a"; };
 
+    const std::size_t fixed = db.keptStatements();
     Statement running(locked, text(0), Statement::Recent);
     running.bind(1, std::int64_t(0));
     ASSERT_TRUE(running.step());
@@ -147,7 +148,7 @@ TEST(ServerDatabase, RecentStatementsStayWithinTheirBound)
             ASSERT_TRUE(s.step()) << n;
             EXPECT_EQ(s.integer(0), 1 + std::int64_t(n) + bound) << n;
         }
-        EXPECT_LE(db.recentCount(), fireserver::Database::kRecent) << n;
+        EXPECT_LE(db.keptStatements(), fixed + fireserver::Database::kRecent) << n;
     }
     // The same text again while it runs gets a statement of its own.
     {

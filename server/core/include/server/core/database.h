@@ -76,10 +76,10 @@ public:
     // it afterwards.
     static constexpr std::int64_t kWalCheckpointBytes = 16 << 20;
 
-    // How many statements of texts built per request are kept prepared at most, and how
-    // many are kept now (under the lock).
+    // How many statements of texts built per request are kept prepared at most.
     static constexpr std::size_t kRecent = 128;
-    std::size_t recentCount() const { return recent_.size(); }
+    // How many statements are kept prepared now, of both kinds (under the lock).
+    std::size_t keptStatements() const { return statements_.size() + recent_.size(); }
 
 private:
     std::int64_t pageSize();

@@ -1,5 +1,6 @@
 #include "server/core/database.h"
 
+#include <algorithm>
 #include <type_traits>
 
 namespace fireserver {
@@ -62,7 +63,7 @@ Database::Cached *Database::cached(std::string_view sql)
     return it->second.inUse ? nullptr : &it->second;
 }
 
-Database::Cached *Database::recent(std::string_view sql)
+Database::Cached *Database::recent(std::string_view sql, sqlite3_stmt *&once)
 {
     auto it = recent_.find(sql);
     if (it != recent_.end()) {
@@ -70,19 +71,27 @@ Database::Cached *Database::recent(std::string_view sql)
         return it->second.inUse ? nullptr : &it->second;
     }
     sqlite3_stmt *stmt = prepare(sql, true);
+    const auto bytes = std::size_t(std::max(sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_MEMUSED, 0), 0));
+    const auto full = [&] { return recent_.size() >= kRecent || recentBytes_ + bytes > kRecentBytes; };
     // Room for one more: those in use stay (a statement that is running cannot go).
-    for (auto used = recentOrder_.begin(); recent_.size() >= kRecent && used != recentOrder_.end();) {
+    for (auto used = recentOrder_.begin(); bytes <= kRecentLargest && full() && used != recentOrder_.end();) {
         const auto old = recent_.find(*used);
         if (old->second.inUse) {
             ++used;
             continue;
         }
         sqlite3_finalize(old->second.stmt);
+        recentBytes_ -= old->second.bytes;
         used = recentOrder_.erase(used);
         recent_.erase(old);
     }
-    it = recent_.emplace(std::string(sql), Cached{stmt, false, {}}).first;
+    if (bytes > kRecentLargest || full()) {
+        once = stmt;
+        return nullptr;
+    }
+    it = recent_.emplace(std::string(sql), Cached{stmt, false, {}, bytes}).first;
     it->second.used = recentOrder_.insert(recentOrder_.end(), it->first);
+    recentBytes_ += bytes;
     return &it->second;
 }
 
@@ -111,15 +120,16 @@ std::int64_t Database::pageSize()
 
 Statement::Statement(const Database::Locked &db, std::string_view sql, Reuse reuse) : db_(db.handle())
 {
+    sqlite3_stmt *once = nullptr;
     Database::Cached *entry = reuse == Cached ? db.db_->cached(sql)
-        : reuse == Recent                    ? db.db_->recent(sql)
+        : reuse == Recent                    ? db.db_->recent(sql, once)
                                              : nullptr;
     if (entry) {
         entry->inUse = true;
         inUse_ = &entry->inUse;
         stmt_ = entry->stmt;
     } else {
-        stmt_ = db.db_->prepare(sql, false);
+        stmt_ = once ? once : db.db_->prepare(sql, false);
     }
 }
 

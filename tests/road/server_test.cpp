@@ -164,6 +164,39 @@ TEST(ServerDatabase, RecentStatementsStayWithinTheirBound)
     EXPECT_FALSE(running.step());
 }
 
+// A condition of thousands of values makes a statement of megabytes: the kept ones stay
+// within their bytes, and one too large is used once and not kept.
+TEST(ServerDatabase, RecentStatementsStayWithinTheirBytes)
+{
+    using fireserver::Database;
+    using fireserver::Statement;
+    Database db(":memory:");
+    const auto locked = db.lock();
+    locked.exec("CREATE TABLE t(a INTEGER); INSERT INTO t VALUES (1), (2), (3);");
+    // "SELECT count(*) FROM t WHERE a IN (first, …, first + n - 1)"
+    const auto inList = [](std::int64_t first, int n) {
+        std::string sql = "SELECT count(*) FROM t WHERE a IN (" + std::to_string(first);
+        for (int i = 1; i < n; ++i)
+            sql += "," + std::to_string(first + i);
+        return sql + ")";
+    };
+    const std::size_t fixed = db.keptStatements();
+    {
+        Statement huge(locked, inList(0, 20000), Statement::Recent);
+        ASSERT_TRUE(huge.step());
+        EXPECT_EQ(huge.integer(0), 3);
+    }
+    EXPECT_EQ(db.keptStatements(), fixed) << "a statement of megabytes is not kept";
+    for (int round = 0; round < 40; ++round) {
+        Statement s(locked, inList(round, 6000), Statement::Recent);
+        ASSERT_TRUE(s.step());
+        EXPECT_EQ(s.integer(0), std::clamp(4 - round, 0, 3)) << round;
+        EXPECT_LE(db.recentStatementBytes(), Database::kRecentBytes) << round;
+    }
+    EXPECT_LT(db.keptStatements(), fixed + 40) << "the bytes, not the count, bounded these";
+    EXPECT_GT(db.keptStatements(), fixed + 10) << db.recentStatementBytes();
+}
+
 // A stop right after start must not wait for a listen loop that had not begun; the test
 // hangs (and ctest's timeout fails it) if it does.
 TEST(ServerLifetime, StopsWhenStoppedRightAfterStarting)

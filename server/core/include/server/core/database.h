@@ -76,10 +76,15 @@ public:
     // it afterwards.
     static constexpr std::int64_t kWalCheckpointBytes = 16 << 20;
 
-    // How many statements of texts built per request are kept prepared at most.
+    // Statements of texts built per request are kept prepared up to so many, and so many
+    // bytes in all; one larger than kRecentLargest (a condition of hundreds of values takes
+    // megabytes) is not kept.
     static constexpr std::size_t kRecent = 128;
+    static constexpr std::size_t kRecentBytes = 16u << 20;
+    static constexpr std::size_t kRecentLargest = 1u << 20;
     // How many statements are kept prepared now, of both kinds (under the lock).
     std::size_t keptStatements() const { return statements_.size() + recent_.size(); }
+    std::size_t recentStatementBytes() const { return recentBytes_; }
 
 private:
     std::int64_t pageSize();
@@ -89,6 +94,7 @@ private:
         sqlite3_stmt *stmt = nullptr;
         bool inUse = false;
         std::list<std::string_view>::iterator used; // among the recent texts: its place
+        std::size_t bytes = 0;                      // and the memory it takes
     };
     // Prepared statements are kept for reuse: preparing costs more than running the
     // small queries of a call (a provider's open of a few rows spent half its time
@@ -96,8 +102,10 @@ private:
     // of that text is in use by another Statement.
     Cached *cached(std::string_view sql);
     // The same for texts built per request, kept among the kRecent used last: the one
-    // used longest ago (and not in use) is finalised to make room.
-    Cached *recent(std::string_view sql);
+    // used longest ago (and not in use) is finalised to make room. A statement that is not
+    // kept (too large, or no room beside those in use) is returned in `once`, for the
+    // caller's use alone.
+    Cached *recent(std::string_view sql, sqlite3_stmt *&once);
     sqlite3_stmt *prepare(std::string_view sql, bool keep);
 
     std::string path_;
@@ -106,6 +114,7 @@ private:
     std::map<std::string, Cached, std::less<>> statements_;
     std::map<std::string, Cached, std::less<>> recent_;
     std::list<std::string_view> recentOrder_; // the one used last at the back
+    std::size_t recentBytes_ = 0;
 };
 
 // The server's one wrapper of a prepared statement. A `Cached` statement is taken from the

@@ -122,8 +122,8 @@ Statement::Statement(const Database::Locked &db, std::string_view sql, Reuse reu
 {
     sqlite3_stmt *once = nullptr;
     Database::Cached *entry = reuse == Cached ? db.db_->cached(sql)
-        : reuse == Recent                    ? db.db_->recent(sql, once)
-                                             : nullptr;
+        : reuse == Recent                     ? db.db_->recent(sql, once)
+                                              : nullptr;
     if (entry) {
         entry->inUse = true;
         inUse_ = &entry->inUse;

@@ -60,7 +60,8 @@ struct RowsOut {
 // The query of a nested set's rows of one master row.
 std::string nestedQuery(const NestedSet &n)
 {
-    std::string sql = "SELECT " + selectList(n.set, "N", true) + " FROM " + n.set.table + " N " + n.set.joins + " WHERE ";
+    std::string sql =
+        "SELECT " + selectList(n.set, "N", true) + " FROM " + n.set.table + " N " + n.set.joins + " WHERE ";
     for (std::size_t i = 0; i < n.link.size(); ++i)
         sql += (i ? " AND N." : "N.") + n.link[i].second + " = ?";
     if (!n.set.orderBy.empty())

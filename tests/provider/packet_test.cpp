@@ -257,8 +257,9 @@ TEST_F(ProviderTest, KnownColumnsServeOnlyTheirOwnDescription)
     const auto one = module.open(
         "A1", "pCase",
         platform::remote::encodeOpenParams({{QStringLiteral("CASEID"), ParamType::String, QStringLiteral("C1")}}));
-    const auto other = module.open(
-        "A1", "pCaseList", platform::remote::encodeOpenParams({{{}, ParamType::String, QStringLiteral("M.FLOORS >= 0")}}));
+    const auto other =
+        module.open("A1", "pCaseList",
+                    platform::remote::encodeOpenParams({{{}, ParamType::String, QStringLiteral("M.FLOORS >= 0")}}));
     const std::string oneColumns = described(decodeOpenResult(one).columns);
     const std::string otherColumns = described(decodeOpenResult(other).columns);
     ASSERT_NE(oneColumns, otherColumns);

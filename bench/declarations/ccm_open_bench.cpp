@@ -3,8 +3,12 @@
 // provider client, HTTP on loopback, server), beside the floor of any transport in the same
 // run: the server's own query and encode of the same open plus a plain HTTP POST (libcurl, one
 // kept-alive connection on loopback, as the channel keeps) that sends the same request bytes
-// and gets the same answer bytes from a server that has them ready. What lies above the floor
-// is the client's own work: the call's encoding and decoding and the data sets' reading.
+// and gets the same answer bytes from a server that has them ready. The end-to-end open runs
+// the same query and encoding on the server's request thread, while its client waits; beside
+// it the server's handling of the call (reading the request, the session check, writing the
+// answer) costs, as measured, about what httplib's plain server spends on the same bytes.
+// What lies above the floor is the client's own work (the call's encoding and decoding and
+// the data sets' reading) and that wait.
 // Target: the open at most 1.35 times the floor, so that it holds on a loaded machine.
 
 #include <benchmark/benchmark.h>

@@ -450,7 +450,7 @@ wire::Bytes encodeOpenParams(const std::vector<ParamData> &params)
     return w.take();
 }
 
-OpenResult decodeOpenResult(std::span<const std::uint8_t> bytes, RowForm form)
+OpenResult decodeOpenResult(std::span<const std::uint8_t> bytes, RowForm form, ProviderClient::KnownColumns *known)
 {
     Reader r(bytes, packet::kMalformed);
     OpenResult result;
@@ -459,10 +459,27 @@ OpenResult decodeOpenResult(std::span<const std::uint8_t> bytes, RowForm form)
     for (std::size_t i = 0; i < n; ++i) {
         const std::string_view key = r.text();
         if (key == "columns") {
+            const std::size_t from = r.position();
+            if (known) {
+                // Two levels of items a level of columns, as deep as readColumn reads.
+                Reader after = r.at(from);
+                after.skip(2 * (packet::kMaxNesting + 2));
+                const auto described = bytes.subspan(from, after.position() - from);
+                if (std::equal(described.begin(), described.end(), known->bytes.begin(), known->bytes.end())) {
+                    result.columns = known->columns;
+                    r = after;
+                    haveColumns = true;
+                    continue;
+                }
+            }
             const std::size_t m = r.array();
             for (std::size_t j = 0; j < m; ++j)
                 result.columns.push_back(readColumn(r, 0));
             haveColumns = true;
+            if (known) {
+                known->bytes.assign(bytes.begin() + std::ptrdiff_t(from), bytes.begin() + std::ptrdiff_t(r.position()));
+                known->columns = result.columns;
+            }
         } else if (key == "rows") {
             if (!haveColumns)
                 r.fail("rows before their columns");
@@ -567,7 +584,7 @@ OpenResult ProviderClient::open(const OpenRequest &request)
     wire::Params out = m_message.invoke(m_channel, std::string(packet::kDataLibrary), m_module.toStdString(),
                                         std::string(packet::kOpenOperation), std::move(params), binaries);
     try {
-        return decodeOpenResult(resultBytes(out, binaries), RowForm::Packed);
+        return decodeOpenResult(resultBytes(out, binaries), RowForm::Packed, &m_columns[request.provider]);
     } catch (const wire::DecodeError &e) {
         failTransport(m_channel.targetUrl().toStdString(), std::string("the rows cannot be read: ") + e.what(),
                       "伺服器傳回的資料無法讀取");

@@ -1,5 +1,6 @@
 #include "server/core/database.h"
 
+#include <algorithm>
 #include <type_traits>
 
 namespace fireserver {
@@ -38,22 +39,60 @@ Database::Database(const std::string &path) : path_(path)
 
 Database::~Database()
 {
-    for (auto &entry : statements_)
-        sqlite3_finalize(entry.second.stmt);
+    for (auto *kept : {&statements_, &recent_}) {
+        for (auto &entry : *kept)
+            sqlite3_finalize(entry.second.stmt);
+    }
     sqlite3_close(db_);
+}
+
+sqlite3_stmt *Database::prepare(std::string_view sql, bool keep)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.data(), int(sql.size()), keep ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, nullptr)
+        != SQLITE_OK)
+        fail(db_, "cannot prepare \"" + std::string(sql) + "\"");
+    return stmt;
 }
 
 Database::Cached *Database::cached(std::string_view sql)
 {
     auto it = statements_.find(sql);
-    if (it == statements_.end()) {
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v3(db_, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr)
-            != SQLITE_OK)
-            fail(db_, "cannot prepare \"" + std::string(sql) + "\"");
-        it = statements_.emplace(std::string(sql), Cached{stmt, false}).first;
-    }
+    if (it == statements_.end())
+        it = statements_.emplace(std::string(sql), Cached{prepare(sql, true), false, {}}).first;
     return it->second.inUse ? nullptr : &it->second;
+}
+
+Database::Cached *Database::recent(std::string_view sql, sqlite3_stmt *&once)
+{
+    auto it = recent_.find(sql);
+    if (it != recent_.end()) {
+        recentOrder_.splice(recentOrder_.end(), recentOrder_, it->second.used);
+        return it->second.inUse ? nullptr : &it->second;
+    }
+    sqlite3_stmt *stmt = prepare(sql, true);
+    const auto bytes = std::size_t(std::max(sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_MEMUSED, 0), 0));
+    const auto full = [&] { return recent_.size() >= kRecent || recentBytes_ + bytes > kRecentBytes; };
+    // Room for one more: those in use stay (a statement that is running cannot go).
+    for (auto used = recentOrder_.begin(); bytes <= kRecentLargest && full() && used != recentOrder_.end();) {
+        const auto old = recent_.find(*used);
+        if (old->second.inUse) {
+            ++used;
+            continue;
+        }
+        sqlite3_finalize(old->second.stmt);
+        recentBytes_ -= old->second.bytes;
+        used = recentOrder_.erase(used);
+        recent_.erase(old);
+    }
+    if (bytes > kRecentLargest || full()) {
+        once = stmt;
+        return nullptr;
+    }
+    it = recent_.emplace(std::string(sql), Cached{stmt, false, {}, bytes}).first;
+    it->second.used = recentOrder_.insert(recentOrder_.end(), it->first);
+    recentBytes_ += bytes;
+    return &it->second;
 }
 
 void Database::Locked::exec(std::string_view sql) const
@@ -92,13 +131,16 @@ std::int64_t Database::pageSize()
 
 Statement::Statement(const Database::Locked &db, std::string_view sql, Reuse reuse) : db_(db.handle())
 {
-    Database::Cached *entry = reuse == Cached ? db.db_->cached(sql) : nullptr;
+    sqlite3_stmt *once = nullptr;
+    Database::Cached *entry = reuse == Cached ? db.db_->cached(sql)
+        : reuse == Recent                     ? db.db_->recent(sql, once)
+                                              : nullptr;
     if (entry) {
         entry->inUse = true;
         inUse_ = &entry->inUse;
         stmt_ = entry->stmt;
-    } else if (sqlite3_prepare_v2(db_, sql.data(), int(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
-        fail(db_, "cannot prepare \"" + std::string(sql) + "\"");
+    } else {
+        stmt_ = once ? once : db.db_->prepare(sql, false);
     }
 }
 

@@ -221,7 +221,8 @@ struct HttpServer::Arrival {
         char buffer[64 << 10];
         std::size_t taken = 0;
         while (taken < atMost && !scanner_.finished() && !waitsForRoom) {
-            const ssize_t n = ::recv(fd, buffer, std::min(sizeof buffer, atMost - taken), MSG_DONTWAIT);
+            const std::size_t asked = std::min(sizeof buffer, atMost - taken);
+            const ssize_t n = ::recv(fd, buffer, asked, MSG_DONTWAIT);
             if (n > 0) {
                 if (!makeRoom(std::size_t(n))) {
                     scanner_.refuse();
@@ -235,6 +236,10 @@ struct HttpServer::Arrival {
                 // The head, once in, tells how large the request is before more comes.
                 if (!scanner_.headIn())
                     scan();
+                // Fewer bytes than asked for: that was all there is for now, and asking again
+                // would only be told so (the caller waits for more when it needs them).
+                if (std::size_t(n) < asked)
+                    return true;
                 continue;
             }
             if (n == 0)

@@ -187,7 +187,7 @@ private:
         std::string sql = "SELECT 1 FROM " + set.table + " M WHERE M.rowid = ?";
         std::vector<DbValue> binds{rowid};
         scope(set, masterLink, sql, binds);
-        Statement s(db_, sql, Statement::Once);
+        Statement s(db_, sql, Statement::Recent);
         s.bindAll(binds);
         return s.step();
     }
@@ -257,7 +257,7 @@ private:
                 std::string sql = "SELECT ";
                 for (std::size_t i = 0; i < it->link.size(); ++i)
                     sql += (i ? ", " : "") + it->link[i].first;
-                Statement s(db_, sql + " FROM " + set.table + " WHERE rowid = ?", Statement::Once);
+                Statement s(db_, sql + " FROM " + set.table + " WHERE rowid = ?", Statement::Recent);
                 s.bind(1, rowid);
                 if (!s.step())
                     throw RowRefused(kChangedByOtherUser);
@@ -326,7 +326,7 @@ private:
             sql += " AND " + owner + " = ?";
             binds.push_back(user_);
         }
-        Statement s(db_, sql, Statement::Once);
+        Statement s(db_, sql, Statement::Recent);
         s.bindAll(binds);
         std::vector<std::int64_t> rows;
         while (s.step())
@@ -403,7 +403,7 @@ private:
         scope(set, masterLink, sql, binds);
         std::int64_t rowid = 0;
         {
-            Statement s(db_, sql + " LIMIT 2", Statement::Once);
+            Statement s(db_, sql + " LIMIT 2", Statement::Recent);
             s.bindAll(binds);
             if (!s.step())
                 throw RowRefused(kChangedByOtherUser);
@@ -421,7 +421,7 @@ private:
                     olds.push_back(storedValue(*c, value));
                 }
             }
-            Statement s(db_, check, Statement::Once);
+            Statement s(db_, check, Statement::Recent);
             s.bindAll(olds);
             if (!s.step())
                 throw Located(rowid);
@@ -489,7 +489,7 @@ private:
                 const auto it = row.values.find(from);
                 binds.push_back(it == row.values.end() ? DbValue{} : it->second);
             }
-            Statement s(db_, sql + " LIMIT 1", Statement::Once);
+            Statement s(db_, sql + " LIMIT 1", Statement::Recent);
             s.bindAll(binds);
             if (s.step())
                 throw RowRefused(kChangedByOtherUser);
@@ -506,7 +506,7 @@ private:
     {
         if (rowid == 0)
             return std::holds_alternative<std::monostate>(value);
-        Statement s(db_, "SELECT 1 FROM " + set.table + " WHERE rowid = ? AND " + sameValue(c), Statement::Once);
+        Statement s(db_, "SELECT 1 FROM " + set.table + " WHERE rowid = ? AND " + sameValue(c), Statement::Recent);
         s.bind(1, rowid);
         s.bindValue(2, value);
         return s.step();
@@ -557,7 +557,7 @@ private:
             sql = "INSERT INTO " + set.table + " DEFAULT VALUES";
         else
             sql += ") VALUES (" + marks + ")";
-        Statement s(db_, sql, Statement::Once);
+        Statement s(db_, sql, Statement::Recent);
         s.bindAll(w.values);
         roomFor(s, w, 1);
         s.step();
@@ -640,7 +640,7 @@ private:
             sql += (sql.empty() ? "" : ", ") + name + " = ?";
         std::vector<DbValue> values = w.values;
         values.emplace_back(rowid);
-        Statement s(db_, "UPDATE " + set.table + " SET " + sql + " WHERE rowid = ?", Statement::Once);
+        Statement s(db_, "UPDATE " + set.table + " SET " + sql + " WHERE rowid = ?", Statement::Recent);
         s.bindAll(values);
         roomFor(s, w, 1);
         s.step();
@@ -666,7 +666,7 @@ private:
                 sql += " AND " + set.ownerColumn + " = ?";
                 binds.push_back(user_);
             }
-            Statement s(db_, sql, Statement::Once);
+            Statement s(db_, sql, Statement::Recent);
             s.bindAll(binds);
             return s.step() ? s.integer(0) : 0;
         } catch (const std::exception &) {
@@ -681,7 +681,7 @@ private:
         Statement s(db_,
                     "SELECT " + selectList(set, alias) + " FROM " + set.table + " " + alias + " " + set.joins
                         + " WHERE " + alias + ".rowid = ?",
-                    Statement::Once);
+                    Statement::Recent);
         s.bind(1, rowid);
         if (!s.step())
             return w;

@@ -118,10 +118,20 @@ std::vector<std::uint8_t> applyAnswer(bool committed, std::vector<Refusal> &refu
 struct DataModule::State {
     State(Server &s, std::string n, Limits l) : server(s), name(std::move(n)), limits(l) {}
 
+    // What every open of a provider sends and asks alike, made once when it is added: its
+    // columns as the packet describes them, its query up to its conditions, and the
+    // queries of its nested sets.
+    struct OpenTexts {
+        detail::Writer columns;
+        std::string select;
+        std::map<const NestedSet *, std::string> nested;
+    };
+
     Server &server;
     std::string name;
     Limits limits;
     std::map<std::string, Provider> providers;
+    std::map<std::string, OpenTexts> openTexts; // by provider
     std::vector<OrphanRule> orphanRules;
     mutable std::mutex knobs;
     mutable std::set<std::string> refuseNext; // providers whose next change is refused

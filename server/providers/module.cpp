@@ -53,8 +53,40 @@ struct RowsOut {
     Database &database;
     Writer &w;
     Call *call;
+    const DataModule::State::OpenTexts &texts;
     NestedStatements cache = {};
 };
+
+// The query of a nested set's rows of one master row.
+std::string nestedQuery(const NestedSet &n)
+{
+    std::string sql =
+        "SELECT " + selectList(n.set, "N", true) + " FROM " + n.set.table + " N " + n.set.joins + " WHERE ";
+    for (std::size_t i = 0; i < n.link.size(); ++i)
+        sql += (i ? " AND N." : "N.") + n.link[i].second + " = ?";
+    if (!n.set.orderBy.empty())
+        sql += " ORDER BY " + n.set.orderBy;
+    else
+        sql += " ORDER BY N.rowid";
+    return sql;
+}
+
+void addNestedQueries(DataModule::State::OpenTexts &texts, const TableSet &set)
+{
+    for (const NestedSet &n : set.nested) {
+        texts.nested[&n] = nestedQuery(n);
+        addNestedQueries(texts, n.set);
+    }
+}
+
+DataModule::State::OpenTexts textsOf(const Provider &p)
+{
+    DataModule::State::OpenTexts texts;
+    writeColumns(texts.columns, p.root);
+    texts.select = "SELECT " + selectList(p.root, "M", true) + " FROM " + p.root.table + " M " + p.root.joins;
+    addNestedQueries(texts, p.root);
+    return texts;
+}
 
 // A contents column of the row (selected as its length, so that the query does not read it):
 // read from the store straight into the packet, or left out for the answer to read.
@@ -121,17 +153,8 @@ void writeRows(RowsOut &out, std::size_t &count, Statement &stmt, const TableSet
 void writeNestedRows(RowsOut &out, const NestedSet &n, const TableSet &masterSet, const Statement &master)
 {
     auto &stmt = out.cache[&n];
-    if (!stmt) {
-        std::string sql =
-            "SELECT " + selectList(n.set, "N", true) + " FROM " + n.set.table + " N " + n.set.joins + " WHERE ";
-        for (std::size_t i = 0; i < n.link.size(); ++i)
-            sql += (i ? " AND N." : "N.") + n.link[i].second + " = ?";
-        if (!n.set.orderBy.empty())
-            sql += " ORDER BY " + n.set.orderBy;
-        else
-            sql += " ORDER BY N.rowid";
-        stmt = std::make_unique<Statement>(out.db, sql, Statement::Once);
-    }
+    if (!stmt)
+        stmt = std::make_unique<Statement>(out.db, out.texts.nested.at(&n), Statement::Recent);
     stmt->reset();
     for (std::size_t i = 0; i < n.link.size(); ++i) {
         const int column = columnIndex(masterSet, n.link[i].first);
@@ -232,7 +255,8 @@ std::vector<std::uint8_t> DataModule::State::open(const std::string &user, const
     if (p.conditions && fragments == 0)
         where.push_back("1 = 0");
 
-    std::string sql = "SELECT " + selectList(set, "M", true) + " FROM " + set.table + " M " + set.joins;
+    const OpenTexts &texts = openTexts.at(p.name);
+    std::string sql = texts.select;
     for (std::size_t i = 0; i < where.size(); ++i)
         sql += (i ? " AND " : " WHERE ") + where[i];
     sql += " ORDER BY " + (set.orderBy.empty() ? std::string("M.rowid") : set.orderBy);
@@ -240,16 +264,16 @@ std::vector<std::uint8_t> DataModule::State::open(const std::string &user, const
     Writer w;
     w.map(2);
     w.text("columns");
-    writeColumns(w, set);
+    w.append(texts.columns);
     w.text("rows");
     w.reserve(1 << 16);
     const std::size_t head = w.arrayOfUnknownCount();
     std::size_t count = 0;
     {
         const auto db = server.database().lock();
-        Statement stmt(db, sql, Statement::Once);
+        Statement stmt(db, sql, Statement::Recent);
         stmt.bindAll(binds);
-        RowsOut out{db, server.database(), w, call};
+        RowsOut out{db, server.database(), w, call, texts};
         writeRows(out, count, stmt, set);
     }
     w.setCount(head, count);
@@ -328,7 +352,8 @@ void DataModule::add(Provider provider)
             throw std::invalid_argument(provider.name + ": bound " + p.name + " names no column of the provider");
     }
     std::string name = provider.name;
-    state_->providers[name] = std::move(provider);
+    const Provider &added = state_->providers[name] = std::move(provider);
+    state_->openTexts[name] = textsOf(added);
 }
 
 void DataModule::addOrphanRule(OrphanRule rule)

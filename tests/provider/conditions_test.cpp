@@ -204,3 +204,45 @@ TEST_F(ProviderTest, AConditionMayReachEachLimitButNotPassIt)
     }
     EXPECT_EQ(dumpAll(), before);
 }
+
+// Each new condition is a new query text; the server keeps the texts it prepared, but only
+// so many, however many a client sends, and a kept one answers with the new values.
+TEST_F(ProviderTest, EverNewConditionsKeepTheServersPreparedQueriesBounded)
+{
+    auto a = login("A1");
+    auto *list = TBaseGenCDS::CreateByConnection<TCaseListCDS>(a->connection.get());
+    // A1's cases by floors: C3 1, C5 2, C1 3, C2 10, C4 none.
+    const auto floorsBelow = [&](int n) {
+        QStringList numbers;
+        for (int i = 0; i < n; ++i)
+            numbers << QString::number(i);
+        list->Close();
+        list->Params().clear();
+        list->AddSqlParam(u("M.FLOORS IN (") + numbers.join(u',') + u(")"));
+        list->Open();
+        QStringList ids = column(*list, "CASEID");
+        ids.sort();
+        return ids;
+    };
+    const auto expected = [](int n) {
+        QStringList ids;
+        for (const auto &[id, floors] : {std::pair{"C1", 3}, {"C2", 10}, {"C3", 1}, {"C5", 2}}) {
+            if (floors < n)
+                ids << QString::fromLatin1(id);
+        }
+        return ids;
+    };
+    const auto kept = [&] {
+        const auto locked = server.database().lock();
+        return server.database().keptStatements();
+    };
+    floorsBelow(1);
+    const std::size_t first = kept();
+    const int texts = 2 * int(fireserver::Database::kRecent) + 20;
+    for (int n = 1; n <= texts; ++n) {
+        EXPECT_EQ(floorsBelow(n), expected(n)) << n;
+        EXPECT_EQ(floorsBelow(n), expected(n)) << n << ", again";
+        ASSERT_LE(kept(), first + fireserver::Database::kRecent) << n;
+    }
+    EXPECT_EQ(floorsBelow(3), expected(3)) << "a text prepared again";
+}

@@ -230,3 +230,52 @@ TEST(PackedRows, HoldWhatTheValuesHold)
     EXPECT_TRUE(shown[0][0].contains(QStringLiteral("12.5|"))) << shown[0][0].toStdString();
     EXPECT_TRUE(shown[0][2].contains(QStringLiteral("a\uFFFDb"))) << shown[0][2].toStdString();
 }
+
+namespace {
+
+std::string described(const std::vector<ColumnDef> &columns)
+{
+    std::string out;
+    for (const ColumnDef &c : columns) {
+        out += c.name.toStdString() + ":" + std::to_string(int(c.type)) + ":" + std::to_string(c.size) + ":"
+            + std::to_string(c.precision) + ":" + std::to_string(c.scale) + "[" + described(c.columns);
+        for (const auto &[master, nested] : c.link)
+            out += master.toStdString() + "=" + nested.toStdString() + ";";
+        out += "] ";
+    }
+    return out;
+}
+
+} // namespace
+
+// The provider client keeps the columns it last read for a provider: a description that comes
+// again is taken as known, any other is read anew, and a cut answer still fails whole.
+TEST_F(ProviderTest, KnownColumnsServeOnlyTheirOwnDescription)
+{
+    using platform::remote::decodeOpenResult;
+    using platform::remote::RowForm;
+    const auto one = module.open(
+        "A1", "pCase",
+        platform::remote::encodeOpenParams({{QStringLiteral("CASEID"), ParamType::String, QStringLiteral("C1")}}));
+    const auto other =
+        module.open("A1", "pCaseList",
+                    platform::remote::encodeOpenParams({{{}, ParamType::String, QStringLiteral("M.FLOORS >= 0")}}));
+    const std::string oneColumns = described(decodeOpenResult(one).columns);
+    const std::string otherColumns = described(decodeOpenResult(other).columns);
+    ASSERT_NE(oneColumns, otherColumns);
+
+    platform::remote::ProviderClient::KnownColumns known;
+    const std::pair<const std::vector<std::uint8_t> *, const std::string *> answers[] = {
+        {&one, &oneColumns}, {&one, &oneColumns}, {&other, &otherColumns}, {&one, &oneColumns}};
+    for (const auto &[answer, columns] : answers) {
+        const OpenResult result = decodeOpenResult(*answer, RowForm::Packed, &known);
+        EXPECT_EQ(described(result.columns), *columns);
+        EXPECT_EQ(described(known.columns), *columns);
+        EXPECT_FALSE(result.rows.empty());
+    }
+    for (std::size_t n = 0; n < one.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_THROW(decodeOpenResult(std::span(one.data(), n), RowForm::Packed, &known), platform::wire::DecodeError);
+    }
+    EXPECT_EQ(described(decodeOpenResult(one, RowForm::Packed, &known).columns), oneColumns);
+}

@@ -123,6 +123,80 @@ TEST(ServerDatabase, StatementsOfTheSameTextMayBeOpenAtOnce)
     }
 }
 
+// Texts built per request are kept prepared, but only so many: a client that sends ever new
+// conditions cannot grow the cache, a kept text answers with each use's own bindings, and a
+// statement still running is never taken away to make room for others.
+TEST(ServerDatabase, RecentStatementsStayWithinTheirBound)
+{
+    using fireserver::Statement;
+    fireserver::Database db(":memory:");
+    const auto locked = db.lock();
+    locked.exec("CREATE TABLE t(a INTEGER); INSERT INTO t VALUES (1), (2), (3);");
+    const auto text = [](std::size_t n) { return "SELECT a + " + std::to_string(n) + " + ? FROM t ORDER BY a"; };
+
+    const std::size_t fixed = db.keptStatements();
+    Statement running(locked, text(0), Statement::Recent);
+    running.bind(1, std::int64_t(0));
+    ASSERT_TRUE(running.step());
+    EXPECT_EQ(running.integer(0), 1);
+
+    const std::size_t texts = 3 * fireserver::Database::kRecent;
+    for (std::size_t n = 1; n <= texts; ++n) {
+        for (const std::int64_t bound : {std::int64_t(10), std::int64_t(20)}) { // the second use reuses it
+            Statement s(locked, text(n), Statement::Recent);
+            s.bind(1, bound);
+            ASSERT_TRUE(s.step()) << n;
+            EXPECT_EQ(s.integer(0), 1 + std::int64_t(n) + bound) << n;
+        }
+        EXPECT_LE(db.keptStatements(), fixed + fireserver::Database::kRecent) << n;
+    }
+    // The same text again while it runs gets a statement of its own.
+    {
+        Statement again(locked, text(0), Statement::Recent);
+        again.bind(1, std::int64_t(100));
+        ASSERT_TRUE(again.step());
+        EXPECT_EQ(again.integer(0), 101);
+    }
+    ASSERT_TRUE(running.step());
+    EXPECT_EQ(running.integer(0), 2);
+    ASSERT_TRUE(running.step());
+    EXPECT_EQ(running.integer(0), 3);
+    EXPECT_FALSE(running.step());
+}
+
+// A condition of thousands of values makes a statement of megabytes: the kept ones stay
+// within their bytes, and one too large is used once and not kept.
+TEST(ServerDatabase, RecentStatementsStayWithinTheirBytes)
+{
+    using fireserver::Database;
+    using fireserver::Statement;
+    Database db(":memory:");
+    const auto locked = db.lock();
+    locked.exec("CREATE TABLE t(a INTEGER); INSERT INTO t VALUES (1), (2), (3);");
+    // "SELECT count(*) FROM t WHERE a IN (first, …, first + n - 1)"
+    const auto inList = [](std::int64_t first, int n) {
+        std::string sql = "SELECT count(*) FROM t WHERE a IN (" + std::to_string(first);
+        for (int i = 1; i < n; ++i)
+            sql += "," + std::to_string(first + i);
+        return sql + ")";
+    };
+    const std::size_t fixed = db.keptStatements();
+    {
+        Statement huge(locked, inList(0, 20000), Statement::Recent);
+        ASSERT_TRUE(huge.step());
+        EXPECT_EQ(huge.integer(0), 3);
+    }
+    EXPECT_EQ(db.keptStatements(), fixed) << "a statement of megabytes is not kept";
+    for (int round = 0; round < 40; ++round) {
+        Statement s(locked, inList(round, 6000), Statement::Recent);
+        ASSERT_TRUE(s.step());
+        EXPECT_EQ(s.integer(0), std::clamp(4 - round, 0, 3)) << round;
+        EXPECT_LE(db.recentStatementBytes(), Database::kRecentBytes) << round;
+    }
+    EXPECT_LT(db.keptStatements(), fixed + 40) << "the bytes, not the count, bounded these";
+    EXPECT_GT(db.keptStatements(), fixed + 10) << db.recentStatementBytes();
+}
+
 // A stop right after start must not wait for a listen loop that had not begun; the test
 // hangs (and ctest's timeout fails it) if it does.
 TEST(ServerLifetime, StopsWhenStoppedRightAfterStarting)

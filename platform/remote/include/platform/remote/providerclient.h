@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <map>
 #include <span>
+#include <vector>
 
 #include "platform/data/provider.h"
 #include "platform/wire/message.h"
@@ -31,10 +34,19 @@ public:
     data::OpenResult open(const data::OpenRequest &request) override;
     data::ApplyResult apply(const data::ApplyRequest &request) override;
 
+    // The columns of an open answer as last read, with the bytes they were read from: a
+    // provider describes its columns alike on every open, and a description that comes again
+    // is not read again.
+    struct KnownColumns {
+        std::vector<std::uint8_t> bytes;
+        std::vector<data::ColumnDef> columns;
+    };
+
 private:
     BinMessage &m_message;
     HttpChannel &m_channel;
     QString m_module;
+    std::map<QString, KnownColumns> m_columns; // by provider
 };
 
 // The packets by themselves, for tests and benchmarks that look at the bytes. The rows of an
@@ -42,7 +54,10 @@ private:
 // provider client hands the data set: a long list then skips the WireValues).
 enum class RowForm { Values, Packed };
 wire::Bytes encodeOpenParams(const std::vector<data::ParamData> &params);
-data::OpenResult decodeOpenResult(std::span<const std::uint8_t> packet, RowForm form = RowForm::Values);
+// With `known`, columns described by the same bytes as those kept there are taken from it,
+// and others are kept there once read.
+data::OpenResult decodeOpenResult(std::span<const std::uint8_t> packet, RowForm form = RowForm::Values,
+                                  ProviderClient::KnownColumns *known = nullptr);
 wire::Bytes encodeDelta(const std::vector<data::DeltaRow> &delta);
 data::ApplyResult decodeApplyResult(std::span<const std::uint8_t> packet);
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -93,6 +94,16 @@ public:
     // it afterwards.
     static constexpr std::int64_t kWalCheckpointBytes = 16 << 20;
 
+    // Statements of texts built per request are kept prepared up to so many, and so many
+    // bytes in all; one larger than kRecentLargest (a condition of hundreds of values takes
+    // megabytes) is not kept.
+    static constexpr std::size_t kRecent = 128;
+    static constexpr std::size_t kRecentBytes = 16u << 20;
+    static constexpr std::size_t kRecentLargest = 1u << 20;
+    // How many statements are kept prepared now, of both kinds (under the lock).
+    std::size_t keptStatements() const { return statements_.size() + recent_.size(); }
+    std::size_t recentStatementBytes() const { return recentBytes_; }
+
 private:
     std::int64_t pageSize();
 
@@ -100,28 +111,42 @@ private:
     struct Cached {
         sqlite3_stmt *stmt = nullptr;
         bool inUse = false;
+        std::list<std::string_view>::iterator used; // among the recent texts: its place
+        std::size_t bytes = 0;                      // and the memory it takes
     };
     // Prepared statements are kept for reuse: preparing costs more than running the
-    // small queries of a call. Only touched under the lock. Returns nullptr when the
-    // cached statement of that text is in use by another Statement.
+    // small queries of a call (a provider's open of a few rows spent half its time
+    // preparing). Only touched under the lock. Returns nullptr when the cached statement
+    // of that text is in use by another Statement.
     Cached *cached(std::string_view sql);
+    // The same for texts built per request, kept among the kRecent used last: the one
+    // used longest ago (and not in use) is finalised to make room. A statement that is not
+    // kept (too large, or no room beside those in use) is returned in `once`, for the
+    // caller's use alone.
+    Cached *recent(std::string_view sql, sqlite3_stmt *&once);
+    sqlite3_stmt *prepare(std::string_view sql, bool keep);
 
     std::string path_;
     std::mutex mutex_;
     sqlite3 *db_ = nullptr;
     std::map<std::string, Cached, std::less<>> statements_;
+    std::map<std::string, Cached, std::less<>> recent_;
+    std::list<std::string_view> recentOrder_; // the one used last at the back
+    std::size_t recentBytes_ = 0;
 };
 
 // The server's one wrapper of a prepared statement. A `Cached` statement is taken from the
 // database's cache and reset when done (a second statement of the same text alive at once
-// gets its own); use it for the fixed texts of the server's own queries. A `Once` statement
-// is prepared for this use only: for texts built per request, which must not fill the
-// cache. Use it only while the lock it was made with is held. Bind indexes count from 1,
-// columns from 0.
+// gets its own); use it for the fixed texts of the server's own queries. A `Recent`
+// statement is cached the same way, but among a bounded number of texts used last: for
+// texts built per request (a provider's query with the request's conditions, a change's
+// columns), which come again call after call but must not fill the cache, whatever a client
+// sends. A `Once` statement is prepared for this use only. Use a statement only while the
+// lock it was made with is held. Bind indexes count from 1, columns from 0.
 class Statement
 {
 public:
-    enum Reuse { Cached, Once };
+    enum Reuse { Cached, Recent, Once };
     Statement(const Database::Locked &db, std::string_view sql, Reuse reuse = Cached);
     ~Statement();
     Statement(const Statement &) = delete;

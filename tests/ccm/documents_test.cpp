@@ -4,6 +4,7 @@
 #include <chrono>
 #include <map>
 #include <regex>
+#include <thread>
 
 #include "platform/text/cp950.h"
 #include "platform/text/qt/commatext.h"
@@ -434,6 +435,62 @@ TEST_F(DocumentsTest, ADocumentOfMemosAtTheirMostIsMadeInAFewSecondsAndHoldsThem
                     EXPECT_GE(count(text, squeezed(*line)), 1) << d.name << ": " << *line;
         }
     }
+}
+
+// A document that takes longer to make than the client waits for a transfer that has stalled
+// still reaches it: while the document waits for its turn and while it is made, the server
+// tells the client every interim period that it is on its way. Here the client gives up a
+// transfer that moves less than a byte a second for 1 s (60 s in the product), the server
+// speaks every 0.2 s (15 s), and every document takes 2.5 s longer to make: of five asked for
+// at once, four are made at once and the fifth waits its turn, 5 s in all, and each reaches
+// its client whole.
+class SlowDocumentsTest : public CcmTest
+{
+protected:
+    SlowDocumentsTest() : CcmTest(options()) {}
+
+    static fireserver::Options options()
+    {
+        fireserver::Options o;
+        o.interimPeriod = std::chrono::milliseconds(200);
+        return o;
+    }
+};
+
+TEST_F(SlowDocumentsTest, DocumentsThatTakeLongerThanTheClientWaitsForAStalledTransferReachIt)
+{
+    constexpr std::chrono::milliseconds kDelay(2500);
+    constexpr std::size_t kAtOnce = 5;
+    department().delayDocuments(kDelay);
+    std::vector<std::unique_ptr<UserSession>> users;
+    for (std::size_t i = 0; i < kAtOnce; ++i) {
+        users.push_back(login(kOwner));
+        users.back()->channel.setStallTimeout(std::chrono::seconds(1));
+    }
+    std::vector<QByteArray> documents(kAtOnce);
+    std::vector<std::string> failures(kAtOnce);
+    const auto start = std::chrono::steady_clock::now();
+    {
+        std::vector<std::jthread> calls;
+        for (std::size_t i = 0; i < kAtOnce; ++i)
+            calls.emplace_back([&, i] {
+                try {
+                    documents[i] =
+                        (users[i]->qor.get()->*kDocuments[i % std::size(kDocuments)].operation)(kAcceptedCase);
+                } catch (const std::exception &e) {
+                    failures[i] = e.what();
+                }
+            });
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    for (std::size_t i = 0; i < kAtOnce; ++i) {
+        const char *name = kDocuments[i % std::size(kDocuments)].name;
+        EXPECT_EQ(failures[i], "") << name;
+        if (failures[i].empty()) {
+            EXPECT_EQ(count(squeezed(pdftext::File(bytes(documents[i])).text()), "場所名稱松濤補習班"), 1) << name;
+        }
+    }
+    EXPECT_GE(took, 2 * kDelay) << "the fifth document waited for its turn";
 }
 
 // The demo cases' pages hold each value in an input made for it: a judgement under 判定 or a

@@ -11,6 +11,7 @@
 #include "platform/wire/errors.h"
 #include "server/formpages/formpages.h"
 #include "tests/pdf/pdftext.h"
+#include "tests/road/rawconnection.h"
 #include "tests/support/documentcalls.h"
 
 using namespace ccmtest;
@@ -491,6 +492,55 @@ TEST_F(SlowDocumentsTest, DocumentsThatTakeLongerThanTheClientWaitsForAStalledTr
         }
     }
     EXPECT_GE(took, 2 * kDelay) << "the fifth document waited for its turn";
+}
+
+// On the wire: the interim answers go whole before the answer and never after it, so the next
+// call on the kept connection is answered at once without one; a client of HTTP/1.0 gets none.
+TEST_F(SlowDocumentsTest, InterimAnswersGoWholeBeforeTheAnswerAndOnlyToHttp11Clients)
+{
+    namespace wire = platform::wire;
+    using fireserver::testing::RawConnection;
+    department().delayDocuments(std::chrono::milliseconds(1000));
+    auto owner = login(kOwner);
+    const std::string cid = owner->message.clientIdText().toStdString();
+    const auto request = [&](const char *operation, bool http11) {
+        const wire::Bytes body =
+            wire::encode(wire::Request{"QorLibrary",
+                                       "QorService",
+                                       operation,
+                                       cid,
+                                       {{"CCMID", wire::Value::unicode(kAcceptedCase.toStdString())}}});
+        std::string r =
+            RawConnection::post(std::string(fireserver::kBusinessPath), std::string(body.begin(), body.end()));
+        if (!http11)
+            r.replace(r.find(" HTTP/1.1\r\n"), 11, " HTTP/1.0\r\n");
+        return r;
+    };
+    for (const bool http11 : {true, false}) {
+        RawConnection c(server.port());
+        // The preview, then a call the server answers at once.
+        ASSERT_TRUE(c.send(request("PreViewCCM", http11) + request("NoSuchOperation", http11)));
+        int interims = 0;
+        std::pair<int, std::string> answer = c.answer();
+        for (; answer.first == 102; answer = c.answer())
+            ++interims;
+        EXPECT_EQ(answer.first, 200) << (http11 ? "HTTP/1.1" : "HTTP/1.0");
+        EXPECT_FALSE(wire::requireParam(
+                         wire::decodeResponse(std::span(reinterpret_cast<const std::uint8_t *>(answer.second.data()),
+                                                        answer.second.size()))
+                             .out,
+                         "Result", wire::Type::Binary)
+                         .binaryBytes()
+                         .empty());
+        if (http11) {
+            EXPECT_GE(interims, 2) << "one every 0.2 s of a second";
+            const auto next = c.answer();
+            EXPECT_EQ(next.first, 200);
+            EXPECT_NE(next.second.find("EUnknownOperation"), std::string::npos);
+        } else {
+            EXPECT_EQ(interims, 0);
+        }
+    }
 }
 
 // The demo cases' pages hold each value in an input made for it: a judgement under 判定 or a

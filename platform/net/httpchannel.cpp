@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <csignal>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -51,6 +52,17 @@ struct Meter {
     bool headersIn = false; // the status line and headers are read
     bool tooSlow = false;
     bool headersTooLarge = false;
+
+    // Interim answers (1xx but 101) that came before the answer, read through and dropped;
+    // their heads count with the answer's against kMaxHeaderSize.
+    std::size_t interims = 0;
+    Clock::time_point lastInterim{};
+    std::string interimFault; // why an interim answer was refused
+    // The start of the answer's status line, read to tell it from an interim answer, then
+    // handed to httplib before the rest.
+    std::string statusStart;
+    std::size_t replayed = 0; // of statusStart
+    bool statusFound = false;
 
     // An answer's body of known length, which the channel takes itself once its headers are
     // read: straight from the connection into its place in reads as large as what has
@@ -115,7 +127,7 @@ public:
         : inner_(inner), meter_(meter), plain_(plain)
     {}
 
-    bool is_readable() const override { return flush() && inner_.is_readable(); }
+    bool is_readable() const override { return replaying() || (flush() && inner_.is_readable()); }
     bool is_writable() const override { return inner_.is_writable(); }
     ssize_t read(char *ptr, size_t size) override
     {
@@ -123,6 +135,17 @@ public:
             return -1;
         if (meter_ && meter_->body)
             return walkBody(size);
+        if (meter_ && !meter_->statusFound) {
+            const ssize_t n = skipInterimAnswers();
+            if (n <= 0)
+                return n;
+        }
+        if (replaying()) {
+            const std::size_t n = std::min(size, meter_->statusStart.size() - meter_->replayed);
+            std::memcpy(ptr, meter_->statusStart.data() + meter_->replayed, n);
+            meter_->replayed += n;
+            return ssize_t(n);
+        }
         const bool fromMemory = plain_ && plain_->buffered();
         const ssize_t n = inner_.read(ptr, size);
         if (n > 0 && meter_ && !meter_->received(std::size_t(n), !fromMemory))
@@ -149,6 +172,130 @@ public:
     socket_t socket() const override { return inner_.socket(); }
 
 private:
+    // The start of the status line read ahead of httplib still to be handed to it.
+    bool replaying() const { return meter_ && meter_->replayed < meter_->statusStart.size(); }
+
+    // Bytes of the answer's head, counted as they come: what inner_ gives, up to `size`.
+    ssize_t headBytes(char *ptr, std::size_t size)
+    {
+        const bool fromMemory = plain_ && plain_->buffered();
+        const ssize_t n = inner_.read(ptr, size);
+        if (n > 0 && !meter_->received(std::size_t(n), !fromMemory))
+            return -1;
+        return n;
+    }
+
+    // Reads the answer up to the start of its status line, that of the first answer other
+    // than an interim one (RFC 9110, section 15.2: a 1xx answer but 101 may come, any number
+    // of times, before the final answer, and is dropped). httplib itself passes over only a
+    // "100 Continue" without fields. The start of the answer's status line is kept to be read
+    // again (statusStart); as 0 or -1 when the connection closed or failed first, or a 1xx
+    // answer is refused: 101 (the channel asked for no other protocol) or one that is
+    // malformed, which leaves the framing of what follows unknown.
+    ssize_t skipInterimAnswers()
+    {
+        for (;;) {
+            // "HTTP/1.1 200": the protocol, then the status.
+            std::string &start = meter_->statusStart;
+            start.clear();
+            while (start.size() < kStatusStart && start.find('\n') == std::string::npos) {
+                char piece[kStatusStart];
+                const ssize_t n = headBytes(piece, kStatusStart - start.size());
+                if (n <= 0)
+                    return n;
+                start.append(piece, std::size_t(n));
+            }
+            const int status = interimStatus(start);
+            if (status == 0) {
+                meter_->statusFound = true;
+                return 1;
+            }
+            if (status == 101) {
+                meter_->interimFault = "101 Switching Protocols, which the client did not ask for";
+                return -1;
+            }
+            // The rest of its status line, then its fields up to an empty line.
+            std::string line = start.substr(kStatusStart - 4); // from the blank before the status
+            for (bool statusLine = true;; statusLine = false) {
+                for (char c = 0; c != '\n';) {
+                    const ssize_t n = headBytes(&c, 1);
+                    if (n <= 0)
+                        return n;
+                    line += c;
+                }
+                if (const char *fault = statusLine ? statusLineFault(line) : fieldFault(line)) {
+                    meter_->interimFault = fault;
+                    return -1;
+                }
+                if (!statusLine && withoutEnd(line).empty())
+                    break;
+                line.clear();
+            }
+            ++meter_->interims;
+            meter_->lastInterim = Clock::now();
+        }
+    }
+
+    // "HTTP/1.1 102" is this long.
+    static constexpr std::size_t kStatusStart = 12;
+
+    // The status of an interim answer whose status line starts so; 0 for any other start.
+    static int interimStatus(std::string_view start)
+    {
+        const auto digit = [&](std::size_t i) { return start[i] >= '0' && start[i] <= '9'; };
+        if (start.size() < kStatusStart || !start.starts_with("HTTP/1.") || !digit(7) || start[8] != ' '
+            || start[9] != '1' || !digit(10) || !digit(11))
+            return 0;
+        return 100 + (start[10] - '0') * 10 + (start[11] - '0');
+    }
+
+    // What is wrong with the rest of an interim answer's status line (from the blank before
+    // its status): the status is three digits, then a blank and a reason of visible
+    // characters, blanks and tabs, or nothing; nullptr when nothing is.
+    static const char *statusLineFault(std::string_view line)
+    {
+        line = withoutEnd(line);
+        const std::string_view after = line.substr(4);
+        if (after.empty())
+            return nullptr;
+        if (after.front() != ' ')
+            return "its status is not three digits";
+        return std::any_of(after.begin(), after.end(), isControl) ? "its reason holds a control character" : nullptr;
+    }
+
+    // What is wrong with a field line of an interim answer ("Name: value", the name a token,
+    // the value without control characters); nullptr when nothing is, or it is the empty line
+    // that ends the head.
+    static const char *fieldFault(std::string_view line)
+    {
+        line = withoutEnd(line);
+        if (line.empty())
+            return nullptr;
+        const std::size_t colon = line.find(':');
+        const std::string_view name = line.substr(0, colon);
+        const bool token =
+            colon != std::string_view::npos && !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+                return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
+                    || std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+            });
+        if (!token)
+            return "a field line is not \"name: value\"";
+        const std::string_view value = line.substr(colon + 1);
+        return std::any_of(value.begin(), value.end(), isControl) ? "a field holds a control character" : nullptr;
+    }
+
+    // A line without its CRLF (or LF).
+    static std::string_view withoutEnd(std::string_view line)
+    {
+        if (line.ends_with('\n'))
+            line.remove_suffix(1);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        return line;
+    }
+
+    static bool isControl(char c) { return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f; }
+
     // httplib's reads of a body the channel takes itself: the first takes it whole; each then
     // passes over as much as httplib asks for, leaving its buffer as it was (the channel's
     // receiver knows to ignore it).
@@ -606,8 +753,17 @@ public:
     Failure failure(httplib::Error error, std::chrono::milliseconds connectTimeout, long certificateCheck) const
     {
         // A refusal of the channel's own first: each ends the transfer as a failed read.
+        if (!meter.interimFault.empty())
+            return {"the server sent an interim answer (1xx) the client cannot take: " + meter.interimFault,
+                    meter.interimFault.starts_with("101") ? "伺服器要求切換通訊協定（HTTP 101），用戶端不支援"
+                                                          : "伺服器送出無法解讀的暫時回應（HTTP 1xx）"};
         if (meter.headersTooLarge) {
             const std::string size = std::to_string(HttpChannel::kMaxHeaderSize / 1024) + " KiB";
+            if (meter.interims > 0)
+                return {"the server sent " + std::to_string(meter.interims)
+                            + " interim answers (1xx) and no answer within the " + size
+                            + " of headers the client takes",
+                        "伺服器只送出暫時回應（HTTP 1xx），標頭超過 " + size + " 仍沒有正式回應"};
             return {"the answer's headers are larger than the client takes (" + size + ")",
                     "回應的標頭超過用戶端可接受的大小（" + size + "）"};
         }
@@ -626,7 +782,7 @@ public:
             return {"the transfer is too slow: less than 1 byte per second for " + period.cause,
                     "傳輸過慢：" + period.detail + "內每秒不到 1 位元組"};
         }
-        const bool stalled = Clock::now() - transfer.lastMoved >= meter.period * 9 / 10;
+        const bool stalled = Clock::now() - std::max(transfer.lastMoved, meter.lastInterim) >= meter.period * 9 / 10;
         return failureCause(error, stalled, connectTimeout, meter.period, certificateCheck);
     }
 

@@ -32,6 +32,7 @@
 
 #include "platform/socketstream/socketstream.h"
 #include "requestscan.h"
+#include "server/core/server.h"
 
 namespace fireserver {
 namespace {
@@ -357,6 +358,7 @@ struct Progress {
 // the next large one in one call, or at the end: an answer then goes out in as few segments
 // as its size allows, and its client wakes once for it instead of once for each write.
 // Its first write gives the request's charge back to the budget (its handler is done).
+// Before it, interim answers may go out from another thread (interim()), never after.
 // An answer waits for room in the socket as long as it keeps moving (Progress, counted in
 // periods from its first write); once it has waited a moment, its worker steps aside.
 class RequestStream : public httplib::Stream
@@ -390,7 +392,10 @@ public:
     ssize_t write(const char *ptr, size_t size) override
     {
         if (!answering_) {
-            answering_ = true;
+            {
+                const std::lock_guard lock(interimMutex_);
+                answering_ = true;
+            }
             arrival_.release();
         }
         if (pending_.size() + size <= kGathered) {
@@ -403,6 +408,29 @@ public:
     }
     // Sends what waits; false when the connection failed.
     bool flush() { return pending_.empty() || send(nullptr, 0); }
+
+    // Sends an interim answer "102 Processing" ahead of the answer, from a thread other than
+    // the handler's: false, sending nothing, once the answer has begun or the connection has
+    // failed. It never waits: what the socket does not take at once waits here to leave first
+    // when the answer goes out, and no other is sent meanwhile; when it takes nothing (its
+    // client reads nothing) this one is left out.
+    bool interim()
+    {
+        static constexpr std::string_view kProcessing = "HTTP/1.1 102 Processing\r\n\r\n";
+        const std::lock_guard lock(interimMutex_);
+        if (answering_)
+            return false;
+        if (!pending_.empty())
+            return true;
+        ssize_t n;
+        do
+            n = ::send(socket_.socket(), kProcessing.data(), kProcessing.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        while (n < 0 && errno == EINTR);
+        if (n < 0)
+            return errno == EAGAIN || errno == EWOULDBLOCK;
+        pending_.assign(kProcessing.substr(std::size_t(n)));
+        return true;
+    }
     void get_remote_ip_and_port(std::string &ip, int &port) const override { socket_.get_remote_ip_and_port(ip, port); }
     void get_local_ip_and_port(std::string &ip, int &port) const override { socket_.get_local_ip_and_port(ip, port); }
     socket_t socket() const override { return socket_.socket(); }
@@ -482,6 +510,7 @@ private:
     Arrival &arrival_;
     Pool &pool_;
     const Progress progress_;
+    std::mutex interimMutex_; // between interim() and the answer's first write
     bool answering_ = false;
     bool failed_ = false;
     bool aside_ = false;
@@ -497,11 +526,72 @@ struct Serving {
     RequestStream *stream = nullptr;
     bool taken = false;
     platform::wire::Bytes next; // what followed the request, once the body is taken
+    // Interim answers may go to the request's client (it speaks HTTP/1.1), this often.
+    bool interims = false;
+    std::chrono::milliseconds interimPeriod{};
 };
 
 thread_local Serving *tServing = nullptr;
 
+// Whether the request line names HTTP/1.1: a client of HTTP/1.0 is sent no interim answers.
+bool speaksHttp11(std::string_view request)
+{
+    std::string_view line = request.substr(0, request.find('\n'));
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
+    return line.ends_with(" HTTP/1.1");
+}
+
 } // namespace
+
+// Sends the interim answers of one InterimAnswers, on a thread of its own, until it ends.
+class InterimAnswers::Sender
+{
+public:
+    Sender(RequestStream &stream, std::chrono::milliseconds period)
+        : thread_([this, &stream, period] { run(stream, period); })
+    {}
+    ~Sender()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            ended_ = true;
+        }
+        end_.notify_one();
+        thread_.join();
+    }
+    Sender(const Sender &) = delete;
+    Sender &operator=(const Sender &) = delete;
+
+private:
+    void run(RequestStream &stream, std::chrono::milliseconds period)
+    {
+        std::unique_lock lock(mutex_);
+        while (!end_.wait_for(lock, period, [this] { return ended_; })) {
+            if (!stream.interim())
+                return;
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable end_;
+    bool ended_ = false;
+    std::thread thread_; // last: it runs on the members above
+};
+
+InterimAnswers::InterimAnswers()
+{
+    const Serving *s = tServing;
+    if (!s || !s->interims || s->interimPeriod <= std::chrono::milliseconds::zero())
+        return;
+    try {
+        sender_ = std::make_unique<Sender>(*s->stream, s->interimPeriod);
+    } catch (const std::system_error &) {
+        // No thread to be had: the answer comes as it would without.
+    }
+}
+
+InterimAnswers::~InterimAnswers() = default;
 
 platform::wire::Bytes HttpServer::takeBody()
 {
@@ -1042,6 +1132,8 @@ void HttpServer::serve(int sock, Arrival arrival)
         RequestStream request(socket, arrival.text().substr(0, s.length), arrival, *workers,
                               {limits_.progressBytes, limits_.progressPeriod});
         Serving serving{&arrival, s.bodyAt, s.bodyLength, s.length, &request, false, {}};
+        serving.interims = speaksHttp11(arrival.text().substr(0, s.bodyAt));
+        serving.interimPeriod = limits_.interimPeriod;
         tServing = &serving;
         const bool served = process_request(request, false, closed, nullptr) && request.flush();
         tServing = nullptr;

@@ -41,6 +41,8 @@ public:
         std::size_t maxBody = 64u << 20;  // larger bodies are answered 413
         std::size_t maxHeld = 256u << 20; // what requests hold until served, all connections together
         std::size_t maxWaiting = 10000;   // connections beyond it are closed rather than kept
+        // How often a handler that keeps its caller waiting (InterimAnswers) says so.
+        std::chrono::milliseconds interimPeriod{15000};
     };
 
     explicit HttpServer(Limits limits);

@@ -127,10 +127,14 @@ std::size_t Server::Answer::size() const
 Server::Server(Options options)
     : options_(std::move(options)), database_(options_.database),
       sessions_(database_, options_.sessions, [this](const std::string &line) { log(line); }),
-      http_(std::make_unique<HttpServer>(HttpServer::Limits{options_.threads, options_.idleTimeout,
-                                                            options_.headTimeout, options_.progressBytes,
-                                                            options_.progressPeriod, options_.maxBodyBytes,
-                                                            options_.maxHeldBytes}))
+      http_(std::make_unique<HttpServer>(HttpServer::Limits{.workers = options_.threads,
+                                                            .idleTimeout = options_.idleTimeout,
+                                                            .headTimeout = options_.headTimeout,
+                                                            .progressBytes = options_.progressBytes,
+                                                            .progressPeriod = options_.progressPeriod,
+                                                            .maxBody = options_.maxBodyBytes,
+                                                            .maxHeld = options_.maxHeldBytes,
+                                                            .interimPeriod = options_.interimPeriod}))
 {
     registerQorService(*this);
     registerUpdateService(*this);

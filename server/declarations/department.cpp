@@ -177,6 +177,11 @@ void Department::failNextReceipt()
     state_->emptyNextReceipt = true;
 }
 
+void Department::delayDocuments(std::chrono::milliseconds delay)
+{
+    state_->documentDelayMs = delay.count();
+}
+
 void Department::refuseNextApply(const std::string &provider)
 {
     if (!state_->ccm)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 #include "server/formpages/formpages.h"
 #include "server/pdf/pdfdocument.h"
@@ -403,9 +404,15 @@ void registerDocuments(Server &server, std::shared_ptr<Department::State> depart
                                                                              : department->emptyNextReceipt;
                 if (empty.exchange(false))
                     return {Param{"Result", Value::binary({})}};
+                // A long document, with its wait for a turn, may take longer than a client
+                // waits for a transfer that has stalled: it is told meanwhile that its
+                // document is on its way.
+                const InterimAnswers interim;
                 if (!turns->take())
                     throw ServiceFault("EServerBusy", kLibrary, "伺服器正在製作其他文件，請稍後再試");
                 const DocumentTurns::Turn turn(*turns);
+                if (const std::int64_t delay = department->documentDelayMs; delay > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
                 try {
                     // Read under the lock, drawn after it: other calls go on meanwhile.
                     CaseText text;

@@ -32,7 +32,8 @@ struct Department::State {
     std::atomic<bool> emptyNextPrint{false};
     std::atomic<bool> emptyNextPreview{false};
     std::atomic<bool> emptyNextReceipt{false};
-    providers::DataModule *ccm = nullptr; // "ICCMRM", for its refusal knob
+    std::atomic<std::int64_t> documentDelayMs{0}; // each document takes this much longer
+    providers::DataModule *ccm = nullptr;         // "ICCMRM", for its refusal knob
 
     std::string now() const;
 };

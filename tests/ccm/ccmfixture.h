@@ -103,7 +103,7 @@ struct CaseSets {
 class CcmTest : public servertest::ServerTest
 {
 protected:
-    CcmTest()
+    explicit CcmTest(fireserver::Options options = {}) : ServerTest(std::move(options))
     {
         // Refused rows as the test expects them: each message kept, the row kept pending
         // (abort); unless `expectRefusals`, a refusal fails the test. Deletes are confirmed.

@@ -4,12 +4,14 @@
 #include <chrono>
 #include <map>
 #include <regex>
+#include <thread>
 
 #include "platform/text/cp950.h"
 #include "platform/text/qt/commatext.h"
 #include "platform/wire/errors.h"
 #include "server/formpages/formpages.h"
 #include "tests/pdf/pdftext.h"
+#include "tests/road/rawconnection.h"
 #include "tests/support/documentcalls.h"
 
 using namespace ccmtest;
@@ -432,6 +434,111 @@ TEST_F(DocumentsTest, ADocumentOfMemosAtTheirMostIsMadeInAFewSecondsAndHoldsThem
             for (const auto *lines : shown)
                 for (const std::string *line : {&lines->front(), &(*lines)[lines->size() / 2], &lines->back()})
                     EXPECT_GE(count(text, squeezed(*line)), 1) << d.name << ": " << *line;
+        }
+    }
+}
+
+// A document that takes longer to make than the client waits for a transfer that has stalled
+// still reaches it: while the document waits for its turn and while it is made, the server
+// tells the client every interim period that it is on its way. Here the client gives up a
+// transfer that moves less than a byte a second for 1 s (60 s in the product), the server
+// speaks every 0.2 s (15 s), and every document takes 2.5 s longer to make: of five asked for
+// at once, four are made at once and the fifth waits its turn, 5 s in all, and each reaches
+// its client whole.
+class SlowDocumentsTest : public CcmTest
+{
+protected:
+    SlowDocumentsTest() : CcmTest(options()) {}
+
+    static fireserver::Options options()
+    {
+        fireserver::Options o;
+        o.interimPeriod = std::chrono::milliseconds(200);
+        return o;
+    }
+};
+
+TEST_F(SlowDocumentsTest, DocumentsThatTakeLongerThanTheClientWaitsForAStalledTransferReachIt)
+{
+    constexpr std::chrono::milliseconds kDelay(2500);
+    constexpr std::size_t kAtOnce = 5;
+    department().delayDocuments(kDelay);
+    std::vector<std::unique_ptr<UserSession>> users;
+    for (std::size_t i = 0; i < kAtOnce; ++i) {
+        users.push_back(login(kOwner));
+        users.back()->channel.setStallTimeout(std::chrono::seconds(1));
+    }
+    std::vector<QByteArray> documents(kAtOnce);
+    std::vector<std::string> failures(kAtOnce);
+    const auto start = std::chrono::steady_clock::now();
+    {
+        std::vector<std::jthread> calls;
+        for (std::size_t i = 0; i < kAtOnce; ++i)
+            calls.emplace_back([&, i] {
+                try {
+                    documents[i] =
+                        (users[i]->qor.get()->*kDocuments[i % std::size(kDocuments)].operation)(kAcceptedCase);
+                } catch (const std::exception &e) {
+                    failures[i] = e.what();
+                }
+            });
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    for (std::size_t i = 0; i < kAtOnce; ++i) {
+        const char *name = kDocuments[i % std::size(kDocuments)].name;
+        EXPECT_EQ(failures[i], "") << name;
+        if (failures[i].empty()) {
+            EXPECT_EQ(count(squeezed(pdftext::File(bytes(documents[i])).text()), "場所名稱松濤補習班"), 1) << name;
+        }
+    }
+    EXPECT_GE(took, 2 * kDelay) << "the fifth document waited for its turn";
+}
+
+// On the wire: the interim answers go whole before the answer and never after it, so the next
+// call on the kept connection is answered at once without one; a client of HTTP/1.0 gets none.
+TEST_F(SlowDocumentsTest, InterimAnswersGoWholeBeforeTheAnswerAndOnlyToHttp11Clients)
+{
+    namespace wire = platform::wire;
+    using fireserver::testing::RawConnection;
+    department().delayDocuments(std::chrono::milliseconds(1000));
+    auto owner = login(kOwner);
+    const std::string cid = owner->message.clientIdText().toStdString();
+    const auto request = [&](const char *operation, bool http11) {
+        const wire::Bytes body =
+            wire::encode(wire::Request{"QorLibrary",
+                                       "QorService",
+                                       operation,
+                                       cid,
+                                       {{"CCMID", wire::Value::unicode(kAcceptedCase.toStdString())}}});
+        std::string r =
+            RawConnection::post(std::string(fireserver::kBusinessPath), std::string(body.begin(), body.end()));
+        if (!http11)
+            r.replace(r.find(" HTTP/1.1\r\n"), 11, " HTTP/1.0\r\n");
+        return r;
+    };
+    for (const bool http11 : {true, false}) {
+        RawConnection c(server.port());
+        // The preview, then a call the server answers at once.
+        ASSERT_TRUE(c.send(request("PreViewCCM", http11) + request("NoSuchOperation", http11)));
+        int interims = 0;
+        std::pair<int, std::string> answer = c.answer();
+        for (; answer.first == 102; answer = c.answer())
+            ++interims;
+        EXPECT_EQ(answer.first, 200) << (http11 ? "HTTP/1.1" : "HTTP/1.0");
+        EXPECT_FALSE(wire::requireParam(
+                         wire::decodeResponse(std::span(reinterpret_cast<const std::uint8_t *>(answer.second.data()),
+                                                        answer.second.size()))
+                             .out,
+                         "Result", wire::Type::Binary)
+                         .binaryBytes()
+                         .empty());
+        if (http11) {
+            EXPECT_GE(interims, 2) << "one every 0.2 s of a second";
+            const auto next = c.answer();
+            EXPECT_EQ(next.first, 200);
+            EXPECT_NE(next.second.find("EUnknownOperation"), std::string::npos);
+        } else {
+            EXPECT_EQ(interims, 0);
         }
     }
 }

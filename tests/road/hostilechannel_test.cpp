@@ -212,6 +212,91 @@ TEST(HostileServer, AnAnswerWhoseLengthIsAmbiguousIsRefused)
     }
 }
 
+// Interim answers (1xx, but 101) may come, any number of them and with fields, before the
+// answer: the channel passes over them and reads the answer. One it cannot take (101, which
+// would switch to a protocol it never asked for, or one whose head is malformed, after which
+// nothing that follows can be framed) is refused; so is an answer that never comes, once the
+// interim heads together pass the 64 KiB the channel takes of an answer's headers.
+TEST(HostileServer, InterimAnswersBeforeTheAnswerArePassedOverAndOnesThatCannotBeTakenAreRefused)
+{
+    const std::string answer = kHead + "Content-Length: 4\r\n\r\nabcd";
+    const std::string processing = "HTTP/1.1 102 Processing\r\n\r\n";
+    const char *const malformed = "伺服器送出無法解讀的暫時回應（HTTP 1xx）";
+    struct Case {
+        const char *name;
+        RawServer::Script script;
+        const char *cause;
+        const char *shown; // what the user reads of its refusal; none when the answer is read
+    } cases[] = {
+        {"102 three times", [&](RawServer &s) { s.send(processing + processing + processing + answer); }, "", nullptr},
+        {"100 and 103 with fields, 199 without a reason, in pieces",
+         [&](RawServer &s) {
+             const std::string interims = "HTTP/1.1 100 Continue\r\nX-Note: a\r\n\r\n"
+                                          "HTTP/1.1 103 Early Hints\r\nLink: </a.css>; rel=preload\r\n"
+                                          "Link: </b.js>; rel=preload\r\n\r\nHTTP/1.1 199\r\n\r\n";
+             for (const char c : interims)
+                 if (!s.send(std::string(1, c)))
+                     return;
+             s.send(answer);
+         },
+         "", nullptr},
+        {"101 Switching Protocols",
+         [&](RawServer &s) {
+             s.send("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n" + answer);
+         },
+         "101 Switching Protocols", "伺服器要求切換通訊協定（HTTP 101），用戶端不支援"},
+        {"a field line that is not a field",
+         [&](RawServer &s) { s.send("HTTP/1.1 102 Processing\r\nno field here\r\n\r\n" + answer); }, "interim answer",
+         malformed},
+        {"a status of four digits", [&](RawServer &s) { s.send("HTTP/1.1 1020 Processing\r\n\r\n" + answer); },
+         "interim answer", malformed},
+        {"a control character in its reason",
+         [&](RawServer &s) {
+             s.send("HTTP/1.1 102 Pro\x01"
+                    "cessing\r\n\r\n"
+                    + answer);
+         },
+         "interim answer", malformed},
+        {"interim answers without end", [&](RawServer &s) { s.repeat(processing, 64ull << 20); },
+         "interim answers (1xx) and no answer", "伺服器只送出暫時回應（HTTP 1xx），標頭超過 64 KiB 仍沒有正式回應"},
+    };
+    for (const Case &c : cases) {
+        RawServer server(c.script);
+        platform::HttpChannel channel(QString::fromStdString(server.url()));
+        try {
+            const auto taken = channel.post({'h', 'i'});
+            EXPECT_FALSE(c.shown) << c.name << ": taken, " << taken.size() << " bytes";
+            EXPECT_EQ(std::string(taken.begin(), taken.end()), "abcd") << c.name;
+        } catch (const platform::TransportError &e) {
+            if (!c.shown) {
+                ADD_FAILURE() << c.name << ": refused, " << e.cause();
+                continue;
+            }
+            EXPECT_NE(e.cause().find(c.cause), std::string::npos) << c.name << ": " << e.cause();
+            EXPECT_TRUE(shownInChinese(e, c.shown)) << c.name;
+        }
+    }
+}
+
+// An answer that takes long to make, announced by interim answers every 0.25 s, keeps the
+// transfer moving: with the rate rule's period made 1 s (60 s in the product), an answer that
+// comes after 2.5 s is read.
+TEST(HostileServer, InterimAnswersKeepATransferMovingUntilItsAnswerComes)
+{
+    RawServer server([](RawServer &s) {
+        for (int i = 0; i < 10; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            if (!s.send("HTTP/1.1 102 Processing\r\n\r\n"))
+                return;
+        }
+        s.send(kHead + "Content-Length: 4\r\n\r\nabcd");
+    });
+    platform::HttpChannel channel(QString::fromStdString(server.url()));
+    channel.setStallTimeout(std::chrono::seconds(1));
+    const auto answer = channel.post({'h', 'i'});
+    EXPECT_EQ(std::string(answer.begin(), answer.end()), "abcd");
+}
+
 // A byte every 1.5 s keeps every read within its timeout, but moves less than a byte a second:
 // with the rate rule's period made 3 s (60 s in the product) the transfer is given up within a
 // few seconds, not when the server stops.

@@ -6,12 +6,14 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/socketstream/socketstream.h"
 #include "platform/text/cp950.h"
 #include "platform/wire/cbor.h"
 #include "platform/wire/message.h"
@@ -19,6 +21,86 @@
 namespace wiretest {
 
 namespace wire = platform::wire;
+
+// httplib's client, which passes over only a "100 Continue" without fields ahead of an
+// answer, made to pass over every interim answer (1xx) as the protocol asks: the server sends
+// "102 Processing" ahead of a document that takes long to make.
+class InterimPassingClient final : public httplib::ClientImpl
+{
+public:
+    using ClientImpl::ClientImpl;
+
+private:
+    // The connection as one request reads it: heads of interim answers read and dropped, then
+    // the answer's first bytes, read to tell it from them, handed on before the rest.
+    class Stream final : public httplib::Stream
+    {
+    public:
+        explicit Stream(httplib::Stream &inner) : inner_(inner) {}
+
+        bool is_readable() const override { return at_ < start_.size() || inner_.is_readable(); }
+        bool is_writable() const override { return inner_.is_writable(); }
+        ssize_t read(char *ptr, size_t size) override
+        {
+            if (!started_) {
+                started_ = true;
+                if (!passInterims())
+                    return -1;
+            }
+            if (at_ < start_.size()) {
+                const std::size_t n = std::min(size, start_.size() - at_);
+                start_.copy(ptr, n, at_);
+                at_ += n;
+                return ssize_t(n);
+            }
+            return inner_.read(ptr, size);
+        }
+        ssize_t write(const char *ptr, size_t size) override { return inner_.write(ptr, size); }
+        void get_remote_ip_and_port(std::string &ip, int &port) const override
+        {
+            inner_.get_remote_ip_and_port(ip, port);
+        }
+        void get_local_ip_and_port(std::string &ip, int &port) const override
+        {
+            inner_.get_local_ip_and_port(ip, port);
+        }
+        socket_t socket() const override { return inner_.socket(); }
+
+    private:
+        bool passInterims()
+        {
+            for (;;) {
+                start_.clear();
+                char c = 0;
+                while (start_.size() < 12 && inner_.read(&c, 1) == 1)
+                    start_ += c;
+                if (start_.size() < 12 || !start_.starts_with("HTTP/1.") || start_[9] != '1')
+                    return true; // the answer, or what httplib is to refuse
+                std::string head = start_;
+                while (!head.ends_with("\r\n\r\n")) {
+                    if (head.size() > (64u << 10) || inner_.read(&c, 1) != 1)
+                        return false;
+                    head += c;
+                }
+            }
+        }
+
+        httplib::Stream &inner_;
+        bool started_ = false;
+        std::string start_;
+        std::size_t at_ = 0;
+    };
+
+    bool process_socket(const Socket &socket, std::function<bool(httplib::Stream &)> callback) override
+    {
+        platform::SocketStream inner(socket.sock, buffer_, int(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000),
+                                     int(write_timeout_sec_ * 1000 + write_timeout_usec_ / 1000));
+        Stream stream(inner);
+        return callback(stream);
+    }
+
+    std::vector<char> buffer_ = std::vector<char>(64 << 10);
+};
 
 class WireClient
 {
@@ -180,7 +262,7 @@ public:
     }
 
 private:
-    httplib::Client http_;
+    InterimPassingClient http_;
     std::string cid_;
 };
 

@@ -35,7 +35,8 @@ public:
     // The largest answer taken: a file of the server's largest request (64 MiB) with the
     // packet around it. A larger one is refused as soon as its length or its bytes say so.
     static constexpr std::uint64_t kMaxAnswerSize = (64u << 20) + (1u << 20);
-    // The most the status line and headers of an answer may take.
+    // The most the status line and headers of an answer may take, with those of the interim
+    // answers (1xx) before it: a server that sends nothing else is given up past it.
     static constexpr std::size_t kMaxHeaderSize = 64u << 10;
 
     explicit HttpChannel(QString targetUrl = {});
@@ -53,13 +54,15 @@ public:
     void setStallTimeout(std::chrono::milliseconds timeout) { stallTimeout_ = timeout; }
 
     // Sends the body and returns the answer's body, which stays valid until the next post()
-    // (or the channel's end).
+    // (or the channel's end). Interim answers (1xx other than 101) before the answer are read
+    // and dropped; their bytes count as the transfer moving.
     // Throws TransportError when the address is not an http or https address, the server
     // cannot be reached, the transfer stalls or goes too slowly, the status is not 200, or
     // the answer is larger than kMaxAnswerSize, has headers larger than kMaxHeaderSize, comes
     // encoded (Content-Encoding, or a Transfer-Encoding other than chunked), which the channel
     // never asks for, or gives its length ambiguously (differing Content-Length values, or one
-    // beside a Transfer-Encoding).
+    // beside a Transfer-Encoding), or when a 101 or an interim answer that cannot be read
+    // comes before the answer.
     std::span<const std::uint8_t> post(const wire::Bytes &body);
 
 private:

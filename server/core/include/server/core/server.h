@@ -52,6 +52,10 @@ struct Options {
     std::size_t progressBytes = 16u << 10;
     std::chrono::milliseconds progressPeriod{20000};
     std::size_t maxHeldBytes = 256u << 20;
+    // While a call's answer is being made under an InterimAnswers, its client is told so this
+    // often: often enough that a client which gives up a transfer moving less than a byte a
+    // second over 60 s keeps waiting (4 interim answers of 28 bytes a minute).
+    std::chrono::milliseconds interimPeriod{15000};
     // A session ends after this long without a call; a user holds at most perUser
     // sessions, the server at most total (see SessionStore).
     SessionStore::Limits sessions;
@@ -74,6 +78,27 @@ private:
     mutable std::mutex mutex_;
     std::set<std::string> refused_;
     std::atomic<bool> extraEmptyChunk_{false};
+};
+
+// While alive on the thread that handles a call, tells the call's client every
+// Options::interimPeriod that its answer is on its way: an interim answer
+// "HTTP/1.1 102 Processing" (no fields) on the call's connection, ahead of the answer, so
+// that a client which gives up a transfer that stalls keeps waiting for an answer that takes
+// long to make. A handler makes one, on its own thread, around work that may take that long;
+// it is sent from a thread of its own and stops when it ends, so that every interim answer
+// has left whole, or waits to leave first, before the answer begins. Outside a call that came
+// over HTTP/1.1 (a call handled in process, an HTTP/1.0 client) it sends nothing.
+class InterimAnswers
+{
+public:
+    InterimAnswers();
+    ~InterimAnswers();
+    InterimAnswers(const InterimAnswers &) = delete;
+    InterimAnswers &operator=(const InterimAnswers &) = delete;
+
+private:
+    class Sender;
+    std::unique_ptr<Sender> sender_;
 };
 
 // The update files' contents as last read whole from the store. A download asks for its

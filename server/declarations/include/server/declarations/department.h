@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -36,6 +37,9 @@ public:
     // The next PreViewCCM, or PrintAcceptCCM, answers an empty document.
     void failNextPreview();
     void failNextReceipt();
+    // Every document takes this much longer to make (zero: as long as its making takes), its
+    // turn held meanwhile: as a declaration of many pages would.
+    void delayDocuments(std::chrono::milliseconds delay);
     // The next apply to the provider is refused, nothing written.
     void refuseNextApply(const std::string &provider);
 

@@ -727,15 +727,31 @@ std::optional<std::pair<int, std::string>> namedTwice(const std::vector<Delta> &
     return std::nullopt;
 }
 
+// The most values a row of the provider may name in one list: as many as its widest set has
+// columns (a row naming one twice is refused anyway).
+std::size_t widest(const TableSet &set)
+{
+    std::size_t most = set.columns.size();
+    for (const NestedSet &n : set.nested)
+        most = std::max(most, widest(n.set));
+    return most;
+}
+
+// What a change log may take once decoded before it holds more of the server's memory: as
+// much as its packet, for which its request was counted a second time, or this much when the
+// packet is smaller.
+constexpr std::size_t kDecodedAtLeast = 1 << 20;
+
 } // namespace
 
 std::vector<std::uint8_t> DataModule::State::apply(const std::string &user, const std::string &userName,
                                                    const Provider &p, int maxErrors,
-                                                   std::span<const std::uint8_t> bytes) const
+                                                   std::span<const std::uint8_t> bytes,
+                                                   const std::function<bool(std::size_t)> &hold) const
 {
     std::vector<Delta> delta;
     try {
-        delta = readDelta(bytes, limits.deltaRows);
+        delta = readDelta(bytes, {limits.deltaRows, widest(p.root), std::max(bytes.size(), kDecodedAtLeast), hold});
     } catch (const platform::wire::DecodeError &e) {
         fault("EInvalidParameter", e.what());
     }

@@ -5,6 +5,7 @@
 // framework's interface.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -100,8 +101,20 @@ struct Refusal {
     std::optional<Writer> current;
 };
 
-// The change log of an apply; more than `limit` rows, nested ones included, is refused.
-std::vector<Delta> readDelta(std::span<const std::uint8_t> bytes, std::size_t limit);
+// What the change log of one apply may hold once decoded; a change log past any of them is
+// refused whole.
+struct DeltaBounds {
+    std::size_t rows;  // rows, nested ones included
+    std::size_t named; // values one row names in its key, its originals or its values
+    // The bytes the decoded rows may take, counted as they are decoded: `memory`, and beyond
+    // it what `hold` (given the bytes more) can hold of the server's memory.
+    std::size_t memory;
+    std::function<bool(std::size_t)> hold = {};
+};
+inline constexpr const char *kDeltaTooLarge = "一次上傳的資料過多，伺服器無法處理，請分次存入或稍後再試";
+inline constexpr const char *kTooManyNamed = "異動記錄的欄位過多";
+
+std::vector<Delta> readDelta(std::span<const std::uint8_t> bytes, const DeltaBounds &bounds);
 std::vector<OpenParam> readParams(std::span<const std::uint8_t> bytes);
 
 void writeColumns(Writer &w, const TableSet &set);
@@ -143,8 +156,10 @@ struct DataModule::State {
     // them in the packet.
     std::vector<std::uint8_t> open(const std::string &user, const Provider &p, std::span<const std::uint8_t> bytes,
                                    Call *call = nullptr) const;
+    // `hold`: holds more of the server's memory for what the change log decodes to (Call::hold).
     std::vector<std::uint8_t> apply(const std::string &user, const std::string &userName, const Provider &p,
-                                    int maxErrors, std::span<const std::uint8_t> bytes) const;
+                                    int maxErrors, std::span<const std::uint8_t> bytes,
+                                    const std::function<bool(std::size_t)> &hold = {}) const;
 };
 
 } // namespace fireserver::providers

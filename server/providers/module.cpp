@@ -306,7 +306,8 @@ DataModule::DataModule(Server &server, std::string name, Limits limits)
                               platform::wire::Params out;
                               out.push_back({std::string(packet::kResult),
                                              platform::wire::Value::binary(state->apply(
-                                                 call.session->userId, call.session->userName, p, maxErrors, delta))});
+                                                 call.session->userId, call.session->userName, p, maxErrors, delta,
+                                                 [&call](std::size_t n) { return call.hold(n); }))});
                               return out;
                           });
 }

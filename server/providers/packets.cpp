@@ -54,28 +54,91 @@ InValue readIn(Reader &r)
     return v;
 }
 
-Named readNamed(Reader &r)
+// What a decoded change log takes, counted before it is taken: its rows and their ids, named
+// values, nested entries and the texts that do not fit in their strings, each block with
+// what the allocator keeps beside it. Past its bounds the whole change log is refused.
+class Tally
+{
+public:
+    explicit Tally(const DeltaBounds &bounds) : bounds_(bounds) {}
+
+    // n items of T in one block.
+    template <class T>
+    void items(std::size_t n)
+    {
+        if (n > kMost / sizeof(T))
+            tooLarge();
+        take(n * sizeof(T) + kBlock);
+    }
+    // A string of n bytes: past the 15 it keeps in itself, a block of its own.
+    void text(std::size_t n)
+    {
+        if (n > 15)
+            take(n + 1 + kBlock);
+    }
+    void take(std::size_t n)
+    {
+        if (n > kMost - used_)
+            tooLarge();
+        used_ += n;
+        if (used_ <= bounds_.memory + held_)
+            return;
+        // Beyond its own share, held a mebibyte at a time.
+        const std::size_t more = std::max(used_ - bounds_.memory - held_, kHeldStep);
+        if (!bounds_.hold || !bounds_.hold(more))
+            tooLarge();
+        held_ += more;
+    }
+
+private:
+    // What glibc's allocator keeps beside each block, and a block's rounding.
+    static constexpr std::size_t kBlock = 16;
+    static constexpr std::size_t kHeldStep = 1 << 20;
+    // More than any server has: a count past it could only overflow.
+    static constexpr std::size_t kMost = std::size_t(1) << 40;
+
+    [[noreturn]] static void tooLarge() { fault("EInvalidParameter", kDeltaTooLarge); }
+
+    const DeltaBounds &bounds_;
+    std::size_t used_ = 0, held_ = 0;
+};
+
+// What one row's id takes in the set that finds ids given twice (a tree node and its block).
+constexpr std::size_t kIdNode = 48;
+
+Named readNamed(Reader &r, Tally &tally, std::size_t most)
 {
     Named out;
     const std::size_t n = r.array();
+    if (n > most)
+        fault("EInvalidParameter", kTooManyNamed);
+    tally.items<Named::value_type>(n);
+    out.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         if (r.array() != 2)
             r.fail("a named value is not [name, value]");
         std::string name(r.text());
-        out.emplace_back(std::move(name), readIn(r));
+        tally.text(name.size());
+        InValue v = readIn(r);
+        tally.text(v.text.size());
+        out.emplace_back(std::move(name), std::move(v));
     }
     return out;
 }
 
-std::vector<Delta> readRows(Reader &r, int depth, std::size_t &count, std::size_t limit)
+std::vector<Delta> readRows(Reader &r, int depth, std::size_t &count, const DeltaBounds &bounds, Tally &tally)
 {
     if (depth > packet::kMaxNesting)
         r.fail("nested too deeply");
     std::vector<Delta> rows;
     const std::size_t n = r.array();
+    if (n > bounds.rows - count)
+        fault("EInvalidParameter", "一次上傳的資料列過多");
+    tally.items<Delta>(n);
+    rows.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        if (++count > limit)
-            fault("EInvalidParameter", "一次上傳的資料列過多");
+        ++count;
+        tally.take(kIdNode);
         Delta d;
         const std::size_t m = r.map();
         for (std::size_t j = 0; j < m; ++j) {
@@ -93,20 +156,24 @@ std::vector<Delta> readRows(Reader &r, int depth, std::size_t &count, std::size_
                 d.op = Op(it - std::begin(packet::kDeltaOps));
             } else if (key == "token") {
                 const auto b = r.bytes();
+                tally.text(b.size());
                 d.token.assign(b.begin(), b.end());
             } else if (key == "key") {
-                d.key = readNamed(r);
+                d.key = readNamed(r, tally, bounds.named);
             } else if (key == "old") {
-                d.old = readNamed(r);
+                d.old = readNamed(r, tally, bounds.named);
             } else if (key == "values") {
-                d.values = readNamed(r);
+                d.values = readNamed(r, tally, bounds.named);
             } else if (key == "nested") {
                 const std::size_t k = r.array();
+                tally.items<decltype(d.nested)::value_type>(k);
+                d.nested.reserve(k);
                 for (std::size_t q = 0; q < k; ++q) {
                     if (r.array() != 2)
                         r.fail("a nested entry is not [name, rows]");
                     std::string name(r.text());
-                    d.nested.emplace_back(std::move(name), readRows(r, depth + 1, count, limit));
+                    tally.text(name.size());
+                    d.nested.emplace_back(std::move(name), readRows(r, depth + 1, count, bounds, tally));
                 }
             } else {
                 r.skip();
@@ -159,11 +226,12 @@ void collectIds(const std::vector<Delta> &rows, std::set<int> &ids)
 
 } // namespace
 
-std::vector<Delta> readDelta(std::span<const std::uint8_t> bytes, std::size_t limit)
+std::vector<Delta> readDelta(std::span<const std::uint8_t> bytes, const DeltaBounds &bounds)
 {
     Reader r = checked(bytes);
     std::size_t count = 0;
-    std::vector<Delta> delta = readRows(r, 0, count, limit);
+    Tally tally(bounds);
+    std::vector<Delta> delta = readRows(r, 0, count, bounds, tally);
     r.expectEnd();
     std::set<int> ids;
     collectIds(delta, ids);

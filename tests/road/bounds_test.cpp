@@ -247,6 +247,115 @@ TEST(Bounds, ManyLargeUploadsAtOnceKeepTheServerWithinItsBudget)
     std::filesystem::remove_all(folder);
 }
 
+// ------------------------------------------------------------------ change logs
+
+// A change log of `rows` updates of the case provider, each naming `each` tiny values ["A", 0]
+// (four bytes apiece) in its key, its originals and its values.
+Bytes tinyValues(int rows, int each)
+{
+    cbor::Writer w;
+    w.array(std::size_t(rows));
+    for (int i = 0; i < rows; ++i) {
+        w.map(5);
+        w.text("id");
+        w.integer(i + 1);
+        w.text("op");
+        w.text("update");
+        for (const char *list : {"key", "old", "values"}) {
+            w.text(list);
+            w.array(std::size_t(each));
+            for (int v = 0; v < each; ++v) {
+                w.array(2);
+                w.text("A");
+                w.integer(0);
+            }
+        }
+    }
+    return w.take();
+}
+
+// A change log inserting `rows` attachments' contents of 16 bytes, each under a key of its own.
+Bytes manyContents(int rows)
+{
+    cbor::Writer w;
+    w.array(std::size_t(rows));
+    for (int i = 0; i < rows; ++i) {
+        char key[64];
+        std::snprintf(key, sizeof key, "{F5000000-0000-4000-8000-%012d}", i);
+        w.map(3);
+        w.text("id");
+        w.integer(i + 1);
+        w.text("op");
+        w.text("insert");
+        w.text("values");
+        w.array(2);
+        w.array(2);
+        w.text("CCMGUID");
+        w.text(key);
+        w.array(2);
+        w.text("CCMFILE");
+        w.bytes(std::string(16, char('a' + i % 26)));
+    }
+    return w.take();
+}
+
+// A change log of many tiny values decodes to many times its size: it is refused once what it
+// decodes to passes the memory its request may hold, and the server's memory stays within its
+// budget of requests. A legitimate change log that decodes to more than its own size (many
+// small rows) holds the rest of the budget while it is decoded and is written whole.
+TEST(Bounds, AChangeLogOfManyTinyValuesIsRefusedWithinTheBudget)
+{
+    char dir[] = "/tmp/fire-bounds-XXXXXX";
+    const std::filesystem::path folder = ::mkdtemp(dir);
+    constexpr std::size_t kBudget = 64u << 20;
+    {
+        fireserver::Options o;
+        o.database = (folder / "fire.db").string();
+        o.maxHeldBytes = kBudget;
+        fireserver::Server server(o);
+        fireserver::declarations::Declarations declarations(server);
+        server.start();
+        WireClient owner(server.port(), kOwner);
+        ASSERT_EQ(owner.login("1234王小明", "王小明"), "ok");
+
+        // 48 000 rows of 120 values each: 24 MiB, which would decode to more than 500 MiB.
+        const Bytes delta = tinyValues(48000, 40);
+        ASSERT_GT(delta.size(), 23u << 20);
+        ASSERT_LT(delta.size(), 25u << 20);
+        const std::string request =
+            RawConnection::post(kBusiness, text(encode(WireClient::applyRequest(kOwner, "ICCMRM", "pCCM", delta))));
+        const std::size_t before = residentBytes();
+        PeakMemory peak;
+        RawConnection conn(server.port());
+        ASSERT_TRUE(conn.send(request));
+        const auto [status, body] = conn.answer(60000);
+        const std::size_t highest = peak.stop();
+        const double grewMiB = double(highest > before ? highest - before : 0) / double(1 << 20);
+        std::printf("a change log of %zu MiB of tiny values: resident memory grew by %.0f MiB at most\n",
+                    delta.size() >> 20, grewMiB);
+        ASSERT_EQ(status, 200);
+        const Response r = decodeResponse(std::span(reinterpret_cast<const std::uint8_t *>(body.data()), body.size()));
+        ASSERT_TRUE(r.fault.has_value());
+        EXPECT_EQ(r.fault->className, "EInvalidParameter");
+        EXPECT_EQ(r.fault->message, "一次上傳的資料過多，伺服器無法處理，請分次存入或稍後再試");
+        // The request's bytes and what it decoded to are held within the budget.
+        EXPECT_LT(grewMiB, double((kBudget >> 20) + 16));
+
+        // The next call is served: 20 000 small rows in 2 MiB, which decode to several times
+        // that, are all written.
+        const Bytes rows = manyContents(20000);
+        ASSERT_LT(rows.size(), 3u << 20);
+        const Response written = owner.apply("ICCMRM", "pCCMFiles", rows);
+        ASSERT_FALSE(written.fault.has_value()) << written.fault->message;
+        EXPECT_TRUE(WireClient::committed(written.out.at(0).value.binaryBytes()));
+        const auto db = server.database().lock();
+        fireserver::Statement count(db, "SELECT COUNT(*) FROM ccm_files WHERE CCMGUID LIKE '{F5000000-%'");
+        ASSERT_TRUE(count.step());
+        EXPECT_EQ(count.integer(0), 20000);
+    }
+    std::filesystem::remove_all(folder);
+}
+
 // ------------------------------------------------------------------ answers
 
 // The owner's contents of 6 MiB, stored ahead of the tests that read them.

@@ -356,6 +356,78 @@ TEST(Bounds, AChangeLogOfManyTinyValuesIsRefusedWithinTheBudget)
     std::filesystem::remove_all(folder);
 }
 
+// A change log of one update of the case `key` naming `values` values, with `nested`
+// entries of no rows.
+Bytes oneRow(const std::string &key, int values, int nested)
+{
+    cbor::Writer w;
+    w.array(1);
+    w.map(5);
+    w.text("id");
+    w.integer(1);
+    w.text("op");
+    w.text("update");
+    w.text("key");
+    w.array(1);
+    w.array(2);
+    w.text("CCMID");
+    w.text(key);
+    w.text("values");
+    w.array(std::size_t(values));
+    for (int v = 0; v < values; ++v) {
+        w.array(2);
+        w.text("MEMAIL");
+        w.text("a@b.c");
+    }
+    w.text("nested");
+    w.array(std::size_t(nested));
+    for (int n = 0; n < nested; ++n) {
+        w.array(2);
+        w.text("q");
+        w.array(0);
+    }
+    return w.take();
+}
+
+// What a change log may hold is checked as it is decoded, whatever its shape: a row naming
+// more values than any table of its provider has columns, and a row of many empty nested
+// entries (four bytes each) that would decode to many times the memory its request may
+// hold, are refused whole, and nothing is written.
+TEST(Bounds, ChangeLogsPastWhatTheirRowsMayNameOrHoldAreRefusedWhole)
+{
+    fireserver::Options o;
+    o.maxHeldBytes = 16u << 20;
+    fireserver::Server server(o);
+    fireserver::declarations::Declarations declarations(server);
+    server.start();
+    WireClient owner(server.port(), kOwner);
+    ASSERT_EQ(owner.login("1234王小明", "王小明"), "ok");
+    const std::string key = "{C5000000-0000-4000-8000-000000000001}";
+
+    struct Case {
+        const char *name;
+        Bytes delta;
+        const char *message;
+    };
+    const std::vector<Case> cases = {
+        {"45 values, one more than the case table's columns", oneRow(key, 45, 0), "異動記錄的欄位過多"},
+        {"600 000 empty nested entries", oneRow(key, 1, 600000),
+         "一次上傳的資料過多，伺服器無法處理，請分次存入或稍後再試"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Response r = owner.apply("ICCMRM", "pCCM", c.delta);
+        ASSERT_TRUE(r.fault.has_value());
+        EXPECT_EQ(r.fault->className, "EInvalidParameter");
+        EXPECT_EQ(r.fault->message, c.message);
+    }
+    // A row naming as many values as the case table has columns is read: it is refused as a
+    // change (one column named twice), not as a change log.
+    const Response r = owner.apply("ICCMRM", "pCCM", oneRow(key, 44, 0));
+    ASSERT_FALSE(r.fault.has_value()) << r.fault->message;
+    EXPECT_FALSE(WireClient::committed(r.out.at(0).value.binaryBytes()));
+}
+
 // ------------------------------------------------------------------ answers
 
 // The owner's contents of 6 MiB, stored ahead of the tests that read them.

@@ -54,79 +54,34 @@ InValue readIn(Reader &r)
     return v;
 }
 
-// What a decoded change log takes, counted before it is taken: its rows and their ids, named
-// values, nested entries and the texts that do not fit in their strings, each block with
-// what the allocator keeps beside it. Past its bounds the whole change log is refused.
-class Tally
-{
-public:
-    explicit Tally(const DeltaBounds &bounds) : bounds_(bounds) {}
-
-    // n items of T in one block.
-    template <class T>
-    void items(std::size_t n)
-    {
-        if (n > kMost / sizeof(T))
-            tooLarge();
-        take(n * sizeof(T) + kBlock);
-    }
-    // A string of n bytes: past the 15 it keeps in itself, a block of its own.
-    void text(std::size_t n)
-    {
-        if (n > 15)
-            take(n + 1 + kBlock);
-    }
-    void take(std::size_t n)
-    {
-        if (n > kMost - used_)
-            tooLarge();
-        used_ += n;
-        if (used_ <= bounds_.memory + held_)
-            return;
-        // Beyond its own share, held a mebibyte at a time.
-        const std::size_t more = std::max(used_ - bounds_.memory - held_, kHeldStep);
-        if (!bounds_.hold || !bounds_.hold(more))
-            tooLarge();
-        held_ += more;
-    }
-
-private:
-    // What glibc's allocator keeps beside each block, and a block's rounding.
-    static constexpr std::size_t kBlock = 16;
-    static constexpr std::size_t kHeldStep = 1 << 20;
-    // More than any server has: a count past it could only overflow.
-    static constexpr std::size_t kMost = std::size_t(1) << 40;
-
-    [[noreturn]] static void tooLarge() { fault("EInvalidParameter", kDeltaTooLarge); }
-
-    const DeltaBounds &bounds_;
-    std::size_t used_ = 0, held_ = 0;
-};
+// A change log is counted as it is read, before what it takes is taken: each row with its id's
+// entry below, each named value and nested entry, and each name, text and token longer than
+// a string keeps in itself.
 
 // What one row's id takes in the set that finds ids given twice (a tree node and its block).
 constexpr std::size_t kIdNode = 48;
 
-Named readNamed(Reader &r, Tally &tally, std::size_t most)
+Named readNamed(Reader &r, Holding &holding, std::size_t most)
 {
     Named out;
     const std::size_t n = r.array();
     if (n > most)
         fault("EInvalidParameter", kTooManyNamed);
-    tally.items<Named::value_type>(n);
+    holding.items<Named::value_type>(n);
     out.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         if (r.array() != 2)
             r.fail("a named value is not [name, value]");
         std::string name(r.text());
-        tally.text(name.size());
+        holding.text(name.size());
         InValue v = readIn(r);
-        tally.text(v.text.size());
+        holding.text(v.text.size());
         out.emplace_back(std::move(name), std::move(v));
     }
     return out;
 }
 
-std::vector<Delta> readRows(Reader &r, int depth, std::size_t &count, const DeltaBounds &bounds, Tally &tally)
+std::vector<Delta> readRows(Reader &r, int depth, std::size_t &count, const DeltaBounds &bounds, Holding &holding)
 {
     if (depth > packet::kMaxNesting)
         r.fail("nested too deeply");
@@ -134,11 +89,11 @@ std::vector<Delta> readRows(Reader &r, int depth, std::size_t &count, const Delt
     const std::size_t n = r.array();
     if (n > bounds.rows - count)
         fault("EInvalidParameter", "一次上傳的資料列過多");
-    tally.items<Delta>(n);
+    holding.items<Delta>(n);
     rows.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         ++count;
-        tally.take(kIdNode);
+        holding.take(kIdNode);
         Delta d;
         const std::size_t m = r.map();
         for (std::size_t j = 0; j < m; ++j) {
@@ -156,24 +111,24 @@ std::vector<Delta> readRows(Reader &r, int depth, std::size_t &count, const Delt
                 d.op = Op(it - std::begin(packet::kDeltaOps));
             } else if (key == "token") {
                 const auto b = r.bytes();
-                tally.text(b.size());
+                holding.text(b.size());
                 d.token.assign(b.begin(), b.end());
             } else if (key == "key") {
-                d.key = readNamed(r, tally, bounds.named);
+                d.key = readNamed(r, holding, bounds.named);
             } else if (key == "old") {
-                d.old = readNamed(r, tally, bounds.named);
+                d.old = readNamed(r, holding, bounds.named);
             } else if (key == "values") {
-                d.values = readNamed(r, tally, bounds.named);
+                d.values = readNamed(r, holding, bounds.named);
             } else if (key == "nested") {
                 const std::size_t k = r.array();
-                tally.items<decltype(d.nested)::value_type>(k);
+                holding.items<decltype(d.nested)::value_type>(k);
                 d.nested.reserve(k);
                 for (std::size_t q = 0; q < k; ++q) {
                     if (r.array() != 2)
                         r.fail("a nested entry is not [name, rows]");
                     std::string name(r.text());
-                    tally.text(name.size());
-                    d.nested.emplace_back(std::move(name), readRows(r, depth + 1, count, bounds, tally));
+                    holding.text(name.size());
+                    d.nested.emplace_back(std::move(name), readRows(r, depth + 1, count, bounds, holding));
                 }
             } else {
                 r.skip();
@@ -226,12 +181,29 @@ void collectIds(const std::vector<Delta> &rows, std::set<int> &ids)
 
 } // namespace
 
-std::vector<Delta> readDelta(std::span<const std::uint8_t> bytes, const DeltaBounds &bounds)
+void Holding::take(std::size_t n)
+{
+    if (n > kMost - used_)
+        tooLarge();
+    used_ += n;
+    if (used_ <= own_ + held_)
+        return;
+    const std::size_t more = std::max<std::size_t>(used_ - own_ - held_, 1 << 20);
+    if (!hold_ || !hold_(more))
+        tooLarge();
+    held_ += more;
+}
+
+void Holding::tooLarge()
+{
+    fault("EInvalidParameter", kApplyTooLarge);
+}
+
+std::vector<Delta> readDelta(std::span<const std::uint8_t> bytes, const DeltaBounds &bounds, Holding &holding)
 {
     Reader r = checked(bytes);
     std::size_t count = 0;
-    Tally tally(bounds);
-    std::vector<Delta> delta = readRows(r, 0, count, bounds, tally);
+    std::vector<Delta> delta = readRows(r, 0, count, bounds, holding);
     r.expectEnd();
     std::set<int> ids;
     collectIds(delta, ids);

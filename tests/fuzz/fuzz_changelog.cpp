@@ -47,7 +47,8 @@ std::size_t count(const std::vector<Delta> &rows, std::set<int> &ids)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     try {
-        const std::vector<Delta> delta = readDelta(std::span(data, size), {kLimit, kNamed, std::max<std::size_t>(size, 1 << 16)});
+        Holding holding(std::max<std::size_t>(size, 1 << 16), {});
+        const std::vector<Delta> delta = readDelta(std::span(data, size), {kLimit, kNamed}, holding);
         std::set<int> ids;
         if (count(delta, ids) > kLimit)
             std::abort();

@@ -428,6 +428,110 @@ TEST(Bounds, ChangeLogsPastWhatTheirRowsMayNameOrHoldAreRefusedWhole)
     EXPECT_FALSE(WireClient::committed(r.out.at(0).value.binaryBytes()));
 }
 
+// A change log of `rows` updates of the case `key`, each expecting an e-mail address the case
+// does not hold: every one of them is refused with the case's current values.
+Bytes staleUpdates(const std::string &key, int rows)
+{
+    cbor::Writer w;
+    w.array(std::size_t(rows));
+    for (int i = 0; i < rows; ++i) {
+        w.map(5);
+        w.text("id");
+        w.integer(i + 1);
+        w.text("op");
+        w.text("update");
+        w.text("key");
+        w.array(1);
+        w.array(2);
+        w.text("CCMID");
+        w.text(key);
+        w.text("old");
+        w.array(1);
+        w.array(2);
+        w.text("MEMAIL");
+        w.text("stale@b.c");
+        w.text("values");
+        w.array(1);
+        w.array(2);
+        w.text("MEMAIL");
+        w.text("new@b.c");
+    }
+    return w.take();
+}
+
+// Refused rows come back with their current values, which the apply holds until its answer
+// has gone: a small change log whose every row is refused with a case of long memos is
+// refused whole once they pass what it may hold, and fewer of them are answered in full.
+TEST(Bounds, RefusedRowsWithTheirCurrentValuesStayWithinTheBudget)
+{
+    char dir[] = "/tmp/fire-bounds-XXXXXX";
+    const std::filesystem::path folder = ::mkdtemp(dir);
+    constexpr std::size_t kBudget = 64u << 20;
+    {
+        fireserver::Options o;
+        o.database = (folder / "fire.db").string();
+        o.maxHeldBytes = kBudget;
+        fireserver::Server server(o);
+        fireserver::declarations::Declarations declarations(server);
+        const std::string key = "{C6000000-0000-4000-8000-000000000001}";
+        {
+            const auto db = server.database().lock();
+            fireserver::Statement(db, "INSERT INTO ccm_case (CCMID, IBSTATUS, IBUSERID, ISSIM3, MEMAIL, FMETHOD, USERMEMO) "
+                                      "VALUES (?, '編輯中', '1234王小明', 1, 'a@b.c', ?, ?)")
+                .bind(1, key)
+                .bind(2, std::string(60000, 'f'))
+                .bind(3, std::string(60000, 'u'))
+                .run();
+        }
+        server.start();
+        WireClient owner(server.port(), kOwner);
+        ASSERT_EQ(owner.login("1234王小明", "王小明"), "ok");
+
+        // 4 000 rows in 400 kB, each refused with 120 kB of current values: 480 MB.
+        const Bytes delta = staleUpdates(key, 4000);
+        ASSERT_LT(delta.size(), 1u << 20);
+        const std::size_t before = residentBytes();
+        PeakMemory peak;
+        const Response r = owner.apply("ICCMRM", "pCCM", delta, -1);
+        const std::size_t highest = peak.stop();
+        const double grewMiB = double(highest > before ? highest - before : 0) / double(1 << 20);
+        std::printf("4 000 refused rows of a case with long memos: resident memory grew by %.0f MiB at most\n",
+                    grewMiB);
+        ASSERT_TRUE(r.fault.has_value());
+        EXPECT_EQ(r.fault->message, "一次上傳的資料過多，伺服器無法處理，請分次存入或稍後再試");
+        EXPECT_LT(grewMiB, double((kBudget >> 20) + 16));
+
+        // 100 such rows, 24 MB of answer, hold that much of the budget and come back refused,
+        // each with the case as it is.
+        const Response some = owner.apply("ICCMRM", "pCCM", staleUpdates(key, 100), -1);
+        ASSERT_FALSE(some.fault.has_value()) << some.fault->message;
+        cbor::Reader answer(some.out.at(0).value.binaryBytes(), "apply answer");
+        std::size_t refused = 0, withCurrent = 0;
+        for (std::size_t i = answer.map(); i > 0; --i) {
+            if (answer.text() != "errors") {
+                answer.skip();
+                continue;
+            }
+            for (std::size_t e = answer.array(); e > 0; --e, ++refused) {
+                for (std::size_t k = answer.map(); k > 0; --k) {
+                    const bool current = answer.text() == "current";
+                    if (current && answer.peek() == cbor::Reader::Kind::Array)
+                        ++withCurrent;
+                    answer.skip();
+                }
+            }
+        }
+        EXPECT_EQ(refused, 100u);
+        EXPECT_EQ(withCurrent, 100u);
+        const auto db = server.database().lock();
+        fireserver::Statement mail(db, "SELECT MEMAIL FROM ccm_case WHERE CCMID = ?");
+        mail.bind(1, key);
+        ASSERT_TRUE(mail.step());
+        EXPECT_EQ(mail.text(0), "a@b.c");
+    }
+    std::filesystem::remove_all(folder);
+}
+
 // ------------------------------------------------------------------ answers
 
 // The owner's contents of 6 MiB, stored ahead of the tests that read them.

@@ -407,7 +407,9 @@ std::vector<std::uint8_t> DataModule::open(const std::string &userId, const std:
 std::vector<std::uint8_t> DataModule::apply(const std::string &userId, const std::string &provider, int maxErrors,
                                             std::span<const std::uint8_t> delta, const std::string &userName) const
 {
-    return state_->apply(userId, userName, state_->provider(provider), maxErrors, delta);
+    // No request holds memory here: what the apply makes is not bounded by the server's.
+    return state_->apply(userId, userName, state_->provider(provider), maxErrors, delta,
+                         [](std::size_t) { return true; });
 }
 
 } // namespace fireserver::providers

@@ -58,8 +58,8 @@ class Applier
 public:
     Applier(const Database::Locked &db, const std::string &user, const std::string &userName, int maxErrors,
             const Provider &provider, Holding &holding)
-        : db_(db), user_(user), userName_(userName), maxErrors_(maxErrors), provider_(provider),
-          root_(&provider.root), holding_(holding)
+        : db_(db), user_(user), userName_(userName), maxErrors_(maxErrors), provider_(provider), root_(&provider.root),
+          holding_(holding)
     {}
 
     std::vector<Refusal> refusals;

@@ -476,8 +476,9 @@ TEST(Bounds, RefusedRowsWithTheirCurrentValuesStayWithinTheBudget)
         const std::string key = "{C6000000-0000-4000-8000-000000000001}";
         {
             const auto db = server.database().lock();
-            fireserver::Statement(db, "INSERT INTO ccm_case (CCMID, IBSTATUS, IBUSERID, ISSIM3, MEMAIL, FMETHOD, USERMEMO) "
-                                      "VALUES (?, '編輯中', '1234王小明', 1, 'a@b.c', ?, ?)")
+            fireserver::Statement(db,
+                                  "INSERT INTO ccm_case (CCMID, IBSTATUS, IBUSERID, ISSIM3, MEMAIL, FMETHOD, USERMEMO) "
+                                  "VALUES (?, '編輯中', '1234王小明', 1, 'a@b.c', ?, ?)")
                 .bind(1, key)
                 .bind(2, std::string(60000, 'f'))
                 .bind(3, std::string(60000, 'u'))

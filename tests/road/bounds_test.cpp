@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -249,26 +250,86 @@ TEST(Bounds, ManyLargeUploadsAtOnceKeepTheServerWithinItsBudget)
 
 // ------------------------------------------------------------------ change logs
 
+// The declarations' server on a database file of its own, with a budget of requests of
+// 64 MiB, and its owner logged in; `prepare` stores what the server starts with.
+class SmallBudget
+{
+public:
+    static constexpr std::size_t kBudget = 64u << 20;
+
+    explicit SmallBudget(const std::function<void(fireserver::Server &)> &prepare = {})
+    {
+        char dir[] = "/tmp/fire-bounds-XXXXXX";
+        folder = ::mkdtemp(dir);
+        fireserver::Options o;
+        o.database = (folder / "fire.db").string();
+        o.maxHeldBytes = kBudget;
+        server = std::make_unique<fireserver::Server>(o);
+        declarations = std::make_unique<fireserver::declarations::Declarations>(*server);
+        if (prepare)
+            prepare(*server);
+        server->start();
+        owner = std::make_unique<WireClient>(server->port(), kOwner);
+        EXPECT_EQ(owner->login("1234王小明", "王小明"), "ok");
+    }
+    ~SmallBudget()
+    {
+        owner.reset();
+        declarations.reset();
+        server.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<fireserver::Server> server;
+    std::unique_ptr<fireserver::declarations::Declarations> declarations;
+    std::unique_ptr<WireClient> owner;
+};
+
+// How much the process's resident memory grew at most while `work` ran, in MiB.
+template <class F>
+double grewMiB(F &&work)
+{
+    const std::size_t before = residentBytes();
+    PeakMemory peak;
+    work();
+    const std::size_t highest = peak.stop();
+    return double(highest > before ? highest - before : 0) / double(1 << 20);
+}
+
+// The head of the change `id`, an `op`, with `keys` keys of the change's map in all.
+void changeHead(cbor::Writer &w, int id, const char *op, std::size_t keys)
+{
+    w.map(keys);
+    w.text("id");
+    w.integer(id);
+    w.text("op");
+    w.text(op);
+}
+
+// `count` named values [name, value], each of `name` and the value `value` writes.
+template <class F>
+void named(cbor::Writer &w, std::size_t count, const char *name, F &&value)
+{
+    w.array(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        w.array(2);
+        w.text(name);
+        value();
+    }
+}
+
 // A change log of `rows` updates of the case provider, each naming `each` tiny values ["A", 0]
 // (four bytes apiece) in its key, its originals and its values.
-Bytes tinyValues(int rows, int each)
+Bytes tinyValues(int rows, std::size_t each)
 {
     cbor::Writer w;
     w.array(std::size_t(rows));
     for (int i = 0; i < rows; ++i) {
-        w.map(5);
-        w.text("id");
-        w.integer(i + 1);
-        w.text("op");
-        w.text("update");
+        changeHead(w, i + 1, "update", 5);
         for (const char *list : {"key", "old", "values"}) {
             w.text(list);
-            w.array(std::size_t(each));
-            for (int v = 0; v < each; ++v) {
-                w.array(2);
-                w.text("A");
-                w.integer(0);
-            }
+            named(w, each, "A", [&] { w.integer(0); });
         }
     }
     return w.take();
@@ -282,11 +343,7 @@ Bytes manyContents(int rows)
     for (int i = 0; i < rows; ++i) {
         char key[64];
         std::snprintf(key, sizeof key, "{F5000000-0000-4000-8000-%012d}", i);
-        w.map(3);
-        w.text("id");
-        w.integer(i + 1);
-        w.text("op");
-        w.text("insert");
+        changeHead(w, i + 1, "insert", 3);
         w.text("values");
         w.array(2);
         w.array(2);
@@ -305,87 +362,56 @@ Bytes manyContents(int rows)
 // small rows) holds the rest of the budget while it is decoded and is written whole.
 TEST(Bounds, AChangeLogOfManyTinyValuesIsRefusedWithinTheBudget)
 {
-    char dir[] = "/tmp/fire-bounds-XXXXXX";
-    const std::filesystem::path folder = ::mkdtemp(dir);
-    constexpr std::size_t kBudget = 64u << 20;
-    {
-        fireserver::Options o;
-        o.database = (folder / "fire.db").string();
-        o.maxHeldBytes = kBudget;
-        fireserver::Server server(o);
-        fireserver::declarations::Declarations declarations(server);
-        server.start();
-        WireClient owner(server.port(), kOwner);
-        ASSERT_EQ(owner.login("1234王小明", "王小明"), "ok");
+    SmallBudget s;
+    // 48 000 rows of 120 values each: 24 MiB, which would decode to more than 500 MiB.
+    const Bytes delta = tinyValues(48000, 40);
+    ASSERT_GT(delta.size(), 23u << 20);
+    ASSERT_LT(delta.size(), 25u << 20);
+    const std::string request =
+        RawConnection::post(kBusiness, text(encode(WireClient::applyRequest(kOwner, "ICCMRM", "pCCM", delta))));
+    std::pair<int, std::string> answer;
+    const double grew = grewMiB([&] {
+        RawConnection conn(s.server->port());
+        if (conn.send(request))
+            answer = conn.answer(60000);
+    });
+    std::printf("a change log of %zu MiB of tiny values: resident memory grew by %.0f MiB at most\n",
+                delta.size() >> 20, grew);
+    ASSERT_EQ(answer.first, 200);
+    const Response r =
+        decodeResponse(std::span(reinterpret_cast<const std::uint8_t *>(answer.second.data()), answer.second.size()));
+    ASSERT_TRUE(r.fault.has_value());
+    EXPECT_EQ(r.fault->className, "EInvalidParameter");
+    EXPECT_EQ(r.fault->message, "一次上傳的資料過多，伺服器無法處理，請分次存入或稍後再試");
+    // The request's bytes and what it decoded to are held within the budget.
+    EXPECT_LT(grew, double((SmallBudget::kBudget >> 20) + 16));
 
-        // 48 000 rows of 120 values each: 24 MiB, which would decode to more than 500 MiB.
-        const Bytes delta = tinyValues(48000, 40);
-        ASSERT_GT(delta.size(), 23u << 20);
-        ASSERT_LT(delta.size(), 25u << 20);
-        const std::string request =
-            RawConnection::post(kBusiness, text(encode(WireClient::applyRequest(kOwner, "ICCMRM", "pCCM", delta))));
-        const std::size_t before = residentBytes();
-        PeakMemory peak;
-        RawConnection conn(server.port());
-        ASSERT_TRUE(conn.send(request));
-        const auto [status, body] = conn.answer(60000);
-        const std::size_t highest = peak.stop();
-        const double grewMiB = double(highest > before ? highest - before : 0) / double(1 << 20);
-        std::printf("a change log of %zu MiB of tiny values: resident memory grew by %.0f MiB at most\n",
-                    delta.size() >> 20, grewMiB);
-        ASSERT_EQ(status, 200);
-        const Response r = decodeResponse(std::span(reinterpret_cast<const std::uint8_t *>(body.data()), body.size()));
-        ASSERT_TRUE(r.fault.has_value());
-        EXPECT_EQ(r.fault->className, "EInvalidParameter");
-        EXPECT_EQ(r.fault->message, "一次上傳的資料過多，伺服器無法處理，請分次存入或稍後再試");
-        // The request's bytes and what it decoded to are held within the budget.
-        EXPECT_LT(grewMiB, double((kBudget >> 20) + 16));
-
-        // The next call is served: 20 000 small rows in 2 MiB, which decode to several times
-        // that, are all written.
-        const Bytes rows = manyContents(20000);
-        ASSERT_LT(rows.size(), 3u << 20);
-        const Response written = owner.apply("ICCMRM", "pCCMFiles", rows);
-        ASSERT_FALSE(written.fault.has_value()) << written.fault->message;
-        EXPECT_TRUE(WireClient::committed(written.out.at(0).value.binaryBytes()));
-        const auto db = server.database().lock();
-        fireserver::Statement count(db, "SELECT COUNT(*) FROM ccm_files WHERE CCMGUID LIKE '{F5000000-%'");
-        ASSERT_TRUE(count.step());
-        EXPECT_EQ(count.integer(0), 20000);
-    }
-    std::filesystem::remove_all(folder);
+    // The next call is served: 20 000 small rows in 2 MiB, which decode to several times
+    // that, are all written.
+    const Bytes rows = manyContents(20000);
+    ASSERT_LT(rows.size(), 3u << 20);
+    const Response written = s.owner->apply("ICCMRM", "pCCMFiles", rows);
+    ASSERT_FALSE(written.fault.has_value()) << written.fault->message;
+    EXPECT_TRUE(WireClient::committed(written.out.at(0).value.binaryBytes()));
+    const auto db = s.server->database().lock();
+    fireserver::Statement count(db, "SELECT COUNT(*) FROM ccm_files WHERE CCMGUID LIKE '{F5000000-%'");
+    ASSERT_TRUE(count.step());
+    EXPECT_EQ(count.integer(0), 20000);
 }
 
 // A change log of one update of the case `key` naming `values` values, with `nested`
 // entries of no rows.
-Bytes oneRow(const std::string &key, int values, int nested)
+Bytes oneRow(const std::string &key, std::size_t values, std::size_t nested)
 {
     cbor::Writer w;
     w.array(1);
-    w.map(5);
-    w.text("id");
-    w.integer(1);
-    w.text("op");
-    w.text("update");
+    changeHead(w, 1, "update", 5);
     w.text("key");
-    w.array(1);
-    w.array(2);
-    w.text("CCMID");
-    w.text(key);
+    named(w, 1, "CCMID", [&] { w.text(key); });
     w.text("values");
-    w.array(std::size_t(values));
-    for (int v = 0; v < values; ++v) {
-        w.array(2);
-        w.text("MEMAIL");
-        w.text("a@b.c");
-    }
+    named(w, values, "MEMAIL", [&] { w.text("a@b.c"); });
     w.text("nested");
-    w.array(std::size_t(nested));
-    for (int n = 0; n < nested; ++n) {
-        w.array(2);
-        w.text("q");
-        w.array(0);
-    }
+    named(w, nested, "q", [&] { w.array(0); });
     return w.take();
 }
 
@@ -435,26 +461,13 @@ Bytes staleUpdates(const std::string &key, int rows)
     cbor::Writer w;
     w.array(std::size_t(rows));
     for (int i = 0; i < rows; ++i) {
-        w.map(5);
-        w.text("id");
-        w.integer(i + 1);
-        w.text("op");
-        w.text("update");
+        changeHead(w, i + 1, "update", 5);
         w.text("key");
-        w.array(1);
-        w.array(2);
-        w.text("CCMID");
-        w.text(key);
+        named(w, 1, "CCMID", [&] { w.text(key); });
         w.text("old");
-        w.array(1);
-        w.array(2);
-        w.text("MEMAIL");
-        w.text("stale@b.c");
+        named(w, 1, "MEMAIL", [&] { w.text("stale@b.c"); });
         w.text("values");
-        w.array(1);
-        w.array(2);
-        w.text("MEMAIL");
-        w.text("new@b.c");
+        named(w, 1, "MEMAIL", [&] { w.text("new@b.c"); });
     }
     return w.take();
 }
@@ -464,73 +477,55 @@ Bytes staleUpdates(const std::string &key, int rows)
 // refused whole once they pass what it may hold, and fewer of them are answered in full.
 TEST(Bounds, RefusedRowsWithTheirCurrentValuesStayWithinTheBudget)
 {
-    char dir[] = "/tmp/fire-bounds-XXXXXX";
-    const std::filesystem::path folder = ::mkdtemp(dir);
-    constexpr std::size_t kBudget = 64u << 20;
-    {
-        fireserver::Options o;
-        o.database = (folder / "fire.db").string();
-        o.maxHeldBytes = kBudget;
-        fireserver::Server server(o);
-        fireserver::declarations::Declarations declarations(server);
-        const std::string key = "{C6000000-0000-4000-8000-000000000001}";
-        {
-            const auto db = server.database().lock();
-            fireserver::Statement(db,
-                                  "INSERT INTO ccm_case (CCMID, IBSTATUS, IBUSERID, ISSIM3, MEMAIL, FMETHOD, USERMEMO) "
-                                  "VALUES (?, '編輯中', '1234王小明', 1, 'a@b.c', ?, ?)")
-                .bind(1, key)
-                .bind(2, std::string(60000, 'f'))
-                .bind(3, std::string(60000, 'u'))
-                .run();
-        }
-        server.start();
-        WireClient owner(server.port(), kOwner);
-        ASSERT_EQ(owner.login("1234王小明", "王小明"), "ok");
-
-        // 4 000 rows in 400 kB, each refused with 120 kB of current values: 480 MB.
-        const Bytes delta = staleUpdates(key, 4000);
-        ASSERT_LT(delta.size(), 1u << 20);
-        const std::size_t before = residentBytes();
-        PeakMemory peak;
-        const Response r = owner.apply("ICCMRM", "pCCM", delta, -1);
-        const std::size_t highest = peak.stop();
-        const double grewMiB = double(highest > before ? highest - before : 0) / double(1 << 20);
-        std::printf("4 000 refused rows of a case with long memos: resident memory grew by %.0f MiB at most\n",
-                    grewMiB);
-        ASSERT_TRUE(r.fault.has_value());
-        EXPECT_EQ(r.fault->message, "一次上傳的資料過多，伺服器無法處理，請分次存入或稍後再試");
-        EXPECT_LT(grewMiB, double((kBudget >> 20) + 16));
-
-        // 100 such rows, 24 MB of answer, hold that much of the budget and come back refused,
-        // each with the case as it is.
-        const Response some = owner.apply("ICCMRM", "pCCM", staleUpdates(key, 100), -1);
-        ASSERT_FALSE(some.fault.has_value()) << some.fault->message;
-        cbor::Reader answer(some.out.at(0).value.binaryBytes(), "apply answer");
-        std::size_t refused = 0, withCurrent = 0;
-        for (std::size_t i = answer.map(); i > 0; --i) {
-            if (answer.text() != "errors") {
-                answer.skip();
-                continue;
-            }
-            for (std::size_t e = answer.array(); e > 0; --e, ++refused) {
-                for (std::size_t k = answer.map(); k > 0; --k) {
-                    const bool current = answer.text() == "current";
-                    if (current && answer.peek() == cbor::Reader::Kind::Array)
-                        ++withCurrent;
-                    answer.skip();
-                }
-            }
-        }
-        EXPECT_EQ(refused, 100u);
-        EXPECT_EQ(withCurrent, 100u);
+    const std::string key = "{C6000000-0000-4000-8000-000000000001}";
+    SmallBudget s([&](fireserver::Server &server) {
         const auto db = server.database().lock();
-        fireserver::Statement mail(db, "SELECT MEMAIL FROM ccm_case WHERE CCMID = ?");
-        mail.bind(1, key);
-        ASSERT_TRUE(mail.step());
-        EXPECT_EQ(mail.text(0), "a@b.c");
+        fireserver::Statement(db,
+                              "INSERT INTO ccm_case (CCMID, IBSTATUS, IBUSERID, ISSIM3, MEMAIL, FMETHOD, USERMEMO) "
+                              "VALUES (?, '編輯中', '1234王小明', 1, 'a@b.c', ?, ?)")
+            .bind(1, key)
+            .bind(2, std::string(60000, 'f'))
+            .bind(3, std::string(60000, 'u'))
+            .run();
+    });
+
+    // 4 000 rows in 400 kB, each refused with 120 kB of current values: 480 MB.
+    const Bytes delta = staleUpdates(key, 4000);
+    ASSERT_LT(delta.size(), 1u << 20);
+    Response r;
+    const double grew = grewMiB([&] { r = s.owner->apply("ICCMRM", "pCCM", delta, -1); });
+    std::printf("4 000 refused rows of a case with long memos: resident memory grew by %.0f MiB at most\n", grew);
+    ASSERT_TRUE(r.fault.has_value());
+    EXPECT_EQ(r.fault->message, "一次上傳的資料過多，伺服器無法處理，請分次存入或稍後再試");
+    EXPECT_LT(grew, double((SmallBudget::kBudget >> 20) + 16));
+
+    // 100 such rows, 24 MB of answer, hold that much of the budget and come back refused,
+    // each with the case as it is.
+    const Response some = s.owner->apply("ICCMRM", "pCCM", staleUpdates(key, 100), -1);
+    ASSERT_FALSE(some.fault.has_value()) << some.fault->message;
+    cbor::Reader answer(some.out.at(0).value.binaryBytes(), "apply answer");
+    std::size_t refused = 0, withCurrent = 0;
+    for (std::size_t i = answer.map(); i > 0; --i) {
+        if (answer.text() != "errors") {
+            answer.skip();
+            continue;
+        }
+        for (std::size_t e = answer.array(); e > 0; --e, ++refused) {
+            for (std::size_t k = answer.map(); k > 0; --k) {
+                const bool current = answer.text() == "current";
+                if (current && answer.peek() == cbor::Reader::Kind::Array)
+                    ++withCurrent;
+                answer.skip();
+            }
+        }
     }
-    std::filesystem::remove_all(folder);
+    EXPECT_EQ(refused, 100u);
+    EXPECT_EQ(withCurrent, 100u);
+    const auto db = s.server->database().lock();
+    fireserver::Statement mail(db, "SELECT MEMAIL FROM ccm_case WHERE CCMID = ?");
+    mail.bind(1, key);
+    ASSERT_TRUE(mail.step());
+    EXPECT_EQ(mail.text(0), "a@b.c");
 }
 
 // ------------------------------------------------------------------ answers

@@ -443,7 +443,9 @@ TEST(Bounds, ChangeLogsPastWhatTheirRowsMayNameOrHoldAreRefusedWhole)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const Response r = owner.apply("ICCMRM", "pCCM", c.delta);
-        ASSERT_TRUE(r.fault.has_value());
+        EXPECT_TRUE(r.fault.has_value());
+        if (!r.fault)
+            continue;
         EXPECT_EQ(r.fault->className, "EInvalidParameter");
         EXPECT_EQ(r.fault->message, c.message);
     }

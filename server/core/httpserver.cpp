@@ -164,6 +164,8 @@ public:
             budget_->give(held_);
         held_ = 0;
     }
+    std::size_t held() const { return held_; }
+    bool charged() const { return budget_ != nullptr; }
 
 private:
     HttpServer::Budget *budget_;
@@ -214,6 +216,8 @@ struct HttpServer::Arrival {
 
     // The request's handler is done with it: its memory leaves the budget.
     void release() { charge_.release(); }
+    // n more bytes for what its handler makes from it.
+    bool holdMore(std::size_t n) { return charge_.charged() && charge_.hold(charge_.held() + n, true); }
 
     // Reads what has arrived without waiting: false when the peer closed or failed. Stops
     // reading when the budget has no room for more (the scan then says Refused).
@@ -606,6 +610,12 @@ platform::wire::Bytes HttpServer::takeBody()
     bytes.erase(bytes.begin(), bytes.begin() + std::ptrdiff_t(s->bodyAt));
     bytes.resize(s->bodyLength);
     return std::move(bytes);
+}
+
+bool HttpServer::holdBeside(std::size_t n)
+{
+    Serving *s = tServing;
+    return s && s->arrival->holdMore(n);
 }
 
 // ------------------------------------------------------------------ the waiting set

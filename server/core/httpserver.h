@@ -56,6 +56,10 @@ public:
     // The body of the request the calling worker is serving, taken by its handler (once):
     // the memory it arrived in, not a copy. The request holds none.
     static platform::wire::Bytes takeBody();
+    // Holds n more bytes of the budget of requests, as a large request's, for the request the
+    // calling worker serves, until it has been served: what its handler makes from it beyond
+    // what its bytes count. False when the budget has no room, or the worker serves none.
+    static bool holdBeside(std::size_t n);
 
     struct Arrival;
     class Budget;

@@ -145,6 +145,11 @@ Server::~Server()
     stop();
 }
 
+bool Call::hold(std::size_t bytes) const
+{
+    return HttpServer::holdBeside(bytes);
+}
+
 Server::Answer Server::handle(Endpoint endpoint, platform::wire::Bytes body)
 {
     const platform::wire::Request request = platform::wire::decodeRequest(std::move(body));

@@ -57,8 +57,9 @@ class Applier
 {
 public:
     Applier(const Database::Locked &db, const std::string &user, const std::string &userName, int maxErrors,
-            const Provider &provider)
-        : db_(db), user_(user), userName_(userName), maxErrors_(maxErrors), provider_(provider), root_(&provider.root)
+            const Provider &provider, Holding &holding)
+        : db_(db), user_(user), userName_(userName), maxErrors_(maxErrors), provider_(provider), root_(&provider.root),
+          holding_(holding)
     {}
 
     std::vector<Refusal> refusals;
@@ -83,12 +84,21 @@ public:
         for (const Delta &d : delta) {
             if (overLimit())
                 return;
-            refusals.push_back({d.id, message, std::nullopt});
+            refuseRow(d.id, message);
             refuseNested(d, message);
         }
     }
 
 private:
+    // A refused row, with what it and its place in the answer take.
+    void keep(Refusal r)
+    {
+        holding_.items<Refusal>(1);
+        holding_.take(2 * r.message.size());
+        refusals.push_back(std::move(r));
+    }
+    void refuseRow(int id, const std::string &message) { keep({id, message, std::nullopt}); }
+
     // A provider's row with its nested changes, then the provider's rule on the row as a
     // whole; a refusal there undoes them all and refuses them.
     void settled(const TableSet &set, const Delta &d)
@@ -111,7 +121,7 @@ private:
         db_.exec("RELEASE settle");
         refusals.resize(refusedBefore);
         tokens.resize(insertedBefore);
-        refusals.push_back({d.id, *refusal, std::nullopt});
+        refuseRow(d.id, *refusal);
         refuseNested(d, "主檔資料未能寫入");
     }
 
@@ -177,9 +187,12 @@ private:
         r.message = message;
         if (rowid == 0 && d.op == Op::Insert)
             rowid = findByKey(set, d.values);
-        if (rowid != 0 && readable(set, rowid, masterLink))
+        if (rowid != 0 && readable(set, rowid, masterLink)) {
             r.current = current(set, rowid);
-        refusals.push_back(std::move(r));
+            // Held until the answer goes, and copied into it.
+            holding_.take(2 * r.current->bytes().capacity());
+        }
+        keep(std::move(r));
     }
 
     bool readable(const TableSet &set, std::int64_t rowid, const LinkValues *masterLink) const
@@ -198,7 +211,7 @@ private:
             for (const Delta &n : rows) {
                 if (overLimit())
                     return;
-                refusals.push_back({n.id, message, std::nullopt});
+                refuseRow(n.id, message);
                 refuseNested(n, message);
             }
         }
@@ -248,7 +261,7 @@ private:
                 std::find_if(set.nested.begin(), set.nested.end(), [&](const NestedSet &n) { return n.name == name; });
             if (it == set.nested.end()) {
                 for (const Delta &n : rows)
-                    refusals.push_back({n.id, "未知的明細 " + name, std::nullopt});
+                    refuseRow(n.id, "未知的明細 " + name);
                 continue;
             }
             // The master's own values of the link columns, as stored now.
@@ -266,7 +279,7 @@ private:
             }
             for (const Delta &n : rows) {
                 if (deletesOnly && n.op != Op::Delete) {
-                    refusals.push_back({n.id, "主檔資料已刪除", std::nullopt});
+                    refuseRow(n.id, "主檔資料已刪除");
                     continue;
                 }
                 row(it->set, n, &masterLink, &it->link, it->name, &root);
@@ -701,6 +714,7 @@ private:
     int maxErrors_;
     const Provider &provider_;
     const TableSet *root_;
+    Holding &holding_;
 };
 
 // The first column a change names twice in its key, its originals or its values (names
@@ -727,15 +741,32 @@ std::optional<std::pair<int, std::string>> namedTwice(const std::vector<Delta> &
     return std::nullopt;
 }
 
+// The most values a row of the provider may name in one list: as many as its widest set has
+// columns (a row naming one twice is refused anyway).
+std::size_t widest(const TableSet &set)
+{
+    std::size_t most = set.columns.size();
+    for (const NestedSet &n : set.nested)
+        most = std::max(most, widest(n.set));
+    return most;
+}
+
+// What an apply may take beside its packet (its change log decoded, the current values of the
+// rows it refuses) before it holds more of the server's memory: as much as its packet, for
+// which its request was counted a second time, or this much when the packet is smaller.
+constexpr std::size_t kOwnAtLeast = 1 << 20;
+
 } // namespace
 
 std::vector<std::uint8_t> DataModule::State::apply(const std::string &user, const std::string &userName,
                                                    const Provider &p, int maxErrors,
-                                                   std::span<const std::uint8_t> bytes) const
+                                                   std::span<const std::uint8_t> bytes,
+                                                   const std::function<bool(std::size_t)> &hold) const
 {
+    Holding holding(std::max(bytes.size(), kOwnAtLeast), hold);
     std::vector<Delta> delta;
     try {
-        delta = readDelta(bytes, limits.deltaRows);
+        delta = readDelta(bytes, {limits.deltaRows, widest(p.root)}, holding);
     } catch (const platform::wire::DecodeError &e) {
         fault("EInvalidParameter", e.what());
     }
@@ -750,7 +781,7 @@ std::vector<std::uint8_t> DataModule::State::apply(const std::string &user, cons
     std::vector<std::pair<int, std::int64_t>> tokens;
     bool committed = false;
     server.database().lock().transaction([&](const Database::Locked &db) {
-        Applier applier(db, user, userName, maxErrors, p);
+        Applier applier(db, user, userName, maxErrors, p, holding);
         if (!delta.empty() && takeRefusal(p.name)) {
             applier.refuseAll(delta, kRefusedByControl);
         } else {

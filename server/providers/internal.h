@@ -5,6 +5,7 @@
 // framework's interface.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -100,8 +101,54 @@ struct Refusal {
     std::optional<Writer> current;
 };
 
-// The change log of an apply; more than `limit` rows, nested ones included, is refused.
-std::vector<Delta> readDelta(std::span<const std::uint8_t> bytes, std::size_t limit);
+// What the change log of one apply may hold once decoded; a change log past either is refused
+// whole.
+struct DeltaBounds {
+    std::size_t rows;  // rows, nested ones included
+    std::size_t named; // values one row names in its key, its originals or its values
+};
+inline constexpr const char *kApplyTooLarge = "一次上傳的資料過多，伺服器無法處理，請分次存入或稍後再試";
+inline constexpr const char *kTooManyNamed = "異動記錄的欄位過多";
+
+// The memory one apply takes beyond its packet (its change log as decoded, the current values
+// of the rows it refuses), counted before it is taken: `own` bytes, and beyond them what
+// `hold` (given the bytes more) can hold of the server's memory, a mebibyte at a time. Past
+// that the apply is refused (kApplyTooLarge).
+class Holding
+{
+public:
+    Holding(std::size_t own, std::function<bool(std::size_t)> hold) : own_(own), hold_(std::move(hold)) {}
+
+    void take(std::size_t n);
+    // n items of T in one block.
+    template <class T>
+    void items(std::size_t n)
+    {
+        if (n > kMost / sizeof(T))
+            tooLarge();
+        take(n * sizeof(T) + kBlock);
+    }
+    // A string of n bytes: past the 15 it keeps in itself, a block of its own.
+    void text(std::size_t n)
+    {
+        if (n > 15)
+            take(n + 1 + kBlock);
+    }
+
+private:
+    // What glibc's allocator keeps beside each block, and a block's rounding.
+    static constexpr std::size_t kBlock = 16;
+    // More than any server has: a count past it could only overflow.
+    static constexpr std::size_t kMost = std::size_t(1) << 40;
+
+    [[noreturn]] static void tooLarge();
+
+    const std::size_t own_;
+    const std::function<bool(std::size_t)> hold_;
+    std::size_t used_ = 0, held_ = 0;
+};
+
+std::vector<Delta> readDelta(std::span<const std::uint8_t> bytes, const DeltaBounds &bounds, Holding &holding);
 std::vector<OpenParam> readParams(std::span<const std::uint8_t> bytes);
 
 void writeColumns(Writer &w, const TableSet &set);
@@ -143,8 +190,10 @@ struct DataModule::State {
     // them in the packet.
     std::vector<std::uint8_t> open(const std::string &user, const Provider &p, std::span<const std::uint8_t> bytes,
                                    Call *call = nullptr) const;
+    // `hold`: holds more of the server's memory for what the change log decodes to (Call::hold).
     std::vector<std::uint8_t> apply(const std::string &user, const std::string &userName, const Provider &p,
-                                    int maxErrors, std::span<const std::uint8_t> bytes) const;
+                                    int maxErrors, std::span<const std::uint8_t> bytes,
+                                    const std::function<bool(std::size_t)> &hold = {}) const;
 };
 
 } // namespace fireserver::providers

@@ -306,7 +306,8 @@ DataModule::DataModule(Server &server, std::string name, Limits limits)
                               platform::wire::Params out;
                               out.push_back({std::string(packet::kResult),
                                              platform::wire::Value::binary(state->apply(
-                                                 call.session->userId, call.session->userName, p, maxErrors, delta))});
+                                                 call.session->userId, call.session->userName, p, maxErrors, delta,
+                                                 [&call](std::size_t n) { return call.hold(n); }))});
                               return out;
                           });
 }
@@ -406,7 +407,9 @@ std::vector<std::uint8_t> DataModule::open(const std::string &userId, const std:
 std::vector<std::uint8_t> DataModule::apply(const std::string &userId, const std::string &provider, int maxErrors,
                                             std::span<const std::uint8_t> delta, const std::string &userName) const
 {
-    return state_->apply(userId, userName, state_->provider(provider), maxErrors, delta);
+    // No request holds memory here: what the apply makes is not bounded by the server's.
+    return state_->apply(userId, userName, state_->provider(provider), maxErrors, delta,
+                         [](std::size_t) { return true; });
 }
 
 } // namespace fireserver::providers

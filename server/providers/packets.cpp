@@ -54,28 +54,46 @@ InValue readIn(Reader &r)
     return v;
 }
 
-Named readNamed(Reader &r)
+// A change log is counted as it is read, before what it takes is taken: each row with its id's
+// entry below, each named value and nested entry, and each name, text and token longer than
+// a string keeps in itself.
+
+// What one row's id takes in the set that finds ids given twice (a tree node and its block).
+constexpr std::size_t kIdNode = 48;
+
+Named readNamed(Reader &r, Holding &holding, std::size_t most)
 {
     Named out;
     const std::size_t n = r.array();
+    if (n > most)
+        fault("EInvalidParameter", kTooManyNamed);
+    holding.items<Named::value_type>(n);
+    out.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         if (r.array() != 2)
             r.fail("a named value is not [name, value]");
         std::string name(r.text());
-        out.emplace_back(std::move(name), readIn(r));
+        holding.text(name.size());
+        InValue v = readIn(r);
+        holding.text(v.text.size());
+        out.emplace_back(std::move(name), std::move(v));
     }
     return out;
 }
 
-std::vector<Delta> readRows(Reader &r, int depth, std::size_t &count, std::size_t limit)
+std::vector<Delta> readRows(Reader &r, int depth, std::size_t &count, const DeltaBounds &bounds, Holding &holding)
 {
     if (depth > packet::kMaxNesting)
         r.fail("nested too deeply");
     std::vector<Delta> rows;
     const std::size_t n = r.array();
+    if (n > bounds.rows - count)
+        fault("EInvalidParameter", "一次上傳的資料列過多");
+    holding.items<Delta>(n);
+    rows.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        if (++count > limit)
-            fault("EInvalidParameter", "一次上傳的資料列過多");
+        ++count;
+        holding.take(kIdNode);
         Delta d;
         const std::size_t m = r.map();
         for (std::size_t j = 0; j < m; ++j) {
@@ -93,20 +111,24 @@ std::vector<Delta> readRows(Reader &r, int depth, std::size_t &count, std::size_
                 d.op = Op(it - std::begin(packet::kDeltaOps));
             } else if (key == "token") {
                 const auto b = r.bytes();
+                holding.text(b.size());
                 d.token.assign(b.begin(), b.end());
             } else if (key == "key") {
-                d.key = readNamed(r);
+                d.key = readNamed(r, holding, bounds.named);
             } else if (key == "old") {
-                d.old = readNamed(r);
+                d.old = readNamed(r, holding, bounds.named);
             } else if (key == "values") {
-                d.values = readNamed(r);
+                d.values = readNamed(r, holding, bounds.named);
             } else if (key == "nested") {
                 const std::size_t k = r.array();
+                holding.items<decltype(d.nested)::value_type>(k);
+                d.nested.reserve(k);
                 for (std::size_t q = 0; q < k; ++q) {
                     if (r.array() != 2)
                         r.fail("a nested entry is not [name, rows]");
                     std::string name(r.text());
-                    d.nested.emplace_back(std::move(name), readRows(r, depth + 1, count, limit));
+                    holding.text(name.size());
+                    d.nested.emplace_back(std::move(name), readRows(r, depth + 1, count, bounds, holding));
                 }
             } else {
                 r.skip();
@@ -159,11 +181,29 @@ void collectIds(const std::vector<Delta> &rows, std::set<int> &ids)
 
 } // namespace
 
-std::vector<Delta> readDelta(std::span<const std::uint8_t> bytes, std::size_t limit)
+void Holding::take(std::size_t n)
+{
+    if (n > kMost - used_)
+        tooLarge();
+    used_ += n;
+    if (used_ <= own_ + held_)
+        return;
+    const std::size_t more = std::max<std::size_t>(used_ - own_ - held_, 1 << 20);
+    if (!hold_ || !hold_(more))
+        tooLarge();
+    held_ += more;
+}
+
+void Holding::tooLarge()
+{
+    fault("EInvalidParameter", kApplyTooLarge);
+}
+
+std::vector<Delta> readDelta(std::span<const std::uint8_t> bytes, const DeltaBounds &bounds, Holding &holding)
 {
     Reader r = checked(bytes);
     std::size_t count = 0;
-    std::vector<Delta> delta = readRows(r, 0, count, limit);
+    std::vector<Delta> delta = readRows(r, 0, count, bounds, holding);
     r.expectEnd();
     std::set<int> ids;
     collectIds(delta, ids);

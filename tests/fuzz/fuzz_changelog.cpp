@@ -1,6 +1,7 @@
 // libFuzzer target: the data modules' change-log reader. Any packet is refused with
 // DecodeError or the module's fault (never a crash, hang or read out of bounds), and a log it
 // accepts keeps its promises: at most the row limit, every change id once.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -16,6 +17,7 @@ using namespace fireserver::providers::detail;
 namespace {
 
 constexpr std::size_t kLimit = 200;
+constexpr std::size_t kNamed = 64;
 
 struct ModuleFault : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -45,7 +47,8 @@ std::size_t count(const std::vector<Delta> &rows, std::set<int> &ids)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     try {
-        const std::vector<Delta> delta = readDelta(std::span(data, size), kLimit);
+        Holding holding(std::max<std::size_t>(size, 1 << 16), {});
+        const std::vector<Delta> delta = readDelta(std::span(data, size), {kLimit, kNamed}, holding);
         std::set<int> ids;
         if (count(delta, ids) > kLimit)
             std::abort();

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -245,6 +246,288 @@ TEST(Bounds, ManyLargeUploadsAtOnceKeepTheServerWithinItsBudget)
         server.stop();
     }
     std::filesystem::remove_all(folder);
+}
+
+// ------------------------------------------------------------------ change logs
+
+// The declarations' server on a database file of its own, with a budget of requests of
+// 64 MiB, and its owner logged in; `prepare` stores what the server starts with.
+class SmallBudget
+{
+public:
+    static constexpr std::size_t kBudget = 64u << 20;
+
+    explicit SmallBudget(const std::function<void(fireserver::Server &)> &prepare = {})
+    {
+        char dir[] = "/tmp/fire-bounds-XXXXXX";
+        folder = ::mkdtemp(dir);
+        fireserver::Options o;
+        o.database = (folder / "fire.db").string();
+        o.maxHeldBytes = kBudget;
+        server = std::make_unique<fireserver::Server>(o);
+        declarations = std::make_unique<fireserver::declarations::Declarations>(*server);
+        if (prepare)
+            prepare(*server);
+        server->start();
+        owner = std::make_unique<WireClient>(server->port(), kOwner);
+        EXPECT_EQ(owner->login("1234王小明", "王小明"), "ok");
+    }
+    ~SmallBudget()
+    {
+        owner.reset();
+        declarations.reset();
+        server.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<fireserver::Server> server;
+    std::unique_ptr<fireserver::declarations::Declarations> declarations;
+    std::unique_ptr<WireClient> owner;
+};
+
+// How much the process's resident memory grew at most while `work` ran, in MiB.
+template <class F>
+double grewMiB(F &&work)
+{
+    const std::size_t before = residentBytes();
+    PeakMemory peak;
+    work();
+    const std::size_t highest = peak.stop();
+    return double(highest > before ? highest - before : 0) / double(1 << 20);
+}
+
+// The head of the change `id`, an `op`, with `keys` keys of the change's map in all.
+void changeHead(cbor::Writer &w, int id, const char *op, std::size_t keys)
+{
+    w.map(keys);
+    w.text("id");
+    w.integer(id);
+    w.text("op");
+    w.text(op);
+}
+
+// `count` named values [name, value], each of `name` and the value `value` writes.
+template <class F>
+void named(cbor::Writer &w, std::size_t count, const char *name, F &&value)
+{
+    w.array(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        w.array(2);
+        w.text(name);
+        value();
+    }
+}
+
+// A change log of `rows` updates of the case provider, each naming `each` tiny values ["A", 0]
+// (four bytes apiece) in its key, its originals and its values.
+Bytes tinyValues(int rows, std::size_t each)
+{
+    cbor::Writer w;
+    w.array(std::size_t(rows));
+    for (int i = 0; i < rows; ++i) {
+        changeHead(w, i + 1, "update", 5);
+        for (const char *list : {"key", "old", "values"}) {
+            w.text(list);
+            named(w, each, "A", [&] { w.integer(0); });
+        }
+    }
+    return w.take();
+}
+
+// A change log inserting `rows` attachments' contents of 16 bytes, each under a key of its own.
+Bytes manyContents(int rows)
+{
+    cbor::Writer w;
+    w.array(std::size_t(rows));
+    for (int i = 0; i < rows; ++i) {
+        char key[64];
+        std::snprintf(key, sizeof key, "{F5000000-0000-4000-8000-%012d}", i);
+        changeHead(w, i + 1, "insert", 3);
+        w.text("values");
+        w.array(2);
+        w.array(2);
+        w.text("CCMGUID");
+        w.text(key);
+        w.array(2);
+        w.text("CCMFILE");
+        w.bytes(std::string(16, char('a' + i % 26)));
+    }
+    return w.take();
+}
+
+// A change log of many tiny values decodes to many times its size: it is refused once what it
+// decodes to passes the memory its request may hold, and the server's memory stays within its
+// budget of requests. A legitimate change log that decodes to more than its own size (many
+// small rows) holds the rest of the budget while it is decoded and is written whole.
+TEST(Bounds, AChangeLogOfManyTinyValuesIsRefusedWithinTheBudget)
+{
+    SmallBudget s;
+    // 48 000 rows of 120 values each: 24 MiB, which would decode to more than 500 MiB.
+    const Bytes delta = tinyValues(48000, 40);
+    ASSERT_GT(delta.size(), 23u << 20);
+    ASSERT_LT(delta.size(), 25u << 20);
+    const std::string request =
+        RawConnection::post(kBusiness, text(encode(WireClient::applyRequest(kOwner, "ICCMRM", "pCCM", delta))));
+    std::pair<int, std::string> answer;
+    const double grew = grewMiB([&] {
+        RawConnection conn(s.server->port());
+        if (conn.send(request))
+            answer = conn.answer(60000);
+    });
+    std::printf("a change log of %zu MiB of tiny values: resident memory grew by %.0f MiB at most\n",
+                delta.size() >> 20, grew);
+    ASSERT_EQ(answer.first, 200);
+    const Response r =
+        decodeResponse(std::span(reinterpret_cast<const std::uint8_t *>(answer.second.data()), answer.second.size()));
+    ASSERT_TRUE(r.fault.has_value());
+    EXPECT_EQ(r.fault->className, "EInvalidParameter");
+    EXPECT_EQ(r.fault->message, "一次上傳的資料過多，伺服器無法處理，請分次存入或稍後再試");
+    // The request's bytes and what it decoded to are held within the budget.
+    EXPECT_LT(grew, double((SmallBudget::kBudget >> 20) + 16));
+
+    // The next call is served: 20 000 small rows in 2 MiB, which decode to several times
+    // that, are all written.
+    const Bytes rows = manyContents(20000);
+    ASSERT_LT(rows.size(), 3u << 20);
+    const Response written = s.owner->apply("ICCMRM", "pCCMFiles", rows);
+    ASSERT_FALSE(written.fault.has_value()) << written.fault->message;
+    EXPECT_TRUE(WireClient::committed(written.out.at(0).value.binaryBytes()));
+    const auto db = s.server->database().lock();
+    fireserver::Statement count(db, "SELECT COUNT(*) FROM ccm_files WHERE CCMGUID LIKE '{F5000000-%'");
+    ASSERT_TRUE(count.step());
+    EXPECT_EQ(count.integer(0), 20000);
+}
+
+// A change log of one update of the case `key` naming `values` values, with `nested`
+// entries of no rows.
+Bytes oneRow(const std::string &key, std::size_t values, std::size_t nested)
+{
+    cbor::Writer w;
+    w.array(1);
+    changeHead(w, 1, "update", 5);
+    w.text("key");
+    named(w, 1, "CCMID", [&] { w.text(key); });
+    w.text("values");
+    named(w, values, "MEMAIL", [&] { w.text("a@b.c"); });
+    w.text("nested");
+    named(w, nested, "q", [&] { w.array(0); });
+    return w.take();
+}
+
+// What a change log may hold is checked as it is decoded, whatever its shape: a row naming
+// more values than any table of its provider has columns, and a row of many empty nested
+// entries (four bytes each) that would decode to many times the memory its request may
+// hold, are refused whole, and nothing is written.
+TEST(Bounds, ChangeLogsPastWhatTheirRowsMayNameOrHoldAreRefusedWhole)
+{
+    fireserver::Options o;
+    o.maxHeldBytes = 16u << 20;
+    fireserver::Server server(o);
+    fireserver::declarations::Declarations declarations(server);
+    server.start();
+    WireClient owner(server.port(), kOwner);
+    ASSERT_EQ(owner.login("1234王小明", "王小明"), "ok");
+    const std::string key = "{C5000000-0000-4000-8000-000000000001}";
+
+    struct Case {
+        const char *name;
+        Bytes delta;
+        const char *message;
+    };
+    const std::vector<Case> cases = {
+        {"45 values, one more than the case table's columns", oneRow(key, 45, 0), "異動記錄的欄位過多"},
+        {"600 000 empty nested entries", oneRow(key, 1, 600000),
+         "一次上傳的資料過多，伺服器無法處理，請分次存入或稍後再試"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Response r = owner.apply("ICCMRM", "pCCM", c.delta);
+        EXPECT_TRUE(r.fault.has_value());
+        if (!r.fault)
+            continue;
+        EXPECT_EQ(r.fault->className, "EInvalidParameter");
+        EXPECT_EQ(r.fault->message, c.message);
+    }
+    // A row naming as many values as the case table has columns is read: it is refused as a
+    // change (one column named twice), not as a change log.
+    const Response r = owner.apply("ICCMRM", "pCCM", oneRow(key, 44, 0));
+    ASSERT_FALSE(r.fault.has_value()) << r.fault->message;
+    EXPECT_FALSE(WireClient::committed(r.out.at(0).value.binaryBytes()));
+}
+
+// A change log of `rows` updates of the case `key`, each expecting an e-mail address the case
+// does not hold: every one of them is refused with the case's current values.
+Bytes staleUpdates(const std::string &key, int rows)
+{
+    cbor::Writer w;
+    w.array(std::size_t(rows));
+    for (int i = 0; i < rows; ++i) {
+        changeHead(w, i + 1, "update", 5);
+        w.text("key");
+        named(w, 1, "CCMID", [&] { w.text(key); });
+        w.text("old");
+        named(w, 1, "MEMAIL", [&] { w.text("stale@b.c"); });
+        w.text("values");
+        named(w, 1, "MEMAIL", [&] { w.text("new@b.c"); });
+    }
+    return w.take();
+}
+
+// Refused rows come back with their current values, which the apply holds until its answer
+// has gone: a small change log whose every row is refused with a case of long memos is
+// refused whole once they pass what it may hold, and fewer of them are answered in full.
+TEST(Bounds, RefusedRowsWithTheirCurrentValuesStayWithinTheBudget)
+{
+    const std::string key = "{C6000000-0000-4000-8000-000000000001}";
+    SmallBudget s([&](fireserver::Server &server) {
+        const auto db = server.database().lock();
+        fireserver::Statement(db,
+                              "INSERT INTO ccm_case (CCMID, IBSTATUS, IBUSERID, ISSIM3, MEMAIL, FMETHOD, USERMEMO) "
+                              "VALUES (?, '編輯中', '1234王小明', 1, 'a@b.c', ?, ?)")
+            .bind(1, key)
+            .bind(2, std::string(60000, 'f'))
+            .bind(3, std::string(60000, 'u'))
+            .run();
+    });
+
+    // 4 000 rows in 400 kB, each refused with 120 kB of current values: 480 MB.
+    const Bytes delta = staleUpdates(key, 4000);
+    ASSERT_LT(delta.size(), 1u << 20);
+    Response r;
+    const double grew = grewMiB([&] { r = s.owner->apply("ICCMRM", "pCCM", delta, -1); });
+    std::printf("4 000 refused rows of a case with long memos: resident memory grew by %.0f MiB at most\n", grew);
+    ASSERT_TRUE(r.fault.has_value());
+    EXPECT_EQ(r.fault->message, "一次上傳的資料過多，伺服器無法處理，請分次存入或稍後再試");
+    EXPECT_LT(grew, double((SmallBudget::kBudget >> 20) + 16));
+
+    // 100 such rows, 24 MB of answer, hold that much of the budget and come back refused,
+    // each with the case as it is.
+    const Response some = s.owner->apply("ICCMRM", "pCCM", staleUpdates(key, 100), -1);
+    ASSERT_FALSE(some.fault.has_value()) << some.fault->message;
+    cbor::Reader answer(some.out.at(0).value.binaryBytes(), "apply answer");
+    std::size_t refused = 0, withCurrent = 0;
+    for (std::size_t i = answer.map(); i > 0; --i) {
+        if (answer.text() != "errors") {
+            answer.skip();
+            continue;
+        }
+        for (std::size_t e = answer.array(); e > 0; --e, ++refused) {
+            for (std::size_t k = answer.map(); k > 0; --k) {
+                const bool current = answer.text() == "current";
+                if (current && answer.peek() == cbor::Reader::Kind::Array)
+                    ++withCurrent;
+                answer.skip();
+            }
+        }
+    }
+    EXPECT_EQ(refused, 100u);
+    EXPECT_EQ(withCurrent, 100u);
+    const auto db = s.server->database().lock();
+    fireserver::Statement mail(db, "SELECT MEMAIL FROM ccm_case WHERE CCMID = ?");
+    mail.bind(1, key);
+    ASSERT_TRUE(mail.step());
+    EXPECT_EQ(mail.text(0), "a@b.c");
 }
 
 // ------------------------------------------------------------------ answers

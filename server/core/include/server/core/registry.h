@@ -75,6 +75,11 @@ struct Call {
 
     // The named parameter; a ServiceFault names it when it is missing or typed otherwise.
     const platform::wire::Value &param(std::string_view name, platform::wire::Type type) const;
+
+    // Holds `bytes` more of the server's budget of requests for this call until its answer
+    // begins: memory its operation takes beyond what its request's bytes were counted for.
+    // False when the budget has no room for them now, or the call did not come over HTTP.
+    bool hold(std::size_t bytes) const;
 };
 
 // Returns the out values: "Result" first, then var parameters.

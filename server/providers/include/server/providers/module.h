@@ -46,7 +46,8 @@ public:
     void refuseNextChange(const std::string &provider);
 
     // The server's own work without the wire, for benchmarks and tests: the answer packet of
-    // an open (parameters as the client encodes them) and of an apply. Throw ServiceFault.
+    // an open (parameters as the client encodes them) and of an apply (whose memory no
+    // request's budget bounds here). Throw ServiceFault.
     std::vector<std::uint8_t> open(const std::string &userId, const std::string &provider,
                                    std::span<const std::uint8_t> params) const;
     std::vector<std::uint8_t> apply(const std::string &userId, const std::string &provider, int maxErrors,

@@ -333,8 +333,12 @@ std::shared_ptr<Layout> Layout::make(std::vector<ColumnDef> columns)
     return layout;
 }
 
-int Layout::indexOf(const QString &name) const
+int Layout::indexOf(const QString &name, int hint) const
 {
+    // Fields are nearly always bound in their columns' order: the column after the one bound
+    // last is tried first.
+    if (hint >= 0 && hint < int(columns.size()) && columns[std::size_t(hint)].name == name)
+        return hint;
     // Fields nearly always spell their column as the server does: compare exactly first,
     // which rejects most columns on their length alone.
     for (int i = 0; i < int(columns.size()); ++i) {

@@ -138,16 +138,23 @@ TEST(PackedRows, HoldWhatTheValuesHold)
     w.text("type");
     w.text("dataset");
     w.text("columns");
-    w.array(2);
+    w.array(3);
     column("KID", "string");
     column("AMOUNT", "bcd");
+    column("NOTE", "memo");
     w.text("link");
     w.array(1);
     w.array(2);
     w.text("CASEID");
     w.text("KID");
 
-    const std::vector<std::string> names = {"王小明",
+    // Form pages' texts, each of more than a kilobyte: a memo's long text is copied only
+    // once, into its packed row, from where it lies in the answer.
+    std::string page;
+    for (int n = 1; page.size() < 1500; ++n)
+        page += std::to_string(n) + (n % 3 ? "=○\r\n" : "=設備" + std::to_string(n) + "\r\n");
+    const std::string longPages[] = {page, "\xef\xbb\xbf" + page, page + "cut short 王\xe7\x8e"};
+    std::vector<std::string> names = {"王小明",
                                             "",
                                             "a\xff"
                                             "b",
@@ -169,6 +176,8 @@ TEST(PackedRows, HoldWhatTheValuesHold)
                                             "12345678\xe7\x8e\x8b after eight",
                                             "\xef\xbb\xbf"
                                             "BOM before a long text of more than thirty-two bytes"};
+    names.insert(names.end(), std::begin(longPages), std::end(longPages));
+    names.push_back(page);
     const std::vector<std::string> areas = {"12.50", "0.5", "-0", "007", "abc", "3", "3", "3"};
     constexpr int kRows = 80; // enough for a unique column to stop being compared
     w.text("rows");
@@ -199,10 +208,11 @@ TEST(PackedRows, HoldWhatTheValuesHold)
         w.bytes(std::string_view(i % 2 ? "\x00\x01" : "", i % 2 ? 2 : 0));
         w.array(std::size_t(i % 3));
         for (int k = 0; k < i % 3; ++k) {
-            w.array(3);
+            w.array(4);
             w.bytes(std::to_string(100 * i + k));
             w.text("K" + std::to_string(k));
             w.text(areas[std::size_t(k + i) % areas.size()]);
+            w.text(k ? longPages[std::size_t(i) % std::size(longPages)] : names[std::size_t(i) % names.size()]);
         }
     }
     const auto packet = w.take();

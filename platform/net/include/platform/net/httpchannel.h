@@ -65,7 +65,7 @@ public:
 private:
     struct Connection; // the HTTP client for one target address and its open connection
 
-    Connection &connection(const std::string &url);
+    Connection &connection();
 
     QString url_;
     ProgressHandler progress_;

@@ -148,13 +148,13 @@ TEST(PackedRows, HoldWhatTheValuesHold)
     w.text("CASEID");
     w.text("KID");
 
-    // Form pages' texts, each of more than a kilobyte: a memo's long text is copied only
-    // once, into its packed row, from where it lies in the answer.
+    // Form pages' texts of more than a kilobyte each: a memo's long text is copied only once,
+    // into its packed row, from where it lies in the answer.
     std::string page;
     for (int n = 1; page.size() < 1500; ++n)
         page += std::to_string(n) + (n % 3 ? "=○\r\n" : "=設備" + std::to_string(n) + "\r\n");
-    const std::string longPages[] = {page, "\xef\xbb\xbf" + page, page + "cut short 王\xe7\x8e"};
-    std::vector<std::string> names = {"王小明",
+    const std::string pages[] = {page, "\xef\xbb\xbf" + page, page + "cut short 王\xe7\x8e", page};
+    const std::vector<std::string> names = {"王小明",
                                             "",
                                             "a\xff"
                                             "b",
@@ -176,8 +176,6 @@ TEST(PackedRows, HoldWhatTheValuesHold)
                                             "12345678\xe7\x8e\x8b after eight",
                                             "\xef\xbb\xbf"
                                             "BOM before a long text of more than thirty-two bytes"};
-    names.insert(names.end(), std::begin(longPages), std::end(longPages));
-    names.push_back(page);
     const std::vector<std::string> areas = {"12.50", "0.5", "-0", "007", "abc", "3", "3", "3"};
     constexpr int kRows = 80; // enough for a unique column to stop being compared
     w.text("rows");
@@ -188,7 +186,7 @@ TEST(PackedRows, HoldWhatTheValuesHold)
         w.text("{0000" + std::to_string(1000 + i) + "-0000-4000-8000-000000000000}");
         w.text(names[std::size_t(i) % names.size()]);
         if (i % 3) // a memo is kept as it came and read when asked for: every odd text too
-            w.text(i % 2 ? names[std::size_t(i / 2) % names.size()] : "");
+            w.text(i % 2 == 0 ? "" : i % 7 < 4 ? pages[std::size_t(i % 7)] : names[std::size_t(i / 2) % names.size()]);
         else
             w.null();
         if (i % 9 == 8)
@@ -212,7 +210,7 @@ TEST(PackedRows, HoldWhatTheValuesHold)
             w.bytes(std::to_string(100 * i + k));
             w.text("K" + std::to_string(k));
             w.text(areas[std::size_t(k + i) % areas.size()]);
-            w.text(k ? longPages[std::size_t(i) % std::size(longPages)] : names[std::size_t(i) % names.size()]);
+            w.text(k ? pages[std::size_t(i) % std::size(pages)] : names[std::size_t(i) % names.size()]);
         }
     }
     const auto packet = w.take();

@@ -5,9 +5,18 @@
 
 namespace platform {
 
-BinMessage::BinMessage() : clientId_(QUuid::createUuid()) {}
+BinMessage::BinMessage() : BinMessage(QUuid::createUuid()) {}
 
-BinMessage::BinMessage(const QUuid &clientId) : clientId_(clientId) {}
+BinMessage::BinMessage(const QUuid &clientId)
+{
+    setClientId(clientId);
+}
+
+void BinMessage::setClientId(const QUuid &id)
+{
+    clientId_ = id;
+    clientIdText_ = guidText(id).toStdString();
+}
 
 QString BinMessage::clientIdText() const
 {
@@ -29,7 +38,7 @@ wire::Params BinMessage::invoke(HttpChannel &channel, std::string library, std::
 wire::Params BinMessage::invoke(HttpChannel &channel, std::string library, std::string service, std::string operation,
                                 wire::Params params, std::vector<std::span<const std::uint8_t>> *binaries)
 {
-    wire::Request request{std::move(library), std::move(service), std::move(operation), clientIdText().toStdString(),
+    wire::Request request{std::move(library), std::move(service), std::move(operation), clientIdText_,
                           std::move(params)};
     const wire::Bytes body = wire::encode(request);
     const std::span<const std::uint8_t> answer = channel.post(body);

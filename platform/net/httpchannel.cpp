@@ -910,7 +910,7 @@ HttpChannel::HttpChannel(QString targetUrl) : url_(std::move(targetUrl)) {}
 
 HttpChannel::~HttpChannel() = default;
 
-HttpChannel::Connection &HttpChannel::connection(const std::string &url)
+HttpChannel::Connection &HttpChannel::connection()
 {
     if (connection_ && connection_->url == url_)
         return *connection_;
@@ -921,7 +921,7 @@ HttpChannel::Connection &HttpChannel::connection(const std::string &url)
     const QString scheme = parsed.scheme().toLower();
     const bool encrypted = scheme == QLatin1String("https");
     if (!parsed.isValid() || (!encrypted && scheme != QLatin1String("http")) || parsed.host().isEmpty())
-        failTransport(url, "not an http or https address", "伺服器位址不是 http 或 https 位址");
+        failTransport(url_.toStdString(), "not an http or https address", "伺服器位址不是 http 或 https 位址");
 
     const std::string host = parsed.host(QUrl::FullyEncoded).toStdString();
     const int port = parsed.port(encrypted ? 443 : 80);
@@ -946,17 +946,18 @@ HttpChannel::Connection &HttpChannel::connection(const std::string &url)
 
 std::span<const std::uint8_t> HttpChannel::post(const wire::Bytes &body)
 {
-    const std::string url = url_.toStdString();
+    // The address as failures name it, made only for one.
+    const auto url = [this] { return url_.toStdString(); };
     // A progress handler that calls through this channel would corrupt the running transfer.
     if (busy_)
-        failTransport(url, "the channel is already in a call", "前一個呼叫尚未結束");
+        failTransport(url(), "the channel is already in a call", "前一個呼叫尚未結束");
     busy_ = true;
     struct Release {
         bool &flag;
         ~Release() { flag = false; }
     } release{busy_};
 
-    Connection &target = connection(url);
+    Connection &target = connection();
     std::optional<SigpipeHeld> held;
     if (target.encryptedClient)
         held.emplace();
@@ -985,11 +986,11 @@ std::span<const std::uint8_t> HttpChannel::post(const wire::Bytes &body)
     if (!sent) {
         const Failure failure = exchange.failure(
             error, connectTimeout_, target.encryptedClient ? target.encryptedClient->get_openssl_verify_result() : 0);
-        failTransport(url, failure.cause, failure.detail);
+        failTransport(url(), failure.cause, failure.detail);
     }
     if (response.status != 200) {
         const Failure failure = statusFailure(response.status);
-        failTransport(url, failure.cause, failure.detail);
+        failTransport(url(), failure.cause, failure.detail);
     }
     return exchange.answer();
 }

@@ -460,14 +460,15 @@ OpenResult decodeOpenResult(std::span<const std::uint8_t> bytes, RowForm form, P
         const std::string_view key = r.text();
         if (key == "columns") {
             const std::size_t from = r.position();
-            if (known) {
-                // Two levels of items a level of columns, as deep as readColumn reads.
-                Reader after = r.at(from);
-                after.skip(2 * (packet::kMaxNesting + 2));
-                const auto described = bytes.subspan(from, after.position() - from);
-                if (std::equal(described.begin(), described.end(), known->bytes.begin(), known->bytes.end())) {
+            if (known && !known->bytes.empty()) {
+                // The description read last is one whole item, and an item's encoding ends
+                // where its own bytes say: the same bytes here are the same item, ending at
+                // the same place, without a walk through it.
+                const auto rest = bytes.subspan(from);
+                if (rest.size() >= known->bytes.size()
+                    && std::equal(known->bytes.begin(), known->bytes.end(), rest.begin())) {
                     result.columns = known->columns;
-                    r = after;
+                    r = r.at(from + known->bytes.size());
                     haveColumns = true;
                     continue;
                 }

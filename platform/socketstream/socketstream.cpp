@@ -78,6 +78,8 @@ ssize_t SocketStream::write(const char *ptr, size_t size)
 {
     for (;;) {
         const ssize_t n = ::send(fd_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0)
+            wrote_ = true;
         if (n >= 0 || errno == EINTR)
             return n >= 0 ? n : 0;
         if ((errno != EAGAIN && errno != EWOULDBLOCK) || waitFor(fd_, POLLOUT, writeTimeout_) <= 0)
@@ -107,9 +109,16 @@ void SocketStream::get_local_ip_and_port(std::string &ip, int &port) const
     port = local_->port;
 }
 
-// Reads what has arrived, waiting up to the timeout only when nothing has.
+// Reads what has arrived, waiting up to the timeout only when nothing has. The first read
+// after a write waits first: the answer to what was just sent cannot have arrived yet, and a
+// read that finds nothing would be a system call for nothing.
 ssize_t SocketStream::receive(char *ptr, std::size_t size)
 {
+    if (wrote_) {
+        wrote_ = false;
+        if (waitFor(fd_, POLLIN, readTimeout_) <= 0)
+            return -1;
+    }
     for (;;) {
         const ssize_t n = ::recv(fd_, ptr, size, MSG_DONTWAIT);
         if (n >= 0)

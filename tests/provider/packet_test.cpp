@@ -138,15 +138,22 @@ TEST(PackedRows, HoldWhatTheValuesHold)
     w.text("type");
     w.text("dataset");
     w.text("columns");
-    w.array(2);
+    w.array(3);
     column("KID", "string");
     column("AMOUNT", "bcd");
+    column("NOTE", "memo");
     w.text("link");
     w.array(1);
     w.array(2);
     w.text("CASEID");
     w.text("KID");
 
+    // Form pages' texts of more than a kilobyte each: a memo's long text is copied only once,
+    // into its packed row, from where it lies in the answer.
+    std::string page;
+    for (int n = 1; page.size() < 1500; ++n)
+        page += std::to_string(n) + (n % 3 ? "=○\r\n" : "=設備" + std::to_string(n) + "\r\n");
+    const std::string pages[] = {page, "\xef\xbb\xbf" + page, page + "cut short 王\xe7\x8e", page};
     const std::vector<std::string> names = {"王小明",
                                             "",
                                             "a\xff"
@@ -179,7 +186,7 @@ TEST(PackedRows, HoldWhatTheValuesHold)
         w.text("{0000" + std::to_string(1000 + i) + "-0000-4000-8000-000000000000}");
         w.text(names[std::size_t(i) % names.size()]);
         if (i % 3) // a memo is kept as it came and read when asked for: every odd text too
-            w.text(i % 2 ? names[std::size_t(i / 2) % names.size()] : "");
+            w.text(i % 2 == 0 ? "" : i % 7 < 4 ? pages[std::size_t(i % 7)] : names[std::size_t(i / 2) % names.size()]);
         else
             w.null();
         if (i % 9 == 8)
@@ -199,10 +206,11 @@ TEST(PackedRows, HoldWhatTheValuesHold)
         w.bytes(std::string_view(i % 2 ? "\x00\x01" : "", i % 2 ? 2 : 0));
         w.array(std::size_t(i % 3));
         for (int k = 0; k < i % 3; ++k) {
-            w.array(3);
+            w.array(4);
             w.bytes(std::to_string(100 * i + k));
             w.text("K" + std::to_string(k));
             w.text(areas[std::size_t(k + i) % areas.size()]);
+            w.text(k ? pages[std::size_t(i) % std::size(pages)] : names[std::size_t(i) % names.size()]);
         }
     }
     const auto packet = w.take();

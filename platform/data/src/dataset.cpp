@@ -201,13 +201,15 @@ void DataSet::bindFields()
         // Dynamic fields go before any calculated or lookup fields defined earlier.
         std::stable_partition(m_fields.begin(), m_fields.end(), [](const auto &f) { return f->m_dynamic; });
     }
+    int next = 0;
     for (const auto &f : m_fields) {
         f->m_slot = -1;
         if (!f->isData() || !m_layout)
             continue;
-        f->m_slot = m_layout->indexOf(f->m_name);
+        f->m_slot = m_layout->indexOf(f->m_name, next);
         if (f->m_slot < 0)
             throw DataError(notFound(f->m_name));
+        next = f->m_slot + 1;
     }
     m_calcValues.assign(m_fields.size(), {});
     m_calcGeneration = ~0ull;

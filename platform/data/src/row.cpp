@@ -59,30 +59,41 @@ const char *dataStart(const char *base, int columns)
 
 // Collects one row's values, then makes the packed array in one exact allocation. Its
 // scratch space is the thread's own, or one it is given (a builder that packs nested rows
-// while its own row is half done).
+// while its own row is half done). Given a list for them, it takes a long memo's text where it
+// lies (in the answer being read) and copies it once, into the packed array.
 class Packer
 {
 public:
+    // A text lent to the row: it follows the first `at` bytes of the scratch data.
+    struct Lent {
+        std::size_t at;
+        std::string_view text;
+    };
+    static constexpr std::size_t kLentText = 1024;
+
     explicit Packer(int columns) : Packer(columns, s_offsets, s_data) {}
-    Packer(int columns, std::vector<quint32> &offsets, std::string &data) : m_offsets(offsets), m_data(data)
+    Packer(int columns, std::vector<quint32> &offsets, std::string &data, std::vector<Lent> *lent = nullptr)
+        : m_offsets(offsets), m_data(data), m_lent(lent)
     {
+        if (m_lent)
+            m_lent->clear();
         // Sized once for the row (the scratch space of the next row of the same list already
         // is): an offset is then a store, not a call.
         if (m_offsets.size() < std::size_t(columns) + 1)
             m_offsets.resize(std::size_t(columns) + 1);
         m_data.clear();
     }
-    void addNull() { pushOffset(quint32(m_data.size()) | NullBit); }
+    void addNull() { pushOffset(quint32(size()) | NullBit); }
     void addBytes(const char *p, std::size_t n)
     {
-        pushOffset(quint32(m_data.size()));
+        pushOffset(quint32(size()));
         m_data.append(p, n);
     }
     void addText(const QString &s) { addBytes(reinterpret_cast<const char *>(s.utf16()), std::size_t(s.size()) * 2); }
     // A decimal's digits, one byte each, without a temporary array.
     void addLatin1(const QString &s)
     {
-        pushOffset(quint32(m_data.size()));
+        pushOffset(quint32(size()));
         for (const QChar c : s)
             m_data.push_back(char(c.unicode()));
     }
@@ -93,7 +104,7 @@ public:
     static constexpr std::size_t kLongText = 32;
     void addUtf8(std::string_view utf8)
     {
-        pushOffset(quint32(m_data.size()));
+        pushOffset(quint32(size()));
         const std::size_t at = m_data.size();
         m_data.resize(at + 2 * utf8.size());
         if (const qsizetype units = planeText(utf8, m_data.data() + at); units >= 0) {
@@ -149,8 +160,9 @@ public:
         return units;
     }
     // The last value added, as stored: empty with `null` set for a null.
-    std::string_view lastValue(bool &null) const
+    std::string_view lastValue(bool &null)
     {
+        settle();
         const quint32 start = m_offsets[m_count - 1];
         null = (start & NullBit) != 0;
         return std::string_view(m_data).substr(start & ~NullBit);
@@ -165,14 +177,19 @@ public:
     // A memo: its form's byte, then its text in that form.
     void addMemo(const QString &s)
     {
-        pushOffset(quint32(m_data.size()));
+        pushOffset(quint32(size()));
         m_data.push_back(kMemoUtf16);
         m_data.append(reinterpret_cast<const char *>(s.utf16()), std::size_t(s.size()) * 2);
     }
     void addMemoUtf8(std::string_view utf8)
     {
-        pushOffset(quint32(m_data.size()));
+        pushOffset(quint32(size()));
         m_data.push_back(kMemoUtf8);
+        if (m_lent && utf8.size() >= kLentText) {
+            m_lent->push_back({m_data.size(), utf8});
+            m_lentBytes += utf8.size();
+            return;
+        }
         m_data.append(utf8);
     }
     void addInt(qint64 x) { addBytes(reinterpret_cast<const char *>(&x), 8); }
@@ -232,9 +249,9 @@ public:
 
     QByteArray finish(std::string_view trailer = {})
     {
-        pushOffset(quint32(m_data.size()));
-        const int width = m_data.size() < 0x8000 ? 2 : 4;
-        QByteArray out(qsizetype(1 + std::size_t(width) * m_count + m_data.size() + trailer.size()), Qt::Uninitialized);
+        pushOffset(quint32(size()));
+        const int width = size() < 0x8000 ? 2 : 4;
+        QByteArray out(qsizetype(1 + std::size_t(width) * m_count + size() + trailer.size()), Qt::Uninitialized);
         char *p = out.data();
         *p++ = char(width);
         for (std::size_t i = 0; i < m_count; ++i) {
@@ -247,16 +264,50 @@ public:
             }
             p += width;
         }
-        if (!m_data.empty())
-            std::memcpy(p, m_data.data(), m_data.size());
+        std::size_t from = 0;
+        if (m_lent) {
+            for (const Lent &lent : *m_lent) {
+                std::memcpy(p, m_data.data() + from, lent.at - from);
+                p += lent.at - from;
+                std::memcpy(p, lent.text.data(), lent.text.size());
+                p += lent.text.size();
+                from = lent.at;
+            }
+            m_lent->clear();
+            m_lentBytes = 0;
+        }
+        if (m_data.size() > from)
+            std::memcpy(p, m_data.data() + from, m_data.size() - from);
+        p += m_data.size() - from;
         if (!trailer.empty())
-            std::memcpy(p + m_data.size(), trailer.data(), trailer.size());
+            std::memcpy(p, trailer.data(), trailer.size());
         if (m_data.capacity() > (1u << 20))
             std::string().swap(m_data); // don't keep an attachment's worth of scratch space
         return out;
     }
 
 private:
+    // The row's data so far, with the texts lent to it.
+    std::size_t size() const { return m_data.size() + m_lentBytes; }
+    // Copies the lent texts into the scratch data, where the stored values are then whole.
+    void settle()
+    {
+        if (m_lentBytes == 0)
+            return;
+        std::string whole;
+        whole.reserve(size());
+        std::size_t from = 0;
+        for (const Lent &lent : *m_lent) {
+            whole.append(m_data, from, lent.at - from);
+            whole.append(lent.text);
+            from = lent.at;
+        }
+        whole.append(m_data, from);
+        m_data = std::move(whole);
+        m_lent->clear();
+        m_lentBytes = 0;
+    }
+
     void pushOffset(quint32 offset)
     {
         if (m_count == m_offsets.size()) [[unlikely]]
@@ -268,6 +319,8 @@ private:
     std::vector<quint32> &m_offsets;
     std::size_t m_count = 0; // offsets written
     std::string &m_data;
+    std::vector<Lent> *m_lent;
+    std::size_t m_lentBytes = 0;
     static thread_local std::vector<quint32> s_offsets;
     static thread_local std::string s_data;
 };
@@ -333,8 +386,12 @@ std::shared_ptr<Layout> Layout::make(std::vector<ColumnDef> columns)
     return layout;
 }
 
-int Layout::indexOf(const QString &name) const
+int Layout::indexOf(const QString &name, int hint) const
 {
+    // Fields are nearly always bound in their columns' order: the column after the one bound
+    // last is tried first.
+    if (hint >= 0 && hint < int(columns.size()) && columns[std::size_t(hint)].name == name)
+        return hint;
     // Fields nearly always spell their column as the server does: compare exactly first,
     // which rejects most columns on their length alone.
     for (int i = 0; i < int(columns.size()); ++i) {
@@ -413,6 +470,7 @@ namespace platform::data {
 struct PackedRowBuilder::Scratch {
     std::vector<quint32> offsets;
     std::string data;
+    std::vector<detail::Packer::Lent> lent;
     std::optional<detail::Packer> packer;
 };
 
@@ -421,7 +479,7 @@ PackedRowBuilder::~PackedRowBuilder() = default;
 
 void PackedRowBuilder::begin(int columns)
 {
-    m_scratch->packer.emplace(columns, m_scratch->offsets, m_scratch->data);
+    m_scratch->packer.emplace(columns, m_scratch->offsets, m_scratch->data, &m_scratch->lent);
 }
 
 void PackedRowBuilder::addNull()

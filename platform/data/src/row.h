@@ -44,7 +44,9 @@ struct Layout {
     std::vector<int> nestedColumn;                      // nested ordinal -> column
 
     static std::shared_ptr<Layout> make(std::vector<ColumnDef> columns);
-    int indexOf(const QString &name) const;
+    // The column of that name, compared exactly, then without case; -1 for none. `hint`: a
+    // column likely to be the one.
+    int indexOf(const QString &name, int hint = -1) const;
 };
 
 // Values of a row in unpacked form (edit buffers and conversions).

@@ -26,8 +26,10 @@ public:
 
     void begin(int columns);
     void addNull();
-    void addText(std::string_view utf8);    // a text column's value; empty is null
-    void addMemo(std::string_view utf8);    // a memo column's value, kept as UTF-8; empty is null
+    void addText(std::string_view utf8); // a text column's value; empty is null
+    // A memo column's value, kept as UTF-8; empty is null. A long text is copied once, by
+    // finish(): it must stay where it is until then.
+    void addMemo(std::string_view utf8);
     void addDecimal(std::string_view text); // a decimal's text, canonical or not
     void addInteger(qint64 value);
     void addDouble(double value);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/wire/errors.h"
@@ -30,7 +31,7 @@ public:
     explicit BinMessage(const QUuid &clientId);
 
     QUuid clientId() const { return clientId_; }
-    void setClientId(const QUuid &id) { clientId_ = id; }
+    void setClientId(const QUuid &id);
     // 38 characters, braces, upper case: the form the server keys its sessions by.
     QString clientIdText() const;
 
@@ -52,6 +53,7 @@ private:
                         wire::Params params, std::vector<std::span<const std::uint8_t>> *binaries);
 
     QUuid clientId_;
+    std::string clientIdText_; // clientIdText() as every call sends it, made once
     ServerExceptionHandler onServerException_;
     bool inHandler_ = false;
 };

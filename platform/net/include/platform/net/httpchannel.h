@@ -68,7 +68,7 @@ public:
 private:
     struct Connection; // the HTTP client for one target address and its open connection
 
-    Connection &connection(const std::string &url);
+    Connection &connection();
 
     QString url_;
     ProgressHandler progress_;

@@ -46,6 +46,7 @@ private:
     std::span<char> buffer_; // only [begin_, end_) is ever read
     int readTimeout_, writeTimeout_;
     std::size_t begin_ = 0, end_ = 0;
+    bool wrote_ = false; // since the last read from the socket
     struct Address {
         std::string ip;
         int port = 0;

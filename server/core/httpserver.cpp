@@ -17,6 +17,7 @@
 #include <cctype>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <list>
@@ -360,7 +361,11 @@ struct Progress {
 // Its first write gives the request's charge back to the budget (its handler is done).
 // Before it, interim answers may go out from another thread (interim()), never after.
 // An answer waits for room in the socket as long as it keeps moving (Progress, counted in
-// periods from its first write); once it has waited a moment, its worker steps aside.
+// periods from its first write); once it has waited a moment, what is left of it is written
+// to a temporary file (spooled) and the rest of it follows there, so that the answer's memory
+// is freed when its handler is done (flush() then sends the file), and its worker steps aside
+// holding nothing but the file and a piece of it. Without a temporary file to be had (a full
+// disk), the worker steps aside with the answer in memory.
 class RequestStream : public httplib::Stream
 {
 public:
@@ -370,6 +375,8 @@ public:
     {}
     ~RequestStream() override
     {
+        if (spool_)
+            std::fclose(spool_);
         if (aside_)
             pool_.stepBack();
     }
@@ -398,16 +405,33 @@ public:
             }
             arrival_.release();
         }
+        const std::size_t whole = size;
+        if (spool_ && !spoolFailed_) {
+            const std::size_t n = spoolOut(ptr, size);
+            if (n == size)
+                return ssize_t(whole);
+            // The disk took no more: what it holds goes first, the rest from memory.
+            spoolFailed_ = true;
+            if (!sendSpooled())
+                return -1;
+            ptr += n;
+            size -= n;
+        }
         if (pending_.size() + size <= kGathered) {
             pending_.append(ptr, size);
-            return ssize_t(size);
+            return ssize_t(whole);
         }
         if (!send(ptr, size))
             return -1;
-        return ssize_t(size);
+        return ssize_t(whole);
     }
-    // Sends what waits; false when the connection failed.
-    bool flush() { return pending_.empty() || send(nullptr, 0); }
+    // Sends what waits, once the handler is done with its answer (whose memory is then
+    // freed): false when the connection failed.
+    bool flush()
+    {
+        handlerHolds_ = false;
+        return (pending_.empty() || send(nullptr, 0)) && sendSpooled();
+    }
 
     // Sends an interim answer "102 Processing" ahead of the answer, from a thread other than
     // the handler's: false, sending nothing, once the answer has begun or the connection has
@@ -437,6 +461,10 @@ public:
 
 private:
     static constexpr std::size_t kGathered = 16 * 1024;
+    // A spooled answer goes out in pieces of this size.
+    static constexpr std::size_t kSpoolPiece = 64 * 1024;
+
+    enum class Room { Ready, Failed, Spool };
 
     // What waits, then `size` bytes at `ptr`, in as few calls as the socket takes them.
     bool send(const char *ptr, std::size_t size)
@@ -453,7 +481,10 @@ private:
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
-                if ((errno != EAGAIN && errno != EWOULDBLOCK) || !waitForRoom()) {
+                const Room room = errno == EAGAIN || errno == EWOULDBLOCK ? waitForRoom() : Room::Failed;
+                if (room == Room::Spool && spool(left))
+                    break;
+                if (room == Room::Failed) {
                     failed_ = true;
                     return false;
                 }
@@ -474,16 +505,78 @@ private:
         return true;
     }
 
-    // Waits for room in the socket: false once a period has ended in which the answer moved
+    // Starts to spool the answer with what is left of it to send: false, having written
+    // nothing, without a temporary file to be had.
+    bool spool(std::span<iovec> left)
+    {
+        spool_ = std::tmpfile();
+        if (!spool_) {
+            spoolFailed_ = true;
+            return false;
+        }
+        for (const iovec &part : left) {
+            if (spoolOut(static_cast<const char *>(part.iov_base), part.iov_len) != part.iov_len) {
+                std::fclose(spool_);
+                spool_ = nullptr;
+                spooled_ = 0;
+                spoolFailed_ = true;
+                return false;
+            }
+        }
+        pending_.clear();
+        return true;
+    }
+
+    // Appends to the spool: how many bytes it took (fewer than `size` when the disk is full).
+    std::size_t spoolOut(const char *ptr, std::size_t size)
+    {
+        std::size_t taken = 0;
+        while (taken < size) {
+            const ssize_t n = ::write(::fileno(spool_), ptr + taken, size - taken);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            taken += std::size_t(n);
+        }
+        spooled_ += taken;
+        return taken;
+    }
+
+    // Sends what has been spooled, a piece at a time, and closes the file: false when the
+    // connection failed (or the file could not be read back).
+    bool sendSpooled()
+    {
+        if (!spool_)
+            return true;
+        FILE *file = std::exchange(spool_, nullptr);
+        std::vector<char> piece(std::min(kSpoolPiece, spooled_));
+        bool sent = true;
+        for (std::size_t at = 0; sent && at < spooled_;) {
+            const ssize_t n = ::pread(::fileno(file), piece.data(), std::min(piece.size(), spooled_ - at), off_t(at));
+            if (n < 0 && errno == EINTR)
+                continue;
+            sent = n > 0 && send(piece.data(), std::size_t(n));
+            at += std::size_t(std::max<ssize_t>(n, 0));
+        }
+        std::fclose(file);
+        spooled_ = 0;
+        if (!sent)
+            failed_ = true;
+        return sent;
+    }
+
+    // Waits for room in the socket: Failed once a period has ended in which the answer moved
     // less than it must, or the pool shuts down. A worker that has waited a moment steps
-    // aside, so that the pool serves other calls while it waits on.
-    bool waitForRoom()
+    // aside, so that the pool serves other calls while it waits on; while its handler still
+    // holds the answer, it is asked to spool it first.
+    Room waitForRoom()
     {
         for (;;) {
             const auto now = Clock::now();
             if (now >= periodEnd_) {
                 if (sentInPeriod_ < progress_.bytes)
-                    return false;
+                    return Room::Failed;
                 periodEnd_ = now + progress_.period;
                 sentInPeriod_ = 0;
             }
@@ -493,10 +586,12 @@ private:
             pollfd p[2] = {{socket_.socket(), POLLOUT, 0}, {pool_.stopSignal(), POLLIN, 0}};
             const int n = ::poll(p, 2, int(wait.count()));
             if (n < 0 && errno != EINTR)
-                return false;
+                return Room::Failed;
             if (n > 0)
-                return p[1].revents == 0;
+                return p[1].revents == 0 ? Room::Ready : Room::Failed;
             if (n == 0 && !aside_) {
+                if (handlerHolds_ && !spoolFailed_)
+                    return Room::Spool;
                 aside_ = true;
                 pool_.stepAside();
             }
@@ -514,6 +609,10 @@ private:
     bool answering_ = false;
     bool failed_ = false;
     bool aside_ = false;
+    bool handlerHolds_ = true; // the answer's memory, until flush()
+    FILE *spool_ = nullptr;    // the rest of the answer, once it waits for its reader
+    std::size_t spooled_ = 0;
+    bool spoolFailed_ = false; // no temporary file to be had: no more spooling
     Clock::time_point periodEnd_{};
     std::size_t sentInPeriod_ = 0;
 };

@@ -364,8 +364,10 @@ struct Progress {
 // periods from its first write); once it has waited a moment, what is left of it is written
 // to a temporary file (spooled) and the rest of it follows there, so that the answer's memory
 // is freed when its handler is done (flush() then sends the file), and its worker steps aside
-// holding nothing but the file and a piece of it. Without a temporary file to be had (a full
-// disk), the worker steps aside with the answer in memory.
+// holding nothing but the file and a piece of it. Spooled answers together take at most
+// kMostSpooled of the disk; an answer that cannot be spooled (beyond that, or without a
+// temporary file to be had) keeps its worker while it waits with its memory, so that the
+// memory of answers is never more than one for each worker.
 class RequestStream : public httplib::Stream
 {
 public:
@@ -375,8 +377,10 @@ public:
     {}
     ~RequestStream() override
     {
-        if (spool_)
+        if (spool_) {
             std::fclose(spool_);
+            gSpooled.fetch_sub(spooled_, std::memory_order_relaxed);
+        }
         if (aside_)
             pool_.stepBack();
     }
@@ -463,6 +467,9 @@ private:
     static constexpr std::size_t kGathered = 16 * 1024;
     // A spooled answer goes out in pieces of this size.
     static constexpr std::size_t kSpoolPiece = 64 * 1024;
+    // What all spooled answers may take of the disk together, and what they take now.
+    static constexpr std::size_t kMostSpooled = std::size_t(4) << 30;
+    static inline std::atomic<std::size_t> gSpooled{0};
 
     enum class Room { Ready, Failed, Spool };
 
@@ -518,6 +525,7 @@ private:
             if (spoolOut(static_cast<const char *>(part.iov_base), part.iov_len) != part.iov_len) {
                 std::fclose(spool_);
                 spool_ = nullptr;
+                gSpooled.fetch_sub(spooled_, std::memory_order_relaxed);
                 spooled_ = 0;
                 spoolFailed_ = true;
                 return false;
@@ -527,9 +535,15 @@ private:
         return true;
     }
 
-    // Appends to the spool: how many bytes it took (fewer than `size` when the disk is full).
+    // Appends to the spool: how many bytes it took (fewer than `size` when the disk is full,
+    // none when the spooled answers would take more than they may).
     std::size_t spoolOut(const char *ptr, std::size_t size)
     {
+        std::size_t held = gSpooled.load(std::memory_order_relaxed);
+        do {
+            if (held > kMostSpooled || size > kMostSpooled - held)
+                return 0;
+        } while (!gSpooled.compare_exchange_weak(held, held + size, std::memory_order_relaxed));
         std::size_t taken = 0;
         while (taken < size) {
             const ssize_t n = ::write(::fileno(spool_), ptr + taken, size - taken);
@@ -539,6 +553,7 @@ private:
                 break;
             taken += std::size_t(n);
         }
+        gSpooled.fetch_sub(size - taken, std::memory_order_relaxed);
         spooled_ += taken;
         return taken;
     }
@@ -560,6 +575,7 @@ private:
             at += std::size_t(std::max<ssize_t>(n, 0));
         }
         std::fclose(file);
+        gSpooled.fetch_sub(spooled_, std::memory_order_relaxed);
         spooled_ = 0;
         if (!sent)
             failed_ = true;
@@ -569,7 +585,7 @@ private:
     // Waits for room in the socket: Failed once a period has ended in which the answer moved
     // less than it must, or the pool shuts down. A worker that has waited a moment steps
     // aside, so that the pool serves other calls while it waits on; while its handler still
-    // holds the answer, it is asked to spool it first.
+    // holds the answer, it is asked to spool it first, and keeps its worker if it cannot.
     Room waitForRoom()
     {
         for (;;) {
@@ -590,8 +606,11 @@ private:
             if (n > 0)
                 return p[1].revents == 0 ? Room::Ready : Room::Failed;
             if (n == 0 && !aside_) {
-                if (handlerHolds_ && !spoolFailed_)
-                    return Room::Spool;
+                if (handlerHolds_) {
+                    if (!spoolFailed_)
+                        return Room::Spool;
+                    continue;
+                }
                 aside_ = true;
                 pool_.stepAside();
             }
@@ -612,7 +631,7 @@ private:
     bool handlerHolds_ = true; // the answer's memory, until flush()
     FILE *spool_ = nullptr;    // the rest of the answer, once it waits for its reader
     std::size_t spooled_ = 0;
-    bool spoolFailed_ = false; // no temporary file to be had: no more spooling
+    bool spoolFailed_ = false; // no room to spool: no more spooling
     Clock::time_point periodEnd_{};
     std::size_t sentInPeriod_ = 0;
 };

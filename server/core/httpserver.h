@@ -22,11 +22,12 @@ namespace fireserver {
 // A request's head must arrive within a bounded time of its first byte, and its body must
 // keep coming at a least rate (see Limits); one that does not is answered 408 and closed. An
 // answer must go out at the same least rate, else it is cut off; one that waits for its
-// reader holds no worker (the pool starts another meanwhile). The memory requests hold, from
-// their first byte until their handlers are done, is bounded in all, counted as it arrives
-// (twice: held, and decoded), with room kept for small requests; a large request waits at
-// its head for room for its body, a progress period at most, and a request whose bytes come
-// without room is answered 503. An idle connection is closed after the idle timeout.
+// reader holds no worker (the pool starts another meanwhile), and waits in a temporary file
+// rather than in memory. The memory requests hold, from their first byte until their
+// handlers are done, is bounded in all, counted as it arrives (twice: held, and decoded),
+// with room kept for small requests; a large request waits at its head for room for its
+// body, a progress period at most, and a request whose bytes come without room is answered
+// 503. An idle connection is closed after the idle timeout.
 class HttpServer : public httplib::Server
 {
 public:

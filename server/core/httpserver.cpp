@@ -354,6 +354,27 @@ struct Progress {
     std::chrono::milliseconds period;
 };
 
+// What the answers that wait for their readers take of the disk together, against its limit.
+class Spooled
+{
+public:
+    explicit Spooled(std::size_t limit) : limit_(limit) {}
+    bool take(std::size_t n)
+    {
+        std::size_t held = held_.load(std::memory_order_relaxed);
+        do {
+            if (held > limit_ || n > limit_ - held)
+                return false;
+        } while (!held_.compare_exchange_weak(held, held + n, std::memory_order_relaxed));
+        return true;
+    }
+    void give(std::size_t n) { held_.fetch_sub(n, std::memory_order_relaxed); }
+
+private:
+    const std::size_t limit_;
+    std::atomic<std::size_t> held_{0};
+};
+
 // The request a worker serves, read from its arrival; what follows it stays for the next.
 // The answer's small writes (status line and headers, a CBOR head) wait here and leave with
 // the next large one in one call, or at the end: an answer then goes out in as few segments
@@ -365,21 +386,21 @@ struct Progress {
 // to a temporary file (spooled) and the rest of it follows there, so that the answer's memory
 // is freed when its handler is done (flush() then sends the file), and its worker steps aside
 // holding nothing but the file and a piece of it. Spooled answers together take at most
-// kMostSpooled of the disk; an answer that cannot be spooled (beyond that, or without a
+// Limits::maxSpooled of the disk (Spooled); an answer that cannot be spooled (beyond that, or without a
 // temporary file to be had) keeps its worker while it waits with its memory, so that the
 // memory of answers is never more than one for each worker.
 class RequestStream : public httplib::Stream
 {
 public:
     RequestStream(platform::SocketStream &socket, std::string_view request, Arrival &arrival, Pool &pool,
-                  Progress progress)
-        : socket_(socket), request_(request), arrival_(arrival), pool_(pool), progress_(progress)
+                  Progress progress, Spooled &spooled)
+        : socket_(socket), request_(request), arrival_(arrival), pool_(pool), progress_(progress), spooled_(spooled)
     {}
     ~RequestStream() override
     {
         if (spool_) {
             std::fclose(spool_);
-            gSpooled.fetch_sub(spooled_, std::memory_order_relaxed);
+            spooled_.give(inSpool_);
         }
         if (aside_)
             pool_.stepBack();
@@ -467,9 +488,6 @@ private:
     static constexpr std::size_t kGathered = 16 * 1024;
     // A spooled answer goes out in pieces of this size.
     static constexpr std::size_t kSpoolPiece = 64 * 1024;
-    // What all spooled answers may take of the disk together, and what they take now.
-    static constexpr std::size_t kMostSpooled = std::size_t(4) << 30;
-    static inline std::atomic<std::size_t> gSpooled{0};
 
     enum class Room { Ready, Failed, Spool };
 
@@ -525,8 +543,8 @@ private:
             if (spoolOut(static_cast<const char *>(part.iov_base), part.iov_len) != part.iov_len) {
                 std::fclose(spool_);
                 spool_ = nullptr;
-                gSpooled.fetch_sub(spooled_, std::memory_order_relaxed);
-                spooled_ = 0;
+                spooled_.give(inSpool_);
+                inSpool_ = 0;
                 spoolFailed_ = true;
                 return false;
             }
@@ -539,11 +557,8 @@ private:
     // none when the spooled answers would take more than they may).
     std::size_t spoolOut(const char *ptr, std::size_t size)
     {
-        std::size_t held = gSpooled.load(std::memory_order_relaxed);
-        do {
-            if (held > kMostSpooled || size > kMostSpooled - held)
-                return 0;
-        } while (!gSpooled.compare_exchange_weak(held, held + size, std::memory_order_relaxed));
+        if (!spooled_.take(size))
+            return 0;
         std::size_t taken = 0;
         while (taken < size) {
             const ssize_t n = ::write(::fileno(spool_), ptr + taken, size - taken);
@@ -553,8 +568,8 @@ private:
                 break;
             taken += std::size_t(n);
         }
-        gSpooled.fetch_sub(size - taken, std::memory_order_relaxed);
-        spooled_ += taken;
+        spooled_.give(size - taken);
+        inSpool_ += taken;
         return taken;
     }
 
@@ -565,18 +580,18 @@ private:
         if (!spool_)
             return true;
         FILE *file = std::exchange(spool_, nullptr);
-        std::vector<char> piece(std::min(kSpoolPiece, spooled_));
+        std::vector<char> piece(std::min(kSpoolPiece, inSpool_));
         bool sent = true;
-        for (std::size_t at = 0; sent && at < spooled_;) {
-            const ssize_t n = ::pread(::fileno(file), piece.data(), std::min(piece.size(), spooled_ - at), off_t(at));
+        for (std::size_t at = 0; sent && at < inSpool_;) {
+            const ssize_t n = ::pread(::fileno(file), piece.data(), std::min(piece.size(), inSpool_ - at), off_t(at));
             if (n < 0 && errno == EINTR)
                 continue;
             sent = n > 0 && send(piece.data(), std::size_t(n));
             at += std::size_t(std::max<ssize_t>(n, 0));
         }
         std::fclose(file);
-        gSpooled.fetch_sub(spooled_, std::memory_order_relaxed);
-        spooled_ = 0;
+        spooled_.give(inSpool_);
+        inSpool_ = 0;
         if (!sent)
             failed_ = true;
         return sent;
@@ -630,7 +645,8 @@ private:
     bool aside_ = false;
     bool handlerHolds_ = true; // the answer's memory, until flush()
     FILE *spool_ = nullptr;    // the rest of the answer, once it waits for its reader
-    std::size_t spooled_ = 0;
+    std::size_t inSpool_ = 0;
+    Spooled &spooled_;
     bool spoolFailed_ = false; // no room to spool: no more spooling
     Clock::time_point periodEnd_{};
     std::size_t sentInPeriod_ = 0;
@@ -1002,8 +1018,8 @@ public:
                       auto shared = std::make_shared<Arrival>(std::move(arrival));
                       enqueue([&server, fd, shared] { server.serve(fd, std::move(*shared)); });
                   }),
-          signal_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), stop_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-          workers_(server.limits_.workers)
+          spooled(server.limits_.maxSpooled), signal_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+          stop_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), workers_(server.limits_.workers)
     {
         if (signal_ < 0 || stop_ < 0)
             throw std::runtime_error(std::string("cannot start the workers: ") + std::strerror(errno));
@@ -1066,6 +1082,7 @@ public:
     int stopSignal() const override { return stop_; }
 
     Waiting waiting;
+    Spooled spooled; // what answers waiting for their readers take of the disk
 
 private:
     void raise()
@@ -1248,7 +1265,7 @@ void HttpServer::serve(int sock, Arrival arrival)
 
         bool closed = false;
         RequestStream request(socket, arrival.text().substr(0, s.length), arrival, *workers,
-                              {limits_.progressBytes, limits_.progressPeriod});
+                              {limits_.progressBytes, limits_.progressPeriod}, workers->spooled);
         Serving serving{&arrival, s.bodyAt, s.bodyLength, s.length, &request, false, {}};
         serving.interims = speaksHttp11(arrival.text().substr(0, s.bodyAt));
         serving.interimPeriod = limits_.interimPeriod;

@@ -42,6 +42,8 @@ public:
         std::size_t maxBody = 64u << 20;  // larger bodies are answered 413
         std::size_t maxHeld = 256u << 20; // what requests hold until served, all connections together
         std::size_t maxWaiting = 10000;   // connections beyond it are closed rather than kept
+        // What answers that wait for their readers in temporary files take of the disk together.
+        std::size_t maxSpooled = std::size_t(4) << 30;
         // How often a handler that keeps its caller waiting (InterimAnswers) says so.
         std::chrono::milliseconds interimPeriod{15000};
     };

@@ -350,6 +350,40 @@ TEST_F(ShortSendingPeriod, AReaderThatStopsIsEnded)
     EXPECT_LT(millisecondsSince(start), 5000);
 }
 
+// Answers that wait for their readers beyond what the disk may take of them (3 MiB here): of
+// three readers of the contents (6 MiB, read from the store a piece at a time, of which the
+// sockets' buffers take some), each waiting a second before it reads, one waits in a file, one
+// in part (the rest from memory, keeping its worker) and one in memory (keeping its worker);
+// each gets all of its answer, in its order, and logins meanwhile are answered at once.
+class LittleRoomOnDisk : public SlowReaders
+{
+protected:
+    static fireserver::Options withLittleRoom()
+    {
+        fireserver::Options o = options(32);
+        char dir[] = "/tmp/fire-spool-XXXXXX";
+        o.database = std::string(::mkdtemp(dir)) + "/fire.db";
+        o.maxSpooledBytes = 3u << 20;
+        return o;
+    }
+    LittleRoomOnDisk() : SlowReaders(withLittleRoom()) {}
+    ~LittleRoomOnDisk() override
+    {
+        std::filesystem::remove_all(std::filesystem::path(server.options().database).parent_path());
+    }
+};
+
+TEST_F(LittleRoomOnDisk, AnswersThatCannotWaitOnDiskWaitInMemoryAndArriveWhole)
+{
+    std::vector<std::unique_ptr<RawConnection>> readers;
+    for (int i = 0; i < 3; ++i)
+        readers.push_back(reader());
+    std::this_thread::sleep_for(milliseconds(1000));
+    expectLoginsAnsweredAtOnce(server.port(), 3, milliseconds(100));
+    for (std::size_t i = 0; i < readers.size(); ++i)
+        EXPECT_TRUE(whole(readers[i]->answer(30000))) << "reader " << i;
+}
+
 // Many readers, each of a large answer (a case of many pages, each holding a long memo, about
 // 4 MiB), that take nothing for a while: the answers that wait for them hold no memory of
 // the server's beside a little for each, so the server stays within its stated bound (512 MiB

@@ -93,7 +93,8 @@ void sendShortAnswer(int fd, int status, const char *reason, const char *text)
 // ------------------------------------------------------------------ the budget of requests
 
 // The memory that requests hold, from their first byte until they have been served, over all
-// connections, against its limit. The last eighth of it is kept for small requests.
+// connections, against its limit. The last eighth of it is kept for small requests. (What
+// answers that wait for their readers take of the disk is counted the same way, as small.)
 class HttpServer::Budget
 {
 public:
@@ -354,27 +355,6 @@ struct Progress {
     std::chrono::milliseconds period;
 };
 
-// What the answers that wait for their readers take of the disk together, against its limit.
-class Spooled
-{
-public:
-    explicit Spooled(std::size_t limit) : limit_(limit) {}
-    bool take(std::size_t n)
-    {
-        std::size_t held = held_.load(std::memory_order_relaxed);
-        do {
-            if (held > limit_ || n > limit_ - held)
-                return false;
-        } while (!held_.compare_exchange_weak(held, held + n, std::memory_order_relaxed));
-        return true;
-    }
-    void give(std::size_t n) { held_.fetch_sub(n, std::memory_order_relaxed); }
-
-private:
-    const std::size_t limit_;
-    std::atomic<std::size_t> held_{0};
-};
-
 // The request a worker serves, read from its arrival; what follows it stays for the next.
 // The answer's small writes (status line and headers, a CBOR head) wait here and leave with
 // the next large one in one call, or at the end: an answer then goes out in as few segments
@@ -386,14 +366,14 @@ private:
 // to a temporary file (spooled) and the rest of it follows there, so that the answer's memory
 // is freed when its handler is done (flush() then sends the file), and its worker steps aside
 // holding nothing but the file and a piece of it. Spooled answers together take at most
-// Limits::maxSpooled of the disk (Spooled); an answer that cannot be spooled (beyond that, or without a
+// Limits::maxSpooled of the disk; an answer that cannot be spooled (beyond that, or without a
 // temporary file to be had) keeps its worker while it waits with its memory, so that the
 // memory of answers is never more than one for each worker.
 class RequestStream : public httplib::Stream
 {
 public:
     RequestStream(platform::SocketStream &socket, std::string_view request, Arrival &arrival, Pool &pool,
-                  Progress progress, Spooled &spooled)
+                  Progress progress, HttpServer::Budget &spooled)
         : socket_(socket), request_(request), arrival_(arrival), pool_(pool), progress_(progress), spooled_(spooled)
     {}
     ~RequestStream() override
@@ -557,7 +537,7 @@ private:
     // none when the spooled answers would take more than they may).
     std::size_t spoolOut(const char *ptr, std::size_t size)
     {
-        if (!spooled_.take(size))
+        if (!spooled_.take(size, false))
             return 0;
         std::size_t taken = 0;
         while (taken < size) {
@@ -646,8 +626,8 @@ private:
     bool handlerHolds_ = true; // the answer's memory, until flush()
     FILE *spool_ = nullptr;    // the rest of the answer, once it waits for its reader
     std::size_t inSpool_ = 0;
-    Spooled &spooled_;
-    bool spoolFailed_ = false; // no room to spool: no more spooling
+    HttpServer::Budget &spooled_; // what waiting answers take of the disk, all together
+    bool spoolFailed_ = false;    // no room to spool: no more spooling
     Clock::time_point periodEnd_{};
     std::size_t sentInPeriod_ = 0;
 };
@@ -1082,7 +1062,7 @@ public:
     int stopSignal() const override { return stop_; }
 
     Waiting waiting;
-    Spooled spooled; // what answers waiting for their readers take of the disk
+    Budget spooled; // what answers waiting for their readers take of the disk
 
 private:
     void raise()

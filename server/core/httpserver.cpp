@@ -362,10 +362,11 @@ struct Progress {
 // Its first write gives the request's charge back to the budget (its handler is done).
 // Before it, interim answers may go out from another thread (interim()), never after.
 // An answer waits for room in the socket as long as it keeps moving (Progress, counted in
-// periods from its first write); once it has waited a moment, what is left of it is written
-// to a temporary file (spooled) and the rest of it follows there, so that the answer's memory
-// is freed when its handler is done (flush() then sends the file), and its worker steps aside
-// holding nothing but the file and a piece of it. Spooled answers together take at most
+// periods from its first write); once it has waited a moment, its worker steps aside, and
+// what is left of it is written to a temporary file (spooled) and the rest of it follows
+// there, so that the answer's memory is freed when its handler is done (flush() then sends
+// the file) and the thread waits on holding nothing but the file and a piece of it (the
+// writing happens aside: no call waits for the disk). Spooled answers together take at most
 // Limits::maxSpooled of the disk; an answer that cannot be spooled (beyond that, or without a
 // temporary file to be had) keeps its worker while it waits with its memory, so that the
 // memory of answers is never more than one for each worker.
@@ -416,7 +417,7 @@ public:
             if (n == size)
                 return ssize_t(whole);
             // The disk took no more: what it holds goes first, the rest from memory.
-            spoolFailed_ = true;
+            cannotSpool();
             if (!sendSpooled())
                 return -1;
             ptr += n;
@@ -516,7 +517,7 @@ private:
     {
         spool_ = std::tmpfile();
         if (!spool_) {
-            spoolFailed_ = true;
+            cannotSpool();
             return false;
         }
         for (const iovec &part : left) {
@@ -525,12 +526,22 @@ private:
                 spool_ = nullptr;
                 spooled_.give(inSpool_);
                 inSpool_ = 0;
-                spoolFailed_ = true;
+                cannotSpool();
                 return false;
             }
         }
         pending_.clear();
         return true;
+    }
+
+    // The answer cannot be spooled: it waits in memory, and so on its worker.
+    void cannotSpool()
+    {
+        spoolFailed_ = true;
+        if (aside_) {
+            aside_ = false;
+            pool_.stepBack();
+        }
     }
 
     // Appends to the spool: how many bytes it took (fewer than `size` when the disk is full,
@@ -601,13 +612,13 @@ private:
             if (n > 0)
                 return p[1].revents == 0 ? Room::Ready : Room::Failed;
             if (n == 0 && !aside_) {
-                if (handlerHolds_) {
-                    if (!spoolFailed_)
-                        return Room::Spool;
+                if (handlerHolds_ && spoolFailed_)
                     continue;
-                }
+                // Aside before it spools, so that other calls need not wait for the disk.
                 aside_ = true;
                 pool_.stepAside();
+                if (handlerHolds_)
+                    return Room::Spool;
             }
         }
     }

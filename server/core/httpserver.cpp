@@ -17,6 +17,7 @@
 #include <cctype>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <list>
@@ -92,7 +93,8 @@ void sendShortAnswer(int fd, int status, const char *reason, const char *text)
 // ------------------------------------------------------------------ the budget of requests
 
 // The memory that requests hold, from their first byte until they have been served, over all
-// connections, against its limit. The last eighth of it is kept for small requests.
+// connections, against its limit. The last eighth of it is kept for small requests. (What
+// answers that wait for their readers take of the disk is counted the same way, as small.)
 class HttpServer::Budget
 {
 public:
@@ -364,16 +366,27 @@ struct Progress {
 // Its first write gives the request's charge back to the budget (its handler is done).
 // Before it, interim answers may go out from another thread (interim()), never after.
 // An answer waits for room in the socket as long as it keeps moving (Progress, counted in
-// periods from its first write); once it has waited a moment, its worker steps aside.
+// periods from its first write); once it has waited a moment, its worker steps aside, and
+// what is left of it is written to a temporary file (spooled) and the rest of it follows
+// there, so that the answer's memory is freed when its handler is done (flush() then sends
+// the file) and the thread waits on holding nothing but the file and a piece of it (the
+// writing happens aside: no call waits for the disk). Spooled answers together take at most
+// Limits::maxSpooled of the disk; an answer that cannot be spooled (beyond that, or without a
+// temporary file to be had) keeps its worker while it waits with its memory, so that the
+// memory of answers is never more than one for each worker.
 class RequestStream : public httplib::Stream
 {
 public:
     RequestStream(platform::SocketStream &socket, std::string_view request, Arrival &arrival, Pool &pool,
-                  Progress progress)
-        : socket_(socket), request_(request), arrival_(arrival), pool_(pool), progress_(progress)
+                  Progress progress, HttpServer::Budget &spooled)
+        : socket_(socket), request_(request), arrival_(arrival), pool_(pool), progress_(progress), spooled_(spooled)
     {}
     ~RequestStream() override
     {
+        if (spool_) {
+            std::fclose(spool_);
+            spooled_.give(inSpool_);
+        }
         if (aside_)
             pool_.stepBack();
     }
@@ -402,16 +415,33 @@ public:
             }
             arrival_.release();
         }
+        const std::size_t whole = size;
+        if (spool_ && !spoolFailed_) {
+            const std::size_t n = spoolOut(ptr, size);
+            if (n == size)
+                return ssize_t(whole);
+            // The disk took no more: what it holds goes first, the rest from memory.
+            cannotSpool();
+            if (!sendSpooled())
+                return -1;
+            ptr += n;
+            size -= n;
+        }
         if (pending_.size() + size <= kGathered) {
             pending_.append(ptr, size);
-            return ssize_t(size);
+            return ssize_t(whole);
         }
         if (!send(ptr, size))
             return -1;
-        return ssize_t(size);
+        return ssize_t(whole);
     }
-    // Sends what waits; false when the connection failed.
-    bool flush() { return pending_.empty() || send(nullptr, 0); }
+    // Sends what waits, once the handler is done with its answer (whose memory is then
+    // freed): false when the connection failed.
+    bool flush()
+    {
+        handlerHolds_ = false;
+        return (pending_.empty() || send(nullptr, 0)) && sendSpooled();
+    }
 
     // Sends an interim answer "102 Processing" ahead of the answer, from a thread other than
     // the handler's: false, sending nothing, once the answer has begun or the connection has
@@ -441,6 +471,10 @@ public:
 
 private:
     static constexpr std::size_t kGathered = 16 * 1024;
+    // A spooled answer goes out in pieces of this size.
+    static constexpr std::size_t kSpoolPiece = 64 * 1024;
+
+    enum class Room { Ready, Failed, Spool };
 
     // What waits, then `size` bytes at `ptr`, in as few calls as the socket takes them.
     bool send(const char *ptr, std::size_t size)
@@ -457,7 +491,10 @@ private:
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
-                if ((errno != EAGAIN && errno != EWOULDBLOCK) || !waitForRoom()) {
+                const Room room = errno == EAGAIN || errno == EWOULDBLOCK ? waitForRoom() : Room::Failed;
+                if (room == Room::Spool && spool(left))
+                    break;
+                if (room == Room::Failed) {
                     failed_ = true;
                     return false;
                 }
@@ -478,16 +515,94 @@ private:
         return true;
     }
 
-    // Waits for room in the socket: false once a period has ended in which the answer moved
+    // Starts to spool the answer with what is left of it to send: false, having written
+    // nothing, without a temporary file to be had.
+    bool spool(std::span<iovec> left)
+    {
+        spool_ = std::tmpfile();
+        if (!spool_) {
+            cannotSpool();
+            return false;
+        }
+        for (const iovec &part : left) {
+            if (spoolOut(static_cast<const char *>(part.iov_base), part.iov_len) != part.iov_len) {
+                std::fclose(spool_);
+                spool_ = nullptr;
+                spooled_.give(inSpool_);
+                inSpool_ = 0;
+                cannotSpool();
+                return false;
+            }
+        }
+        pending_.clear();
+        return true;
+    }
+
+    // The answer cannot be spooled: it waits in memory, and so on its worker.
+    void cannotSpool()
+    {
+        spoolFailed_ = true;
+        if (aside_) {
+            aside_ = false;
+            pool_.stepBack();
+        }
+    }
+
+    // Appends to the spool: how many bytes it took (fewer than `size` when the disk is full,
+    // none when the spooled answers would take more than they may).
+    std::size_t spoolOut(const char *ptr, std::size_t size)
+    {
+        if (!spooled_.take(size, false))
+            return 0;
+        std::size_t taken = 0;
+        while (taken < size) {
+            const ssize_t n = ::write(::fileno(spool_), ptr + taken, size - taken);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            taken += std::size_t(n);
+        }
+        spooled_.give(size - taken);
+        inSpool_ += taken;
+        return taken;
+    }
+
+    // Sends what has been spooled, a piece at a time, and closes the file: false when the
+    // connection failed (or the file could not be read back).
+    bool sendSpooled()
+    {
+        if (!spool_)
+            return true;
+        FILE *file = std::exchange(spool_, nullptr);
+        std::vector<char> piece(std::min(kSpoolPiece, inSpool_));
+        bool sent = true;
+        for (std::size_t at = 0; sent && at < inSpool_;) {
+            const ssize_t n = ::pread(::fileno(file), piece.data(), std::min(piece.size(), inSpool_ - at), off_t(at));
+            if (n < 0 && errno == EINTR)
+                continue;
+            sent = n > 0 && send(piece.data(), std::size_t(n));
+            at += std::size_t(std::max<ssize_t>(n, 0));
+        }
+        std::fclose(file);
+        spooled_.give(inSpool_);
+        inSpool_ = 0;
+        if (!sent)
+            failed_ = true;
+        return sent;
+    }
+
+    // Waits for room in the socket: Failed once a period has ended in which the answer moved
     // less than it must, or the pool shuts down. A worker that has waited a moment steps
-    // aside, so that the pool serves other calls while it waits on.
-    bool waitForRoom()
+    // aside, so that the pool serves other calls while it waits on; while its handler still
+    // holds the answer, it is asked to spool it first, and keeps its worker if it cannot.
+    Room waitForRoom()
     {
         for (;;) {
             const auto now = Clock::now();
             if (now >= periodEnd_) {
                 if (sentInPeriod_ < progress_.bytes)
-                    return false;
+                    return Room::Failed;
                 periodEnd_ = now + progress_.period;
                 sentInPeriod_ = 0;
             }
@@ -497,12 +612,17 @@ private:
             pollfd p[2] = {{socket_.socket(), POLLOUT, 0}, {pool_.stopSignal(), POLLIN, 0}};
             const int n = ::poll(p, 2, int(wait.count()));
             if (n < 0 && errno != EINTR)
-                return false;
+                return Room::Failed;
             if (n > 0)
-                return p[1].revents == 0;
+                return p[1].revents == 0 ? Room::Ready : Room::Failed;
             if (n == 0 && !aside_) {
+                if (handlerHolds_ && spoolFailed_)
+                    continue;
+                // Aside before it spools, so that other calls need not wait for the disk.
                 aside_ = true;
                 pool_.stepAside();
+                if (handlerHolds_)
+                    return Room::Spool;
             }
         }
     }
@@ -518,6 +638,11 @@ private:
     bool answering_ = false;
     bool failed_ = false;
     bool aside_ = false;
+    bool handlerHolds_ = true; // the answer's memory, until flush()
+    FILE *spool_ = nullptr;    // the rest of the answer, once it waits for its reader
+    std::size_t inSpool_ = 0;
+    HttpServer::Budget &spooled_; // what waiting answers take of the disk, all together
+    bool spoolFailed_ = false;    // no room to spool: no more spooling
     Clock::time_point periodEnd_{};
     std::size_t sentInPeriod_ = 0;
 };
@@ -894,8 +1019,8 @@ public:
                       auto shared = std::make_shared<Arrival>(std::move(arrival));
                       enqueue([&server, fd, shared] { server.serve(fd, std::move(*shared)); });
                   }),
-          signal_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), stop_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-          workers_(server.limits_.workers)
+          spooled(server.limits_.maxSpooled), signal_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+          stop_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), workers_(server.limits_.workers)
     {
         if (signal_ < 0 || stop_ < 0)
             throw std::runtime_error(std::string("cannot start the workers: ") + std::strerror(errno));
@@ -958,6 +1083,7 @@ public:
     int stopSignal() const override { return stop_; }
 
     Waiting waiting;
+    Budget spooled; // what answers waiting for their readers take of the disk
 
 private:
     void raise()
@@ -1140,7 +1266,7 @@ void HttpServer::serve(int sock, Arrival arrival)
 
         bool closed = false;
         RequestStream request(socket, arrival.text().substr(0, s.length), arrival, *workers,
-                              {limits_.progressBytes, limits_.progressPeriod});
+                              {limits_.progressBytes, limits_.progressPeriod}, workers->spooled);
         Serving serving{&arrival, s.bodyAt, s.bodyLength, s.length, &request, false, {}};
         serving.interims = speaksHttp11(arrival.text().substr(0, s.bodyAt));
         serving.interimPeriod = limits_.interimPeriod;

@@ -22,11 +22,12 @@ namespace fireserver {
 // A request's head must arrive within a bounded time of its first byte, and its body must
 // keep coming at a least rate (see Limits); one that does not is answered 408 and closed. An
 // answer must go out at the same least rate, else it is cut off; one that waits for its
-// reader holds no worker (the pool starts another meanwhile). The memory requests hold, from
-// their first byte until their handlers are done, is bounded in all, counted as it arrives
-// (twice: held, and decoded), with room kept for small requests; a large request waits at
-// its head for room for its body, a progress period at most, and a request whose bytes come
-// without room is answered 503. An idle connection is closed after the idle timeout.
+// reader holds no worker (the pool starts another meanwhile), and waits in a temporary file
+// rather than in memory. The memory requests hold, from their first byte until their
+// handlers are done, is bounded in all, counted as it arrives (twice: held, and decoded),
+// with room kept for small requests; a large request waits at its head for room for its
+// body, a progress period at most, and a request whose bytes come without room is answered
+// 503. An idle connection is closed after the idle timeout.
 class HttpServer : public httplib::Server
 {
 public:
@@ -41,6 +42,8 @@ public:
         std::size_t maxBody = 64u << 20;  // larger bodies are answered 413
         std::size_t maxHeld = 256u << 20; // what requests hold until served, all connections together
         std::size_t maxWaiting = 10000;   // connections beyond it are closed rather than kept
+        // What answers that wait for their readers in temporary files take of the disk together.
+        std::size_t maxSpooled = std::size_t(4) << 30;
         // How often a handler that keeps its caller waiting (InterimAnswers) says so.
         std::chrono::milliseconds interimPeriod{15000};
     };

@@ -134,6 +134,7 @@ Server::Server(Options options)
                                                             .progressPeriod = options_.progressPeriod,
                                                             .maxBody = options_.maxBodyBytes,
                                                             .maxHeld = options_.maxHeldBytes,
+                                                            .maxSpooled = options_.maxSpooledBytes,
                                                             .interimPeriod = options_.interimPeriod}))
 {
     registerQorService(*this);

@@ -633,4 +633,112 @@ TEST_F(ShortSendingPeriod, AReaderThatStopsIsEnded)
     EXPECT_LT(millisecondsSince(start), 5000);
 }
 
+// Answers that wait for their readers beyond what the disk may take of them (3 MiB here): of
+// three readers of the contents (6 MiB, read from the store a piece at a time, of which the
+// sockets' buffers take some), each waiting a second before it reads, one waits in a file, one
+// in part (the rest from memory, keeping its worker) and one in memory (keeping its worker);
+// each gets all of its answer, in its order, and logins meanwhile are answered at once.
+class LittleRoomOnDisk : public SlowReaders
+{
+protected:
+    static fireserver::Options withLittleRoom()
+    {
+        fireserver::Options o = options(32);
+        char dir[] = "/tmp/fire-spool-XXXXXX";
+        o.database = std::string(::mkdtemp(dir)) + "/fire.db";
+        o.maxSpooledBytes = 3u << 20;
+        return o;
+    }
+    LittleRoomOnDisk() : SlowReaders(withLittleRoom()) {}
+    ~LittleRoomOnDisk() override
+    {
+        std::filesystem::remove_all(std::filesystem::path(server.options().database).parent_path());
+    }
+};
+
+TEST_F(LittleRoomOnDisk, AnswersThatCannotWaitOnDiskWaitInMemoryAndArriveWhole)
+{
+    std::vector<std::unique_ptr<RawConnection>> readers;
+    for (int i = 0; i < 3; ++i)
+        readers.push_back(reader());
+    std::this_thread::sleep_for(milliseconds(1000));
+    expectLoginsAnsweredAtOnce(server.port(), 3, milliseconds(100));
+    for (std::size_t i = 0; i < readers.size(); ++i)
+        EXPECT_TRUE(whole(readers[i]->answer(30000))) << "reader " << i;
+}
+
+// Many readers, each of a large answer (a case of many pages, each holding a long memo, about
+// 4 MiB), that take nothing for a while: the answers that wait for them hold no memory of
+// the server's beside a little for each, so the server stays within its stated bound (512 MiB
+// resident, here in the test's process); logins meanwhile are answered at once; then every
+// reader gets all of its answer. Held in memory, the answers would take about 1 GiB.
+TEST(Bounds, ManySlowReadersOfLargeAnswersKeepTheServerWithinItsMemory)
+{
+    constexpr int kReaders = 240;
+    constexpr int kPages = 64;
+    constexpr const char *kUser = "1234王小明";
+    constexpr const char *kCase = "{5B6C7D8E-9F0A-4B1C-8D2E-000000000001}";
+    fireserver::Server server;
+    fireserver::declarations::Declarations declarations(server);
+    server.start();
+    {
+        const auto db = server.database().lock();
+        db.exec("BEGIN");
+        fireserver::Statement(db,
+                              "INSERT INTO ccm_case (CCMID, IBSTATUS, IBUSERID, ISSIM3, SBMNAME, MNAME) "
+                              "VALUES (?, '編輯中', ?, 1, '長答案場所', '王小明')")
+            .bind(1, kCase)
+            .bind(2, kUser)
+            .run();
+        for (int p = 0; p < kPages; ++p) {
+            char key[48];
+            std::snprintf(key, sizeof key, "{5B6C7D8E-9F0A-4B1C-8D2E-1%011d}", p);
+            fireserver::Statement(db,
+                                  "INSERT INTO ccm_page (CCMID, CCMCODEID, CCMDATA, CCMPAGEGUID, CCMPAGENOTE) "
+                                  "VALUES (?, 61, ?, ?, '1F')")
+                .bind(1, kCase)
+                .bind(2, "37=" + std::string(65520, char('a' + p % 26)) + "\r\n")
+                .bind(3, key)
+                .run();
+        }
+        db.exec("COMMIT");
+    }
+    WireClient owner(server.port(), kOwner);
+    ASSERT_EQ(owner.login(kUser, "王小明"), "ok");
+    const std::string open =
+        RawConnection::post(kBusiness, text(encode(WireClient::openByKey(kOwner, "ICCMRM", "pCCM", "CCMID", kCase))));
+    std::size_t size = 0;
+    {
+        RawConnection c(server.port());
+        ASSERT_TRUE(c.send(open));
+        const auto [status, body] = c.answer(30000);
+        ASSERT_EQ(status, 200);
+        size = body.size();
+    }
+    ASSERT_GT(size, std::size_t(kPages) * 65520);
+
+    const std::size_t before = residentBytes();
+    PeakMemory peak;
+    std::vector<std::unique_ptr<RawConnection>> readers;
+    for (int i = 0; i < kReaders; ++i) {
+        readers.push_back(std::make_unique<RawConnection>(server.port(), 64 << 10));
+        ASSERT_TRUE(readers.back()->send(open));
+    }
+    std::this_thread::sleep_for(milliseconds(3000));
+    expectLoginsAnsweredAtOnce(server.port(), 4, milliseconds(200));
+    int whole = 0;
+    // One at a time, each connection (and what it read) gone before the next: the test's own
+    // memory stays small beside the server's.
+    for (auto &r : readers) {
+        const auto [status, body] = r->answer(60000);
+        whole += status == 200 && body.size() == size;
+        r.reset();
+    }
+    const std::size_t highest = peak.stop();
+    std::printf("%d readers of %.1f MiB answers: resident memory %.0f MiB before, %.0f MiB at most\n", kReaders,
+                double(size) / double(1 << 20), double(before) / double(1 << 20), double(highest) / double(1 << 20));
+    EXPECT_EQ(whole, kReaders);
+    EXPECT_LT(highest, std::size_t(512) << 20);
+}
+
 } // namespace bounds_test

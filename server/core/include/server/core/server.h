@@ -52,6 +52,9 @@ struct Options {
     std::size_t progressBytes = 16u << 10;
     std::chrono::milliseconds progressPeriod{20000};
     std::size_t maxHeldBytes = 256u << 20;
+    // An answer that waits for its reader waits in a temporary file; such files together
+    // take at most this much of the disk (an answer beyond it keeps its worker and memory).
+    std::size_t maxSpooledBytes = std::size_t(4) << 30;
     // While a call's answer is being made under an InterimAnswers, its client is told so this
     // often: often enough that a client which gives up a transfer moving less than a byte a
     // second over 60 s keeps waiting (4 interim answers of 28 bytes a minute).

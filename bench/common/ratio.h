@@ -40,8 +40,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <exception>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -244,7 +244,7 @@ inline int runWithRatios(int argc, char **argv, const std::vector<Ratio> &ratios
         return 2;
     RatioReporter reporter;
     std::printf("Each benchmark runs its stated iterations, %s times over, interleaved.\n",
-                 repetitionsGiven ? "the given number of" : std::to_string(repetitions).c_str());
+                repetitionsGiven ? "the given number of" : std::to_string(repetitions).c_str());
     std::fflush(stdout);
     try {
         benchmark::RunSpecifiedBenchmarks(&reporter);

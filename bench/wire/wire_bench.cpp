@@ -1,10 +1,10 @@
 // Round trip of an empty call and a 10 MB download through UpdateChunk, each beside plain
 // HTTP of the same sizes against a server in the same process (on a database file, as it
-// runs in use), so that the ratios show what the protocol adds. The download asks for the file in the client's pieces of
-// 102 400 bytes; its baseline is plain GETs of the same pieces over one kept-alive
-// connection (libcurl, a well-kept plain client independent of ours). Targets: the download
-// at least 0.95 times the plain pieces' throughput; the empty call at most twice the round
-// trip of the plain POST.
+// runs in use), so that the ratios show what the protocol adds. The download asks for the
+// file in the client's pieces of 102 400 bytes; its baseline is plain GETs of the same
+// pieces over one kept-alive connection (libcurl, a well-kept plain client independent of
+// ours). Targets: the download at least 0.95 times the plain pieces' throughput; the empty
+// call at most twice the round trip of the plain POST.
 //
 // The protocol does a few per cent more work per piece than plain HTTP of the same bytes (the
 // call's encoding, the session), and on several cores the round trips' wake-ups across cores
@@ -22,7 +22,6 @@
 #include <limits>
 #include <stdexcept>
 #include <thread>
-
 
 #include "frame/services/QorLibrary_Intf.h"
 #include "frame/services/UpdateLibrary_Intf.h"

@@ -432,7 +432,6 @@ struct Document::Impl {
     PageSetup setup;
     ContextPtr context;
     std::vector<Block> blocks;
-    std::deque<Drawing> drawings; // of drawing(), where their blocks point
     std::vector<Group> groups;
 
     // Measured as drawn: 72 units per inch, like the PDF surface, and no hinting, so the
@@ -604,10 +603,6 @@ struct Document::Impl {
                         placeDrawing(drawn, page, y, newPage);
                     pass.placed(std::move(made));
                 }
-                continue;
-            }
-            if (b.picture) {
-                placeDrawing(b, page, y, newPage);
                 continue;
             }
             if (b.space > 0) {
@@ -953,8 +948,10 @@ void Document::gap(double points)
 
 void Document::drawing(Drawing picture)
 {
-    d->drawings.push_back(std::move(picture));
-    d->blocks.push_back(d->drawingBlock(d->drawings.back()));
+    // One drawing made when laid out, as a copy of it each time.
+    drawings(1, [picture = std::make_shared<const Drawing>(std::move(picture))](std::size_t) {
+        return std::vector<Drawing>{*picture};
+    });
 }
 
 void Document::drawings(std::size_t count, MakeDrawings make)

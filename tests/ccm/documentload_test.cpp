@@ -53,28 +53,27 @@ std::string memoPage(int page)
 
 void insertCase(fireserver::Server &server, const std::string &ccmid, int pages)
 {
-    const auto db = server.database().lock();
-    db.exec("BEGIN");
-    fireserver::Statement(db,
-                          "INSERT INTO ccm_case (CCMID, IBSTATUS, IBUSERID, ISSIM3, SBMNAME, MNAME) "
-                          "VALUES (?, '編輯中', ?, 1, '長文件場所', '王小明')")
-        .bind(1, ccmid)
-        .bind(2, kUser)
-        .run();
-    for (int p = 0; p < pages; ++p) {
-        char key[48];
-        std::snprintf(key, sizeof key, "%.25s%012d}", ccmid.c_str(), p);
+    server.database().lock().transaction([&](const fireserver::Database::Locked &db) {
         fireserver::Statement(db,
-                              "INSERT INTO ccm_page (CCMID, CCMCODEID, CCMDATA, CCMPAGEGUID, CCMPAGENOTE) "
-                              "VALUES (?, ?, ?, ?, ?)")
+                              "INSERT INTO ccm_case (CCMID, IBSTATUS, IBUSERID, ISSIM3, SBMNAME, MNAME) "
+                              "VALUES (?, '編輯中', ?, 1, '長文件場所', '王小明')")
             .bind(1, ccmid)
-            .bind(2, std::int64_t(kForm))
-            .bind(3, memoPage(p + 1))
-            .bind(4, key)
-            .bind(5, std::to_string(p + 1) + "F-走廊")
+            .bind(2, kUser)
             .run();
-    }
-    db.exec("COMMIT");
+        for (int p = 0; p < pages; ++p) {
+            char key[48];
+            std::snprintf(key, sizeof key, "%.25s%012d}", ccmid.c_str(), p);
+            fireserver::Statement(db,
+                                  "INSERT INTO ccm_page (CCMID, CCMCODEID, CCMDATA, CCMPAGEGUID, CCMPAGENOTE) "
+                                  "VALUES (?, ?, ?, ?, ?)")
+                .bind(1, ccmid)
+                .bind(2, std::int64_t(kForm))
+                .bind(3, memoPage(p + 1))
+                .bind(4, key)
+                .bind(5, std::to_string(p + 1) + "F-走廊")
+                .run();
+        }
+    });
 }
 
 std::string sessionId(int n)

@@ -29,7 +29,7 @@ struct Cxm : HazardLookups<Cxm>, ShapedModule<filings::cxm::CaseShape> {
 namespace filingui {
 
 struct FifthModule : ModuleTraits<TCXMQuery, TCXMFrame, filingmodules::Cxm, filings::cxm::text::MenuEntry> {
-    static constexpr const char *code = "CXM", *newCase = "新案件", *what = "the fifth module's window";
+    static constexpr const char *newCase = "新案件", *what = "the fifth module's window";
     static QPointer<Query> &window() { return CXMQuery; }
     static TBaseGenCDS *list(const Query &w) { return w.CaseList(); }
     // The program's menu does not list it: the tests add its entry.

@@ -9,7 +9,9 @@
 // `filingui::AllModules` for the window suites) or the part of it a value of the traits picks
 // (`Only<Keep, List>`), never a list of its own.
 
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "filingmodules.h"
 #include "tests/fifthmodule/cxmtraits.h"
@@ -23,19 +25,14 @@ using ModuleList = ::testing::Types<filingui::FirePrevention, filingui::PublicHa
 namespace list {
 
 template <class... M>
-struct Pack {};
-template <class... A>
-Pack<A...> join(Pack<A...>);
-template <class... A, class... B, class... Rest>
-auto join(Pack<A...>, Pack<B...>, Rest... rest) -> decltype(join(Pack<A..., B...>{}, rest...));
-template <class... M>
-::testing::Types<M...> types(Pack<M...>);
+::testing::Types<M...> types(std::tuple<M...>);
 
 template <template <class> class Keep, class List>
 struct Only;
 template <template <class> class Keep, class... M>
 struct Only<Keep, ::testing::Types<M...>> {
-    using type = decltype(types(join(std::conditional_t<Keep<M>::value, Pack<M>, Pack<>>{}...)));
+    using type = decltype(types(
+        std::tuple_cat(std::declval<std::conditional_t<Keep<M>::value, std::tuple<M>, std::tuple<>>>()...)));
 };
 
 template <class List>

@@ -2,10 +2,10 @@
 
 // Each filing module's entry in the table the window suites read: one value per module with its
 // window (its type and the global pointer the menu's show-or-create fills), its editor, its menu
-// entry, its case list set, its table code (the table and the prefix of its columns: "CHM",
-// "CHMID"), its list's button for a new case, and its entry in the server-side table
-// (tests/filings/filingmodules.h: its server module, its number in the demo keys). Which modules
-// the suites run over is the one list, tests/filings/modulelist.h.
+// entry, its case list set, its list's button for a new case, and its entry in the server-side
+// table (tests/filings/filingmodules.h: its server module, its table code, the table and the
+// prefix of its columns: "CHM", "CHMID", and its number in the demo keys). Which modules the
+// suites run over is the one list, tests/filings/modulelist.h.
 
 #include <QPointer>
 #include <QString>
@@ -64,8 +64,8 @@ struct ModuleEntry {
 };
 
 // What each module's traits hold: its window and editor types, its menu entry and its entry in
-// the server-side table (`Data`: its server module, its number in the demo keys); the module
-// adds its table code, the list's button for a new case, what its window is called in a
+// the server-side table (`Data`: its server module, its table code, its number in the demo
+// keys); the module adds the list's button for a new case, what its window is called in a
 // failure, the global pointer of its open window and that window's case list. A module whose
 // menu entry is shown only in the diagnostic mode says so; a module the program's menu does not
 // list names its entries (`menuEntries`).
@@ -84,6 +84,7 @@ struct ModuleTraits {
     using Data = D;
     using ServerModule = typename D::Module;
     static inline const QString &entry = E;
+    static constexpr const char *code = D::code;
     static constexpr int group = D::group;
     static constexpr bool diagnostic = false;
     static constexpr const char *testName = nullptr;
@@ -97,7 +98,7 @@ struct ModuleTraits {
 };
 
 struct FirePrevention : ModuleTraits<TCGMQuery, TCGMFrame, filingmodules::Cgm, menuentry::FirePrevention> {
-    static constexpr const char *code = "CGM", *newCase = "新增案件", *what = "the fire-prevention window";
+    static constexpr const char *newCase = "新增案件", *what = "the fire-prevention window";
     static QPointer<Query> &window() { return CGMQuery; }
     static TBaseGenCDS *list(const Query &w) { return w.cdCGMList; }
     static constexpr const char *item = "cbMan", *refusedItem = "cbPln";
@@ -111,7 +112,7 @@ struct FirePrevention : ModuleTraits<TCGMQuery, TCGMFrame, filingmodules::Cgm, m
 };
 
 struct PublicHazard : ModuleTraits<TCHMQuery, TCHMFrame, filingmodules::Chm, menuentry::PublicHazard> {
-    static constexpr const char *code = "CHM", *newCase = "新案件", *what = "the public hazardous-materials window";
+    static constexpr const char *newCase = "新案件", *what = "the public hazardous-materials window";
     static QPointer<Query> &window() { return CHMQuery; }
     static TBaseGenCDS *list(const Query &w) { return w.cdCHMList; }
     static constexpr const char *item = "cbRul", *refusedItem = "cbChk";
@@ -124,7 +125,7 @@ struct PublicHazard : ModuleTraits<TCHMQuery, TCHMFrame, filingmodules::Chm, men
 };
 
 struct HighPressureGas : ModuleTraits<TCIMQuery, TCIMFrame, filingmodules::Cim, menuentry::HighPressureGas> {
-    static constexpr const char *code = "CIM", *newCase = "新案件", *what = "the flammable high-pressure gas window";
+    static constexpr const char *newCase = "新案件", *what = "the flammable high-pressure gas window";
     static QPointer<Query> &window() { return CIMQuery; }
     static TBaseGenCDS *list(const Query &w) { return w.cdCIMList; }
     static constexpr const char *item = "cbPln", *refusedItem = "cbPln";
@@ -136,7 +137,7 @@ struct HighPressureGas : ModuleTraits<TCIMQuery, TCIMFrame, filingmodules::Cim, 
 
 struct ExistingLegal : ModuleTraits<TCJMQuery, TCJMFrame, filingmodules::Cjm, menuentry::ExistingLegal> {
     static constexpr bool diagnostic = true;
-    static constexpr const char *code = "CJM", *newCase = "新案件", *what = "the existing-legal window";
+    static constexpr const char *newCase = "新案件", *what = "the existing-legal window";
     static QPointer<Query> &window() { return CJMQuery; }
     static TBaseGenCDS *list(const Query &w) { return w.cdCJMList; }
     static constexpr const char *item = "cbPln", *refusedItem = "cbPln";

@@ -190,10 +190,11 @@ struct DataModule::State {
     // them in the packet.
     std::vector<std::uint8_t> open(const std::string &user, const Provider &p, std::span<const std::uint8_t> bytes,
                                    Call *call = nullptr) const;
-    // `hold`: holds more of the server's memory for what the change log decodes to (Call::hold).
+    // `hold`: holds more of the server's memory for what the change log decodes to (Call::hold);
+    // an empty one holds nothing, and an apply past its own share is then refused.
     std::vector<std::uint8_t> apply(const std::string &user, const std::string &userName, const Provider &p,
                                     int maxErrors, std::span<const std::uint8_t> bytes,
-                                    const std::function<bool(std::size_t)> &hold = {}) const;
+                                    const std::function<bool(std::size_t)> &hold) const;
 };
 
 } // namespace fireserver::providers

@@ -681,9 +681,7 @@ TEST(Bounds, ManySlowReadersOfLargeAnswersKeepTheServerWithinItsMemory)
     fireserver::Server server;
     fireserver::declarations::Declarations declarations(server);
     server.start();
-    {
-        const auto db = server.database().lock();
-        db.exec("BEGIN");
+    server.database().lock().transaction([&](const fireserver::Database::Locked &db) {
         fireserver::Statement(db,
                               "INSERT INTO ccm_case (CCMID, IBSTATUS, IBUSERID, ISSIM3, SBMNAME, MNAME) "
                               "VALUES (?, '編輯中', ?, 1, '長答案場所', '王小明')")
@@ -701,8 +699,7 @@ TEST(Bounds, ManySlowReadersOfLargeAnswersKeepTheServerWithinItsMemory)
                 .bind(3, key)
                 .run();
         }
-        db.exec("COMMIT");
-    }
+    });
     WireClient owner(server.port(), kOwner);
     ASSERT_EQ(owner.login(kUser, "王小明"), "ok");
     const std::string open =

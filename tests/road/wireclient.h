@@ -154,19 +154,22 @@ public:
     // An open with a parameter packet; its answer (the rows packet in "Result").
     wire::Response open(const std::string &module, const std::string &provider, wire::Bytes params)
     {
-        wire::Request r{"DataModules", module, "Open", cid_, {}};
+        return call(openRequest(cid_, module, provider, std::move(params)));
+    }
+    // Its request.
+    static wire::Request openRequest(const std::string &cid, const std::string &module, const std::string &provider,
+                                     wire::Bytes params)
+    {
+        wire::Request r{"DataModules", module, "Open", cid, {}};
         r.params.push_back({"ProviderName", wire::Value::unicode(provider)});
         r.params.push_back({"Params", wire::Value::binary(std::move(params))});
-        return call(r);
+        return r;
     }
     // Its request for the rows of one key.
     static wire::Request openByKey(const std::string &cid, const std::string &module, const std::string &provider,
                                    const std::string &keyColumn, const std::string &key)
     {
-        wire::Request r{"DataModules", module, "Open", cid, {}};
-        r.params.push_back({"ProviderName", wire::Value::unicode(provider)});
-        r.params.push_back({"Params", wire::Value::binary(keyParams(keyColumn, key))});
-        return r;
+        return openRequest(cid, module, provider, keyParams(keyColumn, key));
     }
 
     // Stores `bytes` as the contents `fileColumn` of the key `key` (ahead of the row that

@@ -721,7 +721,14 @@ TEST(Bounds, ManySlowReadersOfLargeAnswersKeepTheServerWithinItsMemory)
         readers.push_back(std::make_unique<RawConnection>(server.port(), 64 << 10));
         ASSERT_TRUE(readers.back()->send(open));
     }
-    std::this_thread::sleep_for(milliseconds(3000));
+    // Every answer made and waiting for its reader before the logins are timed: what is timed
+    // is what the waiting answers hold back, not the making of 240 large answers beside them.
+    const auto madeBy = Clock::now() + milliseconds(60000);
+    for (auto &r : readers) {
+        const auto left = std::chrono::duration_cast<milliseconds>(madeBy - Clock::now()).count();
+        ASSERT_TRUE(r->answering(left > 0 ? int(left) : 0));
+    }
+    std::this_thread::sleep_for(milliseconds(500));
     expectLoginsAnsweredAtOnce(server.port(), 4, milliseconds(200));
     int whole = 0;
     // One at a time, each connection (and what it read) gone before the next: the test's own

@@ -56,6 +56,14 @@ public:
         return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
     }
 
+    // Whether the server has begun to answer (bytes wait to be read) within the time; reads
+    // nothing.
+    bool answering(int timeoutMs)
+    {
+        pollfd p{fd_, POLLIN, 0};
+        return !pending_.empty() || ::poll(&p, 1, timeoutMs) > 0;
+    }
+
     // The next answer's status and body; status 0 when the server closed the connection
     // or said nothing within the time.
     std::pair<int, std::string> answer(int timeoutMs = 5000)

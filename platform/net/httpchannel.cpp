@@ -995,10 +995,10 @@ std::span<const std::uint8_t> HttpChannel::post(const wire::Bytes &body)
     return exchange.answer();
 }
 
-void failTransport(const std::string &url, std::string cause, std::string detail)
+void failTransport(const std::string &url, std::string cause, const std::string &detail)
 {
     qCWarning(transportLog, "transport failure (%s): %s", url.c_str(), cause.c_str());
-    throw TransportError(url, std::move(cause), std::move(detail));
+    throw TransportError(url, std::move(cause), detail);
 }
 
 } // namespace platform

@@ -14,13 +14,7 @@ BinMessage::BinMessage(const QUuid &clientId)
 
 void BinMessage::setClientId(const QUuid &id)
 {
-    clientId_ = id;
-    clientIdText_ = guidText(id).toStdString();
-}
-
-QString BinMessage::clientIdText() const
-{
-    return guidText(clientId_);
+    clientId_ = guidText(id).toStdString();
 }
 
 wire::Params BinMessage::invoke(HttpChannel &channel, std::string library, std::string service, std::string operation,
@@ -38,7 +32,7 @@ wire::Params BinMessage::invoke(HttpChannel &channel, std::string library, std::
 wire::Params BinMessage::invoke(HttpChannel &channel, std::string library, std::string service, std::string operation,
                                 wire::Params params, std::vector<std::span<const std::uint8_t>> *binaries)
 {
-    wire::Request request{std::move(library), std::move(service), std::move(operation), clientIdText_,
+    wire::Request request{std::move(library), std::move(service), std::move(operation), clientId_,
                           std::move(params)};
     const wire::Bytes body = wire::encode(request);
     const std::span<const std::uint8_t> answer = channel.post(body);

@@ -146,11 +146,7 @@ public:
             meter_->replayed += n;
             return ssize_t(n);
         }
-        const bool fromMemory = plain_ && plain_->buffered();
-        const ssize_t n = inner_.read(ptr, size);
-        if (n > 0 && meter_ && !meter_->received(std::size_t(n), !fromMemory))
-            return -1;
-        return n;
+        return counted(ptr, size);
     }
     ssize_t write(const char *ptr, size_t size) override
     {
@@ -175,12 +171,12 @@ private:
     // The start of the status line read ahead of httplib still to be handed to it.
     bool replaying() const { return meter_ && meter_->replayed < meter_->statusStart.size(); }
 
-    // Bytes of the answer's head, counted as they come: what inner_ gives, up to `size`.
-    ssize_t headBytes(char *ptr, std::size_t size)
+    // What inner_ gives, up to `size`, counted as the answer's bytes as they come.
+    ssize_t counted(char *ptr, std::size_t size)
     {
         const bool fromMemory = plain_ && plain_->buffered();
         const ssize_t n = inner_.read(ptr, size);
-        if (n > 0 && !meter_->received(std::size_t(n), !fromMemory))
+        if (n > 0 && meter_ && !meter_->received(std::size_t(n), !fromMemory))
             return -1;
         return n;
     }
@@ -200,7 +196,7 @@ private:
             start.clear();
             while (start.size() < kStatusStart && start.find('\n') == std::string::npos) {
                 char piece[kStatusStart];
-                const ssize_t n = headBytes(piece, kStatusStart - start.size());
+                const ssize_t n = counted(piece, kStatusStart - start.size());
                 if (n <= 0)
                     return n;
                 start.append(piece, std::size_t(n));
@@ -218,7 +214,7 @@ private:
             std::string line = start.substr(kStatusStart - 4); // from the blank before the status
             for (bool statusLine = true;; statusLine = false) {
                 for (char c = 0; c != '\n';) {
-                    const ssize_t n = headBytes(&c, 1);
+                    const ssize_t n = counted(&c, 1);
                     if (n <= 0)
                         return n;
                     line += c;
@@ -995,10 +991,10 @@ std::span<const std::uint8_t> HttpChannel::post(const wire::Bytes &body)
     return exchange.answer();
 }
 
-void failTransport(const std::string &url, std::string cause, std::string detail)
+void failTransport(const std::string &url, std::string cause, const std::string &detail)
 {
     qCWarning(transportLog, "transport failure (%s): %s", url.c_str(), cause.c_str());
-    throw TransportError(url, std::move(cause), std::move(detail));
+    throw TransportError(url, std::move(cause), detail);
 }
 
 } // namespace platform

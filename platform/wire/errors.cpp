@@ -24,9 +24,8 @@ ServerException::ServerException(wire::Fault fault)
     : RemoteError(std::string(kPrefix) + fault.message), fault_(std::move(fault))
 {}
 
-TransportError::TransportError(std::string url, std::string cause, std::string detail)
-    : RemoteError("伺服器通訊失敗 (" + url + "): " + detail), url_(std::move(url)), cause_(std::move(cause)),
-      detail_(std::move(detail))
+TransportError::TransportError(std::string url, std::string cause, const std::string &detail)
+    : RemoteError("伺服器通訊失敗 (" + url + "): " + detail), url_(std::move(url)), cause_(std::move(cause))
 {}
 
 void registerServerException(std::string library, std::string className, ServerExceptionFactory factory)

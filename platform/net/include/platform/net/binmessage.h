@@ -30,10 +30,10 @@ public:
     BinMessage(); // with a new client identifier
     explicit BinMessage(const QUuid &clientId);
 
-    QUuid clientId() const { return clientId_; }
+    QUuid clientId() const { return QUuid::fromString(clientIdText()); }
     void setClientId(const QUuid &id);
     // 38 characters, braces, upper case: the form the server keys its sessions by.
-    QString clientIdText() const;
+    QString clientIdText() const { return QString::fromStdString(clientId_); }
 
     void setServerExceptionHandler(ServerExceptionHandler handler) { onServerException_ = std::move(handler); }
 
@@ -52,8 +52,7 @@ private:
     wire::Params invoke(HttpChannel &channel, std::string library, std::string service, std::string operation,
                         wire::Params params, std::vector<std::span<const std::uint8_t>> *binaries);
 
-    QUuid clientId_;
-    std::string clientIdText_; // clientIdText() as every call sends it, made once
+    std::string clientId_; // as every call sends it: clientIdText(), made once
     ServerExceptionHandler onServerException_;
     bool inHandler_ = false;
 };

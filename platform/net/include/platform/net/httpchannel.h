@@ -82,6 +82,6 @@ private:
 // Ends a call that got no answer it can use: writes the address and the cause, in English, to
 // the log (Qt's warnings, category "fire.net"), then throws TransportError, which shows the
 // user the detail, in Chinese.
-[[noreturn]] void failTransport(const std::string &url, std::string cause, std::string detail);
+[[noreturn]] void failTransport(const std::string &url, std::string cause, const std::string &detail);
 
 } // namespace platform

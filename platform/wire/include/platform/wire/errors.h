@@ -45,15 +45,13 @@ private:
 class TransportError : public RemoteError
 {
 public:
-    TransportError(std::string url, std::string cause, std::string detail);
+    TransportError(std::string url, std::string cause, const std::string &detail);
     const std::string &url() const { return url_; }
     const std::string &cause() const { return cause_; }
-    const std::string &detail() const { return detail_; }
 
 private:
     std::string url_;
     std::string cause_;
-    std::string detail_;
 };
 
 // The server's error was handled by the message's server-exception handler, which chose
